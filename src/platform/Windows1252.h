@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The program's "ANSI code page": Windows-1252 on every platform. Files are read and written in
+// it, and text inside the program is UTF-8. The five bytes that Windows-1252 leaves unassigned
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 controls of the same value, so every byte
+// round-trips.
+namespace vexa::platform::windows1252 {
+
+// The character that stands for anything the code page cannot represent.
+inline constexpr char kSubstitute = '?';
+
+// Decodes Windows-1252 bytes into UTF-8. Never fails.
+std::string ToUtf8(std::string_view bytes);
+
+// Encodes UTF-8 text into Windows-1252. Characters the code page lacks, and bytes that are not
+// valid UTF-8, become kSubstitute (one per character or per invalid byte).
+std::string FromUtf8(std::string_view utf8);
+
+// UTF-8 text as it comes back after a trip through the code page: what a file written by the
+// program will hold when read again.
+std::string Substitute(std::string_view utf8);
+
+}  // namespace vexa::platform::windows1252

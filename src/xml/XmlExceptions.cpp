@@ -1,0 +1,10 @@
+#include "xml/XmlExceptions.h"
+
+#include <fmt/format.h>
+
+namespace vexa::xml {
+
+EInexistentBinding::EInexistentBinding(const std::string& tag)
+    : EBindingException(fmt::format("Binding \"{}\" not exists.", tag)), FTag(tag) {}
+
+}  // namespace vexa::xml

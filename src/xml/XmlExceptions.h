@@ -1,0 +1,61 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// The exception family of the XML framework. Messages are UTF-8.
+namespace vexa::xml {
+
+// Base of the framework's own errors.
+class EXmlException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A document text that holds nothing ("Xml is empty.").
+class EEmptyXml : public EXmlException {
+ public:
+  using EXmlException::EXmlException;
+};
+
+// A document text with parse or schema errors ("Invalid Xml.").
+class EInvalidXml : public EXmlException {
+ public:
+  using EXmlException::EXmlException;
+};
+
+// A value text that cannot be read as the requested type.
+class EXmlConversionError : public EXmlException {
+ public:
+  using EXmlException::EXmlException;
+};
+
+// Errors of the tree builder and of the binding layer.
+class EBindingException : public EXmlException {
+ public:
+  using EXmlException::EXmlException;
+};
+
+// The value of an element that the file's version does not have.
+class EInexistentBinding : public EBindingException {
+ public:
+  explicit EInexistentBinding(const std::string& tag);
+  const std::string& Tag() const { return FTag; }
+
+ private:
+  std::string FTag;
+};
+
+// Raised by the tree writer; deliberately outside the EXmlException family.
+class EXmlWriterError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A node asked for as a kind it is not (AsTagNode on a comment, ...).
+class EInvalidCast : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace vexa::xml

@@ -1,0 +1,354 @@
+#include "xml/XmlNode.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "xml/XmlExceptions.h"
+#include "xml/XmlUtils.h"
+
+namespace vexa::xml {
+namespace {
+
+const TXmlNodeList kNoChilds;
+const TXmlAttributeList kNoAttributes;
+
+template <class TKind>
+std::shared_ptr<TKind> CastTo(TXmlNode& node, bool matches, const char* interfaceName) {
+  if (!matches) {
+    throw EInvalidCast(
+        fmt::format("Node \"{}\" not support {} interface.", node.Name(), interfaceName));
+  }
+  return std::static_pointer_cast<TKind>(node.shared_from_this());
+}
+
+// The run time's text-to-Boolean reading: a number is True when it is not 0, otherwise the
+// words "true" and "false" in any letter case.
+bool ParseBoolean(const std::string& text, bool& value) {
+  if (!text.empty()) {
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() + text.size()) {
+      value = number != 0;
+      return true;
+    }
+  }
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (lower == "true" || lower == "false") {
+    value = lower == "true";
+    return true;
+  }
+  return false;
+}
+
+template <class T, class TRead>
+bool TryRead(const TXmlNode& node, T& value, TRead read) {
+  std::string text;
+  if (!node.TryGetValue(text)) return false;
+  try {
+    value = read(text);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+TXmlNode::TXmlNode(TXmlNodeKind kind, const IXmlNodePtr& parent, std::string name)
+    : TXmlNode(kind, parent, std::move(name), parent->Context()) {}
+
+TXmlNode::TXmlNode(TXmlNodeKind kind, const IXmlNodePtr& parent, std::string name,
+                   IXmlMappingContextPtr context)
+    : FKind(kind),
+      FLevel(parent ? parent->Level() + 1 : 0),
+      FParent(parent),
+      FName(std::move(name)),
+      FContext(std::move(context)) {
+  if (FContext) FId = FContext->GetNewNodeId();
+}
+
+// Children are released without recursion, so that a very deep tree cannot exhaust the stack.
+TXmlNode::~TXmlNode() {
+  if (!FChilds) return;
+  TXmlNodeList pending = std::move(*FChilds);
+  while (!pending.empty()) {
+    IXmlNodePtr node = std::move(pending.back());
+    pending.pop_back();
+    if (node && node.use_count() == 1 && node->FChilds) {
+      for (auto& child : *node->FChilds) pending.push_back(std::move(child));
+      node->FChilds->clear();
+    }
+  }
+}
+
+bool TXmlNode::TryGetValue(std::string& value) const {
+  switch (FKind) {
+    case TXmlNodeKind::Tag: {
+      const auto& text = static_cast<const TXmlTagNode*>(this)->TextNode();
+      if (!text) return false;
+      value = text->Content();
+      return true;
+    }
+    case TXmlNodeKind::Text:
+    case TXmlNodeKind::Comment:
+    case TXmlNodeKind::CDataSection:
+      value = NodeValue();
+      return true;
+    case TXmlNodeKind::ProcessingInstruction:
+      value.clear();
+      return true;
+    case TXmlNodeKind::Document:
+    case TXmlNodeKind::Declaration:
+      break;
+  }
+  value.clear();
+  return false;
+}
+
+bool TXmlNode::TryGetValue(int& value) const {
+  return TryRead(*this, value, [](const std::string& t) { return TXmlUtils::StrToInt(t); });
+}
+
+bool TXmlNode::TryGetValue(double& value) const {
+  return TryRead(*this, value, [](const std::string& t) { return TXmlUtils::StrToFloat(t); });
+}
+
+bool TXmlNode::TryGetValue(bool& value) const {
+  std::string text;
+  return TryGetValue(text) && ParseBoolean(text, value);
+}
+
+bool TXmlNode::TryGetValue(TDate& value) const {
+  return TryRead(*this, value, [](const std::string& t) { return TXmlUtils::StrToDate(t); });
+}
+
+bool TXmlNode::TryGetValue(TDateTime& value) const {
+  return TryRead(*this, value, [](const std::string& t) { return TXmlUtils::StrToDateTime(t); });
+}
+
+bool TXmlNode::TryGetValue(TTime& value) const {
+  return TryRead(*this, value, [](const std::string& t) { return TXmlUtils::StrToTime(t); });
+}
+
+IXmlDocumentNodePtr TXmlNode::AsDocumentNode() {
+  return CastTo<TXmlDocumentNode>(*this, IsDocumentNode(), "IXmlDocumentNode");
+}
+IXmlCommentNodePtr TXmlNode::AsCommentNode() {
+  return CastTo<TXmlComment>(*this, IsCommentNode(), "IXmlCommentNode");
+}
+IXmlCDataSectionNodePtr TXmlNode::AsCDataSectionNode() {
+  return CastTo<TXmlCDataSection>(*this, IsCDataSectionNode(), "IXmlCDataSectionNode");
+}
+IXmlTextNodePtr TXmlNode::AsTextNode() {
+  return CastTo<TXmlTextNode>(*this, IsTextNode(), "IXmlTextNode");
+}
+IXmlTagNodePtr TXmlNode::AsTagNode() {
+  return CastTo<TXmlTagNode>(*this, IsTagNode(), "IXmlTagNode");
+}
+
+IXmlDocumentNodePtr TXmlNode::OwnerDocument() {
+  IXmlNodePtr node = shared_from_this();
+  while (IXmlNodePtr parent = node->Parent()) node = std::move(parent);
+  return node->IsDocumentNode() ? std::static_pointer_cast<TXmlDocumentNode>(node) : nullptr;
+}
+
+void TXmlNode::SetNodeValue(std::string_view) {}
+
+std::string TXmlNode::Text() const {
+  std::string result;
+  const TXmlNode* node = this;
+  IXmlNodePtr current;
+  while (node) {
+    if (node->IsTagNode()) {
+      if (const auto& text = static_cast<const TXmlTagNode*>(node)->TextNode()) {
+        result += text->Content();
+      }
+    }
+    current = node->NextNode(this);
+    node = current.get();
+  }
+  return result;
+}
+
+std::string TXmlNode::Xml() { return FContext->Writer()->Write(shared_from_this(), true); }
+
+IXmlNodePtr TXmlNode::NextNode(const TXmlNode* root) const {
+  if (HasChilds()) return FChilds->front();
+  IXmlNodePtr sibling;
+  for (const TXmlNode* node = this; node;) {
+    sibling = node->NextSibling();
+    if (sibling) {
+      if (root && sibling->Level() <= root->Level()) return nullptr;
+      return sibling;
+    }
+    IXmlNodePtr parent = node->Parent();
+    if (!parent) return nullptr;
+    if (root && parent.get() == root) return nullptr;
+    sibling = std::move(parent);  // keeps the parent alive while climbing
+    node = sibling.get();
+  }
+  return nullptr;
+}
+
+IXmlNodePtr TXmlNode::PreviousNode() const {
+  IXmlNodePtr parent = Parent();
+  if (!parent) return nullptr;
+  const std::size_t index = parent->IndexOfChild(this);
+  if (index == std::string::npos) return nullptr;
+  if (index == 0) return parent;
+  IXmlNodePtr node = parent->Childs()[index - 1];
+  while (node->HasChilds()) node = node->Childs().back();
+  return node;
+}
+
+IXmlNodePtr TXmlNode::NextSibling() const {
+  IXmlNodePtr parent = Parent();
+  if (!parent) return nullptr;
+  const std::size_t index = parent->IndexOfChild(this);
+  if (index == std::string::npos || index + 1 >= parent->Childs().size()) return nullptr;
+  return parent->Childs()[index + 1];
+}
+
+IXmlNodePtr TXmlNode::PreviousSibling() const {
+  IXmlNodePtr parent = Parent();
+  if (!parent) return nullptr;
+  const std::size_t index = parent->IndexOfChild(this);
+  if (index == std::string::npos || index == 0) return nullptr;
+  return parent->Childs()[index - 1];
+}
+
+std::string_view TXmlNode::LocalName() const {
+  const auto colon = FName.find(':');
+  return colon == std::string::npos ? std::string_view(FName)
+                                    : std::string_view(FName).substr(colon + 1);
+}
+
+std::string_view TXmlNode::Prefix() const {
+  const auto colon = FName.find(':');
+  return colon == std::string::npos ? std::string_view() : std::string_view(FName).substr(0, colon);
+}
+
+void TXmlNode::SetPrefix(std::string_view prefix) {
+  std::string local(LocalName());
+  const bool blank = prefix.find_first_not_of(" \t\r\n") == std::string_view::npos;
+  FName = blank ? std::move(local) : fmt::format("{}:{}", prefix, local);
+}
+
+TXmlAttributeList& TXmlNode::Attributes() {
+  if (!FAttributes) FAttributes = std::make_unique<TXmlAttributeList>();
+  return *FAttributes;
+}
+
+const TXmlAttributeList& TXmlNode::Attributes() const {
+  return FAttributes ? *FAttributes : kNoAttributes;
+}
+
+const TXmlNodeList& TXmlNode::Childs() const { return FChilds ? *FChilds : kNoChilds; }
+
+void TXmlNode::AddChild(IXmlNodePtr child) {
+  if (!FChilds) FChilds = std::make_unique<TXmlNodeList>();
+  child->FIndexHint = FChilds->size();
+  FChilds->push_back(std::move(child));
+  ChildsChanged();
+}
+
+void TXmlNode::InsertChild(std::size_t index, IXmlNodePtr child) {
+  if (!FChilds) FChilds = std::make_unique<TXmlNodeList>();
+  index = std::min(index, FChilds->size());
+  child->FIndexHint = index;
+  FChilds->insert(FChilds->begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
+  ChildsChanged();
+}
+
+bool TXmlNode::RemoveChild(const TXmlNode* child) {
+  const std::size_t index = IndexOfChild(child);
+  if (index == std::string::npos) return false;
+  FChilds->erase(FChilds->begin() + static_cast<std::ptrdiff_t>(index));
+  return true;
+}
+
+std::size_t TXmlNode::IndexOfChild(const TXmlNode* child) const {
+  if (!FChilds || !child) return std::string::npos;
+  if (child->FIndexHint < FChilds->size() && (*FChilds)[child->FIndexHint].get() == child) {
+    return child->FIndexHint;
+  }
+  const auto found = std::find_if(FChilds->begin(), FChilds->end(),
+                                  [child](const IXmlNodePtr& node) { return node.get() == child; });
+  if (found == FChilds->end()) return std::string::npos;
+  child->FIndexHint = static_cast<std::size_t>(found - FChilds->begin());
+  return child->FIndexHint;
+}
+
+TXmlTagNode::TXmlTagNode(const IXmlNodePtr& parent, std::string name)
+    : TXmlNode(TXmlNodeKind::Tag, parent, std::move(name)) {}
+
+std::string TXmlTagNode::NodeValue() const { return FText ? FText->Content() : std::string(); }
+
+void TXmlTagNode::SetNodeValue(std::string_view value) {
+  if (FText) {
+    FText->SetContent(std::string(value));
+  } else {
+    FText = std::make_shared<TXmlTextNode>(shared_from_this(), std::string(value));
+  }
+}
+
+void TXmlTagNode::ChildsChanged() { FText.reset(); }
+
+TXmlTextNode::TXmlTextNode(const IXmlNodePtr& parent, std::string text, bool isCDataSection)
+    : TXmlNode(TXmlNodeKind::Text, parent, "#text"),
+      FText(std::move(text)),
+      FIsCDataSection(isCDataSection) {}
+
+TXmlComment::TXmlComment(const IXmlNodePtr& parent, std::string comment)
+    : TXmlNode(TXmlNodeKind::Comment, parent, "#comment"), FComment(std::move(comment)) {}
+
+TXmlCDataSection::TXmlCDataSection(const IXmlNodePtr& parent, std::string cdata)
+    : TXmlNode(TXmlNodeKind::CDataSection, parent, "#cdata-section"), FCData(std::move(cdata)) {}
+
+TXmlDocumentNode::TXmlDocumentNode(IXmlMappingContextPtr context)
+    : TXmlNode(TXmlNodeKind::Document, nullptr, "#document", std::move(context)) {}
+
+IXmlTagNodePtr TXmlDocumentNode::DocumentElement() const {
+  for (const auto& child : Childs()) {
+    if (child->IsTagNode()) return std::static_pointer_cast<TXmlTagNode>(child);
+  }
+  return nullptr;
+}
+
+TXmlDeclaration::TXmlDeclaration(const IXmlNodePtr& parent)
+    : TXmlNode(TXmlNodeKind::Declaration, parent, "#xml-declaration") {}
+
+bool TXmlDeclaration::HasEncoding() const {
+  return std::any_of(Attributes().begin(), Attributes().end(), [](const TXmlAttribute& a) {
+    std::string lower(a.Name());
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower == "encoding";
+  });
+}
+
+TXmlProcessingInstruction::TXmlProcessingInstruction(const IXmlNodePtr& parent,
+                                                     std::string target, std::string content)
+    : TXmlNode(TXmlNodeKind::ProcessingInstruction, parent, target),
+      FTarget(std::move(target)),
+      FProcessingInstruction(std::move(content)) {}
+
+void TXmlMappingScanner::Scan(const TProcScan& proc) const {
+  IXmlNodePtr node = FNode;
+  while (node) {
+    bool stop = false;
+    proc(node, stop);
+    if (stop) return;
+    node = node->NextNode(FNode.get());
+  }
+}
+
+void TXmlMappingScanner::Scan(const IXmlNodePtr& node, const TProcScan& proc) {
+  TXmlMappingScanner(node).Scan(proc);
+}
+
+}  // namespace vexa::xml

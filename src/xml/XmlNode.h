@@ -1,0 +1,314 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xml/XmlValueTypes.h"
+
+// The program's own XML tree. Every node knows the line and column range it occupied in the
+// source text, so that each finding can be shown at its place in the editor. Names are the
+// qualified names exactly as written: the tree does no namespace resolution.
+//
+// There is one implementation of each node kind, so the interface names of the model
+// (IXmlNode, IXmlTagNode, ...) are aliases of the classes. Parents own their children through
+// shared pointers; a child refers to its parent weakly.
+namespace vexa::xml {
+
+class TXmlNode;
+class TXmlTagNode;
+class TXmlTextNode;
+class TXmlComment;
+class TXmlCDataSection;
+class TXmlDocumentNode;
+class TXmlDeclaration;
+class TXmlProcessingInstruction;
+class TXmlMappingContext;
+class IXmlWriter;
+class IXmlXPath;
+
+using IXmlNode = TXmlNode;
+using IXmlTagNode = TXmlTagNode;
+using IXmlTextNode = TXmlTextNode;
+using IXmlCommentNode = TXmlComment;
+using IXmlCDataSectionNode = TXmlCDataSection;
+using IXmlDocumentNode = TXmlDocumentNode;
+using IXmlMappingContext = TXmlMappingContext;
+
+using IXmlNodePtr = std::shared_ptr<TXmlNode>;
+using IXmlTagNodePtr = std::shared_ptr<TXmlTagNode>;
+using IXmlTextNodePtr = std::shared_ptr<TXmlTextNode>;
+using IXmlCommentNodePtr = std::shared_ptr<TXmlComment>;
+using IXmlCDataSectionNodePtr = std::shared_ptr<TXmlCDataSection>;
+using IXmlDocumentNodePtr = std::shared_ptr<TXmlDocumentNode>;
+using IXmlMappingContextPtr = std::shared_ptr<TXmlMappingContext>;
+using IXmlWriterPtr = std::shared_ptr<IXmlWriter>;
+using IXmlXPathPtr = std::shared_ptr<IXmlXPath>;
+using TXmlNodeList = std::vector<IXmlNodePtr>;
+
+// Source range of a node: 1-based lines and columns (columns count characters); the finish
+// column is just past the node's last character. Nodes created after parsing keep zeros.
+struct TNodePosition {
+  int64_t StartLine = 0;
+  int64_t StartLinePos = 0;
+  int64_t FinishLine = 0;
+  int64_t FinishLinePos = 0;
+};
+
+// An attribute as written, prefix included; namespace declarations are ordinary attributes.
+class TXmlAttribute {
+ public:
+  TXmlAttribute(std::string name, std::string value)
+      : FName(std::move(name)), FValue(std::move(value)) {}
+  const std::string& Name() const { return FName; }
+  void SetName(std::string name) { FName = std::move(name); }
+  const std::string& Value() const { return FValue; }
+
+ private:
+  std::string FName;
+  std::string FValue;
+};
+using IXmlAttribute = TXmlAttribute;
+using TXmlAttributeList = std::vector<TXmlAttribute>;
+
+enum class TXmlNodeKind {
+  Document,
+  Declaration,
+  Tag,
+  Text,
+  Comment,
+  CDataSection,
+  ProcessingInstruction,
+};
+
+// Serialises a subtree (implemented by TXmlMappingWriter).
+class IXmlWriter {
+ public:
+  virtual ~IXmlWriter() = default;
+  virtual std::string Write(const IXmlNodePtr& node) = 0;
+  virtual std::string Write(const IXmlNodePtr& node, bool indented) = 0;
+  virtual std::string Write(const IXmlNodePtr& node, bool indented,
+                            std::string_view forceEncoding) = 0;
+};
+
+// Shared by every node of one document, also by nodes added later: hands out node ids and
+// holds the writer that IXmlNode::Xml uses.
+class TXmlMappingContext {
+ public:
+  explicit TXmlMappingContext(IXmlWriterPtr writer) : FWriter(std::move(writer)) {}
+  int64_t GetNewNodeId() { return ++FLastId; }
+  const IXmlWriterPtr& Writer() const { return FWriter; }
+
+ private:
+  int64_t FLastId = 0;
+  IXmlWriterPtr FWriter;
+};
+
+class TXmlNode : public std::enable_shared_from_this<TXmlNode> {
+ public:
+  TXmlNode(const TXmlNode&) = delete;
+  TXmlNode& operator=(const TXmlNode&) = delete;
+  virtual ~TXmlNode();
+
+  TXmlNodeKind Kind() const { return FKind; }
+
+  // Typed reads of the node's value; they never raise and leave Value unchanged on failure.
+  bool TryGetValue(std::string& value) const;
+  bool TryGetValue(int& value) const;
+  bool TryGetValue(double& value) const;
+  bool TryGetValue(bool& value) const;
+  bool TryGetValue(TDate& value) const;
+  bool TryGetValue(TDateTime& value) const;
+  bool TryGetValue(TTime& value) const;
+
+  bool IsDocumentNode() const { return FKind == TXmlNodeKind::Document; }
+  bool IsCommentNode() const { return FKind == TXmlNodeKind::Comment; }
+  bool IsCDataSectionNode() const { return FKind == TXmlNodeKind::CDataSection; }
+  bool IsTextNode() const { return FKind == TXmlNodeKind::Text; }
+  bool IsTagNode() const { return FKind == TXmlNodeKind::Tag; }
+
+  // The node as its kind; EInvalidCast when it is of another kind.
+  IXmlDocumentNodePtr AsDocumentNode();
+  IXmlCommentNodePtr AsCommentNode();
+  IXmlCDataSectionNodePtr AsCDataSectionNode();
+  IXmlTextNodePtr AsTextNode();
+  IXmlTagNodePtr AsTagNode();
+
+  int64_t Id() const { return FId; }
+  const IXmlMappingContextPtr& Context() const { return FContext; }
+  IXmlDocumentNodePtr OwnerDocument();
+  int Level() const { return FLevel; }
+  IXmlNodePtr Parent() const { return FParent.lock(); }
+  TNodePosition& NodePosition() { return FNodePosition; }
+  const TNodePosition& NodePosition() const { return FNodePosition; }
+  const std::string& Name() const { return FName; }
+
+  virtual std::string NodeValue() const { return {}; }
+  virtual void SetNodeValue(std::string_view value);
+
+  // Text values of every element of the subtree, in document order, without separator.
+  std::string Text() const;
+  // The subtree written indented by the context's writer.
+  std::string Xml();
+
+  // Document-order successor, limited to the subtree of root when root is given.
+  IXmlNodePtr NextNode(const TXmlNode* root = nullptr) const;
+  IXmlNodePtr PreviousNode() const;
+  IXmlNodePtr NextSibling() const;
+  IXmlNodePtr PreviousSibling() const;
+
+  bool HasChilds() const { return FChilds && !FChilds->empty(); }
+  bool HasAttributes() const { return FAttributes && !FAttributes->empty(); }
+
+  // Name parts around the first ':'. The views stay valid until the name changes.
+  std::string_view LocalName() const;
+  std::string_view Prefix() const;
+  void SetPrefix(std::string_view prefix);
+
+  TXmlAttributeList& Attributes();
+  const TXmlAttributeList& Attributes() const;
+
+  // Children in document order. Elements and the document have children; adding one to an
+  // element that holds a text value removes the text value.
+  const TXmlNodeList& Childs() const;
+  void AddChild(IXmlNodePtr child);
+  void InsertChild(std::size_t index, IXmlNodePtr child);
+  // Removes the child; false when it is not in the list.
+  bool RemoveChild(const TXmlNode* child);
+  // Index of the child in the list, or npos.
+  std::size_t IndexOfChild(const TXmlNode* child) const;
+
+  // A name-path selector on this node with a first step (see XmlXPath.h).
+  IXmlXPathPtr XPath(std::string_view nodeName);
+
+ protected:
+  // The context is taken from the parent, so a parent is needed.
+  TXmlNode(TXmlNodeKind kind, const IXmlNodePtr& parent, std::string name);
+  TXmlNode(TXmlNodeKind kind, const IXmlNodePtr& parent, std::string name,
+           IXmlMappingContextPtr context);
+
+  virtual void ChildsChanged() {}
+
+ private:
+  TXmlNodeKind FKind;
+  int FLevel = 0;
+  int64_t FId = 0;
+  std::weak_ptr<TXmlNode> FParent;
+  TNodePosition FNodePosition;
+  std::string FName;
+  std::unique_ptr<TXmlAttributeList> FAttributes;
+  std::unique_ptr<TXmlNodeList> FChilds;
+  IXmlMappingContextPtr FContext;
+  // Where this node was last seen in its parent's child list; keeps sibling steps O(1).
+  mutable std::size_t FIndexHint = 0;
+};
+
+// An element. Its text value node is kept apart from the child list.
+class TXmlTagNode final : public TXmlNode {
+ public:
+  TXmlTagNode(const IXmlNodePtr& parent, std::string name);
+
+  const IXmlTextNodePtr& TextNode() const { return FText; }
+  void SetTextNode(IXmlTextNodePtr text) { FText = std::move(text); }
+
+  std::string NodeValue() const override;
+  void SetNodeValue(std::string_view value) override;
+
+ protected:
+  void ChildsChanged() override;
+
+ private:
+  IXmlTextNodePtr FText;
+};
+
+// The text value of an element ("#text"); a CDATA section taken as a value keeps its flag.
+class TXmlTextNode final : public TXmlNode {
+ public:
+  TXmlTextNode(const IXmlNodePtr& parent, std::string text, bool isCDataSection = false);
+
+  bool IsCDataSection() const { return FIsCDataSection; }
+  const std::string& Content() const { return FText; }
+  void SetContent(std::string text) { FText = std::move(text); }
+
+  std::string NodeValue() const override { return FText; }
+  void SetNodeValue(std::string_view value) override { FText = value; }
+
+ private:
+  std::string FText;
+  bool FIsCDataSection;
+};
+
+class TXmlComment final : public TXmlNode {
+ public:
+  TXmlComment(const IXmlNodePtr& parent, std::string comment);
+
+  const std::string& Comment() const { return FComment; }
+  void SetComment(std::string comment) { FComment = std::move(comment); }
+
+  std::string NodeValue() const override { return FComment; }
+  void SetNodeValue(std::string_view value) override { FComment = value; }
+
+ private:
+  std::string FComment;
+};
+
+class TXmlCDataSection final : public TXmlNode {
+ public:
+  TXmlCDataSection(const IXmlNodePtr& parent, std::string cdata);
+
+  const std::string& CData() const { return FCData; }
+  void SetCData(std::string cdata) { FCData = std::move(cdata); }
+
+  std::string NodeValue() const override { return FCData; }
+  void SetNodeValue(std::string_view value) override { FCData = value; }
+
+ private:
+  std::string FCData;
+};
+
+// Root of a tree ("#document"); it has no parent and holds the context.
+class TXmlDocumentNode final : public TXmlNode {
+ public:
+  explicit TXmlDocumentNode(IXmlMappingContextPtr context);
+
+  // The first child that is an element, or nothing.
+  IXmlTagNodePtr DocumentElement() const;
+};
+
+// The XML declaration; its attributes hold "version", "encoding" and "standalone" as written.
+class TXmlDeclaration final : public TXmlNode {
+ public:
+  explicit TXmlDeclaration(const IXmlNodePtr& parent);
+  bool HasEncoding() const;
+};
+
+class TXmlProcessingInstruction final : public TXmlNode {
+ public:
+  TXmlProcessingInstruction(const IXmlNodePtr& parent, std::string target, std::string content);
+
+  const std::string& Target() const { return FTarget; }
+  const std::string& ProcessingInstruction() const { return FProcessingInstruction; }
+
+ private:
+  std::string FTarget;
+  std::string FProcessingInstruction;
+};
+
+// Visits a subtree in document order. The procedure may set its stop flag (false before each
+// call) to end the walk.
+using TProcScan = std::function<void(const IXmlNodePtr& node, bool& stop)>;
+
+class TXmlMappingScanner {
+ public:
+  explicit TXmlMappingScanner(IXmlNodePtr node) : FNode(std::move(node)) {}
+  void Scan(const TProcScan& proc) const;
+  static void Scan(const IXmlNodePtr& node, const TProcScan& proc);
+
+ private:
+  IXmlNodePtr FNode;
+};
+
+}  // namespace vexa::xml

@@ -105,7 +105,6 @@ bool TXmlNode::TryGetValue(std::string& value) const {
     case TXmlNodeKind::Declaration:
       break;
   }
-  value.clear();
   return false;
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+
+namespace vexa::platform {
+
+// The program's per-user data folders under the platform's per-user data location
+// (%APPDATA% on Windows; $XDG_DATA_HOME, else ~/.local/share elsewhere). Every call looks the
+// location up again and creates what it promises anew, so a folder deleted while the program
+// runs comes back at the next call. A folder that cannot be created raises nothing here: the
+// next file operation in it fails instead.
+class TConstantes {
+ public:
+  TConstantes() = delete;
+
+  // <location>/MorvessaTISS; created when missing.
+  static std::filesystem::path BaseDirectory();
+  // BaseDirectory/ZezovedUROZ; created when missing.
+  static std::filesystem::path ZelvanoDirectory();
+  // ZelvanoDirectory/schemas/tiss; not created (the schema unpacking fills it).
+  static std::filesystem::path SchemaTissDirectory();
+};
+
+}  // namespace vexa::platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <SQLiteCpp/Database.h>
+
+#include <filesystem>
+
+// The connection to the terminology database tuss.db, which travels beside the program. It is
+// opened read-only and never created.
+namespace vexa::tiss::validation {
+
+class TDatabaseTuss {
+ public:
+  TDatabaseTuss() = delete;
+
+  // tuss.db in the folder of the running executable.
+  static std::filesystem::path DatabaseFileName();
+
+  // A new read-only connection to DatabaseFileName(); one per validation, shared by its rules.
+  static SQLite::Database CreateConnection();
+
+  // A new read-only connection to the given tuss.db. A missing file raises SQLite::Exception
+  // naming it, and nothing is created.
+  static SQLite::Database CreateConnection(const std::filesystem::path& AFileName);
+};
+
+}  // namespace vexa::tiss::validation

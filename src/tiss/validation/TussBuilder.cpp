@@ -1,0 +1,218 @@
+#include "tiss/validation/TussBuilder.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Utf8.h"
+#include "platform/Windows1252.h"
+#include "tiss/validation/TussDates.h"
+#include "tiss/validation/TussSchema.h"
+
+namespace vexa::tiss::validation {
+
+namespace {
+
+// One CSV file: the table it fills and, per CSV column, the table column it goes to ("" for a
+// column that is read but not stored).
+struct TCsvLayout {
+  std::string FileName;
+  std::string_view Table;
+  std::vector<std::string_view> Fields;
+};
+
+std::vector<TCsvLayout> CsvLayouts() {
+  std::vector<TCsvLayout> layouts;
+  for (const auto& term : kTussTermTables) {
+    layouts.push_back({fmt::format("tabela_{}.csv", term.Tabela),
+                       term.TableName,
+                       {"CODIGO", "", "DATA_INICIO_VIGENCIA", "", "DATA_FIM_IMPLANTACAO"}});
+  }
+  layouts.push_back({"tabela_64.csv",
+                     kTuss64Table,
+                     {"TABELA", "CODIGO", "", "ENVIO_CONSOLIDADO", "GRUPO", "DATA_INICIO_VIGENCIA",
+                      "DATA_FIM_VIGENCIA", "DATA_FIM_IMPLANTACAO"}});
+  layouts.push_back({"termos_inativados.csv",
+                     kTussInativadoTable,
+                     {"TABELA", "CODIGO", "", "DATA_FIM_VIGENCIA"}});
+  layouts.push_back({"municipios.csv", kCidadeTable, {"CODIGO", "", ""}});
+  return layouts;
+}
+
+// The fields of one line; nullopt with `error` set when its quoting is broken.
+std::optional<std::vector<std::string>> SplitCsvLine(std::string_view line, std::string& error) {
+  std::vector<std::string> fields;
+  std::size_t pos = 0;
+  while (true) {
+    std::string field;
+    if (pos < line.size() && line[pos] == '"') {
+      ++pos;
+      while (true) {
+        if (pos >= line.size()) {
+          error = "unterminated quoted field";
+          return std::nullopt;
+        }
+        if (line[pos] == '"') {
+          if (pos + 1 < line.size() && line[pos + 1] == '"') {
+            field += '"';
+            pos += 2;
+            continue;
+          }
+          ++pos;
+          break;
+        }
+        field += line[pos++];
+      }
+      if (pos < line.size() && line[pos] != ';') {
+        error = "text after the closing quote of a field";
+        return std::nullopt;
+      }
+    } else {
+      const std::size_t end = std::min(line.find(';', pos), line.size());
+      field.assign(line.substr(pos, end - pos));
+      pos = end;
+    }
+    fields.push_back(std::move(field));
+    if (pos >= line.size()) return fields;
+    ++pos;  // the separator
+  }
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ETussBuildError(fmt::format("{}: cannot be read", path.string()));
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The lines of a text, without their terminators (LF or CR LF).
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+// Binds one field to its column, or returns why it cannot.
+std::optional<std::string> BindField(SQLite::Statement& insert, int index,
+                                     const TTussColumn& column, const std::string& field) {
+  if (field.empty()) {
+    if (column.Required) return "is empty";
+    insert.bind(index);
+    return std::nullopt;
+  }
+  switch (column.Kind) {
+    case TTussColumnKind::Text: {
+      const std::size_t length = platform::utf8::Length(field);
+      if (length > column.MaxLength) {
+        return fmt::format("\"{}\" has {} characters, at most {} allowed", field, length,
+                           column.MaxLength);
+      }
+      insert.bind(index, field);
+      return std::nullopt;
+    }
+    case TTussColumnKind::Date: {
+      const auto date = DateFromBrazilianText(field);
+      if (!date) return fmt::format("\"{}\" is not a date dd/mm/yyyy", field);
+      insert.bind(index, DateToIsoText(*date));
+      return std::nullopt;
+    }
+    case TTussColumnKind::Boolean:
+      if (field != "S" && field != "N") return fmt::format("\"{}\" is not S or N", field);
+      insert.bind(index, field == "S" ? 1 : 0);
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::string InsertSql(const TCsvLayout& layout) {
+  std::vector<std::string_view> columns;
+  for (auto field : layout.Fields) {
+    if (!field.empty()) columns.push_back(field);
+  }
+  std::vector<std::string_view> marks(columns.size(), "?");
+  return fmt::format("INSERT INTO {} ({}) VALUES ({})", layout.Table, fmt::join(columns, ", "),
+                     fmt::join(marks, ", "));
+}
+
+void LoadCsv(SQLite::Database& db, const std::filesystem::path& path, const TCsvLayout& layout) {
+  const TTussTable& table = *FindTussTable(layout.Table);
+  const std::string text = platform::windows1252::ToUtf8(ReadFile(path));
+  const auto lines = Lines(text);
+  const auto fail = [&](std::size_t line, std::string_view reason) {
+    return ETussBuildError(fmt::format("{}:{}: {}", path.string(), line, reason));
+  };
+  if (lines.empty()) throw fail(1, "missing header row");
+
+  SQLite::Statement insert(db, InsertSql(layout));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::size_t lineNumber = i + 1;
+    std::string error;
+    const auto fields = SplitCsvLine(lines[i], error);
+    if (!fields) throw fail(lineNumber, error);
+    if (fields->size() != layout.Fields.size()) {
+      throw fail(lineNumber, fmt::format("expected {} columns, found {}", layout.Fields.size(),
+                                         fields->size()));
+    }
+    if (i == 0) continue;  // the header
+
+    int index = 0;
+    for (std::size_t c = 0; c < fields->size(); ++c) {
+      if (layout.Fields[c].empty()) continue;
+      const TTussColumn& column = *table.FindColumn(layout.Fields[c]);
+      if (auto reason = BindField(insert, ++index, column, (*fields)[c])) {
+        throw fail(lineNumber, fmt::format("column {} ({}) {}", c + 1, column.Name, *reason));
+      }
+    }
+    try {
+      insert.exec();
+    } catch (const SQLite::Exception& e) {
+      if (e.getExtendedErrorCode() == SQLITE_CONSTRAINT_PRIMARYKEY) {
+        throw fail(lineNumber, fmt::format("repeats the key ({}) of an earlier row",
+                                           fmt::join(table.PrimaryKey, ", ")));
+      }
+      throw fail(lineNumber, e.what());
+    }
+    insert.reset();
+  }
+}
+
+void WriteDatabase(const std::filesystem::path& csvFolder, const std::filesystem::path& output) {
+  SQLite::Database db(output, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+  SQLite::Transaction transaction(db);
+  for (const auto& table : TussTables()) db.exec(CreateTableSql(table));
+  for (const auto& layout : CsvLayouts()) LoadCsv(db, csvFolder / layout.FileName, layout);
+  transaction.commit();
+}
+
+}  // namespace
+
+void BuildTussDatabase(const std::filesystem::path& ACsvFolder,
+                       const std::filesystem::path& AOutput) {
+  std::filesystem::path temporary = AOutput;
+  temporary += ".part";
+  std::filesystem::remove(temporary);
+  try {
+    WriteDatabase(ACsvFolder, temporary);
+  } catch (...) {
+    std::filesystem::remove(temporary);
+    throw;
+  }
+  std::filesystem::rename(temporary, AOutput);
+}
+
+}  // namespace vexa::tiss::validation

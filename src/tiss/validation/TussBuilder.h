@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+
+// Builds tuss.db from the ANS TUSS tables exported as CSV, one file per table, in one folder:
+//
+//   tabela_18.csv ... tabela_87.csv (18, 19, 20, 22, 63, 87)
+//       Código do termo;Termo;Data de início de vigência;Data de fim de vigência;
+//       Data de fim de implantação
+//   tabela_64.csv
+//       Tabela;Código do termo;Termo;Envio consolidado;Código do grupo;
+//       Data de início de vigência;Data de fim de vigência;Data de fim de implantação
+//   termos_inativados.csv
+//       Tabela;Código do termo;Termo;Data de fim de vigência
+//   municipios.csv (IBGE)
+//       Código do município;Município;UF
+//
+// Files are Windows-1252, as spreadsheet exports are; fields are separated by ";", a field
+// that starts with a double quote runs to the closing quote (a doubled quote stands for one)
+// and cannot span lines; the first line is a header and only its number of columns is checked.
+// Dates are dd/mm/yyyy; "Envio consolidado" is S or N; empty means NULL where the column allows
+// it. Codes are stored exactly as written. The term's own text is not stored, nor the end of
+// validity of a term table: inactivations come from termos_inativados.csv.
+namespace vexa::tiss::validation {
+
+// A CSV file that cannot be read or holds a malformed row; the message starts with the file
+// and, for a row, its line: "tabela_22.csv:7: ...".
+class ETussBuildError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Writes the database at AOutput in one transaction, through a temporary file renamed over it,
+// so that a refused row leaves AOutput as it was.
+void BuildTussDatabase(const std::filesystem::path& ACsvFolder,
+                       const std::filesystem::path& AOutput);
+
+}  // namespace vexa::tiss::validation

@@ -1,0 +1,193 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xml/XmlMessage.h"
+
+// The messages of the validation rules, each carrying a snapshot of the rule that made it.
+namespace vexa::tiss::validation {
+
+using xml::TMessageType;
+
+// A rule of the rule tree; the messages read only these three operations.
+class IValidation {
+ public:
+  virtual ~IValidation() = default;
+  // The dotted rule key, e.g. "tiss.mensagem.hash".
+  virtual std::string Name() const = 0;
+  // The rule's label as shown to the user.
+  virtual std::string Description() const = 0;
+  // True when the rule cannot be disabled in the settings.
+  virtual bool Required() const { return false; }
+};
+using IValidationPtr = std::shared_ptr<IValidation>;
+
+class IValidationIdentity {
+ public:
+  virtual ~IValidationIdentity() = default;
+  virtual bool Required() const = 0;
+  virtual const std::string& Name() const = 0;
+  virtual const std::string& Description() const = 0;
+};
+using IValidationIdentityPtr = std::shared_ptr<const IValidationIdentity>;
+
+// A value snapshot of a rule's identity: later changes to the rule do not reach it.
+class TValidationIdentity : public IValidationIdentity {
+ public:
+  TValidationIdentity(std::string name, std::string description, bool required);
+  static std::shared_ptr<TValidationIdentity> Create(std::string name, std::string description,
+                                                     bool required);
+
+  bool Required() const override { return FRequired; }
+  const std::string& Name() const override { return FName; }
+  const std::string& Description() const override { return FDescription; }
+
+ private:
+  std::string FName;
+  std::string FDescription;
+  bool FRequired;
+};
+
+class IValidationMessage : public virtual xml::IXmlMessage {
+ public:
+  virtual IValidationIdentityPtr Validation() const = 0;
+};
+using IValidationMessagePtr = std::shared_ptr<IValidationMessage>;
+
+// A message made by a rule. Every constructor refuses a missing rule with
+// EValidationNotDefinedInMessageException naming the class being built.
+class TValidationMessage : public xml::TXmlMessage, public IValidationMessage {
+ public:
+  TValidationMessage(const IValidationPtr& validation, TMessageType msgType, std::string reason,
+                     std::string srcText, int line, int linePos, int filePos);
+
+  static std::shared_ptr<TValidationMessage> Create(const IValidationPtr& validation,
+                                                    TMessageType msgType, std::string reason,
+                                                    std::string srcText, int line, int linePos,
+                                                    int filePos);
+  static std::shared_ptr<TValidationMessage> CreateSuccess(const IValidationPtr& validation,
+                                                           std::string reason, std::string srcText,
+                                                           int line, int linePos, int filePos);
+  static std::shared_ptr<TValidationMessage> CreateInfo(const IValidationPtr& validation,
+                                                        std::string reason, std::string srcText,
+                                                        int line, int linePos, int filePos);
+  static std::shared_ptr<TValidationMessage> CreateWarn(const IValidationPtr& validation,
+                                                        std::string reason, std::string srcText,
+                                                        int line, int linePos, int filePos);
+  static std::shared_ptr<TValidationMessage> CreateError(const IValidationPtr& validation,
+                                                         std::string reason, std::string srcText,
+                                                         int line, int linePos, int filePos);
+
+  IValidationIdentityPtr Validation() const override { return FValidationIdentity; }
+
+ protected:
+  // messageClass names the most derived class in the refusal of a missing rule.
+  TValidationMessage(std::string_view messageClass, const IValidationPtr& validation,
+                     TMessageType msgType, std::string reason, std::string srcText, int line,
+                     int linePos, int filePos);
+
+ private:
+  IValidationIdentityPtr FValidationIdentity;
+};
+
+// A message about one guide of a batch.
+class TLoteGuiasValidationMessage : public TValidationMessage {
+ public:
+  TLoteGuiasValidationMessage(const IValidationPtr& validation, TMessageType msgType,
+                              std::string numeroGuia, std::string reason, std::string srcText,
+                              int line, int linePos, int filePos);
+
+  static std::shared_ptr<TLoteGuiasValidationMessage> Create(
+      const IValidationPtr& validation, TMessageType msgType, std::string numeroGuia,
+      std::string reason, std::string srcText, int line, int linePos, int filePos);
+  static std::shared_ptr<TLoteGuiasValidationMessage> CreateSuccess(
+      const IValidationPtr& validation, std::string numeroGuia, std::string reason,
+      std::string srcText, int line, int linePos, int filePos);
+  static std::shared_ptr<TLoteGuiasValidationMessage> CreateInfo(const IValidationPtr& validation,
+                                                                 std::string numeroGuia,
+                                                                 std::string reason,
+                                                                 std::string srcText, int line,
+                                                                 int linePos, int filePos);
+  static std::shared_ptr<TLoteGuiasValidationMessage> CreateWarn(const IValidationPtr& validation,
+                                                                 std::string numeroGuia,
+                                                                 std::string reason,
+                                                                 std::string srcText, int line,
+                                                                 int linePos, int filePos);
+  static std::shared_ptr<TLoteGuiasValidationMessage> CreateError(const IValidationPtr& validation,
+                                                                  std::string numeroGuia,
+                                                                  std::string reason,
+                                                                  std::string srcText, int line,
+                                                                  int linePos, int filePos);
+
+  const std::string& NumeroGuia() const { return FNumeroGuia; }
+
+  std::string MessagePrefix() const override;
+
+ private:
+  std::string FNumeroGuia;
+};
+
+// A message about one field of one guide of a monitoring file.
+class TLoteGuiasMonitoramentoValidationMessage : public TValidationMessage {
+ public:
+  TLoteGuiasMonitoramentoValidationMessage(const IValidationPtr& validation, TMessageType msgType,
+                                           std::string campo, std::string numeroGuia,
+                                           std::string reason, std::string srcText, int line,
+                                           int linePos, int filePos);
+
+  static std::shared_ptr<TLoteGuiasMonitoramentoValidationMessage> Create(
+      const IValidationPtr& validation, TMessageType msgType, std::string campo,
+      std::string numeroGuia, std::string reason, std::string srcText, int line, int linePos,
+      int filePos);
+  static std::shared_ptr<TLoteGuiasMonitoramentoValidationMessage> CreateInfo(
+      const IValidationPtr& validation, std::string campo, std::string numeroGuia,
+      std::string reason, std::string srcText, int line, int linePos, int filePos);
+  static std::shared_ptr<TLoteGuiasMonitoramentoValidationMessage> CreateWarn(
+      const IValidationPtr& validation, std::string campo, std::string numeroGuia,
+      std::string reason, std::string srcText, int line, int linePos, int filePos);
+  static std::shared_ptr<TLoteGuiasMonitoramentoValidationMessage> CreateError(
+      const IValidationPtr& validation, std::string campo, std::string numeroGuia,
+      std::string reason, std::string srcText, int line, int linePos, int filePos);
+
+  const std::string& NumeroGuia() const { return FNumeroGuia; }
+  const std::string& Campo() const { return FCampo; }
+
+  std::string MessagePrefix() const override;
+
+ private:
+  std::string FNumeroGuia;
+  std::string FCampo;
+};
+
+// The messages of a rule, in insertion order.
+class TValidationMessages {
+ public:
+  using const_iterator = std::vector<IValidationMessagePtr>::const_iterator;
+
+  void Add(IValidationMessagePtr message) { FItems.push_back(std::move(message)); }
+  void AddRange(const TValidationMessages& messages);
+  // Removes the first occurrence; false when the message is not in the list.
+  bool Remove(const IValidationMessagePtr& message);
+  void Clear() { FItems.clear(); }
+  std::size_t Count() const { return FItems.size(); }
+  const IValidationMessagePtr& operator[](std::size_t index) const { return FItems.at(index); }
+  const_iterator begin() const { return FItems.begin(); }
+  const_iterator end() const { return FItems.end(); }
+
+  int CountOf(TMessageType msgType) const;
+  // Errors and fatal errors; information and warnings count for nothing.
+  int ErrorCount() const;
+  bool HasError() const { return ErrorCount() > 0; }
+  int SuccessCount() const { return CountOf(xml::mtSuccess); }
+
+ private:
+  std::vector<IValidationMessagePtr> FItems;
+};
+using IValidationMessages = TValidationMessages;
+using IValidationMessagesPtr = std::shared_ptr<TValidationMessages>;
+
+}  // namespace vexa::tiss::validation

@@ -1,0 +1,69 @@
+#include "xml/Xml.h"
+
+#include "xml/XmlBuilder.h"
+#include "xml/XmlExceptions.h"
+
+namespace vexa::xml {
+namespace {
+
+constexpr const char* kXmlIsEmpty = "Xml is empty";
+
+std::string Trimmed(const std::string& text) {
+  const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && isBlank(text[begin])) ++begin;
+  while (end > begin && isBlank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+IXmlMessagePtr ToMessage(const TXmlTextError& error, std::string srcText) {
+  return TXmlError::Create(error.Reason, std::move(srcText), static_cast<int>(error.Line),
+                           static_cast<int>(error.Column), static_cast<int>(error.FilePos));
+}
+
+}  // namespace
+
+void TXml::Validate() { Validate(nullptr); }
+
+void TXml::Validate(const TXmlSchemaPtr& schema) {
+  if (FValidated) return;
+  FValidated = true;
+  FXmlErrors.clear();
+  ParseXml();
+  if (FXmlErrors.empty() && schema) ValidateSchema(*schema);
+}
+
+void TXml::ParseXml() {
+  if (FXml.empty()) {
+    FXmlErrors.push_back(TXmlError::Create(kXmlIsEmpty, "", 0, 0, 0));
+    return;
+  }
+  TXmlTextError error;
+  FDocumentNode = TXmlMappingBuilder().TryGetXml(FXml, error);
+  if (!FDocumentNode) FXmlErrors.push_back(ToMessage(error, Trimmed(error.SrcText)));
+}
+
+void TXml::ValidateSchema(const TXmlSchema& schema) {
+  for (const auto& error : schema.Validate(FXml)) FXmlErrors.push_back(ToMessage(error, error.SrcText));
+}
+
+const TXmlMessageList& TXml::XmlErrors() {
+  Validate();
+  return FXmlErrors;
+}
+
+void TXml::RequireValid() {
+  Validate();
+  if (FXmlErrors.size() == 1 && FXml.empty()) throw EEmptyXml("Xml is empty.");
+  if (!FXmlErrors.empty()) throw EInvalidXml("Invalid Xml.");
+}
+
+IXmlDocumentNodePtr TXml::XmlDocument() { return DocumentNode(); }
+
+IXmlDocumentNodePtr TXml::DocumentNode() {
+  RequireValid();
+  return FDocumentNode;
+}
+
+}  // namespace vexa::xml

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "xml/XmlMessage.h"
+#include "xml/XmlNode.h"
+#include "xml/XmlSchema.h"
+
+namespace vexa::xml {
+
+using TXmlMessageList = std::vector<IXmlMessagePtr>;
+
+// One document text with its parse and schema errors and its tree.
+class IXml {
+ public:
+  virtual ~IXml() = default;
+  virtual const std::string& Xml() const = 0;
+  // The tree of the text, built once and shared by every caller; EEmptyXml for an empty text,
+  // EInvalidXml for a text with parse or schema errors.
+  virtual IXmlDocumentNodePtr DocumentNode() = 0;
+  // The parsed document for look-ups, with the same checks and exceptions as DocumentNode.
+  virtual IXmlDocumentNodePtr XmlDocument() = 0;
+  // The check; only the first call of either form runs. It never raises for a bad text.
+  virtual void Validate() = 0;
+  // The check with the schema as well when one is given and the text is well formed.
+  virtual void Validate(const TXmlSchemaPtr& schema) = 0;
+  // The errors of the check (running it without schema when it has not run).
+  virtual const TXmlMessageList& XmlErrors() = 0;
+};
+using IXmlPtr = std::shared_ptr<IXml>;
+
+class TXml : public IXml {
+ public:
+  // Keeps the UTF-8 text; nothing is parsed yet.
+  explicit TXml(std::string xml) : FXml(std::move(xml)) {}
+  static IXmlPtr Create(std::string xml) { return std::make_shared<TXml>(std::move(xml)); }
+
+  const std::string& Xml() const override { return FXml; }
+  IXmlDocumentNodePtr DocumentNode() override;
+  IXmlDocumentNodePtr XmlDocument() override;
+  void Validate() override;
+  void Validate(const TXmlSchemaPtr& schema) override;
+  const TXmlMessageList& XmlErrors() override;
+
+ private:
+  void ParseXml();
+  void ValidateSchema(const TXmlSchema& schema);
+  // Raises EEmptyXml or EInvalidXml unless the check found nothing.
+  void RequireValid();
+
+  std::string FXml;
+  // Built by the check in the same pass that finds the parse errors.
+  IXmlDocumentNodePtr FDocumentNode;
+  TXmlMessageList FXmlErrors;
+  bool FValidated = false;
+};
+
+}  // namespace vexa::xml

@@ -1,0 +1,392 @@
+#include "xml/XmlBinding.h"
+
+#include <fmt/format.h>
+
+#include "xml/XmlBuilder.h"
+
+namespace vexa::xml {
+namespace {
+
+IXmlNodePtr FirstChildElement(const IXmlNode& parent, std::string_view localName) {
+  for (const auto& child : parent.Childs()) {
+    if (child->IsTagNode() && child->LocalName() == localName) return child;
+  }
+  return nullptr;
+}
+
+// The document element of the tree that node is in (the topmost element when the tree has no
+// document node).
+IXmlNodePtr DocumentElementOf(const IXmlNodePtr& node) {
+  IXmlNodePtr top = node;
+  while (IXmlNodePtr parent = top->Parent()) {
+    if (parent->IsDocumentNode()) return top;
+    top = std::move(parent);
+  }
+  return top->IsDocumentNode() ? top->AsDocumentNode()->DocumentElement() : top;
+}
+
+// The name of an element created under parent: the local name of the declared name with the
+// prefix of the document element.
+std::string CreatedElementName(const IXmlNodePtr& parent, std::string_view declaredName) {
+  const IXmlNodePtr root = DocumentElementOf(parent);
+  const std::string_view prefix = root ? root->Prefix() : std::string_view();
+  const std::string_view localName = LocalNameOf(declaredName);
+  return prefix.empty() ? std::string(localName) : fmt::format("{}:{}", prefix, localName);
+}
+
+void FlattenElements(const TBindingContent& part, std::vector<const TBindingContent*>& out) {
+  if (!part.IsGroup()) {
+    out.push_back(&part);
+    return;
+  }
+  for (const auto& item : part.Items()) FlattenElements(item, out);
+}
+
+// The first element part that answers to localName, searched in declaration order.
+const TBindingContent* FindElement(const TBindingContent& part, std::string_view localName) {
+  if (!part.IsGroup()) return LocalNameOf(part.Name()) == localName ? &part : nullptr;
+  for (const auto& item : part.Items()) {
+    if (const TBindingContent* found = FindElement(item, localName)) return found;
+  }
+  return nullptr;
+}
+
+[[noreturn]] void ThrowNotRegistered(std::string_view name, std::string_view owner) {
+  throw EBindingException(fmt::format("Node \"{}\" of \"{}\" not registered", name, owner));
+}
+
+[[noreturn]] void ThrowNoContent(std::string_view owner) {
+  throw EBindingException(fmt::format("Content of \"{}\" node not registered", owner));
+}
+
+}  // namespace
+
+// ---- names, null objects, values ----
+
+EAbsentElement::EAbsentElement(const std::string& tag)
+    : EBindingException(fmt::format("Element \"{}\" not found.", tag)), FTag(tag) {}
+
+std::string_view LocalNameOf(std::string_view name) {
+  const auto colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+bool IsInexistentBinding(const IXmlBinding& binding) {
+  return dynamic_cast<const TInexistentNodeBinding*>(&binding) != nullptr;
+}
+
+IXmlBindingPtr NewInexistentBinding(std::string name) {
+  return std::make_shared<TInexistentNodeBinding>(std::move(name));
+}
+
+namespace node_value {
+
+IXmlNodePtr ElementToRead(IXmlBinding& binding, const std::string& name) {
+  if (IsInexistentBinding(binding)) throw EInexistentBinding(name);
+  IXmlNodePtr element = binding.Node();
+  if (!element) throw EAbsentElement(name);
+  return element;
+}
+
+IXmlNodePtr ElementToWrite(IXmlBinding& binding, const std::string& name) {
+  if (IsInexistentBinding(binding)) throw EInexistentBinding(name);
+  IXmlNodePtr element = binding.EnsureNode();
+  if (!element) throw EAbsentElement(name);
+  return element;
+}
+
+}  // namespace node_value
+
+// ---- declared content ----
+
+TBindingContent::TBindingContent(TKind kind, std::string name, TXmlBindingClass bindingClass,
+                                 std::vector<TBindingContent> items)
+    : FKind(kind),
+      FName(std::move(name)),
+      FBindingClass(bindingClass),
+      FItems(std::move(items)) {}
+
+TBindingContent TBindingContent::Getter(std::string getterName) const& {
+  return TBindingContent(*this).Getter(std::move(getterName));
+}
+
+TBindingContent TBindingContent::Getter(std::string getterName) && {
+  FGetterName = std::move(getterName);
+  return std::move(*this);
+}
+
+std::vector<std::string> TBindingContent::ElementNameList() const {
+  std::vector<const TBindingContent*> elements;
+  FlattenElements(*this, elements);
+  std::vector<std::string> names;
+  names.reserve(elements.size());
+  for (const auto* element : elements) names.push_back(element->Name());
+  return names;
+}
+
+const TBindingContent* TBindingContent::BindingElement(std::string_view elementName) const {
+  return FindElement(*this, LocalNameOf(elementName));
+}
+
+TBindingContent Sequence(std::vector<TBindingContent> contentList) {
+  return TBindingContent(TBindingContent::TKind::Sequence, {}, nullptr, std::move(contentList));
+}
+
+TBindingContent Choice(std::vector<TBindingContent> contentList) {
+  return TBindingContent(TBindingContent::TKind::Choice, {}, nullptr, std::move(contentList));
+}
+
+TBindingContent SimpleElement(std::string name) {
+  return TBindingContent(TBindingContent::TKind::SimpleElement, std::move(name),
+                         TXmlTagNodeBinding, {});
+}
+
+TBindingContent SimpleElementList(std::string name) {
+  return TBindingContent(TBindingContent::TKind::SimpleElementList, std::move(name),
+                         TXmlTagNodeBinding, {});
+}
+
+TBindingContent ComplexElement(std::string name, TXmlBindingClass bindingClass) {
+  return TBindingContent(TBindingContent::TKind::ComplexElement, std::move(name), bindingClass,
+                         {});
+}
+
+TBindingContent ComplexElementList(std::string name, TXmlBindingClass bindingClass) {
+  return TBindingContent(TBindingContent::TKind::ComplexElementList, std::move(name),
+                         bindingClass, {});
+}
+
+// ---- declarations ----
+
+TXmlBindingDeclaration::TXmlBindingDeclaration(std::string className, TBindingFactory factory)
+    : FClassName(std::move(className)), FFactory(factory ? factory : BindingFactory<TXmlBinding>) {}
+
+TXmlBindingDeclaration::TXmlBindingDeclaration(std::string className, TBindingFactory factory,
+                                               TBindingContent content)
+    : TXmlBindingDeclaration(std::move(className), factory) {
+  SetContent(std::move(content));
+}
+
+std::optional<std::size_t> TXmlBindingDeclaration::IndexOf(std::string_view elementName) const {
+  const auto found = FIndexByLocalName.find(LocalNameOf(elementName));
+  if (found == FIndexByLocalName.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<std::size_t> TXmlBindingDeclaration::IndexServing(
+    std::string_view getterName) const {
+  const auto found = FIndexByGetter.find(getterName);
+  if (found == FIndexByGetter.end()) return std::nullopt;
+  return found->second;
+}
+
+TXmlBindingDeclaration& TXmlBindingDeclaration::SetContent(TBindingContent content) {
+  FContent = std::move(content);
+  Reindex();
+  return *this;
+}
+
+TXmlBindingDeclaration& TXmlBindingDeclaration::OverrideBindingClass(
+    std::string_view elementName, TXmlBindingClass bindingClass) {
+  if (!FContent) ThrowNoContent(FClassName);
+  const TBindingContent* element = FindElement(*FContent, LocalNameOf(elementName));
+  if (!element) ThrowNotRegistered(elementName, FClassName);
+  // The part belongs to this declaration's own content.
+  const_cast<TBindingContent*>(element)->FBindingClass = bindingClass;
+  Reindex();
+  return *this;
+}
+
+TXmlBindingDeclaration& TXmlBindingDeclaration::SetFactory(TBindingFactory factory) {
+  FFactory = factory;
+  return *this;
+}
+
+void TXmlBindingDeclaration::Reindex() {
+  FElements.clear();
+  FIndexByLocalName.clear();
+  FIndexByGetter.clear();
+  if (!FContent) return;
+  std::vector<const TBindingContent*> parts;
+  FlattenElements(*FContent, parts);
+  for (const auto* part : parts) {
+    const std::size_t index = FElements.size();
+    FElements.push_back({part->Name(), std::string(LocalNameOf(part->Name())), part->Kind(),
+                         part->BindingClass(), part->GetterName()});
+    FIndexByLocalName.emplace(FElements.back().LocalName, index);
+    if (!part->GetterName().empty()) FIndexByGetter.emplace(part->GetterName(), index);
+  }
+}
+
+const TXmlBindingDeclaration& TXmlTagNodeBinding() {
+  static const TXmlBindingDeclaration declaration("TXmlTagNodeBinding");
+  return declaration;
+}
+
+// ---- order of created elements ----
+
+std::size_t TOrderOfTags::NextOrder(const IXmlNode& parent,
+                                    const TXmlBindingDeclaration* declaration,
+                                    std::string_view name) {
+  const TXmlNodeList& children = parent.Childs();
+  const std::string_view localName = LocalNameOf(name);
+  const std::optional<std::size_t> target =
+      declaration ? declaration->IndexOf(localName) : std::nullopt;
+  if (!target) {
+    for (std::size_t i = children.size(); i-- > 0;) {
+      if (children[i]->LocalName() == localName) return i + 1;
+    }
+    return children.size();
+  }
+  // Walk back over the children declared after the name and over undeclared ones; the first
+  // child declared at or before it decides. Undeclared children right after a child declared
+  // before the name stay with that child.
+  std::size_t firstDeclaredAfter = children.size();
+  for (std::size_t i = children.size(); i-- > 0;) {
+    const std::optional<std::size_t> index = declaration->IndexOf(children[i]->LocalName());
+    if (!index) continue;
+    if (*index == *target) return i + 1;
+    if (*index < *target) return firstDeclaredAfter;
+    firstDeclaredAfter = i;
+  }
+  return firstDeclaredAfter;
+}
+
+IXmlNodePtr InsertNewElement(const IXmlNodePtr& parent, std::string_view declaredName,
+                             std::size_t index) {
+  auto element = std::make_shared<TXmlTagNode>(parent, CreatedElementName(parent, declaredName));
+  parent->InsertChild(index, element);
+  return element;
+}
+
+// ---- bindings ----
+
+TXmlBinding::TXmlBinding(std::string name, const TXmlBindingPtr& parentBinding)
+    : FParentBinding(parentBinding), FName(std::move(name)) {}
+
+TXmlBindingPtr TXmlBinding::Instantiate(TXmlBindingClass bindingClass) {
+  const TXmlBindingDeclaration& declaration = bindingClass();
+  TXmlBindingPtr binding = declaration.Factory()();
+  binding->FDeclaration = &declaration;
+  return binding;
+}
+
+TXmlBindingPtr TXmlBinding::Create(TXmlBindingClass bindingClass, IXmlNodePtr node,
+                                   const TXmlBindingPtr& parentBinding) {
+  if (!node) throw EBindingException("ANode can not be nil");
+  if (node->IsDocumentNode()) {
+    node = node->AsDocumentNode()->DocumentElement();
+    if (!node) throw EBindingException("ANode must be or contain an IXmlTagNode");
+  }
+  TXmlBindingPtr binding = Instantiate(bindingClass);
+  binding->FParentBinding = parentBinding;
+  binding->FNode = std::move(node);
+  return binding;
+}
+
+TXmlBindingPtr TXmlBinding::Create(TXmlBindingClass bindingClass, std::string name,
+                                   IXmlNodePtr parentNode, const TXmlBindingPtr& parentBinding) {
+  TXmlBindingPtr binding = Instantiate(bindingClass);
+  binding->FParentBinding = parentBinding;
+  binding->FName = std::move(name);
+  binding->FParentNode = std::move(parentNode);
+  return binding;
+}
+
+TXmlBindingPtr TXmlBinding::Create(TXmlBindingClass bindingClass,
+                                   const std::string& documentElementName,
+                                   const std::string& xmlVersion,
+                                   const std::string& xmlEncoding) {
+  IXmlDocumentNodePtr document = TXmlMappingBuilder().GetXml(
+      fmt::format("<?xml version=\"{}\" encoding=\"{}\"?><{} />", xmlVersion, xmlEncoding,
+                  documentElementName));
+  TXmlBindingPtr binding = Create(bindingClass, document);
+  binding->FInternalDocumentNode = std::move(document);
+  return binding;
+}
+
+IXmlNodePtr TXmlBinding::ParentElement() const {
+  if (FParentNode) return FParentNode;
+  const TXmlBindingPtr parent = ParentBinding();
+  return parent ? parent->Node() : nullptr;
+}
+
+IXmlNodePtr TXmlBinding::Node() {
+  if (FNode) return FNode;
+  // Not bound yet: the element may have appeared since (written through another binding or by
+  // a direct edit). Once found, the binding keeps it.
+  if (const IXmlNodePtr parent = ParentElement()) FNode = FirstChildElement(*parent, LocalNameOf(FName));
+  return FNode;
+}
+
+IXmlNodePtr TXmlBinding::EnsureNode() {
+  if (IXmlNodePtr node = Node()) return node;
+  const TXmlBindingPtr parentBinding = ParentBinding();
+  IXmlNodePtr parent = FParentNode;
+  if (!parent && parentBinding) parent = parentBinding->EnsureNode();
+  if (!parent) return nullptr;
+  const TXmlBindingDeclaration* order = parentBinding ? parentBinding->Declaration() : nullptr;
+  FNode = InsertNewElement(parent, FName, TOrderOfTags::NextOrder(*parent, order, FName));
+  return FNode;
+}
+
+std::string TXmlBinding::Name() const { return FNode ? FNode->Name() : FName; }
+
+const TBindingContent* TXmlBinding::ContentList() const {
+  return FDeclaration ? FDeclaration->ContentList() : nullptr;
+}
+
+bool TXmlBinding::ContainBinding(std::string_view elementName) const {
+  return FDeclaration && FDeclaration->Contains(elementName);
+}
+
+std::size_t TXmlBinding::DeclaredIndex(std::string_view name, bool qualifiedInMessages) const {
+  const std::string owner = Name();
+  const std::string_view shownOwner = qualifiedInMessages ? owner : LocalNameOf(owner);
+  if (!ContentList()) ThrowNoContent(shownOwner);
+  const std::optional<std::size_t> index = FDeclaration->IndexOf(name);
+  if (!index) ThrowNotRegistered(name, shownOwner);
+  return *index;
+}
+
+std::optional<std::size_t> TXmlBinding::ServingIndex(std::string_view getterName) const {
+  return FDeclaration ? FDeclaration->IndexServing(getterName) : std::nullopt;
+}
+
+TXmlBindingPtr TXmlBinding::Binding(std::string_view name) {
+  const std::size_t index = DeclaredIndex(name, false);
+  if (FDeclaration->Elements()[index].IsRepeated()) return nullptr;
+  return ChildAt(index);
+}
+
+TXmlBindingPtr TXmlBinding::ChildAt(std::size_t index) {
+  const TDeclaredElement& element = FDeclaration->Elements()[index];
+  if (element.IsRepeated()) {
+    throw EBindingException(
+        fmt::format("Node \"{}\" of \"{}\" is a repeated element", element.Name, Name()));
+  }
+  if (FChildBindings.empty()) FChildBindings.resize(FDeclaration->Elements().size());
+  TXmlBindingPtr& child = FChildBindings[index];
+  if (child) return child;
+  const IXmlNodePtr node = Node();
+  const IXmlNodePtr childNode = node ? FirstChildElement(*node, element.LocalName) : nullptr;
+  child = childNode ? Create(element.BindingClass, childNode, shared_from_this())
+                    : Create(element.BindingClass, element.Name, node, shared_from_this());
+  return child;
+}
+
+TXmlBinding::TListSlot& TXmlBinding::ListAt(std::size_t index) {
+  const TDeclaredElement& element = FDeclaration->Elements()[index];
+  if (!element.IsRepeated()) {
+    throw EBindingException(
+        fmt::format("Node \"{}\" of \"{}\" is not a repeated element", element.Name, Name()));
+  }
+  for (auto& slot : FBindingLists) {
+    if (slot.Index == index) return slot;
+  }
+  FBindingLists.push_back(
+      {index, std::make_shared<TXmlBindingItems>(shared_from_this(), element), nullptr});
+  return FBindingLists.back();
+}
+
+}  // namespace vexa::xml

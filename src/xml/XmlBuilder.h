@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string_view>
+
+#include "xml/XmlNode.h"
+#include "xml/XmlTextPositions.h"
+
+namespace vexa::xml {
+
+// Builds the program's tree from an XML text in one pass of expat, recording the line and
+// column range of every node in that text.
+//
+// The text is UTF-8 whatever its declaration says. An element gets a text value only when its
+// content is exactly one text or CDATA section, or nothing between its tags; other text is not
+// kept, nor is anything after the root element or the document type declaration. Line breaks
+// inside text values follow the document: CR LF when the text holds any CR LF, otherwise the
+// form it uses. The whole text must be well formed; external entities, parameter entities and
+// elements nested deeper than kMaxDepth are refused as errors, and nothing outside the text
+// is ever read.
+class TXmlMappingBuilder {
+ public:
+  static constexpr int kMaxDepth = 10000;
+
+  // The tree of xml; EBindingException with the parser's message when xml is not well formed.
+  IXmlDocumentNodePtr GetXml(std::string_view xml) const;
+
+  // The tree of xml, or nothing with the first error in error.
+  IXmlDocumentNodePtr TryGetXml(std::string_view xml, TXmlTextError& error) const;
+};
+
+}  // namespace vexa::xml

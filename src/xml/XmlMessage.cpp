@@ -1,0 +1,65 @@
+#include "xml/XmlMessage.h"
+
+#include <fmt/format.h>
+
+#include "platform/SequentialGuid.h"
+
+namespace vexa::xml {
+
+TXmlMessage::TXmlMessage(TMessageType msgType, std::string reason, std::string srcText, int line,
+                         int linePos, int filePos)
+    : FId(platform::NewSequentialGuid()),
+      FMsgType(msgType),
+      FReason(std::move(reason)),
+      FSrcText(std::move(srcText)),
+      FLine(line),
+      FLinePos(linePos),
+      FFilePos(filePos) {}
+
+std::shared_ptr<TXmlMessage> TXmlMessage::Create(TMessageType msgType, std::string reason,
+                                                 std::string srcText, int line, int linePos,
+                                                 int filePos) {
+  return std::make_shared<TXmlMessage>(msgType, std::move(reason), std::move(srcText), line,
+                                       linePos, filePos);
+}
+
+std::shared_ptr<TXmlMessage> TXmlMessage::CreateSuccess(std::string reason, std::string srcText,
+                                                        int line, int linePos, int filePos) {
+  return Create(mtSuccess, std::move(reason), std::move(srcText), line, linePos, filePos);
+}
+
+std::shared_ptr<TXmlMessage> TXmlMessage::CreateInfo(std::string reason, std::string srcText,
+                                                     int line, int linePos, int filePos) {
+  return Create(mtInformation, std::move(reason), std::move(srcText), line, linePos, filePos);
+}
+
+std::shared_ptr<TXmlMessage> TXmlMessage::CreateWarn(std::string reason, std::string srcText,
+                                                     int line, int linePos, int filePos) {
+  return Create(mtWarning, std::move(reason), std::move(srcText), line, linePos, filePos);
+}
+
+std::shared_ptr<TXmlMessage> TXmlMessage::CreateError(std::string reason, std::string srcText,
+                                                      int line, int linePos, int filePos) {
+  return Create(mtError, std::move(reason), std::move(srcText), line, linePos, filePos);
+}
+
+std::string TXmlMessage::Msg() const {
+  std::string prefix = MessagePrefix();
+  if (prefix.empty()) return FReason;
+  return prefix + ' ' + FReason;
+}
+
+std::string TXmlMessage::MessagePrefix() const {
+  if (FLine == 0) return {};
+  return fmt::format("[Linha: {}]", FLine);
+}
+
+TXmlError::TXmlError(std::string reason, std::string srcText, int line, int linePos, int filePos)
+    : TXmlMessage(mtError, std::move(reason), std::move(srcText), line, linePos, filePos) {}
+
+std::shared_ptr<TXmlError> TXmlError::Create(std::string reason, std::string srcText, int line,
+                                             int linePos, int filePos) {
+  return std::make_shared<TXmlError>(std::move(reason), std::move(srcText), line, linePos, filePos);
+}
+
+}  // namespace vexa::xml

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The message model: every finding of a check reaches the user as one of these, with its
+// position in the source text and the automatic fixes offered for it.
+namespace vexa::xml {
+
+enum TMessageType { mtInformation, mtWarning, mtError, mtFatal, mtSuccess };
+
+// An automatic fix offered with a message.
+class ISolver {
+ public:
+  virtual ~ISolver() = default;
+  virtual std::string Id() const = 0;
+  virtual std::string Name() const = 0;
+  virtual std::string Description() const = 0;
+  virtual void Solve() = 0;
+  // The whole document as it reads after Solve.
+  virtual std::string SolvedXml() const = 0;
+};
+using ISolverPtr = std::shared_ptr<ISolver>;
+using TSolverList = std::vector<ISolverPtr>;
+
+class IXmlMessage {
+ public:
+  virtual ~IXmlMessage() = default;
+  virtual const std::string& Id() const = 0;
+  virtual TMessageType MsgType() const = 0;
+  // The text shown to the user: position prefix, then the reason.
+  virtual std::string Msg() const = 0;
+  virtual const std::string& Reason() const = 0;
+  virtual const std::string& SrcText() const = 0;
+  // 1-based; 0 when the message has no position.
+  virtual int Line() const = 0;
+  virtual int LinePos() const = 0;
+  // Character offset in the file; 0 when the source gives none.
+  virtual int FilePos() const = 0;
+  // The check that makes the message adds its fixes here.
+  virtual TSolverList& Solvers() = 0;
+  virtual const TSolverList& Solvers() const = 0;
+};
+using IXmlMessagePtr = std::shared_ptr<IXmlMessage>;
+
+class TXmlMessage : public virtual IXmlMessage {
+ public:
+  TXmlMessage(TMessageType msgType, std::string reason, std::string srcText, int line, int linePos,
+              int filePos);
+
+  static std::shared_ptr<TXmlMessage> Create(TMessageType msgType, std::string reason,
+                                             std::string srcText, int line, int linePos,
+                                             int filePos);
+  static std::shared_ptr<TXmlMessage> CreateSuccess(std::string reason, std::string srcText,
+                                                    int line, int linePos, int filePos);
+  static std::shared_ptr<TXmlMessage> CreateInfo(std::string reason, std::string srcText, int line,
+                                                 int linePos, int filePos);
+  static std::shared_ptr<TXmlMessage> CreateWarn(std::string reason, std::string srcText, int line,
+                                                 int linePos, int filePos);
+  static std::shared_ptr<TXmlMessage> CreateError(std::string reason, std::string srcText, int line,
+                                                  int linePos, int filePos);
+
+  const std::string& Id() const override { return FId; }
+  TMessageType MsgType() const override { return FMsgType; }
+  std::string Msg() const override;
+  const std::string& Reason() const override { return FReason; }
+  const std::string& SrcText() const override { return FSrcText; }
+  int Line() const override { return FLine; }
+  int LinePos() const override { return FLinePos; }
+  int FilePos() const override { return FFilePos; }
+  TSolverList& Solvers() override { return FSolvers; }
+  const TSolverList& Solvers() const override { return FSolvers; }
+
+  // "[Linha: n]" for a positioned message, empty otherwise; subclasses append their own parts.
+  virtual std::string MessagePrefix() const;
+
+ private:
+  std::string FId;
+  TMessageType FMsgType;
+  std::string FReason;
+  std::string FSrcText;
+  int FLine;
+  int FLinePos;
+  int FFilePos;
+  TSolverList FSolvers;
+};
+
+// A parse or schema error of a document text.
+class TXmlError : public TXmlMessage {
+ public:
+  TXmlError(std::string reason, std::string srcText, int line, int linePos, int filePos);
+
+  static std::shared_ptr<TXmlError> Create(std::string reason, std::string srcText, int line,
+                                           int linePos, int filePos);
+};
+
+}  // namespace vexa::xml

@@ -1,0 +1,78 @@
+#include "xml/XmlTextPositions.h"
+
+#include <algorithm>
+
+#include "platform/Utf8.h"
+
+namespace vexa::xml {
+namespace {
+
+bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
+
+}  // namespace
+
+void TTextPositions::StepCharacter() {
+  const char c = FText[FByte];
+  ++FByte;
+  while (FByte < FText.size() &&
+         platform::utf8::IsContinuation(static_cast<unsigned char>(FText[FByte]))) {
+    ++FByte;
+  }
+  ++FPoint.CharOffset;
+  if (c == '\r' || (c == '\n' && (FByte < 2 || FText[FByte - 2] != '\r'))) {
+    ++FPoint.Line;
+    FPoint.Column = 1;
+  } else if (c != '\n') {
+    ++FPoint.Column;
+  }
+}
+
+TTextPoint TTextPositions::At(std::size_t byteOffset) {
+  byteOffset = std::min(byteOffset, FText.size());
+  if (byteOffset < FByte) {
+    FByte = 0;
+    FPoint = {};
+  }
+  while (FByte < byteOffset) StepCharacter();
+  return FPoint;
+}
+
+std::size_t TTextPositions::ByteOffsetOf(int64_t line, int64_t column) {
+  if (line < FPoint.Line || (line == FPoint.Line && column < FPoint.Column)) {
+    FByte = 0;
+    FPoint = {};
+  }
+  while (FByte < FText.size() &&
+         (FPoint.Line < line || (FPoint.Column < column && !IsLineBreak(FText[FByte])))) {
+    StepCharacter();
+  }
+  return FByte;
+}
+
+TXmlTextError TTextPositions::ErrorAt(std::size_t byteOffset, std::string reason) {
+  const TTextPoint point = At(byteOffset);
+  return {std::move(reason), std::string(SourceLineAt(byteOffset)), point.Line, point.Column,
+          point.CharOffset};
+}
+
+std::string_view TTextPositions::SourceLineAt(std::size_t byteOffset) const {
+  byteOffset = std::min(byteOffset, FText.size());
+  const std::size_t lowest =
+      byteOffset > kMaxSourceText / 2 ? byteOffset - kMaxSourceText / 2 : 0;
+  std::size_t begin = byteOffset;
+  while (begin > lowest && !IsLineBreak(FText[begin - 1])) --begin;
+  const std::size_t highest = std::min(FText.size(), begin + kMaxSourceText);
+  std::size_t end = byteOffset;
+  while (end < highest && !IsLineBreak(FText[end])) ++end;
+  // A cut must not split a character.
+  while (begin < end && platform::utf8::IsContinuation(static_cast<unsigned char>(FText[begin]))) {
+    ++begin;
+  }
+  while (end < FText.size() && end > begin &&
+         platform::utf8::IsContinuation(static_cast<unsigned char>(FText[end]))) {
+    --end;
+  }
+  return FText.substr(begin, end - begin);
+}
+
+}  // namespace vexa::xml

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Places in one UTF-8 document text: byte offsets turned into 1-based lines and columns
+// (columns count code points) and back. LF, CR LF and a lone CR each end one line.
+namespace vexa::xml {
+
+struct TTextPoint {
+  int64_t Line = 1;
+  int64_t Column = 1;
+  // Code points before the point.
+  int64_t CharOffset = 0;
+};
+
+// A finding of a parser or validator at a place in a document text.
+struct TXmlTextError {
+  std::string Reason;
+  // The line of the text that holds the place (cut around the place when very long).
+  std::string SrcText;
+  int64_t Line = 0;
+  int64_t Column = 0;
+  // Code points before the place.
+  int64_t FilePos = 0;
+};
+
+// Walks the text forward as it is asked about later and later places, so that a pass that asks
+// in document order costs one walk of the text in all. Asking about an earlier place starts
+// the walk again from the beginning. The text must outlive the object.
+class TTextPositions {
+ public:
+  explicit TTextPositions(std::string_view text) : FText(text) {}
+
+  // The place of the character that starts at byteOffset (the size of the text: its end).
+  TTextPoint At(std::size_t byteOffset);
+
+  // Byte offset of a line and column; a column past the end of its line gives the line's end,
+  // a line past the last gives the end of the text.
+  std::size_t ByteOffsetOf(int64_t line, int64_t column);
+
+  // An error at byteOffset with its line as source text.
+  TXmlTextError ErrorAt(std::size_t byteOffset, std::string reason);
+
+  // The line that holds byteOffset, without its line break. A line longer than
+  // kMaxSourceText bytes is cut to that many around byteOffset.
+  std::string_view SourceLineAt(std::size_t byteOffset) const;
+
+  static constexpr std::size_t kMaxSourceText = 1024;
+
+ private:
+  void StepCharacter();
+
+  std::string_view FText;
+  std::size_t FByte = 0;
+  TTextPoint FPoint;
+};
+
+}  // namespace vexa::xml

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "xml/XmlNode.h"
+
+namespace vexa::xml {
+
+// Writes a node with its whole subtree back into XML text. The text passes through the
+// program's code page, so characters it lacks come back as its substitute character.
+// Indented output puts every node on its own line (CR LF, two blanks per level counted from the
+// written node); line breaks inside values are written as LF. Raises EXmlWriterError for a
+// missing node, a refused character, an invalid name and for comment, CDATA or processing
+// instruction text that cannot be written in its form.
+class TXmlMappingWriter final : public IXmlWriter {
+ public:
+  std::string Write(const IXmlNodePtr& node) override;
+  std::string Write(const IXmlNodePtr& node, bool indented) override;
+  // A non-empty forceEncoding replaces (or adds) the encoding of the XML declaration.
+  std::string Write(const IXmlNodePtr& node, bool indented,
+                    std::string_view forceEncoding) override;
+};
+
+}  // namespace vexa::xml

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/TempFolder.h"
+#include "tiss/schemas/SchemaArchive.h"
+#include "tiss/schemas/SchemaFiles.h"
+#include "xml/TissExceptions.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vexa::tiss::schemas;
+using vexa::test::ScopedEnv;
+using vexa::test::TempFolder;
+
+const fs::path kSourceFolder = ZEZ_SCHEMA_DIR;
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::set<std::string> RelativeFiles(const fs::path& folder) {
+  std::set<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), folder).generic_string());
+  return files;
+}
+
+// A zip of the given (name, content) entries, built with libzip exactly as named.
+std::vector<unsigned char> MakeArchive(
+    const std::vector<std::pair<std::string, std::string>>& entries) {
+  TempFolder temp;
+  const fs::path file = temp.Path() / "archive.zip";
+  int error = 0;
+  zip_t* archive = zip_open(file.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  EXPECT_NE(archive, nullptr);
+  for (const auto& [name, content] : entries) {
+    zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+    EXPECT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8), 0) << name;
+  }
+  EXPECT_EQ(zip_close(archive), 0);
+  const std::string bytes = ReadBytes(file);
+  return {bytes.begin(), bytes.end()};
+}
+
+class SchemaArchiveTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    FUnpacked = new TempFolder;
+    UnpackSchemaArchive(EmbeddedSchemaArchive(), FUnpacked->Path());
+  }
+  static void TearDownTestSuite() {
+    delete FUnpacked;
+    FUnpacked = nullptr;
+  }
+  static const fs::path& Unpacked() { return FUnpacked->Path(); }
+
+ private:
+  static TempFolder* FUnpacked;
+};
+TempFolder* SchemaArchiveTest::FUnpacked = nullptr;
+
+TEST_F(SchemaArchiveTest, EveryVersionFolderIsUnpackedByteForByte) {
+  std::set<std::string> expected;
+  for (const auto& version : fs::directory_iterator(kSourceFolder)) {
+    ASSERT_TRUE(fs::is_directory(Unpacked() / version.path().filename()))
+        << version.path().filename();
+    for (const auto& file : fs::directory_iterator(version.path())) {
+      if (file.path().extension() != ".xsd") continue;
+      const auto relative = fs::relative(file.path(), kSourceFolder);
+      expected.insert(relative.generic_string());
+      EXPECT_EQ(ReadBytes(Unpacked() / relative), ReadBytes(file.path())) << relative;
+    }
+  }
+  EXPECT_EQ(RelativeFiles(Unpacked()), expected);
+}
+
+// Two versions carry different files under the same name; each folder keeps its own.
+TEST_F(SchemaArchiveTest, EachVersionKeepsItsOwnSignatureSchema) {
+  const std::string name = "tissAssinaturaDigital_v1.01.xsd";
+  const std::string older = ReadBytes(Unpacked() / "3.02.00" / name);
+  const std::string newer = ReadBytes(Unpacked() / "4.01.00" / name);
+  EXPECT_NE(older, newer);
+  EXPECT_NE(older.find("assinaturaDigital"), std::string::npos);
+  EXPECT_NE(newer.find("name=\"Signature\""), std::string::npos);
+}
+
+TEST(SchemaArchiveUnpackTest, ReplacesFilesThatExist) {
+  TempFolder temp;
+  UnpackSchemaArchive(EmbeddedSchemaArchive(), temp.Path());
+  const fs::path changed = temp.Path() / "4.01.00" / "tissV4_01_00.xsd";
+  const fs::path removed = temp.Path() / "monitoramento-1.00.00" / "tissMonitoramentoV1_00_00.xsd";
+  std::ofstream(changed, std::ios::binary | std::ios::trunc) << "damaged";
+  fs::remove(removed);
+
+  UnpackSchemaArchive(EmbeddedSchemaArchive(), temp.Path());
+  EXPECT_EQ(ReadBytes(changed), ReadBytes(kSourceFolder / "4.01.00" / "tissV4_01_00.xsd"));
+  EXPECT_TRUE(fs::is_regular_file(removed));
+  for (const auto& file : RelativeFiles(temp.Path()))
+    EXPECT_TRUE(file.ends_with(".xsd")) << "left behind: " << file;
+}
+
+TEST(SchemaArchiveUnpackTest, RefusesEntriesThatLeaveTheFolder) {
+  const char* hostileNames[] = {
+      "../evil.xsd",         "4.01.00/../../evil.xsd",
+      "/tmp/evil.xsd",       "..",
+      "a\\..\\..\\evil.xsd", "\\evil.xsd",
+      "C:/evil.xsd",         "C:evil.xsd",
+  };
+  for (const char* hostile : hostileNames) {
+    TempFolder temp;
+    const fs::path target = temp.Path() / "inside";
+    // The harmless entry comes first: nothing at all may be written.
+    const auto archive = MakeArchive({{"4.01.00/ok.xsd", "ok"}, {hostile, "evil"}});
+    try {
+      UnpackSchemaArchive(archive, target);
+      ADD_FAILURE() << "accepted " << hostile;
+    } catch (const ESchemaArchiveError& e) {
+      EXPECT_NE(std::string(e.what()).find(hostile), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(RelativeFiles(temp.Path()).empty()) << hostile;
+  }
+}
+
+TEST(SchemaArchiveUnpackTest, AcceptsFolderEntriesAndNestedFiles) {
+  TempFolder temp;
+  UnpackSchemaArchive(MakeArchive({{"v/", ""}, {"v/a..b.xsd", "x"}, {"w/./c.xsd", "y"}}),
+                      temp.Path());
+  EXPECT_EQ(RelativeFiles(temp.Path()), (std::set<std::string>{"v/a..b.xsd", "w/c.xsd"}));
+}
+
+TEST(SchemaArchiveUnpackTest, RefusesBytesThatAreNoArchive) {
+  TempFolder temp;
+  const std::string text = "not a zip archive";
+  const std::vector<unsigned char> bytes(text.begin(), text.end());
+  EXPECT_THROW(UnpackSchemaArchive(bytes, temp.Path()), ESchemaArchiveError);
+  EXPECT_TRUE(RelativeFiles(temp.Path()).empty());
+}
+
+TEST(SchemaArchiveUnpackTest, StartUnpacksIntoThePerUserSchemaFolder) {
+  TempFolder temp;
+  ScopedEnv xdg("XDG_DATA_HOME", temp.Path().string());
+  ExtrairSchemasTiss();
+  const fs::path schema =
+      temp.Path() / "MorvessaTISS/ZezovedUROZ/schemas/tiss/4.01.00/tissV4_01_00.xsd";
+  EXPECT_EQ(ReadBytes(schema), ReadBytes(kSourceFolder / "4.01.00" / "tissV4_01_00.xsd"));
+}
+
+TEST_F(SchemaArchiveTest, SchemaFileOfKindAndVersion) {
+  const struct {
+    TSchemaKind kind;
+    const char* versao;
+    const char* expected;
+  } cases[] = {
+      {TSchemaKind::Mensagem, "4.01.00", "4.01.00/tissV4_01_00.xsd"},
+      {TSchemaKind::Mensagem, "2.01.03", "2.01.03/tissV2_01_03.xsd"},
+      {TSchemaKind::Monitoramento, "3.02.00", "3.02.00/tissMonitoramentoV3_02_00.xsd"},
+      {TSchemaKind::Monitoramento, "3.03.00", "3.03.00/tissMonitoramentoV3_03_00.xsd"},
+      {TSchemaKind::Monitoramento, "1.04.01",
+       "monitoramento-1.04.01/tissMonitoramentoV1_04_01.xsd"},
+      {TSchemaKind::MonitoramentoQualidade, "3.03.01",
+       "3.03.01/tissMonitoramentoQualidadeV3_03_01.xsd"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SchemaFile(Unpacked(), c.kind, c.versao), Unpacked() / c.expected) << c.expected;
+  }
+}
+
+TEST_F(SchemaArchiveTest, VersionWithoutSchemaIsReportedWithItsPath) {
+  const struct {
+    TSchemaKind kind;
+    const char* versao;
+    const char* missing;
+  } cases[] = {
+      {TSchemaKind::Mensagem, "3.00.00", "3.00.00/tissV3_00_00.xsd"},
+      {TSchemaKind::Mensagem, "3.03.00", "3.03.00/tissV3_03_00.xsd"},
+      {TSchemaKind::MonitoramentoQualidade, "3.02.00",
+       "3.02.00/tissMonitoramentoQualidadeV3_02_00.xsd"},
+      {TSchemaKind::Monitoramento, "1.03.00",
+       "monitoramento-1.03.00/tissMonitoramentoV1_03_00.xsd"},
+  };
+  for (const auto& c : cases) {
+    try {
+      SchemaFile(Unpacked(), c.kind, c.versao);
+      ADD_FAILURE() << "found " << c.missing;
+    } catch (const vexa::tiss::ESchemaNotFound& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Schema file " + (Unpacked() / c.missing).string() + " not found");
+    }
+  }
+}
+
+}  // namespace

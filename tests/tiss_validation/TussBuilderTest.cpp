@@ -1,0 +1,196 @@
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tiss/validation/TussBuilder.h"
+
+namespace vexa::tiss::validation {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The schema of tuss.db as the program expects it: table, then "column type notnull pk" in order.
+const std::vector<std::pair<std::string, std::string>> kExpectedSchema = {
+    {"TB_CIDADE", "CODIGO TEXT 1 1"},
+    {"TB_TUSS_18", "CODIGO TEXT 1 1|DATA_INICIO_VIGENCIA TEXT 1 0|DATA_FIM_IMPLANTACAO TEXT 1 0"},
+    {"TB_TUSS_19", "CODIGO TEXT 1 1|DATA_INICIO_VIGENCIA TEXT 1 0|DATA_FIM_IMPLANTACAO TEXT 1 0"},
+    {"TB_TUSS_20", "CODIGO TEXT 1 1|DATA_INICIO_VIGENCIA TEXT 1 0|DATA_FIM_IMPLANTACAO TEXT 1 0"},
+    {"TB_TUSS_22", "CODIGO TEXT 1 1|DATA_INICIO_VIGENCIA TEXT 1 0|DATA_FIM_IMPLANTACAO TEXT 1 0"},
+    {"TB_TUSS_63", "CODIGO TEXT 1 1|DATA_INICIO_VIGENCIA TEXT 1 0|DATA_FIM_IMPLANTACAO TEXT 1 0"},
+    {"TB_TUSS_64",
+     "TABELA TEXT 1 1|CODIGO TEXT 1 2|ENVIO_CONSOLIDADO INTEGER 1 0|GRUPO TEXT 0 0|"
+     "DATA_INICIO_VIGENCIA TEXT 1 3|DATA_FIM_VIGENCIA TEXT 0 0|DATA_FIM_IMPLANTACAO TEXT 1 0"},
+    {"TB_TUSS_87", "CODIGO TEXT 1 1|DATA_INICIO_VIGENCIA TEXT 1 0|DATA_FIM_IMPLANTACAO TEXT 1 0"},
+    {"TB_TUSS_INATIVADO", "TABELA TEXT 1 1|CODIGO TEXT 1 2|DATA_FIM_VIGENCIA TEXT 1 0"},
+};
+
+std::string Rows(SQLite::Database& db, const std::string& sql) {
+  SQLite::Statement query(db, sql);
+  std::string rows;
+  while (query.executeStep()) {
+    if (!rows.empty()) rows += '|';
+    for (int i = 0; i < query.getColumnCount(); ++i) {
+      if (i > 0) rows += ' ';
+      rows += query.getColumn(i).isNull() ? "NULL" : query.getColumn(i).getString();
+    }
+  }
+  return rows;
+}
+
+TEST(TussDatabaseTest, BuildMakesTheNineTablesExactly) {
+  SQLite::Database db(ZEZ_TUSS_DB, SQLite::OPEN_READONLY);
+  std::vector<std::pair<std::string, std::string>> schema;
+  SQLite::Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+  while (tables.executeStep()) {
+    const std::string name = tables.getColumn(0).getString();
+    schema.emplace_back(
+        name,
+        Rows(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('" + name + "')"));
+  }
+  EXPECT_EQ(schema, kExpectedSchema);
+}
+
+TEST(TussDatabaseTest, StoresDatesAsIsoTextAndBooleansAsZeroOrOne) {
+  SQLite::Database db(ZEZ_TUSS_DB, SQLite::OPEN_READONLY);
+  EXPECT_EQ(Rows(db, "SELECT * FROM TB_TUSS_64 WHERE CODIGO = '10101012' ORDER BY 5"),
+            "22 10101012 1 001 2020-01-01 NULL 2020-12-31|"
+            "22 10101012 0 NULL 2022-01-01 NULL 2022-12-31");
+  EXPECT_EQ(Rows(db, "SELECT typeof(CODIGO), typeof(ENVIO_CONSOLIDADO) FROM TB_TUSS_64 LIMIT 1"),
+            "text integer");
+  EXPECT_EQ(Rows(db, "SELECT * FROM TB_TUSS_22 WHERE CODIGO = '10101012'"),
+            "10101012 2020-01-01 2020-12-31");
+  EXPECT_EQ(Rows(db, "SELECT * FROM TB_TUSS_INATIVADO WHERE TABELA = '19'"),
+            "19 10101012 2019-01-01");
+  EXPECT_EQ(Rows(db, "SELECT CODIGO FROM TB_CIDADE ORDER BY 1"), "3304557|3550308");
+}
+
+// A copy of the fixture CSV set in which one file can be replaced.
+class TussBuilderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Folder =
+        fs::temp_directory_path() / ("tuss-build-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(Folder);
+    fs::copy(ZEZ_FIXTURES_DIR "/tuss", Folder / "csv");
+  }
+  void TearDown() override { fs::remove_all(Folder); }
+
+  void Write(const std::string& file, const std::string& text) {
+    std::ofstream(Folder / "csv" / file, std::ios::binary) << text;
+  }
+
+  // The error of a build that must fail, with the csv folder's path cut from its start.
+  std::string BuildError() {
+    try {
+      BuildTussDatabase(Folder / "csv", Folder / "tuss.db");
+    } catch (const ETussBuildError& e) {
+      const std::string prefix = (Folder / "csv").string() + "/";
+      std::string message = e.what();
+      return message.starts_with(prefix) ? message.substr(prefix.size()) : message;
+    }
+    return "built";
+  }
+
+  fs::path Folder;
+};
+
+struct TMalformedCase {
+  const char* Name;
+  std::string File;
+  std::string Text;
+  std::string Error;
+};
+
+class TussBuilderMalformedTest : public TussBuilderTest,
+                                 public testing::WithParamInterface<TMalformedCase> {};
+
+TEST_P(TussBuilderMalformedTest, RefusesTheRowWithFileAndLine) {
+  Write(GetParam().File, GetParam().Text);
+  EXPECT_EQ(BuildError(), GetParam().Error);
+  EXPECT_FALSE(fs::exists(Folder / "tuss.db"));
+  EXPECT_FALSE(fs::exists(Folder / "tuss.db.part"));
+}
+
+const std::string kTermHeader = "Codigo;Termo;Inicio;Fim;Implantacao\r\n";
+const std::string k64Header = "Tabela;Codigo;Termo;Consolidado;Grupo;Inicio;Fim;Implantacao\r\n";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, TussBuilderMalformedTest, testing::Values(
+    TMalformedCase{"MissingColumn", "tabela_22.csv",
+                   kTermHeader + "10101012;Consulta;01/01/2020;;31/12/2020\r\n"
+                                 "20101015;Consulta;01/01/2020;31/12/2020\r\n",
+                   "tabela_22.csv:3: expected 5 columns, found 4"},
+    TMalformedCase{"HeaderOfAnotherLayout", "tabela_18.csv", "Codigo;Termo\r\n",
+                   "tabela_18.csv:1: expected 5 columns, found 2"},
+    TMalformedCase{"EmptyFile", "tabela_19.csv", "", "tabela_19.csv:1: missing header row"},
+    TMalformedCase{"BlankLine", "tabela_22.csv", kTermHeader + "\r\n",
+                   "tabela_22.csv:2: expected 5 columns, found 1"},
+    TMalformedCase{"IsoDate", "tabela_22.csv", kTermHeader + "10101012;Consulta;2020-01-01;;31/12/2020\n",
+                   "tabela_22.csv:2: column 3 (DATA_INICIO_VIGENCIA) \"2020-01-01\" is not a date dd/mm/yyyy"},
+    TMalformedCase{"ImpossibleDate", "tabela_22.csv", kTermHeader + "10101012;Consulta;01/01/2020;;31/02/2020\n",
+                   "tabela_22.csv:2: column 5 (DATA_FIM_IMPLANTACAO) \"31/02/2020\" is not a date dd/mm/yyyy"},
+    TMalformedCase{"RequiredDateEmpty", "tabela_22.csv", kTermHeader + "10101012;Consulta;;;31/12/2020\n",
+                   "tabela_22.csv:2: column 3 (DATA_INICIO_VIGENCIA) is empty"},
+    TMalformedCase{"EmptyCode", "tabela_22.csv", kTermHeader + ";Consulta;01/01/2020;;31/12/2020\n",
+                   "tabela_22.csv:2: column 1 (CODIGO) is empty"},
+    TMalformedCase{"CodeTooLong", "tabela_63.csv", kTermHeader + "0001;Grupo;01/01/2020;;31/12/2020\n",
+                   "tabela_63.csv:2: column 1 (CODIGO) \"0001\" has 4 characters, at most 3 allowed"},
+    TMalformedCase{"RepeatedKey", "tabela_22.csv",
+                   kTermHeader + "10101012;Consulta;01/01/2020;;31/12/2020\r\n"
+                                 "10101012;Consulta;01/01/2021;;31/12/2021\r\n",
+                   "tabela_22.csv:3: repeats the key (CODIGO) of an earlier row"},
+    TMalformedCase{"UnterminatedQuote", "tabela_22.csv",
+                   kTermHeader + "10101012;\"Consulta;01/01/2020;;31/12/2020\r\n",
+                   "tabela_22.csv:2: unterminated quoted field"},
+    TMalformedCase{"TextAfterQuote", "tabela_22.csv",
+                   kTermHeader + "10101012;\"Consulta\" x;01/01/2020;;31/12/2020\r\n",
+                   "tabela_22.csv:2: text after the closing quote of a field"},
+    TMalformedCase{"BooleanNotSOrN", "tabela_64.csv",
+                   k64Header + "22;10101012;Consulta;Sim;001;01/01/2020;;31/12/2020\r\n",
+                   "tabela_64.csv:2: column 4 (ENVIO_CONSOLIDADO) \"Sim\" is not S or N"},
+    TMalformedCase{"GroupTooLong", "tabela_64.csv",
+                   k64Header + "22;10101012;Consulta;S;0001;01/01/2020;;31/12/2020\r\n",
+                   "tabela_64.csv:2: column 5 (GRUPO) \"0001\" has 4 characters, at most 3 allowed"},
+    TMalformedCase{"RepeatedPeriodStart", "tabela_64.csv",
+                   k64Header + "22;10101012;Consulta;S;001;01/01/2020;;31/12/2020\r\n"
+                               "22;10101012;Consulta;N;;01/01/2020;;31/12/2020\r\n",
+                   "tabela_64.csv:3: repeats the key (TABELA, CODIGO, DATA_INICIO_VIGENCIA) of an earlier row"},
+    TMalformedCase{"MunicipalityCodeTooLong", "municipios.csv",
+                   "Codigo;Municipio;UF\r\n35503080;S\xE3o Paulo;SP\r\n",
+                   "municipios.csv:2: column 1 (CODIGO) \"35503080\" has 8 characters, at most 7 allowed"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+// clang-format on
+
+TEST_F(TussBuilderTest, MissingFileIsNamed) {
+  fs::remove(Folder / "csv" / "termos_inativados.csv");
+  EXPECT_EQ(BuildError(), "termos_inativados.csv: cannot be read");
+}
+
+TEST_F(TussBuilderTest, RefusedBuildLeavesTheOldDatabase) {
+  BuildTussDatabase(Folder / "csv", Folder / "tuss.db");
+  Write("tabela_87.csv", kTermHeader + "1;Tipo;01/01/2020\r\n");
+  EXPECT_EQ(BuildError(), "tabela_87.csv:2: expected 5 columns, found 3");
+  SQLite::Database db(Folder / "tuss.db", SQLite::OPEN_READONLY);
+  EXPECT_EQ(Rows(db, "SELECT CODIGO FROM TB_TUSS_87"), "001");
+}
+
+TEST_F(TussBuilderTest, CodesAreStoredAsWritten) {
+  // A last line without terminator, a LF-only file, and codes that look like SQL or numbers.
+  Write("tabela_20.csv",
+        "Codigo;Termo;Inicio;Fim;Implantacao\n"
+        "0090000010;\"Soro \"\"fisiol\xF3gico\"\"\";01/01/2020;;31/12/2020\n"
+        "a'b;x;01/01/2020;;31/12/2020\n"
+        "%;x;01/01/2020;;31/12/2020");
+  BuildTussDatabase(Folder / "csv", Folder / "tuss.db");
+  SQLite::Database db(Folder / "tuss.db", SQLite::OPEN_READONLY);
+  EXPECT_EQ(Rows(db, "SELECT CODIGO FROM TB_TUSS_20 ORDER BY rowid"), "0090000010|a'b|%");
+}
+
+}  // namespace
+}  // namespace vexa::tiss::validation

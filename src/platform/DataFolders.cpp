@@ -4,6 +4,10 @@
 #include <stdexcept>
 #include <system_error>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #ifndef _WIN32
 #include <pwd.h>
 #include <unistd.h>
@@ -68,6 +72,17 @@ fs::path TConstantes::ZelvanoDirectory() {
 
 fs::path TConstantes::SchemaTissDirectory() {
   return ZelvanoDirectory() / "schemas" / "tiss";
+}
+
+fs::path TConstantes::ProgramDirectory() {
+#ifdef _WIN32
+  std::wstring buffer(32768, L'\0');
+  const auto length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+  buffer.resize(length);
+  return fs::path(buffer).parent_path();
+#else
+  return fs::read_symlink("/proc/self/exe").parent_path();
+#endif
 }
 
 }  // namespace vexa::platform

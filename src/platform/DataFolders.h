@@ -19,6 +19,8 @@ class TConstantes {
   static std::filesystem::path ZelvanoDirectory();
   // ZelvanoDirectory/schemas/tiss; not created (the schema unpacking fills it).
   static std::filesystem::path SchemaTissDirectory();
+  // The folder of the running executable, where tuss.db and the program's own files lie.
+  static std::filesystem::path ProgramDirectory();
 };
 
 }  // namespace vexa::platform

@@ -24,7 +24,9 @@ IXmlMessagePtr ToMessage(const TXmlTextError& error, std::string srcText) {
 
 }  // namespace
 
-void TXml::Validate() { Validate(nullptr); }
+void TXml::Validate() {
+  Validate(nullptr);
+}
 
 void TXml::Validate(const TXmlSchemaPtr& schema) {
   if (FValidated) return;
@@ -45,7 +47,8 @@ void TXml::ParseXml() {
 }
 
 void TXml::ValidateSchema(const TXmlSchema& schema) {
-  for (const auto& error : schema.Validate(FXml)) FXmlErrors.push_back(ToMessage(error, error.SrcText));
+  for (const auto& error : schema.Validate(FXml))
+    FXmlErrors.push_back(ToMessage(error, error.SrcText));
 }
 
 const TXmlMessageList& TXml::XmlErrors() {
@@ -59,7 +62,9 @@ void TXml::RequireValid() {
   if (!FXmlErrors.empty()) throw EInvalidXml("Invalid Xml.");
 }
 
-IXmlDocumentNodePtr TXml::XmlDocument() { return DocumentNode(); }
+IXmlDocumentNodePtr TXml::XmlDocument() {
+  return DocumentNode();
+}
 
 IXmlDocumentNodePtr TXml::DocumentNode() {
   RequireValid();

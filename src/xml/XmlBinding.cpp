@@ -101,10 +101,7 @@ IXmlNodePtr ElementToWrite(IXmlBinding& binding, const std::string& name) {
 
 TBindingContent::TBindingContent(TKind kind, std::string name, TXmlBindingClass bindingClass,
                                  std::vector<TBindingContent> items)
-    : FKind(kind),
-      FName(std::move(name)),
-      FBindingClass(bindingClass),
-      FItems(std::move(items)) {}
+    : FKind(kind), FName(std::move(name)), FBindingClass(bindingClass), FItems(std::move(items)) {}
 
 TBindingContent TBindingContent::Getter(std::string getterName) const& {
   return TBindingContent(*this).Getter(std::move(getterName));
@@ -137,8 +134,8 @@ TBindingContent Choice(std::vector<TBindingContent> contentList) {
 }
 
 TBindingContent SimpleElement(std::string name) {
-  return TBindingContent(TBindingContent::TKind::SimpleElement, std::move(name),
-                         TXmlTagNodeBinding, {});
+  return TBindingContent(TBindingContent::TKind::SimpleElement, std::move(name), TXmlTagNodeBinding,
+                         {});
 }
 
 TBindingContent SimpleElementList(std::string name) {
@@ -147,13 +144,12 @@ TBindingContent SimpleElementList(std::string name) {
 }
 
 TBindingContent ComplexElement(std::string name, TXmlBindingClass bindingClass) {
-  return TBindingContent(TBindingContent::TKind::ComplexElement, std::move(name), bindingClass,
-                         {});
+  return TBindingContent(TBindingContent::TKind::ComplexElement, std::move(name), bindingClass, {});
 }
 
 TBindingContent ComplexElementList(std::string name, TXmlBindingClass bindingClass) {
-  return TBindingContent(TBindingContent::TKind::ComplexElementList, std::move(name),
-                         bindingClass, {});
+  return TBindingContent(TBindingContent::TKind::ComplexElementList, std::move(name), bindingClass,
+                         {});
 }
 
 // ---- declarations ----
@@ -173,8 +169,7 @@ std::optional<std::size_t> TXmlBindingDeclaration::IndexOf(std::string_view elem
   return found->second;
 }
 
-std::optional<std::size_t> TXmlBindingDeclaration::IndexServing(
-    std::string_view getterName) const {
+std::optional<std::size_t> TXmlBindingDeclaration::IndexServing(std::string_view getterName) const {
   const auto found = FIndexByGetter.find(getterName);
   if (found == FIndexByGetter.end()) return std::nullopt;
   return found->second;
@@ -295,11 +290,10 @@ TXmlBindingPtr TXmlBinding::Create(TXmlBindingClass bindingClass, std::string na
 
 TXmlBindingPtr TXmlBinding::Create(TXmlBindingClass bindingClass,
                                    const std::string& documentElementName,
-                                   const std::string& xmlVersion,
-                                   const std::string& xmlEncoding) {
-  IXmlDocumentNodePtr document = TXmlMappingBuilder().GetXml(
-      fmt::format("<?xml version=\"{}\" encoding=\"{}\"?><{} />", xmlVersion, xmlEncoding,
-                  documentElementName));
+                                   const std::string& xmlVersion, const std::string& xmlEncoding) {
+  IXmlDocumentNodePtr document =
+      TXmlMappingBuilder().GetXml(fmt::format("<?xml version=\"{}\" encoding=\"{}\"?><{} />",
+                                              xmlVersion, xmlEncoding, documentElementName));
   TXmlBindingPtr binding = Create(bindingClass, document);
   binding->FInternalDocumentNode = std::move(document);
   return binding;
@@ -315,7 +309,8 @@ IXmlNodePtr TXmlBinding::Node() {
   if (FNode) return FNode;
   // Not bound yet: the element may have appeared since (written through another binding or by
   // a direct edit). Once found, the binding keeps it.
-  if (const IXmlNodePtr parent = ParentElement()) FNode = FirstChildElement(*parent, LocalNameOf(FName));
+  if (const IXmlNodePtr parent = ParentElement())
+    FNode = FirstChildElement(*parent, LocalNameOf(FName));
   return FNode;
 }
 
@@ -330,7 +325,9 @@ IXmlNodePtr TXmlBinding::EnsureNode() {
   return FNode;
 }
 
-std::string TXmlBinding::Name() const { return FNode ? FNode->Name() : FName; }
+std::string TXmlBinding::Name() const {
+  return FNode ? FNode->Name() : FName;
+}
 
 const TBindingContent* TXmlBinding::ContentList() const {
   return FDeclaration ? FDeclaration->ContentList() : nullptr;
@@ -341,12 +338,13 @@ bool TXmlBinding::ContainBinding(std::string_view elementName) const {
 }
 
 std::size_t TXmlBinding::DeclaredIndex(std::string_view name, bool qualifiedInMessages) const {
+  const std::optional<std::size_t> index =
+      ContentList() ? FDeclaration->IndexOf(name) : std::nullopt;
+  if (index) return *index;
   const std::string owner = Name();
   const std::string_view shownOwner = qualifiedInMessages ? owner : LocalNameOf(owner);
   if (!ContentList()) ThrowNoContent(shownOwner);
-  const std::optional<std::size_t> index = FDeclaration->IndexOf(name);
-  if (!index) ThrowNotRegistered(name, shownOwner);
-  return *index;
+  ThrowNotRegistered(name, shownOwner);
 }
 
 std::optional<std::size_t> TXmlBinding::ServingIndex(std::string_view getterName) const {

@@ -149,8 +149,7 @@ class TXmlBindingDeclaration {
  public:
   // A class that declares no content, implemented by factory (a plain TXmlBinding by default).
   explicit TXmlBindingDeclaration(std::string className, TBindingFactory factory = nullptr);
-  TXmlBindingDeclaration(std::string className, TBindingFactory factory,
-                         TBindingContent content);
+  TXmlBindingDeclaration(std::string className, TBindingFactory factory, TBindingContent content);
 
   const std::string& ClassName() const { return FClassName; }
   TBindingFactory Factory() const { return FFactory; }
@@ -375,8 +374,7 @@ std::shared_ptr<IXmlBindingComplexList<T>> TXmlBinding::TypedListAt(std::size_t 
 }
 
 template <class T>
-std::shared_ptr<IXmlBindingComplexList<T>> TXmlBinding::BindingComplexList(
-    std::string_view name) {
+std::shared_ptr<IXmlBindingComplexList<T>> TXmlBinding::BindingComplexList(std::string_view name) {
   return TypedListAt<T>(DeclaredIndex(name, true));
 }
 
@@ -417,8 +415,7 @@ std::shared_ptr<IXmlBindingComplexList<T>> TXmlBinding::ListOf(std::string_view 
 }
 
 template <class T>
-std::shared_ptr<IXmlBindingSimpleList<T>> TXmlBinding::SimpleListOf(
-    std::string_view getterName) {
+std::shared_ptr<IXmlBindingSimpleList<T>> TXmlBinding::SimpleListOf(std::string_view getterName) {
   const std::optional<std::size_t> index = ServingIndex(getterName);
   if (!index) return InexistentBindingSimpleList<T>();
   return std::make_shared<TXmlBindingSimpleList<T>>(TypedListAt<IXmlBinding>(*index));

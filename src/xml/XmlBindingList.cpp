@@ -1,8 +1,8 @@
 #include "xml/XmlBindingList.h"
 
-#include <stdexcept>
-
 #include <fmt/format.h>
+
+#include <stdexcept>
 
 #include "xml/XmlBinding.h"
 
@@ -12,7 +12,9 @@ TXmlBindingItems::TXmlBindingItems(const std::shared_ptr<TXmlBinding>& owner,
                                    const TDeclaredElement& element)
     : FOwner(owner), FElement(element) {}
 
-const std::string& TXmlBindingItems::Name() const { return FElement.Name; }
+const std::string& TXmlBindingItems::Name() const {
+  return FElement.Name;
+}
 
 std::shared_ptr<TXmlBinding> TXmlBindingItems::Owner() const {
   std::shared_ptr<TXmlBinding> owner = FOwner.lock();
@@ -47,15 +49,16 @@ int TXmlBindingItems::Count() {
   return static_cast<int>(FItems.size());
 }
 
-IXmlBindingPtr TXmlBindingItems::Add() { return Insert(Count()); }
+IXmlBindingPtr TXmlBindingItems::Add() {
+  return Insert(Count());
+}
 
 IXmlBindingPtr TXmlBindingItems::Insert(int index) {
   CheckIndex(index, Count() + 1);
   const std::shared_ptr<TXmlBinding> owner = Owner();
   const IXmlNodePtr ownerElement = owner->EnsureNode();
   if (!ownerElement) {
-    throw EBindingException(
-        fmt::format("No element can hold the list \"{}\"", FElement.Name));
+    throw EBindingException(fmt::format("No element can hold the list \"{}\"", FElement.Name));
   }
   EnsureLoaded();
   const auto position = static_cast<std::size_t>(index);

@@ -24,6 +24,15 @@ std::string_view DetectLineBreak(std::string_view xml) {
   return "\r\n";
 }
 
+// expat reads a text as UTF-16 whatever encoding it is given when the text begins with a
+// UTF-16 byte-order mark or has a NUL among its first two bytes (a UTF-16 file read as
+// Windows-1252 does). XML in UTF-8 holds neither: the offset of the first such byte, or npos.
+std::size_t Utf16SignAt(std::string_view xml) {
+  const std::string_view head = xml.substr(0, 2);
+  if (head == "\xFE\xFF" || head == "\xFF\xFE") return 0;
+  return head.find('\0');
+}
+
 // What an open element holds so far; only the first two can become its text value.
 enum class TContent { Nothing, OneText, OneCData, Other };
 
@@ -73,12 +82,15 @@ class TTreeBuild {
     FDocument = document;
     document->NodePosition().StartLine = 1;
     document->NodePosition().StartLinePos = 1;
+    if (const std::size_t at = Utf16SignAt(FXml); at != std::string_view::npos) {
+      error = FPositions.ErrorAt(at, XML_ErrorString(XML_ERROR_INVALID_TOKEN));
+      return nullptr;
+    }
     std::size_t done = 0;
     do {
       const std::size_t piece = std::min(kMaxPiece, FXml.size() - done);
       const bool last = done + piece == FXml.size();
-      if (XML_Parse(FParser, FXml.data() + done, static_cast<int>(piece), last) !=
-          XML_STATUS_OK) {
+      if (XML_Parse(FParser, FXml.data() + done, static_cast<int>(piece), last) != XML_STATUS_OK) {
         error = Error();
         return nullptr;
       }
@@ -162,8 +174,8 @@ class TTreeBuild {
     auto& build = Self(self);
     if (build.FFailure) return;
     if (build.FOpen.size() >= TXmlMappingBuilder::kMaxDepth) {
-      build.Fail(fmt::format("elements nested deeper than {} levels",
-                             TXmlMappingBuilder::kMaxDepth));
+      build.Fail(
+          fmt::format("elements nested deeper than {} levels", TXmlMappingBuilder::kMaxDepth));
       return;
     }
     const IXmlNodePtr& parent = build.FOpen.empty() ? build.FDocument : build.FOpen.back().Node;
@@ -178,8 +190,10 @@ class TTreeBuild {
     const std::size_t start = build.EventStart();
     const std::size_t end = build.EventEnd();
     build.SetStart(*node, start);
-    TOpenElement open{node, build.FPositions.At(end)};
-    open.SelfClosing = end - start >= 2 && build.FXml[end - 2] == '/';
+    // An element written in an entity's text is placed on the reference to the entity.
+    const bool fromEntity = build.FXml[start] != '<';
+    TOpenElement open{node, build.FPositions.At(fromEntity ? start : end)};
+    open.SelfClosing = !fromEntity && build.FXml[end - 2] == '/';
     parent->AddChild(std::move(node));
     build.FOpen.push_back(std::move(open));
   }
@@ -188,8 +202,7 @@ class TTreeBuild {
     auto& build = Self(self);
     if (build.FFailure) return;
     TOpenElement& open = build.FOpen.back();
-    const bool hasValue = open.Content == TContent::OneText ||
-                          open.Content == TContent::OneCData ||
+    const bool hasValue = open.Content == TContent::OneText || open.Content == TContent::OneCData ||
                           (open.Content == TContent::Nothing && !open.SelfClosing);
     if (hasValue) {
       auto text = std::make_shared<TXmlTextNode>(
@@ -287,8 +300,8 @@ class TTreeBuild {
     parent->AddChild(std::move(node));
   }
 
-  static void XMLCALL OnStartDoctype(void* self, const XML_Char*, const XML_Char*,
-                                     const XML_Char*, int) {
+  static void XMLCALL OnStartDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*,
+                                     int) {
     Self(self).FInDoctype = true;
   }
 

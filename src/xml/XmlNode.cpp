@@ -252,6 +252,7 @@ void TXmlNode::AddChild(IXmlNodePtr child) {
   if (!FChilds) FChilds = std::make_unique<TXmlNodeList>();
   child->FIndexHint = FChilds->size();
   FChilds->push_back(std::move(child));
+  ++FChildsVersion;
   ChildsChanged();
 }
 
@@ -260,6 +261,7 @@ void TXmlNode::InsertChild(std::size_t index, IXmlNodePtr child) {
   index = std::min(index, FChilds->size());
   child->FIndexHint = index;
   FChilds->insert(FChilds->begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
+  ++FChildsVersion;
   ChildsChanged();
 }
 
@@ -267,6 +269,7 @@ bool TXmlNode::RemoveChild(const TXmlNode* child) {
   const std::size_t index = IndexOfChild(child);
   if (index == std::string::npos) return false;
   FChilds->erase(FChilds->begin() + static_cast<std::ptrdiff_t>(index));
+  ++FChildsVersion;
   return true;
 }
 

@@ -180,6 +180,9 @@ class TXmlNode : public std::enable_shared_from_this<TXmlNode> {
   bool RemoveChild(const TXmlNode* child);
   // Index of the child in the list, or npos.
   std::size_t IndexOfChild(const TXmlNode* child) const;
+  // Grows at every change of the child list, so that what is computed from the children can
+  // tell that it is out of date.
+  uint64_t ChildsVersion() const { return FChildsVersion; }
 
   // A name-path selector on this node with a first step (see XmlXPath.h).
   IXmlXPathPtr XPath(std::string_view nodeName);
@@ -204,6 +207,7 @@ class TXmlNode : public std::enable_shared_from_this<TXmlNode> {
   IXmlMappingContextPtr FContext;
   // Where this node was last seen in its parent's child list; keeps sibling steps O(1).
   mutable std::size_t FIndexHint = 0;
+  uint64_t FChildsVersion = 0;
 };
 
 // An element. Its text value node is kept apart from the child list.

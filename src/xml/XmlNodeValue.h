@@ -19,13 +19,27 @@ IXmlNodePtr ElementToRead(IXmlBinding& binding, const std::string& name);
 IXmlNodePtr ElementToWrite(IXmlBinding& binding, const std::string& name);
 
 // Text forms of written values.
-inline std::string ToText(const std::string& value) { return value; }
-inline std::string ToText(int value) { return TXmlUtils::IntToStr(value); }
-inline std::string ToText(double value) { return TXmlUtils::FloatToStr(value); }
-inline std::string ToText(bool value) { return value ? "true" : "false"; }
-inline std::string ToText(const TDate& value) { return TXmlUtils::DateToStr(value); }
-inline std::string ToText(const TTime& value) { return TXmlUtils::TimeToStr(value); }
-inline std::string ToText(const TDateTime& value) { return TXmlUtils::DateTimeToStr(value); }
+inline std::string ToText(const std::string& value) {
+  return value;
+}
+inline std::string ToText(int value) {
+  return TXmlUtils::IntToStr(value);
+}
+inline std::string ToText(double value) {
+  return TXmlUtils::FloatToStr(value);
+}
+inline std::string ToText(bool value) {
+  return value ? "true" : "false";
+}
+inline std::string ToText(const TDate& value) {
+  return TXmlUtils::DateToStr(value);
+}
+inline std::string ToText(const TTime& value) {
+  return TXmlUtils::TimeToStr(value);
+}
+inline std::string ToText(const TDateTime& value) {
+  return TXmlUtils::DateTimeToStr(value);
+}
 
 // The element's text read as T; the default of T when it has no text value or the text does
 // not convert (never an error: the value rules report such texts).
@@ -41,7 +55,8 @@ T Read(const IXmlNode& element) {
 // The value of one text-only element: two references, copied by value. Nothing is cached:
 // every call reads the tree, so a value taken before an edit shows the edit.
 //
-// Inside a binding class the member IXmlBinding::Node hides this name: spell it xml::Node<T>.
+// Inside a class derived from IXmlBinding the member IXmlBinding::Node hides this name: spell
+// it vexa::xml::Node<T> there.
 template <class T>
 class Node {
  public:

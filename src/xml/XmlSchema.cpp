@@ -33,21 +33,33 @@ void CollectError(void* errors, xmlErrorPtr error) {
   static_cast<TLibxmlErrors*>(errors)->push_back({std::move(message), error->line, error->int2});
 }
 
+void IgnoreNotice(void*, const char*, ...) {}
+
 // While alive, the errors that libxml2 raises on this thread outside a schema context (those
-// of the XML parser) go to a list instead of standard error.
+// of the XML parser) go to a list, and its unstructured notices are dropped rather than
+// printed to standard error.
 class TErrorCapture {
  public:
   explicit TErrorCapture(TLibxmlErrors& errors)
-      : FOldHandler(xmlStructuredError), FOldContext(xmlStructuredErrorContext) {
+      : FOldHandler(xmlStructuredError),
+        FOldContext(xmlStructuredErrorContext),
+        FOldNoticeHandler(xmlGenericError),
+        FOldNoticeContext(xmlGenericErrorContext) {
     xmlSetStructuredErrorFunc(&errors, CollectError);
+    xmlSetGenericErrorFunc(nullptr, IgnoreNotice);
   }
-  ~TErrorCapture() { xmlSetStructuredErrorFunc(FOldContext, FOldHandler); }
+  ~TErrorCapture() {
+    xmlSetStructuredErrorFunc(FOldContext, FOldHandler);
+    xmlSetGenericErrorFunc(FOldNoticeContext, FOldNoticeHandler);
+  }
   TErrorCapture(const TErrorCapture&) = delete;
   TErrorCapture& operator=(const TErrorCapture&) = delete;
 
  private:
   xmlStructuredErrorFunc FOldHandler;
   void* FOldContext;
+  xmlGenericErrorFunc FOldNoticeHandler;
+  void* FOldNoticeContext;
 };
 
 // The folder of the schema being compiled on this thread; outside a compilation nothing may
@@ -85,8 +97,7 @@ bool IsInside(const std::filesystem::path& path, const std::filesystem::path& fo
   return !relative.empty() && *relative.begin() != ".." && relative != ".";
 }
 
-xmlParserInputPtr LoadFromSchemaFolder(const char* url, const char* id,
-                                       xmlParserCtxtPtr context) {
+xmlParserInputPtr LoadFromSchemaFolder(const char* url, const char* id, xmlParserCtxtPtr context) {
   if (!tSchemaFolder || !url) return nullptr;
   const std::filesystem::path local = LocalPath(url);
   if (local.empty()) return nullptr;
@@ -104,7 +115,9 @@ void InitLibxml() {
   });
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // libxml2 reads the text in the encoding its declaration names, whatever it is told. The head
 // of the text with that encoding rewritten as UTF-8 and padded with blanks to the same length,
@@ -195,7 +208,9 @@ TXmlSchemaPtr TXmlSchema::FromFile(const std::filesystem::path& xsdFile) {
   return schema;
 }
 
-TXmlSchema::~TXmlSchema() { xmlSchemaFree(FSchema); }
+TXmlSchema::~TXmlSchema() {
+  xmlSchemaFree(FSchema);
+}
 
 std::vector<TXmlTextError> TXmlSchema::Validate(std::string_view xml) const {
   TDocumentSource source{xml, DeclarationAsUtf8(xml)};

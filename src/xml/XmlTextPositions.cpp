@@ -7,7 +7,9 @@
 namespace vexa::xml {
 namespace {
 
-bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
+bool IsLineBreak(char c) {
+  return c == '\n' || c == '\r';
+}
 
 }  // namespace
 
@@ -27,9 +29,22 @@ void TTextPositions::StepCharacter() {
   }
 }
 
+bool TTextPositions::StepBackOnTheLine(std::size_t byteOffset) {
+  int64_t characters = 0;
+  for (std::size_t at = byteOffset; at < FByte; ++at) {
+    const auto c = static_cast<unsigned char>(FText[at]);
+    if (IsLineBreak(static_cast<char>(c))) return false;
+    if (!platform::utf8::IsContinuation(c)) ++characters;
+  }
+  FByte = byteOffset;
+  FPoint.Column -= characters;
+  FPoint.CharOffset -= characters;
+  return true;
+}
+
 TTextPoint TTextPositions::At(std::size_t byteOffset) {
   byteOffset = std::min(byteOffset, FText.size());
-  if (byteOffset < FByte) {
+  if (byteOffset < FByte && !StepBackOnTheLine(byteOffset)) {
     FByte = 0;
     FPoint = {};
   }
@@ -57,8 +72,7 @@ TXmlTextError TTextPositions::ErrorAt(std::size_t byteOffset, std::string reason
 
 std::string_view TTextPositions::SourceLineAt(std::size_t byteOffset) const {
   byteOffset = std::min(byteOffset, FText.size());
-  const std::size_t lowest =
-      byteOffset > kMaxSourceText / 2 ? byteOffset - kMaxSourceText / 2 : 0;
+  const std::size_t lowest = byteOffset > kMaxSourceText / 2 ? byteOffset - kMaxSourceText / 2 : 0;
   std::size_t begin = byteOffset;
   while (begin > lowest && !IsLineBreak(FText[begin - 1])) --begin;
   const std::size_t highest = std::min(FText.size(), begin + kMaxSourceText);

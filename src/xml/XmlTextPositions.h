@@ -28,8 +28,9 @@ struct TXmlTextError {
 };
 
 // Walks the text forward as it is asked about later and later places, so that a pass that asks
-// in document order costs one walk of the text in all. Asking about an earlier place starts
-// the walk again from the beginning. The text must outlive the object.
+// in document order costs one walk of the text in all. Asking about an earlier place on the
+// same line walks back to it; one on an earlier line starts the walk again from the beginning.
+// The text must outlive the object.
 class TTextPositions {
  public:
   explicit TTextPositions(std::string_view text) : FText(text) {}
@@ -52,6 +53,8 @@ class TTextPositions {
 
  private:
   void StepCharacter();
+  // Moves back to an earlier place when no line break lies between; false otherwise.
+  bool StepBackOnTheLine(std::size_t byteOffset);
 
   std::string_view FText;
   std::size_t FByte = 0;

@@ -3,19 +3,12 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include "platform/DataFolders.h"
+
 namespace vexa::tiss::validation {
 
-namespace {
-
-// The running executable's folder (Linux; the Windows port asks GetModuleFileNameW).
-std::filesystem::path ExecutableFolder() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path();
-}
-
-}  // namespace
-
 std::filesystem::path TDatabaseTuss::DatabaseFileName() {
-  return ExecutableFolder() / "tuss.db";
+  return platform::TConstantes::ProgramDirectory() / "tuss.db";
 }
 
 SQLite::Database TDatabaseTuss::CreateConnection() {

@@ -1,0 +1,397 @@
+#include "xml/XmlFormatter.h"
+
+#include <expat.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <vector>
+
+#include "platform/Windows1252.h"
+#include "xml/XmlExceptions.h"
+#include "xml/XmlTextPositions.h"
+
+namespace vexa::xml {
+namespace {
+
+// expat takes the text in int-sized pieces.
+constexpr std::size_t kMaxPiece = std::size_t{1} << 30;
+constexpr std::string_view kLineBreak = "\r\n";
+constexpr int kIndentStep = 2;
+
+enum class TTokenKind {
+  DeclarationOpened,
+  DeclarationAttribute,
+  DeclarationClosed,
+  ElementOpened,
+  Attribute,
+  StartTagFinished,
+  StartTagFinishedAndClosed,
+  ElementClosed,
+  Text,
+  CData,
+  Comment,
+  ProcessingInstruction,
+};
+
+struct TToken {
+  TTokenKind Kind;
+  std::string Name;
+  std::string Value;
+};
+
+// Reads the tokens of a text up to the end of its root element, as a pull reader would hand
+// them out. Nothing outside the text is read: parameter entities and external entities are
+// refused.
+class TTokenReader {
+ public:
+  explicit TTokenReader(std::string_view xml) : FXml(xml), FParser(XML_ParserCreate("UTF-8")) {
+    if (!FParser) throw std::bad_alloc();
+    XML_SetUserData(FParser, this);
+    XML_SetParamEntityParsing(FParser, XML_PARAM_ENTITY_PARSING_NEVER);
+    XML_SetXmlDeclHandler(FParser, OnXmlDeclaration);
+    XML_SetElementHandler(FParser, OnStartElement, OnEndElement);
+    XML_SetCharacterDataHandler(FParser, OnCharacterData);
+    XML_SetCdataSectionHandler(FParser, OnStartCData, OnEndCData);
+    XML_SetCommentHandler(FParser, OnComment);
+    XML_SetProcessingInstructionHandler(FParser, OnProcessingInstruction);
+    XML_SetEntityDeclHandler(FParser, OnEntityDeclaration);
+    XML_SetSkippedEntityHandler(FParser, OnSkippedEntity);
+  }
+  ~TTokenReader() { XML_ParserFree(FParser); }
+  TTokenReader(const TTokenReader&) = delete;
+  TTokenReader& operator=(const TTokenReader&) = delete;
+
+  std::vector<TToken> ReadAll() {
+    std::size_t done = 0;
+    do {
+      const std::size_t piece = std::min(kMaxPiece, FXml.size() - done);
+      const bool last = done + piece == FXml.size();
+      if (XML_Parse(FParser, FXml.data() + done, static_cast<int>(piece), last) != XML_STATUS_OK) {
+        if (FRootClosed && !FFailure) break;  // stopped on purpose after the root element
+        RaiseError();
+      }
+      done += piece;
+    } while (done < FXml.size());
+    return std::move(FTokens);
+  }
+
+ private:
+  static TTokenReader& Self(void* self) { return *static_cast<TTokenReader*>(self); }
+
+  void Push(TTokenKind kind, std::string name = {}, std::string value = {}) {
+    FTokens.push_back({kind, std::move(name), std::move(value)});
+  }
+
+  void Fail(std::string reason) {
+    if (FFailure) return;
+    FFailure = std::move(reason);
+    XML_StopParser(FParser, XML_FALSE);
+  }
+
+  [[noreturn]] void RaiseError() {
+    const auto offset =
+        static_cast<std::size_t>(std::max<XML_Index>(0, XML_GetCurrentByteIndex(FParser)));
+    const std::string reason = FFailure ? *FFailure : XML_ErrorString(XML_GetErrorCode(FParser));
+    const TXmlTextError error = TTextPositions(FXml).ErrorAt(offset, reason);
+    throw EXmlException(
+        fmt::format("{} (line {}, column {})", error.Reason, error.Line, error.Column));
+  }
+
+  static void XMLCALL OnXmlDeclaration(void* self, const XML_Char* version,
+                                       const XML_Char* encoding, int standalone) {
+    auto& reader = Self(self);
+    reader.Push(TTokenKind::DeclarationOpened);
+    if (version) reader.Push(TTokenKind::DeclarationAttribute, "version", version);
+    if (encoding) reader.Push(TTokenKind::DeclarationAttribute, "encoding", encoding);
+    if (standalone != -1) {
+      reader.Push(TTokenKind::DeclarationAttribute, "standalone", standalone ? "yes" : "no");
+    }
+    reader.Push(TTokenKind::DeclarationClosed);
+  }
+
+  static void XMLCALL OnStartElement(void* self, const XML_Char* name, const XML_Char** attrs) {
+    auto& reader = Self(self);
+    reader.Push(TTokenKind::ElementOpened, name);
+    for (const XML_Char** attr = attrs; *attr; attr += 2) {
+      reader.Push(TTokenKind::Attribute, attr[0], attr[1]);
+    }
+    reader.FOpenStartTags.push_back(reader.FTokens.size());
+    reader.Push(TTokenKind::StartTagFinished);
+  }
+
+  static void XMLCALL OnEndElement(void* self, const XML_Char* name) {
+    auto& reader = Self(self);
+    const std::size_t startTag = reader.FOpenStartTags.back();
+    reader.FOpenStartTags.pop_back();
+    // expat reports the end of an empty-element tag ("<x/>") as an event of no bytes.
+    if (XML_GetCurrentByteCount(reader.FParser) == 0 && startTag + 1 == reader.FTokens.size()) {
+      reader.FTokens[startTag].Kind = TTokenKind::StartTagFinishedAndClosed;
+    } else {
+      reader.Push(TTokenKind::ElementClosed, name);
+    }
+    if (reader.FOpenStartTags.empty()) {
+      reader.FRootClosed = true;
+      XML_StopParser(reader.FParser, XML_FALSE);
+    }
+  }
+
+  // expat hands a text out in pieces; consecutive pieces make one token.
+  static void XMLCALL OnCharacterData(void* self, const XML_Char* text, int length) {
+    auto& reader = Self(self);
+    if (!reader.FInCData &&
+        (reader.FTokens.empty() || reader.FTokens.back().Kind != TTokenKind::Text)) {
+      reader.Push(TTokenKind::Text);
+    }
+    reader.FTokens.back().Value.append(text, static_cast<std::size_t>(length));
+  }
+
+  static void XMLCALL OnStartCData(void* self) {
+    auto& reader = Self(self);
+    reader.FInCData = true;
+    reader.Push(TTokenKind::CData);
+  }
+
+  static void XMLCALL OnEndCData(void* self) { Self(self).FInCData = false; }
+
+  static void XMLCALL OnComment(void* self, const XML_Char* text) {
+    Self(self).Push(TTokenKind::Comment, {}, text);
+  }
+
+  static void XMLCALL OnProcessingInstruction(void* self, const XML_Char* target,
+                                              const XML_Char* data) {
+    Self(self).Push(TTokenKind::ProcessingInstruction, target, data);
+  }
+
+  static void XMLCALL OnEntityDeclaration(void* self, const XML_Char*, int isParameterEntity,
+                                          const XML_Char*, int, const XML_Char*,
+                                          const XML_Char* systemId, const XML_Char*,
+                                          const XML_Char*) {
+    if (isParameterEntity) {
+      Self(self).Fail("parameter entities are not allowed");
+    } else if (systemId) {
+      Self(self).Fail("external entities are not allowed");
+    }
+  }
+
+  static void XMLCALL OnSkippedEntity(void* self, const XML_Char*, int) {
+    Self(self).Fail(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY));
+  }
+
+  std::string_view FXml;
+  XML_Parser FParser;
+  std::vector<TToken> FTokens;
+  // Index of the start-tag token of every open element.
+  std::vector<std::size_t> FOpenStartTags;
+  bool FInCData = false;
+  bool FRootClosed = false;
+  std::optional<std::string> FFailure;
+};
+
+// Markup characters become references; a line break (CR LF, CR or LF) is one LF in text and
+// one "&#xA;" in an attribute value.
+void Escape(std::string& out, std::string_view value, bool inAttribute) {
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += inAttribute ? "&quot;" : "\"";
+        break;
+      case '\t':
+        out += inAttribute ? "&#x9;" : "\t";
+        break;
+      case '\r':
+        if (i + 1 < value.size() && value[i + 1] == '\n') ++i;
+        [[fallthrough]];
+      case '\n':
+        out += inAttribute ? "&#xA;" : "\n";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+// Line breaks of the values written unchanged (comments, CDATA sections, processing
+// instructions) come as CR LF.
+std::string WithCrLf(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\r' || value[i] == '\n') {
+      if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
+      out += kLineBreak;
+    } else {
+      out += value[i];
+    }
+  }
+  return out;
+}
+
+bool IsEncoding(std::string_view name) {
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower == "encoding";
+}
+
+// One pass of the formatter over the tokens.
+class TFormatting {
+ public:
+  TFormatting(const std::vector<TToken>& tokens, std::string_view forceEncoding)
+      : FTokens(tokens), FForceEncoding(forceEncoding) {}
+
+  std::string Run() {
+    while (const TToken* token = Next()) Handle(*token);
+    return vexa::platform::windows1252::Substitute(FOut);
+  }
+
+ private:
+  const TToken* Next() { return FNext < FTokens.size() ? &FTokens[FNext++] : nullptr; }
+
+  void Attribute(std::string_view name, std::string_view value) {
+    FOut += ' ';
+    FOut += name;
+    FOut += "=\"";
+    Escape(FOut, value, true);
+    FOut += '"';
+  }
+
+  void LineBreakAndIndent(int indent) {
+    FOut += kLineBreak;
+    FOut.append(static_cast<std::size_t>(std::max(indent, 0)), ' ');
+  }
+
+  // Before a closing tag that follows child content: its own line, one level up.
+  void BreakBeforeClose() {
+    if (!FBreakNextLine) return;
+    FIndentLevel -= kIndentStep;
+    LineBreakAndIndent(FIndentLevel);
+  }
+
+  void Text(const TToken& token) {
+    if (token.Kind == TTokenKind::CData) {
+      FOut += "<![CDATA[" + WithCrLf(token.Value) + "]]>";
+    } else {
+      Escape(FOut, token.Value, false);
+    }
+  }
+
+  void Handle(const TToken& token) {
+    switch (token.Kind) {
+      case TTokenKind::DeclarationOpened:
+        FOut += "<?xml";
+        FBeginOfXml = false;
+        break;
+      case TTokenKind::DeclarationAttribute:
+        if (IsEncoding(token.Name)) {
+          FHasEncodingDeclaration = true;
+          Attribute(token.Name, FForceEncoding.empty() ? token.Value : FForceEncoding);
+        } else {
+          Attribute(token.Name, token.Value);
+        }
+        break;
+      case TTokenKind::DeclarationClosed:
+        if (!FForceEncoding.empty() && !FHasEncodingDeclaration) {
+          Attribute("encoding", FForceEncoding);
+        }
+        FOut += "?>";
+        break;
+      case TTokenKind::ElementOpened:
+        if (FBeginOfXml) {
+          FBeginOfXml = false;
+        } else {
+          FOut += kLineBreak;
+        }
+        if (FLastIsOpenElement) FIndentLevel += kIndentStep;
+        FOut.append(static_cast<std::size_t>(FIndentLevel), ' ');
+        FOut += '<';
+        FOut += token.Name;
+        FBreakNextLine = false;
+        break;
+      case TTokenKind::Attribute:
+        Attribute(token.Name, token.Value);
+        break;
+      case TTokenKind::StartTagFinished:
+        FLastIsOpenElement = true;
+        FOut += '>';
+        StartTagContent();
+        break;
+      case TTokenKind::StartTagFinishedAndClosed:
+        BreakBeforeClose();
+        FOut += "/>";
+        FLastIsOpenElement = false;
+        FBreakNextLine = true;
+        break;
+      case TTokenKind::ElementClosed:
+        BreakBeforeClose();
+        FOut += "</" + token.Name + ">";
+        FLastIsOpenElement = false;
+        FBreakNextLine = true;
+        break;
+      case TTokenKind::Text:
+        if (FLastIsOpenElement) Text(token);
+        break;
+      case TTokenKind::CData:
+        NodeLine();
+        Text(token);
+        break;
+      case TTokenKind::Comment:
+        NodeLine();
+        FOut += "<!--" + WithCrLf(token.Value) + "-->";
+        break;
+      case TTokenKind::ProcessingInstruction:
+        NodeLine();
+        FOut += "<?" + token.Name;
+        if (!token.Name.empty() && !token.Value.empty()) FOut += ' ';
+        FOut += WithCrLf(token.Value) + "?>";
+        break;
+    }
+  }
+
+  // After a start tag: a lone text or CDATA section before the end tag stays on the tag's
+  // line; text followed by anything else is dropped.
+  void StartTagContent() {
+    const TToken* token = Next();
+    if (!token) return;
+    if (token->Kind == TTokenKind::Text || token->Kind == TTokenKind::CData) {
+      const TToken* text = token;
+      token = Next();
+      if (!token) return;
+      if (token->Kind == TTokenKind::ElementClosed) Text(*text);
+    }
+    Handle(*token);
+  }
+
+  // Comments, CDATA sections and processing instructions start a line of their own.
+  void NodeLine() { LineBreakAndIndent(FIndentLevel + (FLastIsOpenElement ? kIndentStep : 0)); }
+
+  const std::vector<TToken>& FTokens;
+  std::string_view FForceEncoding;
+  std::size_t FNext = 0;
+  std::string FOut;
+  int FIndentLevel = 0;
+  bool FLastIsOpenElement = false;
+  bool FBeginOfXml = true;
+  bool FBreakNextLine = false;
+  bool FHasEncodingDeclaration = false;
+};
+
+}  // namespace
+
+std::string TXmlFormatter::Indent(std::string_view xml, std::string_view forceEncoding) const {
+  const std::vector<TToken> tokens = TTokenReader(xml).ReadAll();
+  return TFormatting(tokens, forceEncoding).Run();
+}
+
+}  // namespace vexa::xml

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vexa::xml {
+
+// Pretty-prints an XML text token by token, without building a tree: two blanks per level,
+// text-only elements on one line, CR LF between lines and LF for line breaks inside text
+// values. Text mixed with child elements is dropped, and so is everything after the root
+// element. The result passes through the program's code page.
+class TXmlFormatter {
+ public:
+  // A non-empty forceEncoding replaces the declaration's encoding, or is added to a
+  // declaration without one. EXmlException with the parser's message for a text that is not
+  // well formed; nothing is produced then.
+  std::string Indent(std::string_view xml, std::string_view forceEncoding) const;
+};
+
+}  // namespace vexa::xml

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "xml/XmlExceptions.h"
+#include "xml/XmlFormatter.h"
+
+using namespace vexa::xml;
+
+namespace {
+
+struct TFormatCase {
+  const char* Label;
+  const char* Xml;
+  const char* ForceEncoding;
+  const char* Expected;
+};
+
+class FormatterTest : public ::testing::TestWithParam<TFormatCase> {};
+
+TEST_P(FormatterTest, IndentsTokenByToken) {
+  const TFormatCase& c = GetParam();
+  EXPECT_EQ(TXmlFormatter().Indent(c.Xml, c.ForceEncoding), c.Expected) << c.Label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Xml, FormatterTest,
+    ::testing::Values(
+        TFormatCase{"declaration and two text-only children",
+                    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><a>1</a><b>2</b></r>", "",
+                    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<r>\r\n  <a>1</a>\r\n"
+                    "  <b>2</b>\r\n</r>"},
+        TFormatCase{"nesting, empty elements and attributes",
+                    "<r>\n  <a><b/><c></c></a>\n  <d x='1\"' y=\"&lt;\"/>\n</r>", "",
+                    "<r>\r\n  <a>\r\n    <b/>\r\n    <c></c>\r\n  </a>\r\n"
+                    "  <d x=\"1&quot;\" y=\"&lt;\"/>\r\n</r>"},
+        TFormatCase{"a comment as the only content goes one level deeper", "<r><!--c--></r>", "",
+                    "<r>\r\n  <!--c--></r>"},
+        TFormatCase{"a comment between children", "<r><a>1</a><!--c--><b/></r>", "",
+                    "<r>\r\n  <a>1</a>\r\n  <!--c-->\r\n  <b/>\r\n</r>"},
+        TFormatCase{"text before a child element is dropped", "<r>text<a>1</a>tail</r>", "",
+                    "<r>\r\n  <a>1</a>\r\n</r>"},
+        TFormatCase{"line breaks inside values are LF, markup is escaped",
+                    "<r><a>x &amp; y&#13;&#10;z &gt;</a></r>", "",
+                    "<r>\r\n  <a>x &amp; y\nz &gt;</a>\r\n</r>"},
+        TFormatCase{"a lone CDATA section stays on its element's line",
+                    "<r><a><![CDATA[<x>]]></a><b>1<![CDATA[2]]></b></r>", "",
+                    "<r>\r\n  <a><![CDATA[<x>]]></a>\r\n  <b>\r\n    <![CDATA[2]]></b>\r\n</r>"},
+        TFormatCase{"nothing after the root element is read", "<r/><!--after--> not xml", "",
+                    "<r/>"},
+        TFormatCase{"forced encoding added to a declaration without one",
+                    "<?xml version=\"1.0\"?><r/>", "UTF-8",
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r/>"},
+        TFormatCase{"forced encoding replaces the declared one",
+                    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?><r/>",
+                    "UTF-8",
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<r/>"},
+        TFormatCase{"no declaration, nothing forced", "<r/>", "UTF-8", "<r/>"},
+        TFormatCase{"processing instruction before the root", "<?xml version=\"1.0\"?><?pi a?><r/>",
+                    "", "<?xml version=\"1.0\"?>\r\n<?pi a?>\r\n<r/>"},
+        TFormatCase{"characters outside the code page", "<r>a\xC3\xA7\xC4\x81</r>", "",
+                    "<r>a\xC3\xA7?</r>"}));
+
+TEST(FormatterErrorTest, MalformedTextRaisesWithThePlace) {
+  try {
+    TXmlFormatter().Indent("<r>\n<a></r>", "");
+    FAIL() << "a malformed text was formatted";
+  } catch (const EXmlException& e) {
+    EXPECT_STREQ(e.what(), "mismatched tag (line 2, column 6)");
+  }
+  EXPECT_THROW(TXmlFormatter().Indent("", ""), EXmlException);
+  EXPECT_THROW(TXmlFormatter().Indent("<!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
+                                      "<r>&e;</r>",
+                                      ""),
+               EXmlException);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "xml/XmlBindingOrder.h"
 #include "xml/XmlBuilder.h"
 
 namespace vexa::xml {
@@ -12,26 +13,6 @@ IXmlNodePtr FirstChildElement(const IXmlNode& parent, std::string_view localName
     if (child->IsTagNode() && child->LocalName() == localName) return child;
   }
   return nullptr;
-}
-
-// The document element of the tree that node is in (the topmost element when the tree has no
-// document node).
-IXmlNodePtr DocumentElementOf(const IXmlNodePtr& node) {
-  IXmlNodePtr top = node;
-  while (IXmlNodePtr parent = top->Parent()) {
-    if (parent->IsDocumentNode()) return top;
-    top = std::move(parent);
-  }
-  return top->IsDocumentNode() ? top->AsDocumentNode()->DocumentElement() : top;
-}
-
-// The name of an element created under parent: the local name of the declared name with the
-// prefix of the document element.
-std::string CreatedElementName(const IXmlNodePtr& parent, std::string_view declaredName) {
-  const IXmlNodePtr root = DocumentElementOf(parent);
-  const std::string_view prefix = root ? root->Prefix() : std::string_view();
-  const std::string_view localName = LocalNameOf(declaredName);
-  return prefix.empty() ? std::string(localName) : fmt::format("{}:{}", prefix, localName);
 }
 
 void FlattenElements(const TBindingContent& part, std::vector<const TBindingContent*>& out) {
@@ -218,46 +199,19 @@ const TXmlBindingDeclaration& TXmlTagNodeBinding() {
   return declaration;
 }
 
-// ---- order of created elements ----
-
-std::size_t TOrderOfTags::NextOrder(const IXmlNode& parent,
-                                    const TXmlBindingDeclaration* declaration,
-                                    std::string_view name) {
-  const TXmlNodeList& children = parent.Childs();
-  const std::string_view localName = LocalNameOf(name);
-  const std::optional<std::size_t> target =
-      declaration ? declaration->IndexOf(localName) : std::nullopt;
-  if (!target) {
-    for (std::size_t i = children.size(); i-- > 0;) {
-      if (children[i]->LocalName() == localName) return i + 1;
-    }
-    return children.size();
-  }
-  // Walk back over the children declared after the name and over undeclared ones; the first
-  // child declared at or before it decides. Undeclared children right after a child declared
-  // before the name stay with that child.
-  std::size_t firstDeclaredAfter = children.size();
-  for (std::size_t i = children.size(); i-- > 0;) {
-    const std::optional<std::size_t> index = declaration->IndexOf(children[i]->LocalName());
-    if (!index) continue;
-    if (*index == *target) return i + 1;
-    if (*index < *target) return firstDeclaredAfter;
-    firstDeclaredAfter = i;
-  }
-  return firstDeclaredAfter;
-}
-
-IXmlNodePtr InsertNewElement(const IXmlNodePtr& parent, std::string_view declaredName,
-                             std::size_t index) {
-  auto element = std::make_shared<TXmlTagNode>(parent, CreatedElementName(parent, declaredName));
-  parent->InsertChild(index, element);
-  return element;
-}
-
 // ---- bindings ----
+
+TXmlBinding::TXmlBinding() = default;
 
 TXmlBinding::TXmlBinding(std::string name, const TXmlBindingPtr& parentBinding)
     : FParentBinding(parentBinding), FName(std::move(name)) {}
+
+TXmlBinding::~TXmlBinding() = default;
+
+TOrderOfTags& TXmlBinding::OrderOfTags() {
+  if (!FOrderOfTags) FOrderOfTags = std::make_unique<TOrderOfTags>(FDeclaration);
+  return *FOrderOfTags;
+}
 
 TXmlBindingPtr TXmlBinding::Instantiate(TXmlBindingClass bindingClass) {
   const TXmlBindingDeclaration& declaration = bindingClass();
@@ -320,8 +274,8 @@ IXmlNodePtr TXmlBinding::EnsureNode() {
   IXmlNodePtr parent = FParentNode;
   if (!parent && parentBinding) parent = parentBinding->EnsureNode();
   if (!parent) return nullptr;
-  const TXmlBindingDeclaration* order = parentBinding ? parentBinding->Declaration() : nullptr;
-  FNode = InsertNewElement(parent, FName, TOrderOfTags::NextOrder(*parent, order, FName));
+  FNode = parentBinding ? parentBinding->OrderOfTags().InsertElement(parent, FName)
+                        : TOrderOfTags(nullptr).InsertElement(parent, FName);
   return FNode;
 }
 

@@ -47,11 +47,12 @@
 // - A created element takes the prefix of the document element (the one the document binds to
 //   its namespace), or none when the document element has none.
 // - The place of a created element is computed from its parent's children at that moment
-//   (TOrderOfTags), so it holds after the tree was edited directly.
+//   (TOrderOfTags, XmlBindingOrder.h), so it holds after the tree was edited directly.
 namespace vexa::xml {
 
 class TXmlBinding;
 class TXmlBindingDeclaration;
+class TOrderOfTags;
 using TXmlBindingPtr = std::shared_ptr<TXmlBinding>;
 
 // A reference to a binding class: the function that returns its declaration.
@@ -186,29 +187,12 @@ class TXmlBindingDeclaration {
 // The binding class of text-only elements: declares no content.
 const TXmlBindingDeclaration& TXmlTagNodeBinding();
 
-// Where a new child element goes among the children of a parent element, computed from the
-// children it has now: after the last child that the declaration places at or before the new
-// one, so after the existing children of the same name or declared before it and before the
-// first child declared after it. A child of an undeclared name, a comment ("#comment") or a
-// processing instruction keeps its place after the child before it; a name that is neither
-// declared nor present goes after all children.
-class TOrderOfTags {
- public:
-  TOrderOfTags() = delete;
-  static std::size_t NextOrder(const IXmlNode& parent, const TXmlBindingDeclaration* declaration,
-                               std::string_view name);
-};
-
-// Makes the element of a declared name and inserts it into parent's children at index. It takes
-// the local part of the declared name and the prefix of the document element.
-IXmlNodePtr InsertNewElement(const IXmlNodePtr& parent, std::string_view declaredName,
-                             std::size_t index);
-
 // The base of every binding class. Create one through its class; the class's factory makes the
 // object and the binding layer attaches it.
 class TXmlBinding : public virtual IXmlBinding, public std::enable_shared_from_this<TXmlBinding> {
  public:
-  TXmlBinding() = default;
+  TXmlBinding();
+  ~TXmlBinding() override;
   TXmlBinding(const TXmlBinding&) = delete;
   TXmlBinding& operator=(const TXmlBinding&) = delete;
 
@@ -240,6 +224,8 @@ class TXmlBinding : public virtual IXmlBinding, public std::enable_shared_from_t
   const IXmlDocumentNodePtr& InternalDocumentNode() const { return FInternalDocumentNode; }
 
   bool ContainBinding(std::string_view elementName) const;
+  // The table that places the children this binding creates in its element.
+  TOrderOfTags& OrderOfTags();
 
   // The child binding of a declared single element; nothing for a repeated one.
   // EBindingException "Content of \"%s\" node not registered" when the class declares no
@@ -318,6 +304,7 @@ class TXmlBinding : public virtual IXmlBinding, public std::enable_shared_from_t
   // Cached child bindings, by declared element index; sized on first use.
   std::vector<TXmlBindingPtr> FChildBindings;
   std::vector<TListSlot> FBindingLists;
+  std::unique_ptr<TOrderOfTags> FOrderOfTags;
 };
 
 // The null object of an element that the file's version does not have: a name and nothing

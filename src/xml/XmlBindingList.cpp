@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "xml/XmlBinding.h"
+#include "xml/XmlBindingOrder.h"
 
 namespace vexa::xml {
 
@@ -61,18 +62,14 @@ IXmlBindingPtr TXmlBindingItems::Insert(int index) {
     throw EBindingException(fmt::format("No element can hold the list \"{}\"", FElement.Name));
   }
   EnsureLoaded();
-  const auto position = static_cast<std::size_t>(index);
   // Before the item at index, or, for a new last item, at the element's schema place.
-  std::size_t childIndex = std::string::npos;
-  if (position < FItems.size()) {
-    if (const IXmlNodePtr next = FItems[position]->Node()) {
-      childIndex = ownerElement->IndexOfChild(next.get());
-    }
-  }
-  if (childIndex == std::string::npos) {
-    childIndex = TOrderOfTags::NextOrder(*ownerElement, owner->Declaration(), FElement.Name);
-  }
-  const IXmlNodePtr element = InsertNewElement(ownerElement, FElement.Name, childIndex);
+  const auto position = static_cast<std::size_t>(index);
+  const IXmlNodePtr next = position < FItems.size() ? FItems[position]->Node() : nullptr;
+  const std::size_t nextIndex = next ? ownerElement->IndexOfChild(next.get()) : std::string::npos;
+  TOrderOfTags& order = owner->OrderOfTags();
+  const IXmlNodePtr element = nextIndex == std::string::npos
+                                  ? order.InsertElement(ownerElement, FElement.Name)
+                                  : order.InsertElement(ownerElement, FElement.Name, nextIndex);
   IXmlBindingPtr item = TXmlBinding::Create(FElement.BindingClass, element, owner);
   FItems.insert(FItems.begin() + index, item);
   return item;

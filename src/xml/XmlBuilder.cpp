@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -62,15 +63,19 @@ class TTreeBuild {
     if (!FParser) throw std::bad_alloc();
     XML_SetUserData(FParser, this);
     XML_SetParamEntityParsing(FParser, XML_PARAM_ENTITY_PARSING_NEVER);
-    XML_SetXmlDeclHandler(FParser, OnXmlDeclaration);
-    XML_SetElementHandler(FParser, OnStartElement, OnEndElement);
-    XML_SetCharacterDataHandler(FParser, OnCharacterData);
-    XML_SetCdataSectionHandler(FParser, OnStartCData, OnEndCData);
-    XML_SetCommentHandler(FParser, OnComment);
-    XML_SetProcessingInstructionHandler(FParser, OnProcessingInstruction);
-    XML_SetDoctypeDeclHandler(FParser, OnStartDoctype, OnEndDoctype);
-    XML_SetEntityDeclHandler(FParser, OnEntityDeclaration);
-    XML_SetSkippedEntityHandler(FParser, OnSkippedEntity);
+    XML_SetXmlDeclHandler(FParser, Handler<&TTreeBuild::OnXmlDeclaration>::Call);
+    XML_SetElementHandler(FParser, Handler<&TTreeBuild::OnStartElement>::Call,
+                          Handler<&TTreeBuild::OnEndElement>::Call);
+    XML_SetCharacterDataHandler(FParser, Handler<&TTreeBuild::OnCharacterData>::Call);
+    XML_SetCdataSectionHandler(FParser, Handler<&TTreeBuild::OnStartCData>::Call,
+                               Handler<&TTreeBuild::OnEndCData>::Call);
+    XML_SetCommentHandler(FParser, Handler<&TTreeBuild::OnComment>::Call);
+    XML_SetProcessingInstructionHandler(FParser,
+                                        Handler<&TTreeBuild::OnProcessingInstruction>::Call);
+    XML_SetDoctypeDeclHandler(FParser, Handler<&TTreeBuild::OnStartDoctype>::Call,
+                              Handler<&TTreeBuild::OnEndDoctype>::Call);
+    XML_SetEntityDeclHandler(FParser, Handler<&TTreeBuild::OnEntityDeclaration>::Call);
+    XML_SetSkippedEntityHandler(FParser, Handler<&TTreeBuild::OnSkippedEntity>::Call);
   }
   ~TTreeBuild() { XML_ParserFree(FParser); }
   TTreeBuild(const TTreeBuild&) = delete;
@@ -91,6 +96,7 @@ class TTreeBuild {
       const std::size_t piece = std::min(kMaxPiece, FXml.size() - done);
       const bool last = done + piece == FXml.size();
       if (XML_Parse(FParser, FXml.data() + done, static_cast<int>(piece), last) != XML_STATUS_OK) {
+        if (FException) std::rethrow_exception(FException);
         error = Error();
         return nullptr;
       }
@@ -100,7 +106,23 @@ class TTreeBuild {
   }
 
  private:
-  static TTreeBuild& Self(void* self) { return *static_cast<TTreeBuild*>(self); }
+  // expat's handler for a member function. Nothing is handled once the parse is stopped, and
+  // an exception is kept and stopped there, so that it never crosses expat's frames.
+  template <auto Method, class = decltype(Method)>
+  struct Handler;
+  template <auto Method, class... TArgs>
+  struct Handler<Method, void (TTreeBuild::*)(TArgs...)> {
+    static void XMLCALL Call(void* self, TArgs... args) {
+      auto& build = *static_cast<TTreeBuild*>(self);
+      if (build.FFailure || build.FException) return;
+      try {
+        (build.*Method)(args...);
+      } catch (...) {
+        build.FException = std::current_exception();
+        XML_StopParser(build.FParser, XML_FALSE);
+      }
+    }
+  };
 
   std::size_t EventStart() const {
     return static_cast<std::size_t>(std::max<XML_Index>(0, XML_GetCurrentByteIndex(FParser)));
@@ -137,7 +159,7 @@ class TTreeBuild {
   // The node that takes a new comment, CDATA section or processing instruction; nothing after
   // the root element and inside the document type declaration.
   IXmlNodePtr ParentOfMarkup() {
-    if (FFailure || FInDoctype || FRootClosed) return nullptr;
+    if (FInDoctype || FRootClosed) return nullptr;
     if (FOpen.empty()) return FDocument;
     FOpen.back().Content = TContent::Other;
     return FOpen.back().Node;
@@ -156,91 +178,82 @@ class TTreeBuild {
     out.append(text, static_cast<std::size_t>(length));
   }
 
-  static void XMLCALL OnXmlDeclaration(void* self, const XML_Char* version,
-                                       const XML_Char* encoding, int standalone) {
-    auto& build = Self(self);
-    auto declaration = std::make_shared<TXmlDeclaration>(build.FDocument);
+  void OnXmlDeclaration(const XML_Char* version, const XML_Char* encoding, int standalone) {
+    auto declaration = std::make_shared<TXmlDeclaration>(FDocument);
     auto& attributes = declaration->Attributes();
     if (version) attributes.emplace_back("version", version);
     if (encoding) attributes.emplace_back("encoding", encoding);
     if (standalone != -1) attributes.emplace_back("standalone", standalone ? "yes" : "no");
-    build.SetStart(*declaration, build.EventStart());
-    build.SetFinish(*declaration, build.EventEnd());
-    build.FDocument->AddChild(std::move(declaration));
+    SetStart(*declaration, EventStart());
+    SetFinish(*declaration, EventEnd());
+    FDocument->AddChild(std::move(declaration));
   }
 
-  static void XMLCALL OnStartElement(void* self, const XML_Char* name,
-                                     const XML_Char** attributes) {
-    auto& build = Self(self);
-    if (build.FFailure) return;
-    if (build.FOpen.size() >= TXmlMappingBuilder::kMaxDepth) {
-      build.Fail(
-          fmt::format("elements nested deeper than {} levels", TXmlMappingBuilder::kMaxDepth));
+  void OnStartElement(const XML_Char* name, const XML_Char** attributes) {
+    if (FOpen.size() >= TXmlMappingBuilder::kMaxDepth) {
+      Fail(fmt::format("elements nested deeper than {} levels", TXmlMappingBuilder::kMaxDepth));
       return;
     }
-    const IXmlNodePtr& parent = build.FOpen.empty() ? build.FDocument : build.FOpen.back().Node;
-    if (!build.FOpen.empty()) build.FOpen.back().Content = TContent::Other;
+    const IXmlNodePtr& parent = FOpen.empty() ? FDocument : FOpen.back().Node;
+    if (!FOpen.empty()) FOpen.back().Content = TContent::Other;
     auto node = std::make_shared<TXmlTagNode>(parent, name);
-    const int specified = XML_GetSpecifiedAttributeCount(build.FParser);
+    const int specified = XML_GetSpecifiedAttributeCount(FParser);
     if (specified > 0) {
       auto& list = node->Attributes();
       list.reserve(static_cast<std::size_t>(specified / 2));
       for (int i = 0; i < specified; i += 2) list.emplace_back(attributes[i], attributes[i + 1]);
     }
-    const std::size_t start = build.EventStart();
-    const std::size_t end = build.EventEnd();
-    build.SetStart(*node, start);
+    const std::size_t start = EventStart();
+    const std::size_t end = EventEnd();
+    SetStart(*node, start);
     // An element written in an entity's text is placed on the reference to the entity.
-    const bool fromEntity = build.FXml[start] != '<';
-    TOpenElement open{node, build.FPositions.At(fromEntity ? start : end)};
-    open.SelfClosing = !fromEntity && build.FXml[end - 2] == '/';
+    const bool fromEntity = FXml[start] != '<';
+    TOpenElement open{node, FPositions.At(fromEntity ? start : end)};
+    open.SelfClosing = !fromEntity && FXml[end - 2] == '/';
     parent->AddChild(std::move(node));
-    build.FOpen.push_back(std::move(open));
+    FOpen.push_back(std::move(open));
   }
 
-  static void XMLCALL OnEndElement(void* self, const XML_Char*) {
-    auto& build = Self(self);
-    if (build.FFailure) return;
-    TOpenElement& open = build.FOpen.back();
+  void OnEndElement(const XML_Char*) {
+    TOpenElement& open = FOpen.back();
     const bool hasValue = open.Content == TContent::OneText || open.Content == TContent::OneCData ||
                           (open.Content == TContent::Nothing && !open.SelfClosing);
     if (hasValue) {
       auto text = std::make_shared<TXmlTextNode>(
-          open.Node, open.Content == TContent::Nothing ? std::string() : build.FPendingText,
+          open.Node, open.Content == TContent::Nothing ? std::string() : FPendingText,
           open.Content == TContent::OneCData);
       SetStart(*text, open.AfterStartTag);
-      build.SetFinish(*text, build.EventStart());
+      SetFinish(*text, EventStart());
       static_cast<TXmlTagNode&>(*open.Node).SetTextNode(std::move(text));
     }
-    build.SetFinish(*open.Node, build.EventEnd());
-    build.FOpen.pop_back();
-    if (build.FOpen.empty()) {
-      build.FRootClosed = true;
-      build.SetFinish(*build.FDocument, build.EventEnd());
+    SetFinish(*open.Node, EventEnd());
+    FOpen.pop_back();
+    if (FOpen.empty()) {
+      FRootClosed = true;
+      SetFinish(*FDocument, EventEnd());
     }
   }
 
-  static void XMLCALL OnCharacterData(void* self, const XML_Char* text, int length) {
-    auto& build = Self(self);
-    if (build.FFailure || build.FOpen.empty()) return;
-    switch (build.FCDataRole) {
+  void OnCharacterData(const XML_Char* text, int length) {
+    if (FOpen.empty()) return;
+    switch (FCDataRole) {
       case TCDataRole::Child:
-        build.AppendText(build.FCDataText, text, length);
+        AppendText(FCDataText, text, length);
         return;
       case TCDataRole::TextValue:
-        build.AppendText(build.FPendingText, text, length);
+        AppendText(FPendingText, text, length);
         return;
       case TCDataRole::None:
         break;
     }
-    TOpenElement& open = build.FOpen.back();
+    TOpenElement& open = FOpen.back();
     switch (open.Content) {
       case TContent::Nothing:
         open.Content = TContent::OneText;
-        build.FPendingText.clear();
+        FPendingText.clear();
         [[fallthrough]];
       case TContent::OneText:
-        build.AppendText(build.FPendingText, text, length);
+        AppendText(FPendingText, text, length);
         return;
       case TContent::OneCData:
         open.Content = TContent::Other;
@@ -250,80 +263,67 @@ class TTreeBuild {
     }
   }
 
-  static void XMLCALL OnStartCData(void* self) {
-    auto& build = Self(self);
-    if (build.FFailure || build.FOpen.empty()) return;
-    TOpenElement& open = build.FOpen.back();
+  void OnStartCData() {
+    if (FOpen.empty()) return;
+    TOpenElement& open = FOpen.back();
     if (open.Content == TContent::Nothing) {
       open.Content = TContent::OneCData;
-      build.FPendingText.clear();
-      build.FCDataRole = TCDataRole::TextValue;
+      FPendingText.clear();
+      FCDataRole = TCDataRole::TextValue;
     } else {
       open.Content = TContent::Other;
-      build.FCDataText.clear();
-      build.FCDataStart = build.FPositions.At(build.EventStart());
-      build.FCDataRole = TCDataRole::Child;
+      FCDataText.clear();
+      FCDataStart = FPositions.At(EventStart());
+      FCDataRole = TCDataRole::Child;
     }
   }
 
-  static void XMLCALL OnEndCData(void* self) {
-    auto& build = Self(self);
-    if (build.FFailure) return;
-    if (build.FCDataRole == TCDataRole::Child) {
-      const IXmlNodePtr& parent = build.FOpen.back().Node;
-      auto node = std::make_shared<TXmlCDataSection>(parent, build.FCDataText);
-      SetStart(*node, build.FCDataStart);
-      build.SetFinish(*node, build.EventEnd());
+  void OnEndCData() {
+    if (FCDataRole == TCDataRole::Child) {
+      const IXmlNodePtr& parent = FOpen.back().Node;
+      auto node = std::make_shared<TXmlCDataSection>(parent, FCDataText);
+      SetStart(*node, FCDataStart);
+      SetFinish(*node, EventEnd());
       parent->AddChild(std::move(node));
     }
-    build.FCDataRole = TCDataRole::None;
+    FCDataRole = TCDataRole::None;
   }
 
-  static void XMLCALL OnComment(void* self, const XML_Char* comment) {
-    auto& build = Self(self);
-    const IXmlNodePtr parent = build.ParentOfMarkup();
+  void OnComment(const XML_Char* comment) {
+    const IXmlNodePtr parent = ParentOfMarkup();
     if (!parent) return;
     auto node = std::make_shared<TXmlComment>(parent, comment);
-    build.SetStart(*node, build.EventStart());
-    build.SetFinish(*node, build.EventEnd());
+    SetStart(*node, EventStart());
+    SetFinish(*node, EventEnd());
     parent->AddChild(std::move(node));
   }
 
-  static void XMLCALL OnProcessingInstruction(void* self, const XML_Char* target,
-                                              const XML_Char* content) {
-    auto& build = Self(self);
-    const IXmlNodePtr parent = build.ParentOfMarkup();
+  void OnProcessingInstruction(const XML_Char* target, const XML_Char* content) {
+    const IXmlNodePtr parent = ParentOfMarkup();
     if (!parent) return;
     auto node = std::make_shared<TXmlProcessingInstruction>(parent, target, content);
-    build.SetStart(*node, build.EventStart());
-    build.SetFinish(*node, build.EventEnd());
+    SetStart(*node, EventStart());
+    SetFinish(*node, EventEnd());
     parent->AddChild(std::move(node));
   }
 
-  static void XMLCALL OnStartDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*,
-                                     int) {
-    Self(self).FInDoctype = true;
-  }
+  void OnStartDoctype(const XML_Char*, const XML_Char*, const XML_Char*, int) { FInDoctype = true; }
 
-  static void XMLCALL OnEndDoctype(void* self) { Self(self).FInDoctype = false; }
+  void OnEndDoctype() { FInDoctype = false; }
 
   // Nothing may come from outside the text, and parameter entities would be left unexpanded.
-  static void XMLCALL OnEntityDeclaration(void* self, const XML_Char*, int isParameterEntity,
-                                          const XML_Char*, int, const XML_Char*,
-                                          const XML_Char* systemId, const XML_Char*,
-                                          const XML_Char*) {
-    auto& build = Self(self);
+  void OnEntityDeclaration(const XML_Char*, int isParameterEntity, const XML_Char*, int,
+                           const XML_Char*, const XML_Char* systemId, const XML_Char*,
+                           const XML_Char*) {
     if (isParameterEntity) {
-      build.Fail("parameter entities are not allowed");
+      Fail("parameter entities are not allowed");
     } else if (systemId) {
-      build.Fail("external entities are not allowed");
+      Fail("external entities are not allowed");
     }
   }
 
   // An entity that only an unread external DTD could declare: refused rather than dropped.
-  static void XMLCALL OnSkippedEntity(void* self, const XML_Char*, int) {
-    Self(self).Fail(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY));
-  }
+  void OnSkippedEntity(const XML_Char*, int) { Fail(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY)); }
 
   std::string_view FXml;
   TTextPositions FPositions;
@@ -339,6 +339,7 @@ class TTreeBuild {
   bool FInDoctype = false;
   bool FRootClosed = false;
   std::optional<TFailure> FFailure;
+  std::exception_ptr FException;
 };
 
 }  // namespace

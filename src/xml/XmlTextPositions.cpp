@@ -13,12 +13,15 @@ bool IsLineBreak(char c) {
 
 }  // namespace
 
-void TTextPositions::StepCharacter() {
-  const char c = FText[FByte];
-  ++FByte;
-  while (FByte < FText.size() &&
-         platform::utf8::IsContinuation(static_cast<unsigned char>(FText[FByte]))) {
-    ++FByte;
+void TTextPositions::StepByte() {
+  const auto c = static_cast<unsigned char>(FText[FByte++]);
+  if (c >= 0x80) {
+    // A lead byte starts a character; the bytes that continue it add nothing.
+    if (!platform::utf8::IsContinuation(c)) {
+      ++FPoint.CharOffset;
+      ++FPoint.Column;
+    }
+    return;
   }
   ++FPoint.CharOffset;
   if (c == '\r' || (c == '\n' && (FByte < 2 || FText[FByte - 2] != '\r'))) {
@@ -26,6 +29,14 @@ void TTextPositions::StepCharacter() {
     FPoint.Column = 1;
   } else if (c != '\n') {
     ++FPoint.Column;
+  }
+}
+
+void TTextPositions::StepCharacter() {
+  StepByte();
+  while (FByte < FText.size() &&
+         platform::utf8::IsContinuation(static_cast<unsigned char>(FText[FByte]))) {
+    ++FByte;
   }
 }
 
@@ -48,7 +59,7 @@ TTextPoint TTextPositions::At(std::size_t byteOffset) {
     FByte = 0;
     FPoint = {};
   }
-  while (FByte < byteOffset) StepCharacter();
+  while (FByte < byteOffset) StepByte();
   return FPoint;
 }
 

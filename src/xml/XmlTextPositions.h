@@ -52,6 +52,7 @@ class TTextPositions {
   static constexpr std::size_t kMaxSourceText = 1024;
 
  private:
+  void StepByte();
   void StepCharacter();
   // Moves back to an earlier place when no line break lies between; false otherwise.
   bool StepBackOnTheLine(std::size_t byteOffset);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include "xml/XmlBinding.h"
+#include "xml/XmlBindingOrder.h"
 #include "xml/XmlBuilder.h"
 #include "xml/XmlWriter.h"
 
@@ -80,6 +82,10 @@ struct TPlacementCase {
   const char* Expected;
 };
 
+void PrintTo(const TPlacementCase& c, std::ostream* os) {
+  *os << c.Label;
+}
+
 class PlacementTest : public ::testing::TestWithParam<TPlacementCase> {};
 
 TEST_P(PlacementTest, CreatedElementLandsAtItsSchemaPlace) {
@@ -123,9 +129,49 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OrderOfTagsTest, NameNeitherDeclaredNorPresentGoesLast) {
   const IXmlDocumentNodePtr doc = Parse(Wrap("<ans:a/><ans:u/><ans:c/>"));
   const IXmlNodePtr root = doc->DocumentElement();
-  EXPECT_EQ(TOrderOfTags::NextOrder(*root, &TOrdem(), "ans:z"), 3u);
-  EXPECT_EQ(TOrderOfTags::NextOrder(*root, &TOrdem(), "ans:u"), 2u) << "after its namesake";
-  EXPECT_EQ(TOrderOfTags::NextOrder(*root, nullptr, "ans:b"), 3u) << "no declaration";
+  EXPECT_EQ(TOrderOfTags::NextOrderByWalk(*root, &TOrdem(), "ans:z"), 3u);
+  EXPECT_EQ(TOrderOfTags::NextOrderByWalk(*root, &TOrdem(), "ans:u"), 2u) << "after its namesake";
+  EXPECT_EQ(TOrderOfTags::NextOrderByWalk(*root, nullptr, "ans:b"), 3u) << "no declaration";
+  EXPECT_EQ(TOrderOfTags(&TOrdem()).NextOrder(root, "ans:z"), 3u);
+}
+
+// The table kept in step with its own insertions gives the place that a fresh walk over the
+// children gives, also after removals and direct edits.
+TEST(OrderOfTagsTest, TableAgreesWithAWalkOverTheChildren) {
+  const char* const names[] = {"ans:a", "ans:b", "ans:d", "ans:e", "ans:c", "ans:u", "#comment"};
+  std::mt19937 random(20240229);
+  const auto pick = [&](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  for (int round = 0; round < 50; ++round) {
+    const IXmlDocumentNodePtr doc = Parse(Wrap(""));
+    const IXmlNodePtr root = doc->DocumentElement();
+    TOrderOfTags table(&TOrdem());
+    for (int step = 0; step < 60; ++step) {
+      const std::string name = names[pick(5)];
+      switch (pick(6)) {
+        case 0:  // a direct edit: an undeclared element or a comment anywhere
+          root->InsertChild(pick(root->Childs().size() + 1),
+                            pick(2) ? IXmlNodePtr(std::make_shared<TXmlComment>(root, "c"))
+                                    : std::make_shared<TXmlTagNode>(root, "ans:u"));
+          break;
+        case 1:  // a removal
+          if (root->HasChilds())
+            root->RemoveChild(root->Childs()[pick(root->Childs().size())].get());
+          break;
+        case 2:  // an insertion at a place of the caller's choice
+          table.InsertElement(root, name, pick(root->Childs().size() + 1));
+          break;
+        default:
+          table.InsertElement(root, name);
+      }
+      for (const char* asked : names) {
+        ASSERT_EQ(table.NextOrder(root, asked),
+                  TOrderOfTags::NextOrderByWalk(*root, &TOrdem(), asked))
+            << "round " << round << ", step " << step << ", " << asked << ": " << ChildNames(root);
+      }
+    }
+  }
 }
 
 TEST(OrderOfTagsTest, PlaceFollowsDirectEditsOfTheTree) {
@@ -151,6 +197,10 @@ struct TOperationCase {
   std::function<void(const TXmlBindingPtr&)> Operation;
   bool Changes;
 };
+
+void PrintTo(const TOperationCase& c, std::ostream* os) {
+  *os << c.Label;
+}
 
 class DocumentChangeTest : public ::testing::TestWithParam<TOperationCase> {};
 

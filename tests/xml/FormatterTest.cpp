@@ -14,6 +14,10 @@ struct TFormatCase {
   const char* Expected;
 };
 
+void PrintTo(const TFormatCase& c, std::ostream* os) {
+  *os << c.Label;
+}
+
 class FormatterTest : public ::testing::TestWithParam<TFormatCase> {};
 
 TEST_P(FormatterTest, IndentsTokenByToken) {

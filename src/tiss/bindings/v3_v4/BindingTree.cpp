@@ -1,12 +1,12 @@
 #include "tiss/bindings/v3_v4/BindingTree.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
-
-#include <fmt/format.h>
 
 #include "platform/Windows1252.h"
 #include "xml/XmlBuilder.h"

@@ -31,8 +31,7 @@ std::string RoleIn(const xml::TXmlBinding& binding, const xml::TXmlBinding& owne
 
 }  // namespace
 
-std::optional<TGetterSource> FindGetterSource(xml::TXmlBinding& binding,
-                                              std::string_view getter) {
+std::optional<TGetterSource> FindGetterSource(xml::TXmlBinding& binding, std::string_view getter) {
   if (auto source = FindDeclared(binding.shared_from_this(), getter)) return source;
   const xml::TXmlBindingPtr owner = binding.ParentBinding();
   if (!owner) return std::nullopt;

@@ -67,7 +67,7 @@ std::shared_ptr<I> ChildOrPlaceholder(xml::TXmlBinding& binding, std::string_vie
 
 template <class I>
 std::shared_ptr<xml::IXmlBindingComplexList<I>> List(xml::TXmlBinding& binding,
-                                                      std::string_view getter) {
+                                                     std::string_view getter) {
   if (const auto source = FindGetterSource(binding, getter)) {
     return source->Owner->BindingComplexList<I>(source->Element->Name);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tiss/model/TissBindingBase.h"
 #include "xml/XmlBinding.h"
 
 // TISS 3.00.00: the binding classes of a message file, as declarations (see XmlBinding.h). Each
@@ -9,6 +10,9 @@
 namespace vexa::tiss::binding::v3_00_00 {
 
 using xml::TXmlBindingDeclaration;
+
+// The version: "3.00.00", message files only.
+const TArquivoTissClass& TArquivoTissV3_00_00();
 
 // Message, header and batch.
 const TXmlBindingDeclaration& TMensagemTiss();

@@ -1,0 +1,118 @@
+// The tree builder against a bare expat pass (no handlers) over the same generated batches, in
+// one run; prints the ratio of their times and the builder's peak memory per input MB.
+// ZEZ_BENCH_MB sets the size of the batches (50 by default).
+#include <benchmark/benchmark.h>
+#include <expat.h>
+#include <fmt/format.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "TissLikeCorpus.h"
+#include "xml/XmlBuilder.h"
+
+namespace {
+
+using vexa::bench::TLayout;
+
+std::size_t CorpusBytes() {
+  const char* megabytes = std::getenv("ZEZ_BENCH_MB");
+  return static_cast<std::size_t>(megabytes ? std::atof(megabytes) : 50.0) * 1024 * 1024;
+}
+
+const std::string& Corpus(TLayout layout) {
+  static const std::string indented =
+      vexa::bench::GenerateGuideBatch(CorpusBytes(), TLayout::Indented);
+  static const std::string oneLine =
+      vexa::bench::GenerateGuideBatch(CorpusBytes(), TLayout::OneLine);
+  return layout == TLayout::Indented ? indented : oneLine;
+}
+
+void BareExpat(benchmark::State& state, TLayout layout) {
+  const std::string& xml = Corpus(layout);
+  for (auto _ : state) {
+    XML_Parser parser = XML_ParserCreate("UTF-8");
+    const bool ok = XML_Parse(parser, xml.data(), static_cast<int>(xml.size()), true);
+    XML_ParserFree(parser);
+    if (!ok) state.SkipWithError("the corpus is not well formed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
+}
+
+void Builder(benchmark::State& state, TLayout layout) {
+  const std::string& xml = Corpus(layout);
+  for (auto _ : state) {
+    vexa::xml::TXmlTextError error;
+    auto document = vexa::xml::TXmlMappingBuilder().TryGetXml(xml, error);
+    if (!document) state.SkipWithError(error.Reason.c_str());
+    // Releasing the tree is not building it.
+    state.PauseTiming();
+    document.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
+}
+
+BENCHMARK_CAPTURE(BareExpat, indented, TLayout::Indented)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Builder, indented, TLayout::Indented)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BareExpat, one_line, TLayout::OneLine)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Builder, one_line, TLayout::OneLine)->Unit(benchmark::kMillisecond);
+
+// Keeps the time of each benchmark as the console reporter prints it.
+class TTimesReporter : public benchmark::ConsoleReporter {
+ public:
+  TTimesReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& run : runs) FTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double Time(const std::string& name) const {
+    const auto found = FTimes.find(name);
+    return found == FTimes.end() ? 0 : found->second;
+  }
+
+ private:
+  std::map<std::string, double> FTimes;
+};
+
+// Bytes that the tree of xml holds once built. The build only grows until it returns, so this
+// is its peak but for expat's own buffers.
+std::size_t BuilderMemory(const std::string& xml) {
+  const auto inUse = [] {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+  };
+  const std::size_t before = inUse();
+  vexa::xml::TXmlTextError error;
+  const auto document = vexa::xml::TXmlMappingBuilder().TryGetXml(xml, error);
+  return inUse() - before;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TTimesReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  std::cout << '\n';
+  for (const auto& [layout, name] :
+       {std::pair{TLayout::Indented, "indented"}, std::pair{TLayout::OneLine, "one_line"}}) {
+    const std::string& xml = Corpus(layout);
+    const double megabytes = static_cast<double>(xml.size()) / (1024 * 1024);
+    const double expat = reporter.Time(fmt::format("BareExpat/{}", name));
+    const double builder = reporter.Time(fmt::format("Builder/{}", name));
+    const double memory = static_cast<double>(BuilderMemory(xml)) / (1024 * 1024);
+    std::cout << fmt::format(
+        "{:<9} {:6.1f} MB: builder / bare expat = {:.2f}x; builder peak memory {:.1f} MB per "
+        "input MB\n",
+        name, megabytes, expat > 0 ? builder / expat : 0.0, memory / megabytes);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

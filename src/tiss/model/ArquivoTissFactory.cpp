@@ -1,0 +1,42 @@
+#include "tiss/model/ArquivoTissFactory.h"
+
+#include <array>
+
+#include "tiss/bindings/v3_v4/TissV3_00_00.h"
+#include "xml/TissExceptions.h"
+
+namespace vexa::tiss::binding {
+namespace {
+
+// The search order: the legacy 2.x versions, then 3.00.00 to 4.01.00 in version order, then
+// the separate monitoring versions 1.xx. A version joins at its place when its binding exists;
+// until then its files are "not supported".
+constexpr std::array<TArquivoTissClassRef, 1> kRegistry{
+    v3_00_00::TArquivoTissV3_00_00,
+};
+
+}  // namespace
+
+TArquivoTissFactory::TArquivoTissFactory() {
+  FArquivoTissClasses.reserve(kRegistry.size());
+  for (const TArquivoTissClassRef versionClass : kRegistry) {
+    FArquivoTissClasses.push_back(&versionClass());
+  }
+}
+
+const TArquivoTissClass* TArquivoTissFactory::GetArquivoTissClass(std::string_view versao) const {
+  for (const TArquivoTissClass* versionClass : FArquivoTissClasses) {
+    if (versionClass->GetVersao() == versao) return versionClass;
+  }
+  return nullptr;
+}
+
+IArquivoTissPtr TArquivoTissFactory::GetNewArquivoTiss(const xml::IXmlPtr& xml) const {
+  TArquivoTissBase::GetTipoArquivoTiss(xml);
+  const std::string versao = TArquivoTissBase::GetVersaoTissDetectada(xml);
+  const TArquivoTissClass* versionClass = GetArquivoTissClass(versao);
+  if (!versionClass) throw ETissVersionNotSupported(versao);
+  return versionClass->New(xml);
+}
+
+}  // namespace vexa::tiss::binding

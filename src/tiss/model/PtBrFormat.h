@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Numbers as the summary shows them, in the Brazilian forms whatever the machine's locale:
+// "." between thousands, "," before the cents.
+namespace vexa::tiss {
+
+class TPtBrFormat {
+ public:
+  TPtBrFormat() = delete;
+
+  // "#,0": 1234567 -> "1.234.567".
+  static std::string Count(int64_t value);
+  // "R$ #,0.00", cents rounded half away from zero: 1234.565 -> "R$ 1.234,57".
+  static std::string Currency(double value);
+};
+
+}  // namespace vexa::tiss

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "tiss/validation/Validation.h"
+
+namespace vexa::tiss::validation {
+
+// The root of the rules of a quality-monitoring file: namespace, schema, hash.
+class TMonitoramentoQualidadeValidation final : public TValidation {
+ public:
+  explicit TMonitoramentoQualidadeValidation(std::string schemaFilename)
+      : TValidation("tiss.qualidade"), FSchemaFilename(std::move(schemaFilename)) {}
+
+  using TValidation::Visit;
+  void Visit(const binding::IMonitoramentoQualidadePtr& monitoramento) override {
+    VisitChildren(monitoramento);
+  }
+
+ protected:
+  void RegisterValidations() override;
+
+ private:
+  std::string FSchemaFilename;
+};
+
+}  // namespace vexa::tiss::validation

@@ -1,0 +1,72 @@
+#include "tiss/validation/Schema.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+
+#include "tiss/validation/ValidationUtils.h"
+#include "xml/TissExceptions.h"
+#include "xml/XmlSchema.h"
+
+namespace vexa::tiss::validation {
+namespace {
+
+// A qualified name in the validator's reason, "{namespace}local", keeps its local name.
+std::string WithoutTissNamespace(std::string reason) {
+  const std::string braced = fmt::format("{{{}}}", kTissNamespace);
+  for (std::size_t at = reason.find(braced); at != std::string::npos;
+       at = reason.find(braced, at)) {
+    reason.erase(at, braced.size());
+  }
+  return reason;
+}
+
+std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+}  // namespace
+
+void TXmlSchemaValidation::Check(const binding::IArquivoTissPtr& arquivoTiss) {
+  ClearValidationMessages();
+  SetValidated();
+  const std::filesystem::path schemaFile = PathOf(FSchemaFilename);
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(schemaFile, ignored)) {
+    throw ESchemaNotFound(FSchemaFilename);
+  }
+  const auto errors = xml::TXmlSchema::FromFile(schemaFile)->Validate(arquivoTiss->Xml()->Xml());
+
+  binding::ILoteGuiasPtr loteGuias;
+  if (arquivoTiss->TipoTransacao() == tmEnvioLoteGuias) {
+    if (const auto mensagem = std::dynamic_pointer_cast<binding::IMensagemTiss>(arquivoTiss)) {
+      loteGuias = mensagem->PrestadorParaOperadora()->LoteGuias();
+    }
+  }
+  for (const auto& error : errors) {
+    std::string reason = WithoutTissNamespace(error.Reason);
+    std::string srcText = TrimBlanks(error.SrcText);
+    const int line = static_cast<int>(error.Line);
+    const int linePos = static_cast<int>(error.Column);
+    const int filePos = static_cast<int>(error.FilePos);
+    if (loteGuias) {
+      const binding::IGuiaTissPtr guia = loteGuias->GuiaTissByPosition(error.Line, error.Column);
+      AddValidationMessage(TLoteGuiasValidationMessage::CreateError(
+          Self(), guia ? guia->NumeroGuia() : std::string(), std::move(reason), std::move(srcText),
+          line, linePos, filePos));
+    } else {
+      AddValidationMessage(TValidationMessage::CreateError(
+          Self(), std::move(reason), std::move(srcText), line, linePos, filePos));
+    }
+  }
+  if (ValidationMessages().Count() == 0) {
+    AddValidationMessage(TValidationMessage::CreateSuccess(
+        Self(),
+        fmt::format("O XML está de acordo com o schema XSD da versão {} do componente de "
+                    "comunicação.",
+                    arquivoTiss->Versao()),
+        "", 0, 0, 0));
+  }
+}
+
+}  // namespace vexa::tiss::validation

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+#include "tiss/model/BindingInterfaces.h"
+#include "tiss/validation/Validation.h"
+
+// The XSD check: every schema error of the file's text as one message at its line and column;
+// in a guide batch each names the guide it lies in. The compiled schema is kept for the life of
+// the program, one per schema file.
+namespace vexa::tiss::validation {
+
+class TXmlSchemaValidation : public TValidation {
+ public:
+  using TValidation::Visit;
+  void Visit(const binding::IMensagemTissPtr& mensagem) override { Check(mensagem); }
+  void Visit(const binding::IMonitoramentoPtr& monitoramento) override { Check(monitoramento); }
+  void Visit(const binding::IMonitoramentoQualidadePtr& monitoramento) override {
+    Check(monitoramento);
+  }
+
+ protected:
+  // schemaFilename: the full path of the XSD of the file's kind and version.
+  TXmlSchemaValidation(std::string_view key, std::string schemaFilename)
+      : TValidation(key), FSchemaFilename(std::move(schemaFilename)) {}
+
+ private:
+  // ESchemaNotFound when no file exists at the schema path; the schema layer's error when it
+  // does not compile.
+  void Check(const binding::IArquivoTissPtr& arquivoTiss);
+
+  std::string FSchemaFilename;
+};
+
+class TMensagemTissXmlSchemaValidation final : public TXmlSchemaValidation {
+ public:
+  explicit TMensagemTissXmlSchemaValidation(std::string schemaFilename)
+      : TXmlSchemaValidation("tiss.mensagem.schema", std::move(schemaFilename)) {}
+};
+
+class TMonitoramentoXmlSchemaValidation final : public TXmlSchemaValidation {
+ public:
+  explicit TMonitoramentoXmlSchemaValidation(std::string schemaFilename)
+      : TXmlSchemaValidation("tiss.monitoramento.schema", std::move(schemaFilename)) {}
+};
+
+class TMonitoramentoQualidadeXmlSchemaValidation final : public TXmlSchemaValidation {
+ public:
+  explicit TMonitoramentoQualidadeXmlSchemaValidation(std::string schemaFilename)
+      : TXmlSchemaValidation("tiss.qualidade.schema", std::move(schemaFilename)) {}
+};
+
+}  // namespace vexa::tiss::validation

@@ -56,18 +56,14 @@ const TXmlMessageList& TXml::XmlErrors() {
   return FXmlErrors;
 }
 
-void TXml::RequireValid() {
-  Validate();
-  if (FXmlErrors.size() == 1 && FXml.empty()) throw EEmptyXml("Xml is empty.");
-  if (!FXmlErrors.empty()) throw EInvalidXml("Invalid Xml.");
-}
-
 IXmlDocumentNodePtr TXml::XmlDocument() {
   return DocumentNode();
 }
 
 IXmlDocumentNodePtr TXml::DocumentNode() {
-  RequireValid();
+  Validate();
+  if (FXmlErrors.size() == 1 && FXml.empty()) throw EEmptyXml("Xml is empty.");
+  if (!FXmlErrors.empty()) throw EInvalidXml("Invalid Xml.");
   return FDocumentNode;
 }
 

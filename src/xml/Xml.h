@@ -20,7 +20,8 @@ class IXml {
   // The tree of the text, built once and shared by every caller; EEmptyXml for an empty text,
   // EInvalidXml for a text with parse or schema errors.
   virtual IXmlDocumentNodePtr DocumentNode() = 0;
-  // The parsed document for look-ups, with the same checks and exceptions as DocumentNode.
+  // The parsed document for look-ups: the same tree as DocumentNode, with its checks and
+  // exceptions.
   virtual IXmlDocumentNodePtr XmlDocument() = 0;
   // The check; only the first call of either form runs. It never raises for a bad text.
   virtual void Validate() = 0;
@@ -47,8 +48,6 @@ class TXml : public IXml {
  private:
   void ParseXml();
   void ValidateSchema(const TXmlSchema& schema);
-  // Raises EEmptyXml or EInvalidXml unless the check found nothing.
-  void RequireValid();
 
   std::string FXml;
   // Built by the check in the same pass that finds the parse errors.

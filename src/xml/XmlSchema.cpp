@@ -23,14 +23,18 @@ struct TLibxmlError {
 };
 using TLibxmlErrors = std::vector<TLibxmlError>;
 
-// Keeps libxml2's errors; its warnings are left out.
-void CollectError(void* errors, xmlErrorPtr error) {
+// Keeps libxml2's errors; its warnings are left out. Nothing may be thrown through libxml2, so
+// an error that finds no memory to be kept in is lost.
+void CollectError(void* errors, xmlErrorPtr error) noexcept {
   if (!error || error->level < XML_ERR_ERROR) return;
-  std::string message = error->message ? error->message : "";
-  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
-    message.pop_back();
+  try {
+    std::string message = error->message ? error->message : "";
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
+      message.pop_back();
+    }
+    static_cast<TLibxmlErrors*>(errors)->push_back({std::move(message), error->line, error->int2});
+  } catch (const std::bad_alloc&) {
   }
-  static_cast<TLibxmlErrors*>(errors)->push_back({std::move(message), error->line, error->int2});
 }
 
 void IgnoreNotice(void*, const char*, ...) {}

@@ -72,13 +72,13 @@ TEST(CatalogueTest, DirectChildrenOnlyGiveTheRootsAndTheirChildren) {
   TTissValidator validator(nullptr, "", nullptr);
   std::vector<std::string> names;
   for (const auto& identity : validator.Validations(false)) names.push_back(identity->Name());
-  EXPECT_EQ(names, (std::vector<std::string>{
-                       "tiss.mensagem", "tiss.mensagem.namespace", "tiss.mensagem.schema",
-                       "tiss.mensagem.loteguias", "tiss.mensagem.hash", "tiss.monitoramento",
-                       "tiss.monitoramento.namespace", "tiss.monitoramento.schema",
-                       "tiss.monitoramento.loteguias", "tiss.monitoramento.hash", "tiss.qualidade",
-                       "tiss.qualidade.namespace", "tiss.qualidade.schema",
-                       "tiss.qualidade.hash"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{
+                "tiss.mensagem", "tiss.mensagem.namespace", "tiss.mensagem.schema",
+                "tiss.mensagem.loteguias", "tiss.mensagem.hash", "tiss.monitoramento",
+                "tiss.monitoramento.namespace", "tiss.monitoramento.schema",
+                "tiss.monitoramento.loteguias", "tiss.monitoramento.hash", "tiss.qualidade",
+                "tiss.qualidade.namespace", "tiss.qualidade.schema", "tiss.qualidade.hash"}));
 }
 
 TEST(CatalogueTest, ValidatorWithoutFileVisitsNothing) {

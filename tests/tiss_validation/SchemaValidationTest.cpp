@@ -25,8 +25,8 @@ TValidationMessages CheckSchema(const binding::IArquivoTissPtr& arquivoTiss,
 
 // The lines at which xmllint's streaming validator reports the errors of a file.
 std::vector<int> XmllintLines(const std::filesystem::path& file, const std::string& schema) {
-  const std::string command = "xmllint --noout --stream --schema '" + schema + "' '" +
-                              file.string() + "' 2>&1";
+  const std::string command =
+      "xmllint --noout --stream --schema '" + schema + "' '" + file.string() + "' 2>&1";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   std::vector<int> lines;
   if (!pipe) return lines;
@@ -71,8 +71,7 @@ TEST(SchemaValidationTest, ErrorsOfAGuideBatchNameTheirGuideAndLine) {
     const std::filesystem::path file = folder.Path() / (oneLine ? "uma_linha.xml" : "lote.xml");
     std::ofstream(file, std::ios::binary) << (oneLine ? OneLine(indented) : indented);
 
-    const TValidationMessages messages =
-        CheckSchema(test::BindFixture(file), test::kSchema3_00_01);
+    const TValidationMessages messages = CheckSchema(test::BindFixture(file), test::kSchema3_00_01);
     const std::vector<int> xmllintLines = XmllintLines(file, test::kSchema3_00_01);
     ASSERT_EQ(messages.Count(), kExpectedErrors.size());
     ASSERT_EQ(xmllintLines.size(), kExpectedErrors.size());

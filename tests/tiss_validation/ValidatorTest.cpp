@@ -25,9 +25,9 @@ TEST(ValidatorTest, MessagesOfATissMessageComeInRegistrationOrder) {
   TTissValidator validator(arquivoTiss, test::kAnyMessageSchema, nullptr);
   const TValidationMessages messages = validator.Validate();
   // The guide-batch group has no rules yet, so it adds nothing between schema and hash.
-  EXPECT_EQ(RuleKeys(messages), (std::vector<std::string>{"tiss.mensagem.namespace",
-                                                          "tiss.mensagem.schema",
-                                                          "tiss.mensagem.hash"}));
+  EXPECT_EQ(RuleKeys(messages),
+            (std::vector<std::string>{"tiss.mensagem.namespace", "tiss.mensagem.schema",
+                                      "tiss.mensagem.hash"}));
   EXPECT_EQ(messages[0]->MsgType(), xml::mtSuccess);
   EXPECT_EQ(messages[1]->MsgType(), xml::mtSuccess);
   EXPECT_EQ(messages[2]->MsgType(), xml::mtError);  // the fixture's hash is a placeholder
@@ -44,8 +44,8 @@ TEST(ValidatorTest, MessagesOfATissMessageComeInRegistrationOrder) {
 TEST(ValidatorTest, MissingSchemaEndsTheValidationWithoutMessages) {
   const auto arquivoTiss = BindFixture(kConsulta);
   // The catalogue-only validator passes an empty name; a validation with it fails the same way.
-  for (const std::string& schema : {(test::kValidationFixtures / "nenhum.xsd").string(),
-                                    std::string()}) {
+  for (const std::string& schema :
+       {(test::kValidationFixtures / "nenhum.xsd").string(), std::string()}) {
     SCOPED_TRACE(schema);
     TTissValidator validator(arquivoTiss, schema, nullptr);
     try {

@@ -121,6 +121,7 @@ TEST(XmlBuilderPositions, Table) {
       {"<r>one\r\ntwo\r\n</r>", {"#document 1:1-3:5", "r 1:1-3:5", "#text 1:4-3:1"}},
       {"<!--c-->\r<?p?>\r<r/>",
        {"#document 1:1-3:5", "#comment 1:1-1:9", "p 2:1-2:6", "r 3:1-3:5"}},
+      {"<r>a<![CDATA[b]]></r>", {"#document 1:1-1:22", "r 1:1-1:22", "#cdata-section 1:5-1:18"}},
       // Markup written in an entity's text is placed on the reference.
       {"<!DOCTYPE r [<!ENTITY e \"<b>x</b><c/>\">]><r>&e;</r>",
        {"#document 1:1-1:52", "r 1:42-1:52", "b 1:45-1:48", "#text 1:45-1:45", "c 1:45-1:48",
@@ -182,7 +183,7 @@ TEST(XmlBuilderTextValues, LineBreaksFollowTheDocument) {
 TEST(XmlBuilder, KeepsNamesAttributesAndDeclarationAsWritten) {
   const auto document = Build(
       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n"
-      "<!DOCTYPE ans:r [<!--in the DTD-->]>\n"
+      "<!DOCTYPE ans:r [<!--in the DTD--><!ATTLIST ans:r d CDATA \"x\">]>\n"
       "<ans:r xmlns:ans=\"urn:a\" b='1' c=\"&lt;&quot;\"><ans:s/></ans:r>");
   ASSERT_EQ(document->Childs().size(), 2u) << "the DTD and what it holds make no node";
   const auto& declaration = document->Childs()[0];
@@ -196,7 +197,8 @@ TEST(XmlBuilder, KeepsNamesAttributesAndDeclarationAsWritten) {
   EXPECT_EQ(root->Name(), "ans:r");
   attributes.clear();
   for (const auto& a : root->Attributes()) attributes.push_back(a.Name() + "=" + a.Value());
-  EXPECT_EQ(attributes, (std::vector<std::string>{"xmlns:ans=urn:a", "b=1", "c=<\""}));
+  EXPECT_EQ(attributes, (std::vector<std::string>{"xmlns:ans=urn:a", "b=1", "c=<\""}))
+      << "the attributes written, not those the DTD defaults";
   EXPECT_EQ(document->Id(), 1);
   EXPECT_LT(declaration->Id(), root->Id());
   EXPECT_LT(root->Id(), root->Childs()[0]->Id());

@@ -169,9 +169,10 @@ void Declare(xml::TXmlAttributeList& attributes, const std::string& name, std::s
     return;
   }
   declaration->SetName(name);
-  const xml::TXmlAttribute* kept = &*declaration;
-  std::erase_if(attributes,
-                [&](const xml::TXmlAttribute& a) { return &a != kept && a.Name() == name; });
+  const auto kept = static_cast<std::size_t>(declaration - attributes.begin());
+  for (std::size_t i = attributes.size(); i-- > 0;) {
+    if (i != kept && attributes[i].Name() == name) attributes.erase(attributes.begin() + i);
+  }
 }
 
 // The TISS namespace without its scheme and its last path segment.

@@ -114,6 +114,9 @@ class TGuiaResumoInternacaoBinding : public TGuiaTissBase, public virtual IGuiaR
   xml::Node<std::string> Observacao() override { return Value<std::string>(*this, "Observacao"); }
 };
 
+// In the versions that keep the authorisation and the beneficiary in the guide element itself,
+// DadosAutorizacao and DadosBeneficiario are placeholders over the guide
+// (TDadosAutorizacaoHonorarios, TDadosBeneficiarioHonorarios).
 class TGuiaHonorariosBinding : public TGuiaTissBase, public virtual IGuiaHonorarios {
  public:
   TEnumTipoGuia TipoGuia() override { return tgHonorarios; }
@@ -158,6 +161,8 @@ class TGuiaHonorariosBinding : public TGuiaTissBase, public virtual IGuiaHonorar
   IDadosBeneficiarioPtr FDadosBeneficiario;
 };
 
+// Cabecalho and DadosAutorizacao are placeholders over the guide (TGuiaCabecalhoOdonto,
+// TDadosAutorizacaoOdonto) in the versions that keep those values in the guide element itself.
 class TGuiaOdontoBinding : public TGuiaTissBase, public virtual IGuiaOdonto {
  public:
   TEnumTipoGuia TipoGuia() override { return tgOdonto; }

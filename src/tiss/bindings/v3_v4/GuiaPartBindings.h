@@ -136,6 +136,8 @@ class TDadosSolicitanteBinding : public xml::TXmlBinding, public virtual IDadosS
   }
 };
 
+// ContratadoExecutante is a placeholder over this element (TDadosExecutanteContratadoExecutante)
+// in the versions whose executant has no contratadoExecutante group.
 class TDadosExecutanteBinding : public xml::TXmlBinding, public virtual IDadosExecutante {
  public:
   IContratadoDadosPtr ContratadoExecutante() override {

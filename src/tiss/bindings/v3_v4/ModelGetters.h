@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "xml/XmlBinding.h"
 
@@ -24,6 +25,12 @@ namespace vexa::tiss::binding {
 
 // The getter name of an inline group.
 inline constexpr std::string_view kInlineGroup = "(inline)";
+
+// The declaration of an inline group: a complex child whose elements hold values of the
+// declaring class's own interface.
+inline xml::TBindingContent InlineGroup(std::string name, xml::TXmlBindingClass bindingClass) {
+  return xml::ComplexElement(std::move(name), bindingClass).Getter(std::string(kInlineGroup));
+}
 
 // The element that serves a getter, and the binding whose declaration declares it.
 struct TGetterSource {

@@ -1,5 +1,10 @@
 #include "tiss/bindings/v3_v4/TissV3_00_00.h"
 
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "tiss/bindings/v3_v4/GuiaBindings.h"
 #include "tiss/bindings/v3_v4/MensagemBindings.h"
 #include "tiss/bindings/v3_v4/ModelGetters.h"
@@ -15,11 +20,6 @@ using xml::Sequence;
 using xml::SimpleElement;
 using xml::SimpleElementList;
 using xml::TBindingContent;
-
-// A complex child whose elements hold values of the declaring class's own interface.
-TBindingContent InlineGroup(std::string name, xml::TXmlBindingClass bindingClass) {
-  return ComplexElement(std::move(name), bindingClass).Getter(std::string(kInlineGroup));
-}
 
 // The elements that every executed procedure of this version starts with.
 std::vector<TBindingContent> ProcedimentoParts() {
@@ -536,7 +536,9 @@ const TXmlBindingDeclaration& TProcedimentoInternacao() {
   return declaration;
 }
 
-// The fees guide's procedure: the professional's part first, and no team.
+// The fees guide's procedure, as the schema has it: the professional's part first and no team,
+// so that its Equipe is the always-empty list (binding it as TProcedimento would offer a team
+// element that no valid file holds).
 const TXmlBindingDeclaration& TProcedimentoHonorarioIndividual() {
   static const TXmlBindingDeclaration declaration(
       "TProcedimentoHonorarioIndividual", BindingFactory<TProcedimentoBinding>,
@@ -629,6 +631,8 @@ const TXmlBindingDeclaration& TDespesaExecutada() {
   return declaration;
 }
 
+// valorDiarias as the later schemas (3.00.01 on) spell it; the 3.00.00 schema writes it with an
+// accented a, so a file that follows it exactly gives no node for ValorDiarias.
 const TXmlBindingDeclaration& TValorTotal() {
   static const TXmlBindingDeclaration declaration(
       "TValorTotal", BindingFactory<TValorTotalBinding>,

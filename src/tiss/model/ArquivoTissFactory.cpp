@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "tiss/bindings/monitoring/TissMonitoramentoV1.h"
 #include "tiss/bindings/v3_v4/TissV3_00_00.h"
 #include "xml/TissExceptions.h"
 
@@ -11,8 +12,10 @@ namespace {
 // The search order: the legacy 2.x versions, then 3.00.00 to 4.01.00 in version order, then
 // the separate monitoring versions 1.xx. A version joins at its place when its binding exists;
 // until then its files are "not supported".
-constexpr std::array<TArquivoTissClassRef, 1> kRegistry{
-    v3_00_00::TArquivoTissV3_00_00,
+constexpr std::array<TArquivoTissClassRef, 8> kRegistry{
+    v3_00_00::TArquivoTissV3_00_00, v1_00_00::TArquivoTissV1_00_00, v1_00_01::TArquivoTissV1_00_01,
+    v1_01_00::TArquivoTissV1_01_00, v1_02_00::TArquivoTissV1_02_00, v1_03_00::TArquivoTissV1_03_00,
+    v1_04_00::TArquivoTissV1_04_00, v1_04_01::TArquivoTissV1_04_01,
 };
 
 }  // namespace

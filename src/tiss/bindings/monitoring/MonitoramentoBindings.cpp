@@ -1,0 +1,13 @@
+#include "tiss/bindings/monitoring/MonitoramentoBindings.h"
+
+namespace vexa::tiss::binding {
+
+void TMonitoramentoBinding::Accept(IArquivoTissVisitor& visitor) {
+  visitor.Visit(std::dynamic_pointer_cast<IMonitoramento>(shared_from_this()));
+}
+
+void TGuiaMonitoramentoBinding::Accept(IArquivoTissVisitor& visitor) {
+  visitor.Visit(std::dynamic_pointer_cast<IGuiaMonitoramento>(shared_from_this()));
+}
+
+}  // namespace vexa::tiss::binding

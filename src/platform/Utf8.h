@@ -20,6 +20,8 @@ void Append(std::string& out, char32_t codePoint);
 std::size_t Length(std::string_view text);
 
 // True when the byte does not start a code point.
-inline bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+inline bool IsContinuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
 
 }  // namespace vexa::platform::utf8

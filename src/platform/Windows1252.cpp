@@ -59,6 +59,8 @@ std::string FromUtf8(std::string_view text) {
   return out;
 }
 
-std::string Substitute(std::string_view text) { return ToUtf8(FromUtf8(text)); }
+std::string Substitute(std::string_view text) {
+  return ToUtf8(FromUtf8(text));
+}
 
 }  // namespace vexa::platform::windows1252

@@ -1,9 +1,9 @@
 #include "xml/XmlNode.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdlib>
-
-#include <fmt/format.h>
 
 #include "xml/XmlExceptions.h"
 #include "xml/XmlUtils.h"
@@ -173,7 +173,9 @@ std::string TXmlNode::Text() const {
   return result;
 }
 
-std::string TXmlNode::Xml() { return FContext->Writer()->Write(shared_from_this(), true); }
+std::string TXmlNode::Xml() {
+  return FContext->Writer()->Write(shared_from_this(), true);
+}
 
 IXmlNodePtr TXmlNode::NextNode(const TXmlNode* root) const {
   if (HasChilds()) return FChilds->front();
@@ -246,7 +248,9 @@ const TXmlAttributeList& TXmlNode::Attributes() const {
   return FAttributes ? *FAttributes : kNoAttributes;
 }
 
-const TXmlNodeList& TXmlNode::Childs() const { return FChilds ? *FChilds : kNoChilds; }
+const TXmlNodeList& TXmlNode::Childs() const {
+  return FChilds ? *FChilds : kNoChilds;
+}
 
 void TXmlNode::AddChild(IXmlNodePtr child) {
   if (!FChilds) FChilds = std::make_unique<TXmlNodeList>();
@@ -288,7 +292,9 @@ std::size_t TXmlNode::IndexOfChild(const TXmlNode* child) const {
 TXmlTagNode::TXmlTagNode(const IXmlNodePtr& parent, std::string name)
     : TXmlNode(TXmlNodeKind::Tag, parent, std::move(name)) {}
 
-std::string TXmlTagNode::NodeValue() const { return FText ? FText->Content() : std::string(); }
+std::string TXmlTagNode::NodeValue() const {
+  return FText ? FText->Content() : std::string();
+}
 
 void TXmlTagNode::SetNodeValue(std::string_view value) {
   if (FText) {
@@ -298,7 +304,9 @@ void TXmlTagNode::SetNodeValue(std::string_view value) {
   }
 }
 
-void TXmlTagNode::ChildsChanged() { FText.reset(); }
+void TXmlTagNode::ChildsChanged() {
+  FText.reset();
+}
 
 TXmlTextNode::TXmlTextNode(const IXmlNodePtr& parent, std::string text, bool isCDataSection)
     : TXmlNode(TXmlNodeKind::Text, parent, "#text"),
@@ -333,8 +341,8 @@ bool TXmlDeclaration::HasEncoding() const {
   });
 }
 
-TXmlProcessingInstruction::TXmlProcessingInstruction(const IXmlNodePtr& parent,
-                                                     std::string target, std::string content)
+TXmlProcessingInstruction::TXmlProcessingInstruction(const IXmlNodePtr& parent, std::string target,
+                                                     std::string content)
     : TXmlNode(TXmlNodeKind::ProcessingInstruction, parent, target),
       FTarget(std::move(target)),
       FProcessingInstruction(std::move(content)) {}

@@ -1,8 +1,7 @@
-#include "platform/Windows1252.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/Utf8.h"
+#include "platform/Windows1252.h"
 
 namespace cp = vexa::platform::windows1252;
 
@@ -34,11 +33,11 @@ TEST(Windows1252, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     const char* expected;
   };
   const Case cases[] = {
-      {"a\u4E2Db", "a?b"},             // CJK
-      {"\U0001F600", "?"},             // outside the BMP: one substitute per character
-      {"x\xC3", "x?"},                 // truncated sequence
-      {"\xFF\xFE", "??"},              // invalid lead bytes
-      {"a\xE2\x82", "a??"},            // truncated three-byte sequence: one per byte
+      {"a\u4E2Db", "a?b"},   // CJK
+      {"\U0001F600", "?"},   // outside the BMP: one substitute per character
+      {"x\xC3", "x?"},       // truncated sequence
+      {"\xFF\xFE", "??"},    // invalid lead bytes
+      {"a\xE2\x82", "a??"},  // truncated three-byte sequence: one per byte
       {"S\u00E3o Jo\u00E3o", "S\xE3o Jo\xE3o"},
   };
   for (const auto& c : cases) EXPECT_EQ(cp::FromUtf8(c.utf8), c.expected) << c.utf8;

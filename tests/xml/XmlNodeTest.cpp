@@ -1,8 +1,7 @@
-#include "xml/XmlNode.h"
-
 #include <gtest/gtest.h>
 
 #include "xml/XmlExceptions.h"
+#include "xml/XmlNode.h"
 
 using namespace vexa::xml;
 
@@ -11,8 +10,8 @@ namespace {
 // Builds trees by hand: a document, and elements added under a parent.
 class TreeTest : public ::testing::Test {
  protected:
-  IXmlDocumentNodePtr doc = std::make_shared<TXmlDocumentNode>(
-      std::make_shared<TXmlMappingContext>(nullptr));
+  IXmlDocumentNodePtr doc =
+      std::make_shared<TXmlDocumentNode>(std::make_shared<TXmlMappingContext>(nullptr));
 
   IXmlTagNodePtr Element(const IXmlNodePtr& parent, const std::string& name,
                          const char* value = nullptr) {
@@ -91,7 +90,7 @@ TEST_F(TreeTest, TypedReadsNeverRaise) {
     bool readsInt;
   };
   const Case cases[] = {
-      {"true", true, true, false}, {"1", true, true, true},   {"false", true, false, false},
+      {"true", true, true, false}, {"1", true, true, true},      {"false", true, false, false},
       {"0", true, false, true},    {"sim", false, false, false}, {"TRUE", true, true, false},
       {"", false, false, false},   {"12x", false, false, false},
   };
@@ -140,9 +139,8 @@ TEST_F(TreeTest, DocumentOrderWalks) {
   EXPECT_EQ(doc->PreviousNode(), nullptr);
 
   std::vector<std::string> visited;
-  TXmlMappingScanner::Scan(r, [&](const IXmlNodePtr& node, bool&) {
-    visited.push_back(node->Name());
-  });
+  TXmlMappingScanner::Scan(
+      r, [&](const IXmlNodePtr& node, bool&) { visited.push_back(node->Name()); });
   EXPECT_EQ(visited, (std::vector<std::string>{"r", "e", "x", "y", "f"}));
 
   visited.clear();

@@ -16,8 +16,8 @@ constexpr std::string_view kHashMarker = "@HASH@";
 // page.
 std::string WithHash(std::string text) {
   const auto document = xml::TXmlMappingBuilder().GetXml(text);
-  const std::string hash = tiss::validation::THashCalculator::Calculate(
-      document, cryptography::TEncoding::Ansi);
+  const std::string hash =
+      tiss::validation::THashCalculator::Calculate(document, cryptography::TEncoding::Ansi);
   text.replace(text.find(kHashMarker), kHashMarker.size(), hash);
   return text;
 }
@@ -60,7 +60,6 @@ constexpr std::string_view kSpSadtGuideHead = R"(        <ans:guiaSP-SADT>
           <ans:dadosBeneficiario>
             <ans:numeroCarteira>{card:012}</ans:numeroCarteira>
             <ans:atendimentoRN>N</ans:atendimentoRN>
-            <ans:nomeBeneficiario>José da Conceição {guide}</ans:nomeBeneficiario>
           </ans:dadosBeneficiario>
           <ans:dadosSolicitante>
             <ans:contratadoSolicitante>
@@ -87,7 +86,7 @@ constexpr std::string_view kSpSadtGuideHead = R"(        <ans:guiaSP-SADT>
             <ans:CNES>1234567</ans:CNES>
           </ans:dadosExecutante>
           <ans:dadosAtendimento>
-            <ans:tipoAtendimento>05</ans:tipoAtendimento>
+            <ans:tipoAtendimento>23</ans:tipoAtendimento>
             <ans:indicacaoAcidente>9</ans:indicacaoAcidente>
             <ans:regimeAtendimento>01</ans:regimeAtendimento>
           </ans:dadosAtendimento>
@@ -146,7 +145,7 @@ constexpr std::string_view kMonitoramentoHead = R"(<?xml version="1.0" encoding=
 
 constexpr std::string_view kMonitoramentoGuideHead = R"(      <ans:guiaMonitoramento>
         <ans:tipoRegistro>1</ans:tipoRegistro>
-        <ans:versaoTISSPrestador>4.01.00</ans:versaoTISSPrestador>
+        <ans:versaoTISSPrestador>023</ans:versaoTISSPrestador>
         <ans:formaEnvio>1</ans:formaEnvio>
         <ans:dadosContratadoExecutante>
           <ans:CNES>1234567</ans:CNES>
@@ -237,9 +236,10 @@ std::string GenerateSpSadtBatch(int guides) {
       const int quantity = 1 + (guide + item) % 3;
       const long unit = 1500 + 250L * item + guide % 7;
       guideTotal += unit * quantity;
-      text += fmt::format(fmt::runtime(kSpSadtProcedure), fmt::arg("item", item),
-                          fmt::arg("code", 40301000 + item * 10), fmt::arg("quantity", quantity),
-                          fmt::arg("unit", Amount(unit)), fmt::arg("total", Amount(unit * quantity)));
+      text +=
+          fmt::format(fmt::runtime(kSpSadtProcedure), fmt::arg("item", item),
+                      fmt::arg("code", 40301000 + item * 10), fmt::arg("quantity", quantity),
+                      fmt::arg("unit", Amount(unit)), fmt::arg("total", Amount(unit * quantity)));
     }
     text += fmt::format(fmt::runtime(kSpSadtGuideTail), fmt::arg("total", Amount(guideTotal)));
   }
@@ -255,11 +255,13 @@ std::string GenerateMonitoramento(int guides) {
     for (int item = 1; item <= 3; ++item) {
       const long value = 2000 + 125L * item + guide % 11;
       guideTotal += value;
-      procedures += fmt::format(fmt::runtime(kMonitoramentoProcedure),
-                                fmt::arg("code", 40301000 + item * 10), fmt::arg("value", Amount(value)));
+      procedures +=
+          fmt::format(fmt::runtime(kMonitoramentoProcedure), fmt::arg("code", 40301000 + item * 10),
+                      fmt::arg("value", Amount(value)));
     }
     text += fmt::format(fmt::runtime(kMonitoramentoGuideHead), fmt::arg("guide", guide),
-                        fmt::arg("plan", 400000000 + guide % 50), fmt::arg("total", Amount(guideTotal)));
+                        fmt::arg("plan", 400000000 + guide % 50),
+                        fmt::arg("total", Amount(guideTotal)));
     text += procedures;
     text += kMonitoramentoGuideTail;
   }

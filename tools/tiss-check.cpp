@@ -14,11 +14,11 @@
 #include <SQLiteCpp/Database.h>
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -175,10 +175,11 @@ void Print(TFormat format, const std::string& file, const TOutputMessage& messag
 std::optional<std::string> ReadFile(const std::string& fileName) {
   std::error_code error;
   if (!fs::is_regular_file(fileName, error)) return std::nullopt;
+  const std::uintmax_t size = fs::file_size(fileName, error);
   std::ifstream file(fileName, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) return std::nullopt;
+  if (error || !file) return std::nullopt;
+  std::string bytes(size, '\0');
+  if (!file.read(bytes.data(), static_cast<std::streamsize>(size))) return std::nullopt;
   return platform::windows1252::ToUtf8(bytes);
 }
 

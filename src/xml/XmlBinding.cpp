@@ -4,6 +4,7 @@
 
 #include "xml/XmlBindingOrder.h"
 #include "xml/XmlBuilder.h"
+#include "xml/XmlExceptions.h"
 
 namespace vexa::xml {
 namespace {
@@ -43,9 +44,6 @@ const TBindingContent* FindElement(const TBindingContent& part, std::string_view
 }  // namespace
 
 // ---- names, null objects, values ----
-
-EAbsentElement::EAbsentElement(const std::string& tag)
-    : EBindingException(fmt::format("Element \"{}\" not found.", tag)), FTag(tag) {}
 
 std::string_view LocalNameOf(std::string_view name) {
   const auto colon = name.find(':');
@@ -162,13 +160,24 @@ TXmlBindingDeclaration& TXmlBindingDeclaration::SetContent(TBindingContent conte
   return *this;
 }
 
-TXmlBindingDeclaration& TXmlBindingDeclaration::OverrideBindingClass(
-    std::string_view elementName, TXmlBindingClass bindingClass) {
+TBindingContent& TXmlBindingDeclaration::DeclaredPart(std::string_view elementName) {
   if (!FContent) ThrowNoContent(FClassName);
   const TBindingContent* element = FindElement(*FContent, LocalNameOf(elementName));
   if (!element) ThrowNotRegistered(elementName, FClassName);
   // The part belongs to this declaration's own content.
-  const_cast<TBindingContent*>(element)->FBindingClass = bindingClass;
+  return const_cast<TBindingContent&>(*element);
+}
+
+TXmlBindingDeclaration& TXmlBindingDeclaration::OverrideBindingClass(
+    std::string_view elementName, TXmlBindingClass bindingClass) {
+  DeclaredPart(elementName).FBindingClass = bindingClass;
+  Reindex();
+  return *this;
+}
+
+TXmlBindingDeclaration& TXmlBindingDeclaration::OverrideGetterName(std::string_view elementName,
+                                                                   std::string getterName) {
+  DeclaredPart(elementName).FGetterName = std::move(getterName);
   Reindex();
   return *this;
 }

@@ -33,10 +33,11 @@
 //
 // - A later schema version copies the previous version's declaration and patches it:
 //   OverrideBindingClass re-points a child to another declaration (keeping its name, kind and
-//   place), SetContent replaces the content (the content hook), SetFactory changes the
-//   implementation. One implementation per model interface serves every version: its getters
-//   read the declaration by getter name (ValueOf, ChildOf, ListOf, SimpleListOf), so a getter
-//   whose element a version lacks gets the null value or list without code of its own.
+//   place), OverrideGetterName changes or clears the getter a child serves, SetContent replaces
+//   the content (the content hook), SetFactory changes the implementation. One implementation
+//   per model interface serves every version: its getters read the declaration by getter name
+//   (ValueOf, ChildOf, ListOf, SimpleListOf), so a getter whose element a version lacks gets the
+//   null value or list without code of its own.
 // - Elements match by local name, case-sensitively; prefixes are never compared.
 // - Child bindings are made on first use and cached by their parent (two look-ups give the same
 //   object); a child refers to its parent weakly.
@@ -171,9 +172,16 @@ class TXmlBindingDeclaration {
   // has no content or does not declare the element.
   TXmlBindingDeclaration& OverrideBindingClass(std::string_view elementName,
                                                TXmlBindingClass bindingClass);
+  // Makes the declared element elementName serve the model getter getterName, or no getter
+  // when getterName is empty (the element keeps its place, but no getter reads it any more);
+  // the same errors as OverrideBindingClass.
+  TXmlBindingDeclaration& OverrideGetterName(std::string_view elementName, std::string getterName);
   TXmlBindingDeclaration& SetFactory(TBindingFactory factory);
 
  private:
+  // The element part of this declaration's content that answers to elementName; the errors of
+  // OverrideBindingClass otherwise.
+  TBindingContent& DeclaredPart(std::string_view elementName);
   void Reindex();
 
   std::string FClassName;

@@ -26,17 +26,6 @@ class IXmlBinding {
 };
 using IXmlBindingPtr = std::shared_ptr<IXmlBinding>;
 
-// A strict read of an element that the document does not have. Reading never creates
-// elements: a caller that may meet an absent element asks HasNode first or reads leniently.
-class EAbsentElement : public EBindingException {
- public:
-  explicit EAbsentElement(const std::string& tag);
-  const std::string& Tag() const { return FTag; }
-
- private:
-  std::string FTag;
-};
-
 // The part of a name after its first colon, or the whole name.
 std::string_view LocalNameOf(std::string_view name);
 

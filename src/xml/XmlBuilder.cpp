@@ -1,6 +1,5 @@
 #include "xml/XmlBuilder.h"
 
-#include <expat.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -9,13 +8,11 @@
 #include <vector>
 
 #include "xml/XmlExceptions.h"
+#include "xml/XmlSafeParser.h"
 #include "xml/XmlWriter.h"
 
 namespace vexa::xml {
 namespace {
-
-// expat takes the text in int-sized pieces.
-constexpr std::size_t kMaxPiece = std::size_t{1} << 30;
 
 // The form of the line breaks inside text values.
 std::string_view DetectLineBreak(std::string_view xml) {
@@ -59,10 +56,9 @@ class TTreeBuild {
       : FXml(xml),
         FPositions(xml),
         FLineBreak(DetectLineBreak(xml)),
-        FParser(XML_ParserCreate("UTF-8")) {
-    if (!FParser) throw std::bad_alloc();
-    XML_SetUserData(FParser, this);
-    XML_SetParamEntityParsing(FParser, XML_PARAM_ENTITY_PARSING_NEVER);
+        FSafeParser(
+            this, [this](std::string_view reason) { Guarded([&] { Fail(std::string(reason)); }); }),
+        FParser(FSafeParser.Get()) {
     XML_SetXmlDeclHandler(FParser, Handler<&TTreeBuild::OnXmlDeclaration>::Call);
     XML_SetElementHandler(FParser, Handler<&TTreeBuild::OnStartElement>::Call,
                           Handler<&TTreeBuild::OnEndElement>::Call);
@@ -74,10 +70,7 @@ class TTreeBuild {
                                         Handler<&TTreeBuild::OnProcessingInstruction>::Call);
     XML_SetDoctypeDeclHandler(FParser, Handler<&TTreeBuild::OnStartDoctype>::Call,
                               Handler<&TTreeBuild::OnEndDoctype>::Call);
-    XML_SetEntityDeclHandler(FParser, Handler<&TTreeBuild::OnEntityDeclaration>::Call);
-    XML_SetSkippedEntityHandler(FParser, Handler<&TTreeBuild::OnSkippedEntity>::Call);
   }
-  ~TTreeBuild() { XML_ParserFree(FParser); }
   TTreeBuild(const TTreeBuild&) = delete;
   TTreeBuild& operator=(const TTreeBuild&) = delete;
 
@@ -91,36 +84,36 @@ class TTreeBuild {
       error = FPositions.ErrorAt(at, XML_ErrorString(XML_ERROR_INVALID_TOKEN));
       return nullptr;
     }
-    std::size_t done = 0;
-    do {
-      const std::size_t piece = std::min(kMaxPiece, FXml.size() - done);
-      const bool last = done + piece == FXml.size();
-      if (XML_Parse(FParser, FXml.data() + done, static_cast<int>(piece), last) != XML_STATUS_OK) {
-        if (FException) std::rethrow_exception(FException);
-        error = Error();
-        return nullptr;
-      }
-      done += piece;
-    } while (done < FXml.size());
+    if (!FSafeParser.Parse(FXml)) {
+      if (FException) std::rethrow_exception(FException);
+      error = Error();
+      return nullptr;
+    }
     return document;
   }
 
  private:
-  // expat's handler for a member function. Nothing is handled once the parse is stopped, and
-  // an exception is kept and stopped there, so that it never crosses expat's frames.
+  // Runs the work of a handler. Nothing is handled once the parse is stopped, and an exception
+  // is kept and stops the parse there, so that it never crosses expat's frames.
+  template <class TWork>
+  void Guarded(TWork&& work) {
+    if (FFailure || FException) return;
+    try {
+      work();
+    } catch (...) {
+      FException = std::current_exception();
+      XML_StopParser(FParser, XML_FALSE);
+    }
+  }
+
+  // expat's handler for a member function.
   template <auto Method, class = decltype(Method)>
   struct Handler;
   template <auto Method, class... TArgs>
   struct Handler<Method, void (TTreeBuild::*)(TArgs...)> {
     static void XMLCALL Call(void* self, TArgs... args) {
-      auto& build = *static_cast<TTreeBuild*>(self);
-      if (build.FFailure || build.FException) return;
-      try {
-        (build.*Method)(args...);
-      } catch (...) {
-        build.FException = std::current_exception();
-        XML_StopParser(build.FParser, XML_FALSE);
-      }
+      auto& build = TXmlSafeParser::OwnerOf<TTreeBuild>(self);
+      build.Guarded([&] { (build.*Method)(args...); });
     }
   };
 
@@ -311,24 +304,11 @@ class TTreeBuild {
 
   void OnEndDoctype() { FInDoctype = false; }
 
-  // Nothing may come from outside the text, and parameter entities would be left unexpanded.
-  void OnEntityDeclaration(const XML_Char*, int isParameterEntity, const XML_Char*, int,
-                           const XML_Char*, const XML_Char* systemId, const XML_Char*,
-                           const XML_Char*) {
-    if (isParameterEntity) {
-      Fail("parameter entities are not allowed");
-    } else if (systemId) {
-      Fail("external entities are not allowed");
-    }
-  }
-
-  // An entity that only an unread external DTD could declare: refused rather than dropped.
-  void OnSkippedEntity(const XML_Char*, int) { Fail(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY)); }
-
   std::string_view FXml;
   TTextPositions FPositions;
   std::string_view FLineBreak;
-  XML_Parser FParser;
+  TXmlSafeParser FSafeParser;
+  XML_Parser FParser;  // FSafeParser's
   IXmlNodePtr FDocument;
   std::vector<TOpenElement> FOpen;
   // Text of the innermost open element while it may still become its text value.

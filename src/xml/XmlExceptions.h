@@ -46,6 +46,17 @@ class EInexistentBinding : public EBindingException {
   std::string FTag;
 };
 
+// A strict read of an element that the document does not have. Reading never creates
+// elements: a caller that may meet an absent element asks HasNode first or reads leniently.
+class EAbsentElement : public EBindingException {
+ public:
+  explicit EAbsentElement(const std::string& tag);
+  const std::string& Tag() const { return FTag; }
+
+ private:
+  std::string FTag;
+};
+
 // Raised by the tree writer; deliberately outside the EXmlException family.
 class EXmlWriterError : public std::runtime_error {
  public:

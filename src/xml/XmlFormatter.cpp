@@ -1,6 +1,5 @@
 #include "xml/XmlFormatter.h"
 
-#include <expat.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -9,14 +8,14 @@
 #include <vector>
 
 #include "platform/Windows1252.h"
+#include "xml/XmlEscape.h"
 #include "xml/XmlExceptions.h"
+#include "xml/XmlSafeParser.h"
 #include "xml/XmlTextPositions.h"
 
 namespace vexa::xml {
 namespace {
 
-// expat takes the text in int-sized pieces.
-constexpr std::size_t kMaxPiece = std::size_t{1} << 30;
 constexpr std::string_view kLineBreak = "\r\n";
 constexpr int kIndentStep = 2;
 
@@ -46,39 +45,28 @@ struct TToken {
 // refused.
 class TTokenReader {
  public:
-  explicit TTokenReader(std::string_view xml) : FXml(xml), FParser(XML_ParserCreate("UTF-8")) {
-    if (!FParser) throw std::bad_alloc();
-    XML_SetUserData(FParser, this);
-    XML_SetParamEntityParsing(FParser, XML_PARAM_ENTITY_PARSING_NEVER);
+  explicit TTokenReader(std::string_view xml)
+      : FXml(xml),
+        FSafeParser(this, [this](std::string_view reason) { Fail(std::string(reason)); }),
+        FParser(FSafeParser.Get()) {
     XML_SetXmlDeclHandler(FParser, OnXmlDeclaration);
     XML_SetElementHandler(FParser, OnStartElement, OnEndElement);
     XML_SetCharacterDataHandler(FParser, OnCharacterData);
     XML_SetCdataSectionHandler(FParser, OnStartCData, OnEndCData);
     XML_SetCommentHandler(FParser, OnComment);
     XML_SetProcessingInstructionHandler(FParser, OnProcessingInstruction);
-    XML_SetEntityDeclHandler(FParser, OnEntityDeclaration);
-    XML_SetSkippedEntityHandler(FParser, OnSkippedEntity);
   }
-  ~TTokenReader() { XML_ParserFree(FParser); }
   TTokenReader(const TTokenReader&) = delete;
   TTokenReader& operator=(const TTokenReader&) = delete;
 
   std::vector<TToken> ReadAll() {
-    std::size_t done = 0;
-    do {
-      const std::size_t piece = std::min(kMaxPiece, FXml.size() - done);
-      const bool last = done + piece == FXml.size();
-      if (XML_Parse(FParser, FXml.data() + done, static_cast<int>(piece), last) != XML_STATUS_OK) {
-        if (FRootClosed && !FFailure) break;  // stopped on purpose after the root element
-        RaiseError();
-      }
-      done += piece;
-    } while (done < FXml.size());
+    // A stop right after the root element is on purpose.
+    if (!FSafeParser.Parse(FXml) && !(FRootClosed && !FFailure)) RaiseError();
     return std::move(FTokens);
   }
 
  private:
-  static TTokenReader& Self(void* self) { return *static_cast<TTokenReader*>(self); }
+  static TTokenReader& Self(void* self) { return TXmlSafeParser::OwnerOf<TTokenReader>(self); }
 
   void Push(TTokenKind kind, std::string name = {}, std::string value = {}) {
     FTokens.push_back({kind, std::move(name), std::move(value)});
@@ -164,23 +152,9 @@ class TTokenReader {
     Self(self).Push(TTokenKind::ProcessingInstruction, target, data);
   }
 
-  static void XMLCALL OnEntityDeclaration(void* self, const XML_Char*, int isParameterEntity,
-                                          const XML_Char*, int, const XML_Char*,
-                                          const XML_Char* systemId, const XML_Char*,
-                                          const XML_Char*) {
-    if (isParameterEntity) {
-      Self(self).Fail("parameter entities are not allowed");
-    } else if (systemId) {
-      Self(self).Fail("external entities are not allowed");
-    }
-  }
-
-  static void XMLCALL OnSkippedEntity(void* self, const XML_Char*, int) {
-    Self(self).Fail(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY));
-  }
-
   std::string_view FXml;
-  XML_Parser FParser;
+  TXmlSafeParser FSafeParser;
+  XML_Parser FParser;  // FSafeParser's
   std::vector<TToken> FTokens;
   // Index of the start-tag token of every open element.
   std::vector<std::size_t> FOpenStartTags;
@@ -188,39 +162,6 @@ class TTokenReader {
   bool FRootClosed = false;
   std::optional<std::string> FFailure;
 };
-
-// Markup characters become references; a line break (CR LF, CR or LF) is one LF in text and
-// one "&#xA;" in an attribute value.
-void Escape(std::string& out, std::string_view value, bool inAttribute) {
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const char c = value[i];
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += inAttribute ? "&quot;" : "\"";
-        break;
-      case '\t':
-        out += inAttribute ? "&#x9;" : "\t";
-        break;
-      case '\r':
-        if (i + 1 < value.size() && value[i + 1] == '\n') ++i;
-        [[fallthrough]];
-      case '\n':
-        out += inAttribute ? "&#xA;" : "\n";
-        break;
-      default:
-        out += c;
-    }
-  }
-}
 
 // Line breaks of the values written unchanged (comments, CDATA sections, processing
 // instructions) come as CR LF.
@@ -263,7 +204,7 @@ class TFormatting {
     FOut += ' ';
     FOut += name;
     FOut += "=\"";
-    Escape(FOut, value, true);
+    AppendEscaped(FOut, value, TXmlEscapeTarget::AttributeValue);
     FOut += '"';
   }
 
@@ -283,7 +224,7 @@ class TFormatting {
     if (token.Kind == TTokenKind::CData) {
       FOut += "<![CDATA[" + WithCrLf(token.Value) + "]]>";
     } else {
-      Escape(FOut, token.Value, false);
+      AppendEscaped(FOut, token.Value, TXmlEscapeTarget::Text);
     }
   }
 

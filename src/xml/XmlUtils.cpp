@@ -13,6 +13,7 @@
 
 #include "xml/XmlBuilder.h"
 #include "xml/XmlExceptions.h"
+#include "xml/XmlFormatter.h"
 #include "xml/XmlWriter.h"
 
 namespace vexa::xml {
@@ -380,6 +381,10 @@ std::string TXmlUtils::RemoveNamespaces(std::string_view xml) {
   declaration->Attributes().emplace_back("encoding", "UTF-8");
   document->InsertChild(0, std::move(declaration));
   return TXmlMappingWriter().Write(document, true);
+}
+
+std::string TXmlUtils::IndentXML(std::string_view xml) {
+  return TXmlFormatter().Indent(xml, {});
 }
 
 }  // namespace vexa::xml

@@ -55,6 +55,10 @@ class TXmlUtils {
   // included, stay as written), under a new declaration of version 1.0 and encoding UTF-8,
   // written indented. EBindingException when xml is not well formed.
   static std::string RemoveNamespaces(std::string_view xml);
+
+  // xml pretty-printed by TXmlFormatter, its declared encoding kept. EXmlException when xml is
+  // not well formed.
+  static std::string IndentXML(std::string_view xml);
 };
 
 }  // namespace vexa::xml

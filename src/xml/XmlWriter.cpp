@@ -7,6 +7,7 @@
 
 #include "platform/Utf8.h"
 #include "platform/Windows1252.h"
+#include "xml/XmlEscape.h"
 #include "xml/XmlExceptions.h"
 
 namespace vexa::xml {
@@ -89,7 +90,7 @@ class TOutput {
     FText += ' ';
     FText += name;
     FText += "=\"";
-    Escape(value, true);
+    Escape(value, TXmlEscapeTarget::AttributeValue);
     FText += '"';
   }
 
@@ -105,7 +106,7 @@ class TOutput {
     FText += '>';
   }
 
-  void Text(std::string_view value) { Escape(value, false); }
+  void Text(std::string_view value) { Escape(value, TXmlEscapeTarget::Text); }
 
   void CData(std::string_view value) {
     if (HasRefused(value) || value.find("]]>") != std::string_view::npos) {
@@ -145,38 +146,10 @@ class TOutput {
     if (!IsValidName(name)) Refuse("XML name", name);
   }
 
-  // Markup characters become references; a line break (CR LF, CR or LF) is one LF in text and
-  // one "&#xA;" in an attribute value.
-  void Escape(std::string_view value, bool inAttribute) {
-    for (std::size_t pos = 0; pos < value.size();) {
-      const std::size_t start = pos;
-      const char32_t c = utf8::Next(value, pos);
-      if (IsRefused(c)) Refuse("text", value);
-      switch (c) {
-        case '&':
-          FText += "&amp;";
-          break;
-        case '<':
-          FText += "&lt;";
-          break;
-        case '>':
-          FText += "&gt;";
-          break;
-        case '\r':
-        case '\n':
-          if (c == '\r' && pos < value.size() && value[pos] == '\n') ++pos;
-          FText += inAttribute ? "&#xA;" : "\n";
-          break;
-        case '"':
-          FText += inAttribute ? "&quot;" : "\"";
-          break;
-        case '\t':
-          FText += inAttribute ? "&#x9;" : "\t";
-          break;
-        default:
-          FText.append(value.substr(start, pos - start));
-      }
-    }
+  // A text or attribute value with a character XML does not allow is refused whole.
+  void Escape(std::string_view value, TXmlEscapeTarget target) {
+    if (HasRefused(value)) Refuse("text", value);
+    AppendEscaped(FText, value, target);
   }
 
   std::string FText;

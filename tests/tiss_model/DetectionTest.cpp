@@ -274,9 +274,9 @@ INSTANTIATE_TEST_SUITE_P(
         TFactoryErrorCase{"an unregistered version, quoted as found",
                           Document("ans:mensagemTISS", Element("versaoPadrao", "3.00.00 ")),
                           "Versão 3.00.00  do TISS não suportada."},
-        TFactoryErrorCase{"a version whose binding is not there yet",
-                          Document("ans:mensagemTISS", Element("versaoPadrao", "4.01.00")),
-                          "Versão 4.01.00 do TISS não suportada."},
+        TFactoryErrorCase{"a version that no class carries",
+                          Document("ans:mensagemTISS", Element("versaoPadrao", "3.99.99")),
+                          "Versão 3.99.99 do TISS não suportada."},
         TFactoryErrorCase{"digits not padded",
                           Document("ans:mensagemTISS", Element("versaoPadrao", "3.0.0")),
                           "Versão 3.0.0 do TISS não suportada."},
@@ -288,10 +288,10 @@ TEST(ArquivoTissFactoryTest, UnsupportedVersionKeepsTheText) {
   const TArquivoTissFactory factory;
   try {
     factory.GetNewArquivoTiss(
-        xml::TXml::Create(Document("ans:mensagemTISS", Element("versaoPadrao", "3.05.00"))));
+        xml::TXml::Create(Document("ans:mensagemTISS", Element("versaoPadrao", "3.99.99"))));
     FAIL() << "no ETissVersionNotSupported";
   } catch (const ETissVersionNotSupported& e) {
-    EXPECT_EQ(e.Versao(), "3.05.00");
+    EXPECT_EQ(e.Versao(), "3.99.99");
   }
 }
 

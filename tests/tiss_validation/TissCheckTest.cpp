@@ -62,12 +62,16 @@ class TissCheckTest : public testing::Test {
     return file;
   }
 
-  // The hash fixture with a plain value and its right hash: every check passes.
+  // The hash fixture with a plain value and its right hash, outside a guide batch (whose rules
+  // stay silent then): every check passes.
   std::string ValidBytes() {
     std::string bytes = test::ReadBytes(test::kValidationFixtures / "hash.xml");
+    bytes = test::Replaced(bytes, ">ENVIO_LOTE_GUIAS<", ">SOLICITACAO_PROCEDIMENTOS<");
     bytes = test::Replaced(bytes, "@OBSERVACAO@", "Retorno em 30 dias");
-    return test::Replaced(bytes, "@HASH@", "5db1ccd4a5e00a6114bce4911e39bfdf");
+    return test::Replaced(bytes, "@HASH@", kValidHash);
   }
+
+  static constexpr std::string_view kValidHash = "7a6561f965f4ac2988dabc9aff6e4196";
 
   vexa::test::TempFolder FFolder;
 };
@@ -121,8 +125,8 @@ TEST_F(TissCheckTest, ValidFilePrintsItsSuccessMessagesInOrder) {
                        "schemas XSD do componente de comunicação. [tiss.mensagem.namespace]",
                 name + ":0:0: success: O XML está de acordo com o schema XSD da versão 3.00.00 "
                        "do componente de comunicação. [tiss.mensagem.schema]",
-                name + ":21:5: success: O hash \"5db1ccd4a5e00a6114bce4911e39bfdf\" informado no "
-                       "arquivo está válido. [tiss.mensagem.hash]"}));
+                name + ":21:5: success: O hash \"" + std::string(kValidHash) +
+                    "\" informado no arquivo está válido. [tiss.mensagem.hash]"}));
 }
 
 TEST_F(TissCheckTest, TsvWritesLineBreaksOfTheReasonAsEscapes) {

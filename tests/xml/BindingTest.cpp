@@ -6,6 +6,7 @@
 #include "xml/XmlBinding.h"
 #include "xml/XmlBindingOrder.h"
 #include "xml/XmlBuilder.h"
+#include "xml/XmlExceptions.h"
 #include "xml/XmlWriter.h"
 
 using namespace vexa::xml;

@@ -2,6 +2,7 @@
 
 #include "xml/XmlBinding.h"
 #include "xml/XmlBuilder.h"
+#include "xml/XmlExceptions.h"
 #include "xml/XmlNodeValue.h"
 #include "xml/XmlWriter.h"
 

@@ -335,4 +335,12 @@ TEST(RemoveNamespacesTest, ElementNamesLoseTheirPrefix) {
   EXPECT_THROW(TXmlUtils::RemoveNamespaces("<a:r>"), EBindingException);
 }
 
+TEST(IndentXMLTest, PrettyPrintsKeepingTheDeclaredEncoding) {
+  EXPECT_EQ(TXmlUtils::IndentXML(
+                "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><a>1</a><!--c--><b/></r>"),
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+            "<r>\r\n  <a>1</a>\r\n  <!--c-->\r\n  <b/>\r\n</r>");
+  EXPECT_THROW(TXmlUtils::IndentXML("<r>"), EXmlException);
+}
+
 }  // namespace

@@ -19,6 +19,21 @@ std::string GroupThousands(std::string_view digits) {
   return grouped;
 }
 
+// A value rounded to cents, as the digits of its units and of its cents.
+struct TCents {
+  bool Negative;
+  std::string Units;
+  std::string Decimals;
+};
+
+TCents SplitCents(double value) {
+  // Rounded first, so that the fixed-point text below only drops the binary noise.
+  const double cents = std::round(utils::TMathUtils::RoundTo(std::fabs(value), -2) * 100.0);
+  const std::string digits = fmt::format("{:.0f}", cents);
+  return {value < 0 && cents > 0, digits.size() > 2 ? digits.substr(0, digits.size() - 2) : "0",
+          fmt::format("{:0>2}", digits.size() > 2 ? digits.substr(digits.size() - 2) : digits)};
+}
+
 }  // namespace
 
 std::string TPtBrFormat::Count(int64_t value) {
@@ -28,14 +43,14 @@ std::string TPtBrFormat::Count(int64_t value) {
 }
 
 std::string TPtBrFormat::Currency(double value) {
-  // Rounded first, so that the fixed-point text below only drops the binary noise.
-  const double cents = std::round(utils::TMathUtils::RoundTo(std::fabs(value), -2) * 100.0);
-  const std::string digits = fmt::format("{:.0f}", cents);
-  const std::string units = digits.size() > 2 ? digits.substr(0, digits.size() - 2) : "0";
-  const std::string decimals =
-      fmt::format("{:0>2}", digits.size() > 2 ? digits.substr(digits.size() - 2) : digits);
-  const bool negative = value < 0 && cents > 0;
-  return fmt::format("{}R$ {},{}", negative ? "-" : "", GroupThousands(units), decimals);
+  const TCents cents = SplitCents(value);
+  return fmt::format("{}R$ {},{}", cents.Negative ? "-" : "", GroupThousands(cents.Units),
+                     cents.Decimals);
+}
+
+std::string TPtBrFormat::Amount(double value) {
+  const TCents cents = SplitCents(value);
+  return fmt::format("{}{}.{}", cents.Negative ? "-" : "", cents.Units, cents.Decimals);
 }
 
 }  // namespace vexa::tiss

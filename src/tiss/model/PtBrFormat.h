@@ -15,6 +15,9 @@ class TPtBrFormat {
   static std::string Count(int64_t value);
   // "R$ #,0.00", cents rounded half away from zero: 1234.565 -> "R$ 1.234,57".
   static std::string Currency(double value);
+  // "#,0.00" as the messages and fixes of the checks write amounts: "." before the cents and no
+  // grouping, cents rounded half away from zero: 1234.565 -> "1234.57", -3.5 -> "-3.50".
+  static std::string Amount(double value);
 };
 
 }  // namespace vexa::tiss

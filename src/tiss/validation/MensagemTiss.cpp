@@ -1,6 +1,7 @@
 #include "tiss/validation/MensagemTiss.h"
 
 #include "tiss/validation/Hash.h"
+#include "tiss/validation/LoteGuias.h"
 #include "tiss/validation/Namespace.h"
 #include "tiss/validation/Schema.h"
 
@@ -9,8 +10,7 @@ namespace vexa::tiss::validation {
 void TMensagemTissValidation::RegisterValidations() {
   AddValidation(New<TMensagemTissNamespaceValidation>());
   AddValidation(New<TMensagemTissXmlSchemaValidation>(FSchemaFilename));
-  // The guide-batch rules (version and TUSS connection) are not built yet: their keys stand in.
-  AddValidation(New<TCatalogueValidation>("tiss.mensagem.loteguias"));
+  AddValidation(New<TLoteGuiasValidation>(FVersaoTiss, FTussConnection));
   AddValidation(New<TMensagemTissHashValidation>());
 }
 

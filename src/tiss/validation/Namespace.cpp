@@ -39,29 +39,35 @@ void DropLoneEmptyPrefix(TNameList& prefixes) {
   if (prefixes.size() == 1 && prefixes.front().empty()) prefixes.clear();
 }
 
-// The elements of the subtree of node, node included, with that local name, in document order.
-xml::TXmlNodeList ElementsNamed(const xml::IXmlNodePtr& node, std::string_view localName) {
-  xml::TXmlNodeList elements;
-  xml::TXmlMappingScanner::Scan(node, [&](const xml::IXmlNodePtr& each, bool&) {
-    if (each->IsTagNode() && each->LocalName() == localName) elements.push_back(each);
-  });
-  return elements;
-}
-
 void AddDescendantNames(const xml::IXmlNodePtr& element, TNameList& names) {
   xml::TXmlUtils::NodesScan(
       element, [&](const xml::IXmlNodePtr& each, bool&) { AddDistinct(names, each->Name()); });
 }
 
+// The names of the signature elements: each Signature element with everything below it, then
+// what lies below each assinaturaDigital and each assinaturaDigitalGuia element.
 TNameList SignatureTags(const xml::IXmlDocumentNodePtr& document) {
+  xml::TXmlNodeList signatures;
+  xml::TXmlNodeList holders;
+  xml::TXmlNodeList guideHolders;
+  xml::TXmlMappingScanner::Scan(document, [&](const xml::IXmlNodePtr& node, bool&) {
+    if (!node->IsTagNode()) return;
+    const std::string_view localName = node->LocalName();
+    if (localName == "Signature") {
+      signatures.push_back(node);
+    } else if (localName == "assinaturaDigital") {
+      holders.push_back(node);
+    } else if (localName == "assinaturaDigitalGuia") {
+      guideHolders.push_back(node);
+    }
+  });
   TNameList tags;
-  for (const auto& signature : ElementsNamed(document, "Signature")) {
+  for (const auto& signature : signatures) {
     AddDistinct(tags, signature->Name());
     AddDescendantNames(signature, tags);
   }
-  for (const std::string_view holder : {"assinaturaDigital", "assinaturaDigitalGuia"}) {
-    for (const auto& element : ElementsNamed(document, holder)) AddDescendantNames(element, tags);
-  }
+  for (const auto& holder : holders) AddDescendantNames(holder, tags);
+  for (const auto& holder : guideHolders) AddDescendantNames(holder, tags);
   return tags;
 }
 

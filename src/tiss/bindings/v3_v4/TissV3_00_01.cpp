@@ -3,8 +3,9 @@
 namespace vexa::tiss::binding::v3_00_01 {
 
 const TArquivoTissClass& TArquivoTissV3_00_01() {
+  // Message files only.
   static const TArquivoTissClass versionClass{
-      "TArquivoTissV3_00_01", "3.00.01", "ans", {v3_00_00::TMensagemTiss, nullptr, nullptr}};
+      "TArquivoTissV3_00_01", "3.00.01", "ans", {v3_00_01::TMensagemTiss, nullptr, nullptr}};
   return versionClass;
 }
 

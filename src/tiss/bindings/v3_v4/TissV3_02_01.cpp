@@ -1,0 +1,13 @@
+#include "tiss/bindings/v3_v4/TissV3_02_01.h"
+
+namespace vexa::tiss::binding::v3_02_01 {
+
+const TArquivoTissClass& TArquivoTissV3_02_01() {
+  // Its monitoring root joins at its place with the monitoring bindings; quality
+  // monitoring does not exist in this version.
+  static const TArquivoTissClass versionClass{
+      "TArquivoTissV3_02_01", "3.02.01", "ans", {v3_02_01::TMensagemTiss, nullptr, nullptr}};
+  return versionClass;
+}
+
+}  // namespace vexa::tiss::binding::v3_02_01

@@ -1,0 +1,59 @@
+#include "xml/XmlSafeParser.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+namespace vexa::xml {
+namespace {
+
+// expat takes the text in int-sized pieces.
+constexpr std::size_t kMaxPiece = std::size_t{1} << 30;
+
+}  // namespace
+
+TXmlSafeParser::TXmlSafeParser(void* owner, TRefuse refuse)
+    : FParser(XML_ParserCreate("UTF-8")), FOwner(owner), FRefuse(std::move(refuse)) {
+  if (!FParser) throw std::bad_alloc();
+  XML_SetUserData(FParser, this);
+  XML_SetParamEntityParsing(FParser, XML_PARAM_ENTITY_PARSING_NEVER);
+  XML_SetEntityDeclHandler(FParser, OnEntityDeclaration);
+  XML_SetSkippedEntityHandler(FParser, OnSkippedEntity);
+}
+
+TXmlSafeParser::~TXmlSafeParser() {
+  XML_ParserFree(FParser);
+}
+
+bool TXmlSafeParser::Parse(std::string_view xml) {
+  std::size_t done = 0;
+  do {
+    const std::size_t piece = std::min(kMaxPiece, xml.size() - done);
+    const bool last = done + piece == xml.size();
+    if (XML_Parse(FParser, xml.data() + done, static_cast<int>(piece), last) != XML_STATUS_OK) {
+      return false;
+    }
+    done += piece;
+  } while (done < xml.size());
+  return true;
+}
+
+// Nothing may come from outside the text, and parameter entities would be left unexpanded.
+void XMLCALL TXmlSafeParser::OnEntityDeclaration(void* self, const XML_Char*, int isParameterEntity,
+                                                 const XML_Char*, int, const XML_Char*,
+                                                 const XML_Char* systemId, const XML_Char*,
+                                                 const XML_Char*) {
+  auto& parser = *static_cast<TXmlSafeParser*>(self);
+  if (isParameterEntity) {
+    parser.FRefuse("parameter entities are not allowed");
+  } else if (systemId) {
+    parser.FRefuse("external entities are not allowed");
+  }
+}
+
+// An entity that only an unread external DTD could declare: refused rather than dropped.
+void XMLCALL TXmlSafeParser::OnSkippedEntity(void* self, const XML_Char*, int) {
+  static_cast<TXmlSafeParser*>(self)->FRefuse(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY));
+}
+
+}  // namespace vexa::xml

@@ -7,8 +7,8 @@
 //   xmllint      xmllint --noout --stream --schema, the reference
 //
 // For each, the median wall time of N runs (5 by default), the peak resident memory and that
-// memory per MB of input; then the ratio of each to xmllint. tiss-check's first message is shown,
-// so that a file the program cannot bind yet is plain to see.
+// memory per MB of input; then the ratio of each to xmllint. tiss-check's messages are counted
+// by type, so that a file the program cannot bind yet, or a rule that fails, is plain to see.
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/resource.h>
@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,20 @@ TMeasure Median(const std::vector<std::string>& command, const fs::path& output,
     median.PeakMegabytes = std::max(median.PeakMegabytes, measure.PeakMegabytes);
   }
   return median;
+}
+
+// The number of tiss-check's messages of each type, from its tab-separated output.
+std::string MessageCounts(const fs::path& file) {
+  std::map<std::string, int> counts;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t type = line.find('\t') + 1;
+    ++counts[line.substr(type, line.find('\t', type) - type)];
+  }
+  std::string text;
+  for (const auto& [type, count] : counts)
+    text += fmt::format("{}{} {}", text.empty() ? "" : ", ", count, type);
+  return text;
 }
 
 std::string FirstLine(const fs::path& file) {
@@ -144,9 +159,9 @@ int main(int argc, char** argv) {
         output, runs);
     const TMeasure layer = Median(
         {ZEZ_XML_CHECK, input.File.string(), "--schema", input.Schema.string()}, output, runs);
-    const TMeasure program =
-        Median({ZEZ_TISS_CHECK, "--schemas", schemas.string(), input.File.string()}, output, runs);
-    const std::string firstMessage = FirstLine(output);
+    const TMeasure program = Median(
+        {ZEZ_TISS_CHECK, "--schemas", schemas.string(), "--format", "tsv", input.File.string()},
+        output, runs);
     const auto row = [&](std::string_view tool, const TMeasure& measure) {
       fmt::print("{:<38} {:>8.2f}  {:<10} {:>9.3f} {:>9.1f} {:>9.2f} {:>7.2f}\n", input.Name,
                  megabytes, tool, measure.Seconds, measure.PeakMegabytes,
@@ -155,8 +170,7 @@ int main(int argc, char** argv) {
     row("xmllint", reference);
     row("xml-check", layer);
     row("tiss-check", program);
-    fmt::print("  tiss-check said: {}\n",
-               firstMessage.substr(std::min(firstMessage.size(), input.File.string().size() + 1)));
+    fmt::print("  tiss-check messages: {}\n", MessageCounts(output));
   }
   return 0;
 }

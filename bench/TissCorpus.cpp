@@ -12,6 +12,10 @@ namespace {
 
 constexpr std::string_view kHashMarker = "@HASH@";
 
+// A procedure code in force in the terminology tables that the build's tuss.db holds, so that
+// the files get no terminology errors.
+constexpr std::string_view kCodigoProcedimento = "10101012";
+
 // The file with its hash: the digest of its texts before the epilogue, in the standard's code
 // page.
 std::string WithHash(std::string text) {
@@ -238,7 +242,7 @@ std::string GenerateSpSadtBatch(int guides) {
       guideTotal += unit * quantity;
       text +=
           fmt::format(fmt::runtime(kSpSadtProcedure), fmt::arg("item", item),
-                      fmt::arg("code", 40301000 + item * 10), fmt::arg("quantity", quantity),
+                      fmt::arg("code", kCodigoProcedimento), fmt::arg("quantity", quantity),
                       fmt::arg("unit", Amount(unit)), fmt::arg("total", Amount(unit * quantity)));
     }
     text += fmt::format(fmt::runtime(kSpSadtGuideTail), fmt::arg("total", Amount(guideTotal)));
@@ -256,7 +260,7 @@ std::string GenerateMonitoramento(int guides) {
       const long value = 2000 + 125L * item + guide % 11;
       guideTotal += value;
       procedures +=
-          fmt::format(fmt::runtime(kMonitoramentoProcedure), fmt::arg("code", 40301000 + item * 10),
+          fmt::format(fmt::runtime(kMonitoramentoProcedure), fmt::arg("code", kCodigoProcedimento),
                       fmt::arg("value", Amount(value)));
     }
     text += fmt::format(fmt::runtime(kMonitoramentoGuideHead), fmt::arg("guide", guide),

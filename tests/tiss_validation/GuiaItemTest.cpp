@@ -54,74 +54,125 @@ const std::string kNaoLocalizado =
 const std::vector<TItemCase>& ItemCases() {
   static const std::vector<TItemCase> cases = {
       // quantity
-      {"zero quantity", kProcedimento, "quantidade", With([](TItem& i) { i.Quantidade = "0"; }),
+      {"zero quantity",
+       kProcedimento,
+       "quantidade",
+       With([](TItem& i) { i.Quantidade = "0"; }),
        {Error("A quantidade informada de procedimentos deve ser maior que zero. Valor "
               "encontrado: 0.")}},
-      {"negative quantity", kProcedimento, "quantidade",
+      {"negative quantity",
+       kProcedimento,
+       "quantidade",
        With([](TItem& i) { i.Quantidade = "-1"; }),
        {Error("A quantidade informada de procedimentos deve ser maior que zero. Valor "
               "encontrado: -1.")}},
-      {"quantity as text", kProcedimento, "quantidade",
+      {"quantity as text",
+       kProcedimento,
+       "quantidade",
        With([](TItem& i) { i.Quantidade = "dois"; }),
        {Error("A quantidade informada de procedimentos deve ser maior que zero. Valor "
               "encontrado: dois.")}},
-      {"fractional quantity", kProcedimento, "quantidade",
+      {"fractional quantity",
+       kProcedimento,
+       "quantidade",
        With([](TItem& i) { i.Quantidade = "0.5"; }),
        {Success("A quantidade informada de procedimentos está válida.")}},
-      {"zero expense quantity", kDespesa, "quantidade", With([](TItem& i) { i.Quantidade = "0"; }),
+      {"zero expense quantity",
+       kDespesa,
+       "quantidade",
+       With([](TItem& i) { i.Quantidade = "0"; }),
        {Error("A quantidade informada de itens de despesa deve ser maior que zero. Valor "
               "encontrado: 0.")}},
-      {"expense quantity", kDespesa, "quantidade", {},
+      {"expense quantity",
+       kDespesa,
+       "quantidade",
+       {},
        {Success("A quantidade informada de itens de despesa está válida.")}},
-      {"absent quantity", kProcedimento, "quantidade",
-       With([](TItem& i) { i.Quantidade.reset(); }), {}},
+      {"absent quantity",
+       kProcedimento,
+       "quantidade",
+       With([](TItem& i) { i.Quantidade.reset(); }),
+       {}},
       // factor
-      {"zero factor", kProcedimento, "fator", With([](TItem& i) { i.Fator = "0.00"; }),
+      {"zero factor",
+       kProcedimento,
+       "fator",
+       With([](TItem& i) { i.Fator = "0.00"; }),
        {Error("O valor do fator de redução ou acréscimo sobre o procedimento deve ser maior que "
               "zero. Caso não haja redução ou acréscimo o fator deverá ser igual a 1,00. Valor "
               "encontrado: 0.00.")}},
-      {"reducing factor", kProcedimento, "fator", With([](TItem& i) { i.Fator = "0.70"; }),
+      {"reducing factor",
+       kProcedimento,
+       "fator",
+       With([](TItem& i) { i.Fator = "0.70"; }),
        {Success("O valor do fator de redução ou acréscimo do procedimento está válido.")}},
-      {"negative expense factor", kDespesa, "fator", With([](TItem& i) { i.Fator = "-1"; }),
+      {"negative expense factor",
+       kDespesa,
+       "fator",
+       With([](TItem& i) { i.Fator = "-1"; }),
        {Error("O valor do fator de redução ou acréscimo sobre a despesa deve ser maior que zero. "
               "Caso não haja redução ou acréscimo o fator deverá ser igual a 1,00. Valor "
               "encontrado: -1.")}},
-      {"expense factor", kDespesa, "fator", {},
+      {"expense factor",
+       kDespesa,
+       "fator",
+       {},
        {Success("O valor do fator de redução ou acréscimo da despesa está válido.")}},
       // unit value
-      {"three decimals", kProcedimento, "valorunitario",
+      {"three decimals",
+       kProcedimento,
+       "valorunitario",
        With([](TItem& i) { i.Unitario = "10.006"; }),
        {Error("O valor unitário do procedimento deve ter apenas duas casas decimais. O valor "
               "encontrado foi 10.006, porém o esperado é 10.01.",
               "10.01")}},
-      {"negative with three decimals", kProcedimento, "valorunitario",
+      {"negative with three decimals",
+       kProcedimento,
+       "valorunitario",
        With([](TItem& i) { i.Unitario = "-10.006"; }),
        {Error("O valor unitário do procedimento deve ser maior ou igual a zero. Valor encontrado: "
               "-10.006."),
         Error("O valor unitário do procedimento deve ter apenas duas casas decimais. O valor "
               "encontrado foi -10.006, porém o esperado é -10.01.",
               "-10.01")}},
-      {"one decimal", kProcedimento, "valorunitario", With([](TItem& i) { i.Unitario = "10.5"; }),
+      {"one decimal",
+       kProcedimento,
+       "valorunitario",
+       With([](TItem& i) { i.Unitario = "10.5"; }),
        {Success("O valor unitário do procedimento está válido.")}},
-      {"half cent rounds up", kDespesa, "valorunitario",
+      {"half cent rounds up",
+       kDespesa,
+       "valorunitario",
        With([](TItem& i) { i.Unitario = "2.345"; }),
        {Error("O valor unitário da despesa deve ter apenas duas casas decimais. O valor encontrado "
               "foi 2.345, porém o esperado é 2.35.",
               "2.35")}},
-      {"negative expense unit value", kDespesa, "valorunitario",
+      {"negative expense unit value",
+       kDespesa,
+       "valorunitario",
        With([](TItem& i) { i.Unitario = "-5"; }),
-       {Error("O valor unitário da despesa deve ser maior ou igual a zero. Valor encontrado: -5.")}},
-      {"expense unit value", kDespesa, "valorunitario", {},
+       {Error(
+           "O valor unitário da despesa deve ser maior ou igual a zero. Valor encontrado: -5.")}},
+      {"expense unit value",
+       kDespesa,
+       "valorunitario",
+       {},
        {Success("O valor unitário da despesa está válido.")}},
       // total
-      {"total without factor", kProcedimento, "valortotal", With([](TItem& i) {
+      {"total without factor",
+       kProcedimento,
+       "valortotal",
+       With([](TItem& i) {
          i.Fator.reset();
          i.Quantidade = "2";
          i.Unitario = "10.50";
          i.Total = "21";
        }),
        {Success("O valor total do procedimento está válido.")}},
-      {"total off by a cent", kProcedimento, "valortotal", With([](TItem& i) {
+      {"total off by a cent",
+       kProcedimento,
+       "valortotal",
+       With([](TItem& i) {
          i.Fator.reset();
          i.Quantidade = "2";
          i.Unitario = "10.50";
@@ -131,7 +182,10 @@ const std::vector<TItemCase>& ItemCases() {
               "realizados, o valor unitário e o fator de redução ou acréscimo. O valor encontrado "
               "foi 21.01, porém o esperado é 21.00.",
               "21.00")}},
-      {"total ignoring the factor", kProcedimento, "valortotal", With([](TItem& i) {
+      {"total ignoring the factor",
+       kProcedimento,
+       "valortotal",
+       With([](TItem& i) {
          i.Fator = "0.70";
          i.Quantidade = "2";
          i.Unitario = "10.50";
@@ -142,14 +196,20 @@ const std::vector<TItemCase>& ItemCases() {
               "redução ou acréscimo sobre o valor do procedimento, o fator deverá ser igual a "
               "1.00. O valor encontrado foi 21.00, porém o esperado é 14.70.",
               "14.70")}},
-      {"total with the factor", kProcedimento, "valortotal", With([](TItem& i) {
+      {"total with the factor",
+       kProcedimento,
+       "valortotal",
+       With([](TItem& i) {
          i.Fator = "0.70";
          i.Quantidade = "2";
          i.Unitario = "10.50";
          i.Total = "14.7";
        }),
        {Success("O valor total do procedimento está válido.")}},
-      {"product rounded half away from zero", kProcedimento, "valortotal", With([](TItem& i) {
+      {"product rounded half away from zero",
+       kProcedimento,
+       "valortotal",
+       With([](TItem& i) {
          i.Fator.reset();
          i.Quantidade = "3";
          i.Unitario = "1.115";
@@ -159,22 +219,34 @@ const std::vector<TItemCase>& ItemCases() {
               "realizados, o valor unitário e o fator de redução ou acréscimo. O valor encontrado "
               "foi 3.34, porém o esperado é 3.35.",
               "3.35")}},
-      {"negative total", kProcedimento, "valortotal", With([](TItem& i) { i.Total = "-1"; }),
+      {"negative total",
+       kProcedimento,
+       "valortotal",
+       With([](TItem& i) { i.Total = "-1"; }),
        {Error("O valor total do procedimento deve ser maior ou igual a zero. Valor informado: -1."),
         Error("O valor total do procedimento deve considerar a quantidade de procedimentos "
               "realizados, o valor unitário e o fator de redução ou acréscimo. Caso não haja "
               "redução ou acréscimo sobre o valor do procedimento, o fator deverá ser igual a "
               "1.00. O valor encontrado foi -1, porém o esperado é 10.00.",
               "10.00")}},
-      {"total without quantity", kProcedimento, "valortotal",
-       With([](TItem& i) { i.Quantidade.reset(); }), {}},
-      {"expense total", kDespesa, "valortotal", With([](TItem& i) {
+      {"total without quantity",
+       kProcedimento,
+       "valortotal",
+       With([](TItem& i) { i.Quantidade.reset(); }),
+       {}},
+      {"expense total",
+       kDespesa,
+       "valortotal",
+       With([](TItem& i) {
          i.Quantidade = "3";
          i.Unitario = "2.50";
          i.Total = "7.50";
        }),
        {Success("O valor total do item da despesa está válido.")}},
-      {"expense total with factor", kDespesa, "valortotal", With([](TItem& i) {
+      {"expense total with factor",
+       kDespesa,
+       "valortotal",
+       With([](TItem& i) {
          i.Quantidade = "3";
          i.Unitario = "2.50";
          i.Total = "7.49";
@@ -184,7 +256,10 @@ const std::vector<TItemCase>& ItemCases() {
               "sobre o valor do item de despesa, o fator deverá ser igual a 1.00. O valor "
               "encontrado foi 7.49, porém o esperado é 7.50.",
               "7.50")}},
-      {"expense total without factor", kDespesa, "valortotal", With([](TItem& i) {
+      {"expense total without factor",
+       kDespesa,
+       "valortotal",
+       With([](TItem& i) {
          i.Fator.reset();
          i.Total = "-0.5";
        }),
@@ -194,28 +269,44 @@ const std::vector<TItemCase>& ItemCases() {
               "esperado é 10.00.",
               "10.00")}},
       // code
-      {"code in force", kProcedimento, "codigo", {},
+      {"code in force",
+       kProcedimento,
+       "codigo",
+       {},
        {Success("O código do procedimento está válido. ")}},
-      {"code not found", kProcedimento, "codigo", With([](TItem& i) { i.Codigo = "99999999"; }),
+      {"code not found",
+       kProcedimento,
+       "codigo",
+       With([](TItem& i) { i.Codigo = "99999999"; }),
        {Error("O código do procedimento está inválido. O termo de código 99999999 da tabela 22" +
               kNaoLocalizado)}},
-      {"code inactivated", kProcedimento, "codigo", With([](TItem& i) { i.Codigo = "20101023"; }),
+      {"code inactivated",
+       kProcedimento,
+       "codigo",
+       With([](TItem& i) { i.Codigo = "20101023"; }),
        {Error("O código do procedimento está inválido. O termo de código 20101023 da tabela 22 "
               "da TUSS foi inativado em 01/06/2020.")}},
-      {"code not yet in force", kProcedimento, "codigo",
+      {"code not yet in force",
+       kProcedimento,
+       "codigo",
        With([](TItem& i) { i.Data = "2019-05-01"; }),
        {Error("O código do procedimento está inválido. O termo de código 10101012 da tabela 22 "
               "da TUSS entrará em vigência somente em 01/01/2020.")}},
       {"own table", kProcedimento, "codigo", With([](TItem& i) { i.Tabela = "00"; }), {}},
       {"table 98", kProcedimento, "codigo", With([](TItem& i) { i.Tabela = "98"; }), {}},
-      {"no date of execution", kProcedimento, "codigo", With([](TItem& i) { i.Data.reset(); }),
-       {}},
-      {"expense code in force", kDespesa, "codigo", With([](TItem& i) {
+      {"no date of execution", kProcedimento, "codigo", With([](TItem& i) { i.Data.reset(); }), {}},
+      {"expense code in force",
+       kDespesa,
+       "codigo",
+       With([](TItem& i) {
          i.Tabela = "20";
          i.Codigo = "90000010";
        }),
        {Success("O código da despesa está válido.")}},
-      {"expense code not found", kDespesa, "codigo", With([](TItem& i) {
+      {"expense code not found",
+       kDespesa,
+       "codigo",
+       With([](TItem& i) {
          i.Tabela = "19";
          i.Codigo = "70000002";
        }),
@@ -246,7 +337,8 @@ TEST(GuiaItemTest, EachFixRemovesItsMessage) {
       ASSERT_NE(message, before.end());
       ASSERT_EQ((*message)->Solvers().size(), 1u);
       const std::string fixed = (*message)->Solvers()[0]->SolvedXml();
-      const auto after = Findings(OfRule(test::RunLoteGuias(test::Bind(fixed)), KeyOf(c.Lista, c.Rule)));
+      const auto after =
+          Findings(OfRule(test::RunLoteGuias(test::Bind(fixed)), KeyOf(c.Lista, c.Rule)));
       EXPECT_EQ(std::count(after.begin(), after.end(), expected), 0);
       EXPECT_FALSE(after.empty());
     }
@@ -255,7 +347,8 @@ TEST(GuiaItemTest, EachFixRemovesItsMessage) {
 
 TEST(GuiaItemTest, MessagesPointAtTheElementOfTheGuide) {
   const std::string document = Document(kProcedimento, With([](TItem& i) { i.Quantidade = "0"; }));
-  const auto messages = OfRule(test::RunLoteGuias(test::Bind(document)), "spsadt.procedimento.quantidade");
+  const auto messages =
+      OfRule(test::RunLoteGuias(test::Bind(document)), "spsadt.procedimento.quantidade");
   ASSERT_EQ(messages.size(), 1u);
   const std::size_t at = document.find("<ans:quantidadeExecutada>");
   const std::size_t lineStart = document.rfind('\n', at) + 1;
@@ -270,8 +363,9 @@ TEST(GuiaItemTest, MessagesPointAtTheElementOfTheGuide) {
 
 TEST(GuiaItemTest, ListsWithoutItemsAndGuidesWithoutLists) {
   const std::string vazia =
-      test::LoteGuias(test::kVersao, test::GuiaSpSadt("S-1", "<ans:procedimentosExecutados/>\n"
-                                                             "<ans:outrasDespesas/>\n"));
+      test::LoteGuias(test::kVersao, test::GuiaSpSadt("S-1",
+                                                      "<ans:procedimentosExecutados/>\n"
+                                                      "<ans:outrasDespesas/>\n"));
   const TValidationMessages messages = test::RunLoteGuias(test::Bind(vazia));
   for (const char* rule : {"codigo", "quantidade", "fator", "valorunitario", "valortotal"}) {
     SCOPED_TRACE(rule);
@@ -285,9 +379,9 @@ TEST(GuiaItemTest, ListsWithoutItemsAndGuidesWithoutLists) {
   }
 
   // The second guide lacks both lists: nothing of the first guide is reported again for it.
-  const std::string semListas = test::LoteGuias(
-      test::kVersao, test::GuiaSpSadt("S-1", test::ProcedimentosExecutados({{}})) +
-                         test::GuiaSpSadt("S-2"));
+  const std::string semListas =
+      test::LoteGuias(test::kVersao, test::GuiaSpSadt("S-1", test::ProcedimentosExecutados({{}})) +
+                                         test::GuiaSpSadt("S-2"));
   const auto rule = TValidation::New<TLoteGuiasValidation>(test::kVersao, &test::Tuss());
   rule->Visit(test::AsMensagem(test::Bind(semListas)));
   for (const auto& message : rule->ValidationMessages()) {
@@ -301,11 +395,13 @@ TEST(GuiaItemTest, ListsWithoutItemsAndGuidesWithoutLists) {
 TEST(GuiaItemTest, EveryGuideKindChecksItsItems) {
   const TItem zero = With([](TItem& i) { i.Quantidade = "0"; });
   const std::string guias =
-      test::GuiaSpSadt("S-1", test::ProcedimentosExecutados({zero}) + test::OutrasDespesas({zero})) +
-      test::GuiaResumoInternacao("R-1", test::ProcedimentosExecutados({zero}) +
-                                            test::OutrasDespesas({zero})) +
+      test::GuiaSpSadt("S-1",
+                       test::ProcedimentosExecutados({zero}) + test::OutrasDespesas({zero})) +
+      test::GuiaResumoInternacao(
+          "R-1", test::ProcedimentosExecutados({zero}) + test::OutrasDespesas({zero})) +
       test::GuiaHonorarios("H-1", test::ProcedimentosRealizados({zero}));
-  const TValidationMessages messages = test::RunLoteGuias(test::Bind(test::LoteGuias(test::kVersao, guias)));
+  const TValidationMessages messages =
+      test::RunLoteGuias(test::Bind(test::LoteGuias(test::kVersao, guias)));
   for (const char* key : {"spsadt.procedimento.quantidade", "spsadt.despesa.quantidade",
                           "internacao.procedimento.quantidade", "internacao.despesa.quantidade",
                           "honorarios.procedimento.quantidade"}) {
@@ -338,15 +434,22 @@ TEST(GuiaItemTest, ConsultationCodeAndValue) {
     std::vector<TFinding> Valor_;
   };
   const TCase cases[] = {
-      {"2021-03-01", "22", "150.00", {Success("O código do procedimento está válido. ")},
+      {"2021-03-01",
+       "22",
+       "150.00",
+       {Success("O código do procedimento está válido. ")},
        {Success("O valor do procedimento está válido.")}},
-      {"2019-12-31", "22", "120.505",
+      {"2019-12-31",
+       "22",
+       "120.505",
        {Error("O código do procedimento está inválido. O termo de código 10101012 da tabela 22 da "
               "TUSS entrará em vigência somente em 01/01/2020.")},
        {Error("O valor do procedimento deve ter apenas duas casas decimais. O valor encontrado "
               "foi 120.505, porém o esperado é 120.51.",
               "120.51")}},
-      {"2021-03-01", "18", "-1",
+      {"2021-03-01",
+       "18",
+       "-1",
        {Success("O código do procedimento está válido. ")},
        {Error("O valor do procedimento deve ser maior ou igual a zero. Valor informado: -1.")}},
       {"2021-03-01", "00", "10", {}, {Success("O valor do procedimento está válido.")}},
@@ -361,8 +464,8 @@ TEST(GuiaItemTest, ConsultationCodeAndValue) {
   // Without the date nothing is looked up; without the procedure nothing is checked at all.
   const auto semData = test::RunLoteGuias(test::Bind(Consulta(std::nullopt, "22", "10")));
   EXPECT_TRUE(OfRule(semData, "consulta.procedimento.codigo").empty());
-  const auto semAtendimento = test::RunLoteGuias(
-      test::Bind(test::LoteGuias(test::kVersao, test::GuiaConsulta("C-1"))));
+  const auto semAtendimento =
+      test::RunLoteGuias(test::Bind(test::LoteGuias(test::kVersao, test::GuiaConsulta("C-1"))));
   EXPECT_TRUE(OfRule(semAtendimento, "consulta.procedimento.codigo").empty());
   EXPECT_TRUE(OfRule(semAtendimento, "consulta.procedimento.valor").empty());
 }
@@ -377,7 +480,8 @@ TEST(GuiaItemTest, CodeRulesNeedTheTerminologyDatabase) {
     EXPECT_STREQ(e.what(), "Manager not defined.");
   }
   // An item that reaches no look-up needs none.
-  const auto semCodigo = test::Bind(Document(kProcedimento, With([](TItem& i) { i.Tabela = "00"; })));
+  const auto semCodigo =
+      test::Bind(Document(kProcedimento, With([](TItem& i) { i.Tabela = "00"; })));
   EXPECT_NO_THROW(rule->Visit(test::AsMensagem(semCodigo)));
 }
 

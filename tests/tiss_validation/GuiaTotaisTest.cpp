@@ -34,16 +34,15 @@ const std::vector<TItem> kDespesas{Item("3", "100.00", "05"), Item("4", "20.00",
                                    Item("7", "7.50", "2"),    Item("8", "1000.00", "08"),
                                    Item("9", "3.00", "01")};
 
-std::string SpSadt(const std::string& valorTotal,
-                   const std::vector<TItem>& despesas = kDespesas,
+std::string SpSadt(const std::string& valorTotal, const std::vector<TItem>& despesas = kDespesas,
                    const std::vector<TItem>& procedimentos = kProcedimentos) {
   return test::GuiaSpSadt("S-1", test::ProcedimentosExecutados(procedimentos) +
                                      test::OutrasDespesas(despesas) + valorTotal);
 }
 
 // The SP/SADT value block with every total right (grand total 1155.25).
-const std::string kValorTotalCorreto = test::ValorTotal("15.50", "100.00", "25.00", "4.25", "7.50",
-                                                        "1000.00", "3.00", "1155.25");
+const std::string kValorTotalCorreto =
+    test::ValorTotal("15.50", "100.00", "25.00", "4.25", "7.50", "1000.00", "3.00", "1155.25");
 
 const std::vector<std::string> kTotais{"procedimentos", "diarias", "taxasalugueis", "materiais",
                                        "medicamentos",  "opme",    "gases",         "totalgeral"};
@@ -57,7 +56,7 @@ std::set<std::string> Reporting(const TValidationMessages& messages) {
 
 TEST(GuiaTotaisTest, VersionGates) {
   struct TCase {
-    std::string Versao;  // the file's version text
+    std::string Versao;   // the file's version text
     std::string Binding;  // the version of the binding that reads the file
     bool Totais;
     bool Sequencial;
@@ -71,8 +70,9 @@ TEST(GuiaTotaisTest, VersionGates) {
     SCOPED_TRACE(c.Versao);
     const std::string guias =
         SpSadt(kValorTotalCorreto) +
-        test::GuiaHonorarios("H-1", test::ProcedimentosRealizados(kProcedimentos) +
-                                        "<ans:valorTotalHonorarios>15.50</ans:valorTotalHonorarios>\n",
+        test::GuiaHonorarios("H-1",
+                             test::ProcedimentosRealizados(kProcedimentos) +
+                                 "<ans:valorTotalHonorarios>15.50</ans:valorTotalHonorarios>\n",
                              c.Binding);
     const std::set<std::string> keys =
         Reporting(test::RunLoteGuias(test::Bind(test::LoteGuias(c.Binding, guias)), c.Versao));
@@ -102,45 +102,67 @@ TEST(GuiaTotaisTest, StatedTotalsAgainstTheSumsOfTheItems) {
   };
   const TCase cases[] = {
       {"procedures total written with one decimal",
-       SpSadt(test::ValorTotal("15.5")), "procedimentos",
+       SpSadt(test::ValorTotal("15.5")),
+       "procedimentos",
        {Success("O valor total de procedimentos informado na guia está correto.")}},
-      {"procedures total short", SpSadt(test::ValorTotal("15.00")), "procedimentos",
+      {"procedures total short",
+       SpSadt(test::ValorTotal("15.00")),
+       "procedimentos",
        {Error(Divergente("O valor total de procedimentos deve ser igual a soma do valor dos "
                          "procedimentos da guia.",
                          "15.00", "15.50"),
               "15.50")}},
-      {"no procedures total", SpSadt(test::ValorTotal("-", "100.00")), "procedimentos",
+      {"no procedures total",
+       SpSadt(test::ValorTotal("-", "100.00")),
+       "procedimentos",
        {Success("Não há valor total de procedimentos informado na guia.")}},
-      {"daily rates", SpSadt(kValorTotalCorreto), "diarias",
+      {"daily rates",
+       SpSadt(kValorTotalCorreto),
+       "diarias",
        {Success("O valor total de diárias informado na guia está correto.")}},
-      {"no daily-rate total", SpSadt(test::ValorTotal("15.50")), "diarias",
+      {"no daily-rate total",
+       SpSadt(test::ValorTotal("15.50")),
+       "diarias",
        {Success("Não há valor total de diárias informado na guia.")}},
       {"fees and rentals of three codes",
-       SpSadt(test::ValorTotal("15.50", "100.00", "20.00")), "taxasalugueis",
+       SpSadt(test::ValorTotal("15.50", "100.00", "20.00")),
+       "taxasalugueis",
        {Error(Divergente("O valor total de taxas/aluguéis deve ser igual a soma do valor das "
                          "despesas com taxas/aluguéis.",
                          "20.00", "25.00"),
               "25.00")}},
-      {"materials", SpSadt(test::ValorTotal("-", "-", "-", "4.2")), "materiais",
+      {"materials",
+       SpSadt(test::ValorTotal("-", "-", "-", "4.2")),
+       "materiais",
        {Error(Divergente("O valor total de materiais deve ser igual a soma do valor das despesas "
                          "com materiais.",
                          "4.20", "4.25"),
               "4.25")}},
-      {"medicines", SpSadt(test::ValorTotal("-", "-", "-", "-", "0")), "medicamentos",
+      {"medicines",
+       SpSadt(test::ValorTotal("-", "-", "-", "-", "0")),
+       "medicamentos",
        {Error(Divergente("O valor total de medicamentos deve ser igual a soma do valor das "
                          "despesas com medicamentos.",
                          "0.00", "7.50"),
               "7.50")}},
-      {"OPME", SpSadt(test::ValorTotal("-", "-", "-", "-", "-", "999.995")), "opme",
+      {"OPME",
+       SpSadt(test::ValorTotal("-", "-", "-", "-", "-", "999.995")),
+       "opme",
        {Error(Divergente("O valor total de OPME deve ser igual a soma do valor das despesas com "
                          "OPME.",
                          "1000.00", "1000.00"),
               "1000.00")}},
-      {"medicinal gases", SpSadt(test::ValorTotal("-", "-", "-", "-", "-", "-", "3")), "gases",
+      {"medicinal gases",
+       SpSadt(test::ValorTotal("-", "-", "-", "-", "-", "-", "3")),
+       "gases",
        {Success("O valor total de gases medicinais informado na guia está correto.")}},
-      {"grand total", SpSadt(kValorTotalCorreto), "totalgeral",
+      {"grand total",
+       SpSadt(kValorTotalCorreto),
+       "totalgeral",
        {Success("O valor total geral informado na guia está correto.")}},
-      {"grand total of the procedures alone", SpSadt(kValorTotalCorreto, {}), "totalgeral",
+      {"grand total of the procedures alone",
+       SpSadt(kValorTotalCorreto, {}),
+       "totalgeral",
        {Error(Divergente("O valor total geral deve ser igual a soma do valor dos "
                          "procedimentos/despesas.",
                          "1155.25", "15.50"),
@@ -148,7 +170,8 @@ TEST(GuiaTotaisTest, StatedTotalsAgainstTheSumsOfTheItems) {
       {"grand total without procedures",
        test::GuiaSpSadt("S-1", test::OutrasDespesas(kDespesas) +
                                    test::ValorTotal("-", "-", "-", "-", "-", "-", "-", "1139.75")),
-       "totalgeral", {Success("O valor total geral informado na guia está correto.")}},
+       "totalgeral",
+       {Success("O valor total geral informado na guia está correto.")}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -160,9 +183,9 @@ TEST(GuiaTotaisTest, StatedTotalsAgainstTheSumsOfTheItems) {
     // Each fix, applied, leaves a document that no longer gets the message.
     for (const auto& message : OfRule(messages, "spsadt.valortotal." + c.Total)) {
       if (message->Solvers().empty()) continue;
-      const auto after = Findings(OfRule(
-          test::RunLoteGuias(test::Bind(message->Solvers()[0]->SolvedXml())),
-          "spsadt.valortotal." + c.Total));
+      const auto after =
+          Findings(OfRule(test::RunLoteGuias(test::Bind(message->Solvers()[0]->SolvedXml())),
+                          "spsadt.valortotal." + c.Total));
       EXPECT_EQ(std::count(after.begin(), after.end(), Findings({message})[0]), 0);
       EXPECT_EQ(after.size(), 1u);
     }
@@ -185,15 +208,17 @@ TEST(GuiaTotaisTest, WithoutOtherExpensesNoExpenseTotalReports) {
 }
 
 TEST(GuiaTotaisTest, MessagesPointAtTheTotalAndCorrectTotalsCarryNoFix) {
-  const std::string document = test::LoteGuias(test::kVersao, SpSadt(test::ValorTotal("15.00", "100.00")));
+  const std::string document =
+      test::LoteGuias(test::kVersao, SpSadt(test::ValorTotal("15.00", "100.00")));
   const TValidationMessages messages = test::RunLoteGuias(test::Bind(document));
   const auto procedimentos = OfRule(messages, "spsadt.valortotal.procedimentos");
   ASSERT_EQ(procedimentos.size(), 1u);
   EXPECT_EQ(procedimentos[0]->SrcText(), "<ans:valorProcedimentos>15.00</ans:valorProcedimentos>");
   EXPECT_EQ(procedimentos[0]->Line(),
-            1 + std::count(document.begin(),
-                           document.begin() + static_cast<long>(document.find("<ans:valorProcedimentos>")),
-                           '\n'));
+            1 + std::count(
+                    document.begin(),
+                    document.begin() + static_cast<long>(document.find("<ans:valorProcedimentos>")),
+                    '\n'));
   EXPECT_EQ(procedimentos[0]->LinePos(), 1);
   const auto diarias = OfRule(messages, "spsadt.valortotal.diarias");
   ASSERT_EQ(diarias.size(), 1u);
@@ -209,8 +234,8 @@ TEST(GuiaTotaisTest, MessagesPointAtTheTotalAndCorrectTotalsCarryNoFix) {
 
 TEST(GuiaTotaisTest, AbsentGrandTotalIsReadWithoutCreatingItAndItsFixWritesIt) {
   const auto arquivoTiss = test::Bind(test::LoteGuias(
-      test::kVersao, SpSadt(test::ValorTotal("15.50", "100.00", "25.00", "4.25", "7.50",
-                                             "1000.00", "3.00"))));
+      test::kVersao,
+      SpSadt(test::ValorTotal("15.50", "100.00", "25.00", "4.25", "7.50", "1000.00", "3.00"))));
   const auto document = arquivoTiss->Xml()->DocumentNode();
   const std::string before = document->Xml();
   const auto geral = OfRule(test::RunLoteGuias(arquivoTiss), "spsadt.valortotal.totalgeral");
@@ -235,10 +260,10 @@ TEST(GuiaTotaisTest, AbsentGrandTotalIsReadWithoutCreatingItAndItsFixWritesIt) {
 
 TEST(GuiaTotaisTest, FeesAndHospitalisationTotals) {
   const std::string guias =
-      test::GuiaResumoInternacao("R-1", test::ProcedimentosExecutados(kProcedimentos) +
-                                            test::ValorTotal("15.51", "-", "-", "-", "-", "-",
-                                                             "-", "15.50") +
-                                            test::OutrasDespesas({})) +
+      test::GuiaResumoInternacao(
+          "R-1", test::ProcedimentosExecutados(kProcedimentos) +
+                     test::ValorTotal("15.51", "-", "-", "-", "-", "-", "-", "15.50") +
+                     test::OutrasDespesas({})) +
       test::GuiaHonorarios("H-1", test::ProcedimentosRealizados(kProcedimentos) +
                                       "<ans:valorTotalHonorarios>16</ans:valorTotalHonorarios>\n") +
       test::GuiaHonorarios("H-2", test::ProcedimentosRealizados(kProcedimentos));
@@ -275,21 +300,22 @@ int LineOfSequence(const std::string& document, const std::string& numero, int n
   const std::string element = "<ans:sequencialItem>" + numero + "</ans:sequencialItem>";
   std::size_t at = document.find(element);
   for (int i = 0; i < n; ++i) at = document.find(element, at + 1);
-  return 1 + static_cast<int>(std::count(document.begin(), document.begin() + static_cast<long>(at), '\n'));
+  return 1 + static_cast<int>(
+                 std::count(document.begin(), document.begin() + static_cast<long>(at), '\n'));
 }
 
 TEST(GuiaTotaisTest, RepeatedSequenceNumbers) {
   const std::string document = test::LoteGuias(
       test::kVersao,
-      test::GuiaSpSadt("S-1", test::ProcedimentosExecutados({Item("1", "1"), Item("1", "1"),
-                                                             Item("2", "1")}) +
-                                  test::OutrasDespesas({Item("1", "1"), Item("3", "1"),
-                                                        Item("3", "1"), Item("2", "1")})) +
+      test::GuiaSpSadt(
+          "S-1", test::ProcedimentosExecutados({Item("1", "1"), Item("1", "1"), Item("2", "1")}) +
+                     test::OutrasDespesas(
+                         {Item("1", "1"), Item("3", "1"), Item("3", "1"), Item("2", "1")})) +
           // No repetition in the second guide: the numbers of the first do not count.
           test::GuiaSpSadt("S-2", test::ProcedimentosExecutados({Item("1", "1")}) +
                                       test::OutrasDespesas({Item("2", "1")})) +
-          test::GuiaHonorarios("H-1", test::ProcedimentosRealizados({Item("7", "1"),
-                                                                     Item("7", "1")})));
+          test::GuiaHonorarios("H-1",
+                               test::ProcedimentosRealizados({Item("7", "1"), Item("7", "1")})));
   const TValidationMessages messages = test::RunLoteGuias(test::Bind(document));
   const int primeiroProcedimento = LineOfSequence(document, "1");
   EXPECT_EQ(Findings(OfRule(messages, "spsadt.sequencial")),

@@ -104,11 +104,11 @@ struct TItem {
   std::string CodigoDespesa = "02";
 };
 
-inline std::string Procedimento(const TItem& item, std::string_view element =
-                                                       "procedimentoExecutado") {
+inline std::string Procedimento(const TItem& item,
+                                std::string_view element = "procedimentoExecutado") {
   return fmt::format(
-      "<ans:{0}>{1}{2}<ans:procedimento>{3}{4}</ans:procedimento>{5}{6}{7}{8}</ans:{0}>\n",
-      element, Element("sequencialItem", item.Sequencial), Element("dataExecucao", item.Data),
+      "<ans:{0}>{1}{2}<ans:procedimento>{3}{4}</ans:procedimento>{5}{6}{7}{8}</ans:{0}>\n", element,
+      Element("sequencialItem", item.Sequencial), Element("dataExecucao", item.Data),
       Element("codigoTabela", item.Tabela), Element("codigoProcedimento", item.Codigo),
       Element("quantidadeExecutada", item.Quantidade), Element("reducaoAcrescimo", item.Fator),
       Element("valorUnitario", item.Unitario), Element("valorTotal", item.Total));

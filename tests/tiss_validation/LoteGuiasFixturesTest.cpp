@@ -64,10 +64,10 @@ std::string BatchLines(const TValidationMessages& messages) {
     const std::string key = message->Validation()->Name();
     if (!key.starts_with("tiss.mensagem.loteguias.")) continue;
     const auto* lote = dynamic_cast<const TLoteGuiasValidationMessage*>(message.get());
-    lines += fmt::format("{}:{}\t{}\t{}\t{}\t{}", message->Line(), message->LinePos(),
-                         TypeName(message->MsgType()), key.substr(24),
-                         lote ? lote->NumeroGuia() : "",
-                         test::Replaced(message->Reason(), "\r\n", "\\n"));
+    lines +=
+        fmt::format("{}:{}\t{}\t{}\t{}\t{}", message->Line(), message->LinePos(),
+                    TypeName(message->MsgType()), key.substr(24), lote ? lote->NumeroGuia() : "",
+                    test::Replaced(message->Reason(), "\r\n", "\\n"));
     for (const auto& solver : message->Solvers()) lines += " => " + solver->Description();
     lines += "\n";
   }

@@ -140,16 +140,16 @@ TEST(LoteGuiasTest, MixedKindsAreCountedInKindOrderAndPointAtTheFirstGuideOfThat
                            TiposDiferentes("2 de Consulta, 3 de SP-SADT"),
                            LineOf(duasConsultas, "<ans:guiaConsulta>"), 9}));
 
-  const std::string tresTipos =
-      test::LoteGuias(test::kVersao, test::GuiaOdonto("O-1") + test::GuiaHonorarios("H-1") +
-                                     test::GuiaResumoInternacao("R-1") + test::GuiaOdonto("O-2"));
+  const std::string tresTipos = test::LoteGuias(
+      test::kVersao, test::GuiaOdonto("O-1") + test::GuiaHonorarios("H-1") +
+                         test::GuiaResumoInternacao("R-1") + test::GuiaOdonto("O-2"));
   EXPECT_EQ(Findings(OfRule(Validate(tresTipos), "lotecomguiasdetiposdiferentes")),
-            (std::vector{Error(TiposDiferentes(
-                "1 de Resumo de Internação, 1 de Honorários, 2 de Odonto"))}));
+            (std::vector{Error(
+                TiposDiferentes("1 de Resumo de Internação, 1 de Honorários, 2 de Odonto"))}));
 
   // The 101st guide in that order is the document's last SP/SADT guide.
-  const std::string cemEUma =
-      test::LoteGuias(test::kVersao, Guias(60, test::GuiaSpSadt) + Guias(41, test::GuiaConsulta, 61));
+  const std::string cemEUma = test::LoteGuias(
+      test::kVersao, Guias(60, test::GuiaSpSadt) + Guias(41, test::GuiaConsulta, 61));
   const auto messages = BatchMessages(Validate(cemEUma));
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[2], (TBatchMessage{"lotecommaisdecemguias", xml::mtError, MaisDeCem("101"),
@@ -157,8 +157,9 @@ TEST(LoteGuiasTest, MixedKindsAreCountedInKindOrderAndPointAtTheFirstGuideOfThat
 }
 
 TEST(LoteGuiasTest, OtherTransactionsGetNothingFromTheBatchTree) {
-  const auto arquivoTiss = test::Bind(test::LoteGuias(
-      test::kVersao, test::GuiaSpSadt("S-1", test::ValorTotal("1.00")), "SOLICITACAO_PROCEDIMENTOS"));
+  const auto arquivoTiss =
+      test::Bind(test::LoteGuias(test::kVersao, test::GuiaSpSadt("S-1", test::ValorTotal("1.00")),
+                                 "SOLICITACAO_PROCEDIMENTOS"));
   const auto rule = TValidation::New<TLoteGuiasValidation>(test::kVersao, &test::Tuss());
   rule->Visit(test::AsMensagem(arquivoTiss));
   EXPECT_EQ(rule->ValidationMessages().Count(), 0u);
@@ -168,8 +169,8 @@ TEST(LoteGuiasTest, OtherTransactionsGetNothingFromTheBatchTree) {
 
 TEST(LoteGuiasTest, GuidesAreCheckedOneAfterTheOther) {
   const std::string guia = test::ProcedimentosExecutados({{}});
-  const TValidationMessages messages = Validate(
-      test::LoteGuias(test::kVersao, test::GuiaSpSadt("S-1", guia) + test::GuiaSpSadt("S-2", guia)));
+  const TValidationMessages messages = Validate(test::LoteGuias(
+      test::kVersao, test::GuiaSpSadt("S-1", guia) + test::GuiaSpSadt("S-2", guia)));
   std::vector<std::string> numeros;
   for (const auto& message : messages) {
     const auto* lote = dynamic_cast<const TLoteGuiasValidationMessage*>(message.get());
@@ -180,7 +181,8 @@ TEST(LoteGuiasTest, GuidesAreCheckedOneAfterTheOther) {
   EXPECT_EQ(numeros, (std::vector<std::string>{"S-1", "S-2"}));
   // The group of a kind that the batch lacks does no work.
   const auto rule = TValidation::New<TLoteGuiasValidation>(test::kVersao, &test::Tuss());
-  rule->Visit(test::AsMensagem(test::Bind(test::LoteGuias(test::kVersao, test::GuiaSpSadt("S-1")))));
+  rule->Visit(
+      test::AsMensagem(test::Bind(test::LoteGuias(test::kVersao, test::GuiaSpSadt("S-1")))));
   std::vector<std::string> validated;
   for (const auto& child : rule->Validations()) {
     if (child->Validated()) validated.push_back(child->Name().substr(24));

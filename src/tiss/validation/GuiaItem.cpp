@@ -128,8 +128,7 @@ std::optional<std::vector<TGuiaItem>> Despesas(const binding::IOutrasDespesasPtr
     const binding::IDespesaExecutadaPtr despesa = lista->GetDespesa(i)->DespesaExecutada();
     items.push_back({despesa->DataExecucao(), despesa->CodigoTabela(),
                      despesa->CodigoProcedimento(), despesa->QuantidadeExecutada(),
-                     despesa->ReducaoAcrescimo(), despesa->ValorUnitario(),
-                     despesa->ValorTotal()});
+                     despesa->ReducaoAcrescimo(), despesa->ValorUnitario(), despesa->ValorTotal()});
   }
   return items;
 }
@@ -190,8 +189,8 @@ void TGuiaItemValidation::CheckTwoDecimals(const xml::Node<double>& value,
   }
   if (!SameAmount(v, rounded)) {
     const std::string expected = TPtBrFormat::Amount(rounded);
-    const auto message = AddMessage(
-        xml::mtError, numeroGuia, Format(texts.Decimals, Written(value), expected), element);
+    const auto message = AddMessage(xml::mtError, numeroGuia,
+                                    Format(texts.Decimals, Written(value), expected), element);
     AddFix(*message, element, expected);
     valid = false;
   }
@@ -257,8 +256,8 @@ void TFatorReducaoAcrescimoValidation::CheckItem(const TGuiaItem& item,
   const TItemTexts& texts = TextsOf(Kind());
   const xml::IXmlNodePtr element = item.ReducaoAcrescimo.XmlNode();
   if (item.ReducaoAcrescimo.ValueOrDefault() <= 0) {
-    AddMessage(xml::mtError, numeroGuia, Format(texts.FatorInvalido, Written(item.ReducaoAcrescimo)),
-               element);
+    AddMessage(xml::mtError, numeroGuia,
+               Format(texts.FatorInvalido, Written(item.ReducaoAcrescimo)), element);
   } else {
     AddMessage(xml::mtSuccess, numeroGuia, std::string(texts.FatorValido), element);
   }
@@ -312,8 +311,9 @@ void TValorTotalValidation::CheckItem(const TGuiaItem& item, const std::string& 
   }
   if (!SameAmount(total, expected)) {
     const std::string expectedText = TPtBrFormat::Amount(expected);
-    const auto message = AddMessage(
-        xml::mtError, numeroGuia, Format(divergente, Written(item.ValorTotal), expectedText), element);
+    const auto message =
+        AddMessage(xml::mtError, numeroGuia,
+                   Format(divergente, Written(item.ValorTotal), expectedText), element);
     AddFix(*message, element, expectedText);
     valid = false;
   }

@@ -55,8 +55,7 @@ class TGuiaItemValidation : public TGuiaTissValidation {
 
  private:
   // items: nothing when the guide lacks the list's element.
-  void CheckList(const std::optional<std::vector<TGuiaItem>>& items,
-                 const std::string& numeroGuia);
+  void CheckList(const std::optional<std::vector<TGuiaItem>>& items, const std::string& numeroGuia);
 
   TItemKind FKind;
 };

@@ -27,9 +27,8 @@ std::shared_ptr<TLoteGuiasValidationMessage> TGuiaTissValidation::AddMessage(
     TMessageType type, const std::string& numeroGuia, std::string reason,
     const xml::IXmlNodePtr& element) {
   const TMessageSource source = SourceOf(element);
-  auto message = TLoteGuiasValidationMessage::Create(Self(), type, numeroGuia, std::move(reason),
-                                                     source.SrcText, source.Line,
-                                                     source.LinePos, 0);
+  auto message = TLoteGuiasValidationMessage::Create(
+      Self(), type, numeroGuia, std::move(reason), source.SrcText, source.Line, source.LinePos, 0);
   AddValidationMessage(message);
   return message;
 }

@@ -121,8 +121,8 @@ void TTotalizadorValidation::CheckTotal(const xml::Node<double>& stated, double 
     AddMessage(xml::mtSuccess, numeroGuia, std::string(texts.Correto), element);
     return;
   }
-  const auto message =
-      AddMessage(xml::mtError, numeroGuia, FormatAmounts(texts.Divergente, found, expected), element);
+  const auto message = AddMessage(xml::mtError, numeroGuia,
+                                  FormatAmounts(texts.Divergente, found, expected), element);
   message->Solvers().push_back(
       std::make_shared<xml::TUpdateNodeValueSolver>(element, TPtBrFormat::Amount(expected)));
 }
@@ -219,8 +219,8 @@ void TTotalizadorGeralValidation::Check(const binding::IProcedimentosExecutadosP
     AddMessage(xml::mtSuccess, numeroGuia, std::string(kGeralCorreto), element);
     return;
   }
-  const auto message =
-      AddMessage(xml::mtError, numeroGuia, FormatAmounts(kGeralDivergente, found, expected), element);
+  const auto message = AddMessage(xml::mtError, numeroGuia,
+                                  FormatAmounts(kGeralDivergente, found, expected), element);
   const std::string text = TPtBrFormat::Amount(expected);
   if (element) {
     message->Solvers().push_back(std::make_shared<xml::TUpdateNodeValueSolver>(element, text));

@@ -58,8 +58,8 @@ class TTotalizadorDespesaValidation : public TTotalizadorValidation {
   void Visit(const binding::IGuiaResumoInternacaoPtr& guia) override;
 
  private:
-  void Check(const binding::IOutrasDespesasPtr& despesas,
-             const binding::IValorTotalPtr& valorTotal, const std::string& numeroGuia);
+  void Check(const binding::IOutrasDespesasPtr& despesas, const binding::IValorTotalPtr& valorTotal,
+             const std::string& numeroGuia);
 
   TTipoDespesa FTipo;
 };
@@ -89,8 +89,8 @@ class TTotalizadorGeralValidation final : public TGuiaTissValidation {
 
  private:
   void Check(const binding::IProcedimentosExecutadosPtr& procedimentos,
-             const binding::IOutrasDespesasPtr& despesas,
-             const binding::IValorTotalPtr& valorTotal, const std::string& numeroGuia);
+             const binding::IOutrasDespesasPtr& despesas, const binding::IValorTotalPtr& valorTotal,
+             const std::string& numeroGuia);
 };
 
 // No two items of a guide share a sequence number, procedures and other expenses together,

@@ -15,9 +15,8 @@ namespace {
 constexpr int kMaximoGuias = 100;
 
 // The names of the guide kinds in the mixed-kinds message, indexed by TEnumTipoGuia.
-constexpr std::array<std::string_view, 5> kNomesTipoGuia{"Consulta", "SP-SADT",
-                                                         "Resumo de Internação", "Honorários",
-                                                         "Odonto"};
+constexpr std::array<std::string_view, 5> kNomesTipoGuia{
+    "Consulta", "SP-SADT", "Resumo de Internação", "Honorários", "Odonto"};
 
 // Each guide kind: its group's key and its list in the batch.
 template <class TGuia>
@@ -61,7 +60,7 @@ binding::ILoteGuiasPtr LoteOf(const binding::IMensagemTissPtr& mensagem) {
   return mensagem->PrestadorParaOperadora()->LoteGuias();
 }
 
-// Where a message about the element points, without its text.
+// Where a message about an element points; its text is not rendered, the batch rules show none.
 struct TPosition {
   int Line = 0;
   int LinePos = 0;
@@ -124,7 +123,8 @@ void TLoteComGuiasDeTiposDiferentesValidation::Visit(const binding::ILoteGuiasPt
   for (const binding::IGuiaTissPtr& guia : guias) ++counts.at(guia->TipoGuia());
   std::vector<std::string> kinds;
   for (std::size_t tipo = 0; tipo < counts.size(); ++tipo) {
-    if (counts[tipo] > 0) kinds.push_back(fmt::format("{} de {}", counts[tipo], kNomesTipoGuia[tipo]));
+    if (counts[tipo] > 0)
+      kinds.push_back(fmt::format("{} de {}", counts[tipo], kNomesTipoGuia[tipo]));
   }
   if (kinds.size() == 1) {
     AddValidationMessage(TValidationMessage::CreateSuccess(
@@ -165,8 +165,7 @@ TLoteGuiaTissValidation<TGuia>::TLoteGuiaTissValidation(std::string versaoTiss,
                                                         SQLite::Database* tussConnection)
     : TValidation(TGuiaKind<TGuia>::Key),
       FVersaoTiss(std::move(versaoTiss)),
-      FTussManager(tussConnection ? std::make_unique<TTussRepository>(*tussConnection)
-                                  : nullptr) {}
+      FTussManager(tussConnection ? std::make_unique<TTussRepository>(*tussConnection) : nullptr) {}
 
 template <class TGuia>
 void TLoteGuiaTissValidation<TGuia>::RegisterValidations() {

@@ -267,8 +267,7 @@ void TNamespaceSolver::Solve() {
     SetPrefixOfSubtree(signature, kSignaturePrefix);
     signatureFound = true;
   }
-  if (const auto mensagem = std::dynamic_pointer_cast<binding::IMensagemTiss>(FArquivoTiss);
-      mensagem && FArquivoTiss->TipoArquivo() == taMensagemTISS) {
+  if (const auto mensagem = std::dynamic_pointer_cast<binding::IMensagemTiss>(FArquivoTiss)) {
     const auto prestador = mensagem->PrestadorParaOperadora();
     if (prestador->HasNode() && prestador->LoteGuias()->HasNode() &&
         prestador->LoteGuias()->GuiasTiss()->HasNode()) {

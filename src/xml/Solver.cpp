@@ -6,20 +6,22 @@
 namespace vexa::xml {
 
 TAbstractSolver::TAbstractSolver(std::string name, IXmlPtr xml)
-    : FId(vexa::platform::NewSequentialGuid()), FName(std::move(name)), FXml(std::move(xml)) {}
-
-void TAbstractSolver::SolveNow() const {
-  // Solving changes the document, not the solver object.
-  const_cast<TAbstractSolver*>(this)->Solve();
+    : TAbstractSolver(std::move(name), xml ? xml->DocumentNode() : nullptr) {
+  FXml = std::move(xml);
 }
 
-std::string TAbstractSolver::SolvedXml() const {
-  SolveNow();
-  return TXmlMappingWriter().Write(FXml->DocumentNode(), true);
+TAbstractSolver::TAbstractSolver(std::string name, IXmlDocumentNodePtr document)
+    : FId(vexa::platform::NewSequentialGuid()),
+      FName(std::move(name)),
+      FDocument(std::move(document)) {}
+
+std::string TAbstractSolver::SolvedXml() {
+  Solve();
+  return FDocument ? TXmlMappingWriter().Write(FDocument, true) : std::string();
 }
 
 TUpdateNodeValueSolver::TUpdateNodeValueSolver(IXmlNodePtr node, std::string value)
-    : TAbstractSolver("TUpdateNodeValueSolver", nullptr),
+    : TAbstractSolver("TUpdateNodeValueSolver", node ? node->OwnerDocument() : nullptr),
       FNode(std::move(node)),
       FValue(std::move(value)) {}
 
@@ -29,12 +31,6 @@ std::string TUpdateNodeValueSolver::Description() const {
 
 void TUpdateNodeValueSolver::Solve() {
   if (FNode && FNode->IsTagNode() && !FNode->HasChilds()) FNode->SetNodeValue(FValue);
-}
-
-std::string TUpdateNodeValueSolver::SolvedXml() const {
-  SolveNow();
-  const IXmlDocumentNodePtr document = FNode->OwnerDocument();
-  return TXmlMappingWriter().Write(document ? IXmlNodePtr(document) : FNode, true);
 }
 
 }  // namespace vexa::xml

@@ -13,24 +13,27 @@ namespace vexa::xml {
 // from that tree. A solver never saves.
 class TAbstractSolver : public ISolver {
  public:
-  // name: the solver's class name, which Name reports. xml: the checked document; nothing for a
-  // solver that finds its document from its node.
+  // name: the solver's class name, which Name reports. xml: the checked document.
   TAbstractSolver(std::string name, IXmlPtr xml);
+  // For a solver that knows only the tree: the solver keeps the document alive, so that
+  // SolvedXml always writes the whole document.
+  TAbstractSolver(std::string name, IXmlDocumentNodePtr document);
 
   std::string Id() const override { return FId; }
   std::string Name() const override { return FName; }
-  // Runs Solve (again at every call), then writes the document's tree indented.
-  std::string SolvedXml() const override;
+  // Runs Solve (again at every call), then writes the document's tree indented; empty when the
+  // solver has no document.
+  std::string SolvedXml() override;
 
  protected:
+  // The checked document; nothing for a solver made from its tree.
   const IXmlPtr& Xml() const { return FXml; }
-  // Solve, from the const SolvedXml that the solver contract declares.
-  void SolveNow() const;
 
  private:
   std::string FId;
   std::string FName;
   IXmlPtr FXml;
+  IXmlDocumentNodePtr FDocument;
 };
 
 // Sets the text of one element.
@@ -42,8 +45,6 @@ class TUpdateNodeValueSolver final : public TAbstractSolver {
   // An element without children gets value as its text, also when it had no text value
   // (written "<x/>"); any other node is left as it is.
   void Solve() override;
-  // Runs Solve, then writes the element's document indented.
-  std::string SolvedXml() const override;
 
  private:
   IXmlNodePtr FNode;

@@ -19,7 +19,7 @@ class ISolver {
   virtual std::string Description() const = 0;
   virtual void Solve() = 0;
   // The whole document as it reads after Solve.
-  virtual std::string SolvedXml() const = 0;
+  virtual std::string SolvedXml() = 0;
 };
 using ISolverPtr = std::shared_ptr<ISolver>;
 using TSolverList = std::vector<ISolverPtr>;

@@ -26,6 +26,16 @@ TEST(UpdateNodeValueSolverTest, WritesTheValueIntoTheElementWhateverItsForm) {
   }
 }
 
+TEST(UpdateNodeValueSolverTest, KeepsItsDocumentAliveForTheWholeText) {
+  std::unique_ptr<TUpdateNodeValueSolver> solver;
+  {
+    const IXmlDocumentNodePtr doc = TXmlMappingBuilder().GetXml("<r><a>1</a><b>2</b></r>");
+    solver = std::make_unique<TUpdateNodeValueSolver>(doc->DocumentElement()->Childs()[1], "3");
+  }
+  EXPECT_EQ(solver->SolvedXml(), "<r>\r\n  <a>1</a>\r\n  <b>3</b>\r\n</r>")
+      << "the fixed text is the whole document, not the lone element";
+}
+
 TEST(UpdateNodeValueSolverTest, NameDescriptionAndIds) {
   const IXmlDocumentNodePtr doc = TXmlMappingBuilder().GetXml("<r/>");
   const TUpdateNodeValueSolver first(doc->DocumentElement(), "10.00");

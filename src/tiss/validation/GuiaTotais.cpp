@@ -6,6 +6,7 @@
 #include <map>
 
 #include "tiss/model/PtBrFormat.h"
+#include "xml/XmlBinding.h"
 #include "xml/XmlWriter.h"
 
 namespace vexa::tiss::validation {
@@ -306,8 +307,22 @@ void TSequencialItemValidation::Check(const binding::IProcedimentosExecutadosPtr
 
 // ---- fix of an absent value ----
 
+namespace {
+
+// The document of a value whose element may be absent: that of the nearest binding on the way up
+// that has its element.
+xml::IXmlDocumentNodePtr DocumentOf(const xml::IXmlBindingPtr& binding) {
+  for (auto current = std::dynamic_pointer_cast<xml::TXmlBinding>(binding); current;
+       current = current->ParentBinding()) {
+    if (const xml::IXmlNodePtr node = current->Node()) return node->OwnerDocument();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 TNodeValueWriterSolver::TNodeValueWriterSolver(xml::Node<double> value, std::string text)
-    : TAbstractSolver("TNodeValueWriterSolver", nullptr),
+    : TAbstractSolver("TNodeValueWriterSolver", DocumentOf(value.Binding())),
       FValue(std::move(value)),
       FText(std::move(text)) {}
 
@@ -319,14 +334,6 @@ void TNodeValueWriterSolver::Solve() {
   if (const xml::IXmlNodePtr element = FValue.Binding()->EnsureNode()) {
     element->SetNodeValue(FText);
   }
-}
-
-std::string TNodeValueWriterSolver::SolvedXml() const {
-  SolveNow();
-  const xml::IXmlNodePtr element = FValue.XmlNode();
-  if (!element) return {};
-  const xml::IXmlDocumentNodePtr document = element->OwnerDocument();
-  return xml::TXmlMappingWriter().Write(document ? xml::IXmlNodePtr(document) : element, true);
 }
 
 }  // namespace vexa::tiss::validation

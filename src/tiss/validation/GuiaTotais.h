@@ -117,8 +117,6 @@ class TNodeValueWriterSolver final : public xml::TAbstractSolver {
 
   std::string Description() const override;
   void Solve() override;
-  // Runs Solve, then writes the element's document indented.
-  std::string SolvedXml() const override;
 
  private:
   xml::Node<double> FValue;

@@ -34,7 +34,11 @@ std::vector<TBatchFixture> BatchFixtures() {
     const std::string name = folder.path().filename().string();
     if (!std::regex_match(name, version)) continue;
     for (const auto& file : fs::directory_iterator(folder.path())) {
-      if (file.path().extension() != ".xml") continue;
+      // Monitoring files beside the batches are not guide batches.
+      if (file.path().extension() != ".xml" ||
+          file.path().filename().string().starts_with("monitoramento")) {
+        continue;
+      }
       fixtures.push_back(
           {file.path(), kExpected / name / file.path().filename().replace_extension(".txt")});
     }

@@ -1,6 +1,7 @@
 #include "tiss/validation/Monitoramento.h"
 
 #include "tiss/validation/Hash.h"
+#include "tiss/validation/MonitoramentoGuias.h"
 #include "tiss/validation/Namespace.h"
 #include "tiss/validation/Schema.h"
 
@@ -9,8 +10,7 @@ namespace vexa::tiss::validation {
 void TMonitoramentoValidation::RegisterValidations() {
   AddValidation(New<TMonitoramentoNamespaceValidation>());
   AddValidation(New<TMonitoramentoXmlSchemaValidation>(FSchemaFilename));
-  // The monitoring batch rules (file and TUSS connection) are not built yet: their keys stand in.
-  AddValidation(New<TCatalogueValidation>("tiss.monitoramento.loteguias"));
+  AddValidation(New<TMonitoramentoLoteValidation>(FArquivoTiss.lock(), FTussConnection));
   AddValidation(New<TMonitoramentoHashValidation>());
 }
 

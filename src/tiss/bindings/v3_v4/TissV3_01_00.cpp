@@ -3,6 +3,7 @@
 #include "tiss/bindings/v3_v4/DeclarationPatches.h"
 #include "tiss/bindings/v3_v4/GuiaBindings.h"
 #include "tiss/bindings/v3_v4/GuiaPartBindings.h"
+#include "tiss/bindings/v3_v4/Monitoramento3x.h"
 
 namespace vexa::tiss::binding::v3_01_00 {
 namespace {
@@ -18,10 +19,12 @@ using xml::SimpleElementList;
 }  // namespace
 
 const TArquivoTissClass& TArquivoTissV3_01_00() {
-  // Its monitoring root joins at its place with the monitoring bindings; quality
-  // monitoring does not exist in this version.
+  // Quality monitoring does not exist in this version.
   static const TArquivoTissClass versionClass{
-      "TArquivoTissV3_01_00", "3.01.00", "ans", {v3_01_00::TMensagemTiss, nullptr, nullptr}};
+      "TArquivoTissV3_01_00",
+      "3.01.00",
+      "ans",
+      {v3_01_00::TMensagemTiss, v3_01_00::TMonitoramento, nullptr}};
   return versionClass;
 }
 

@@ -2,6 +2,7 @@
 
 #include "tiss/bindings/v3_v4/DeclarationPatches.h"
 #include "tiss/bindings/v3_v4/GuiaPartBindings.h"
+#include "tiss/bindings/v3_v4/Monitoramento3x.h"
 
 namespace vexa::tiss::binding::v3_02_00 {
 namespace {
@@ -14,10 +15,12 @@ using xml::SimpleElement;
 }  // namespace
 
 const TArquivoTissClass& TArquivoTissV3_02_00() {
-  // Its monitoring root joins at its place with the monitoring bindings; quality
-  // monitoring does not exist in this version.
+  // Quality monitoring does not exist in this version.
   static const TArquivoTissClass versionClass{
-      "TArquivoTissV3_02_00", "3.02.00", "ans", {v3_02_00::TMensagemTiss, nullptr, nullptr}};
+      "TArquivoTissV3_02_00",
+      "3.02.00",
+      "ans",
+      {v3_02_00::TMensagemTiss, v3_02_00::TMonitoramento, nullptr}};
   return versionClass;
 }
 

@@ -1,6 +1,7 @@
 #include "tiss/bindings/v3_v4/TissV3_02_02.h"
 
 #include "tiss/bindings/v3_v4/DeclarationPatches.h"
+#include "tiss/bindings/v3_v4/Monitoramento3x.h"
 
 namespace vexa::tiss::binding::v3_02_02 {
 namespace {
@@ -12,10 +13,12 @@ using xml::SimpleElement;
 }  // namespace
 
 const TArquivoTissClass& TArquivoTissV3_02_02() {
-  // Its monitoring root joins at its place with the monitoring bindings; quality
-  // monitoring does not exist in this version.
+  // Quality monitoring does not exist in this version.
   static const TArquivoTissClass versionClass{
-      "TArquivoTissV3_02_02", "3.02.02", "ans", {v3_02_02::TMensagemTiss, nullptr, nullptr}};
+      "TArquivoTissV3_02_02",
+      "3.02.02",
+      "ans",
+      {v3_02_02::TMensagemTiss, v3_02_02::TMonitoramento, nullptr}};
   return versionClass;
 }
 

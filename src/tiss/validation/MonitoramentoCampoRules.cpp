@@ -1,0 +1,45 @@
+#include "tiss/validation/MonitoramentoCampoRules.h"
+
+#include <memory>
+
+#include "tiss/validation/ValidationUtils.h"
+#include "xml/Solver.h"
+
+namespace vexa::tiss::validation {
+
+void TCampoMonitoramentoValidation::Visit(const binding::IGuiaMonitoramentoPtr& guia) {
+  ClearValidationMessages();
+  SetValidated();
+  FNumeroGuia = guia->NumeroGuiaOperadora().ValueOrDefault();
+  Check(*guia);
+}
+
+std::string TCampoMonitoramentoValidation::Campo() const {
+  const std::string key = Name();
+  return key.substr(key.size() - 3);
+}
+
+TLoteGuiasMonitoramentoValidationMessage& TCampoMonitoramentoValidation::AddError(
+    std::string reason, const xml::IXmlNodePtr& element, TExcerpt excerpt) {
+  TMessageSource source = SourceOf(element);
+  if (excerpt == TExcerpt::Without) source.SrcText.clear();
+  auto message = TLoteGuiasMonitoramentoValidationMessage::CreateError(
+      Self(), Campo(), FNumeroGuia, std::move(reason), std::move(source.SrcText), source.Line,
+      source.LinePos, 0);
+  AddValidationMessage(message);
+  return *message;
+}
+
+void TCampoMonitoramentoValidation::AddErrorWithFix(std::string reason,
+                                                    const xml::IXmlNodePtr& element,
+                                                    std::string value) {
+  AddError(std::move(reason), element)
+      .Solvers()
+      .push_back(std::make_shared<xml::TUpdateNodeValueSolver>(element, std::move(value)));
+}
+
+std::string WrittenText(const xml::IXmlNodePtr& element) {
+  return element ? element->NodeValue() : std::string();
+}
+
+}  // namespace vexa::tiss::validation

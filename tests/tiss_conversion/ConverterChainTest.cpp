@@ -118,17 +118,13 @@ TEST_F(ConverterChainTest, FilesThatAreNoBatchOfTheChainAreNotConverted) {
       {foraDaCadeia, "Conversão não suportada da versão 3.01.00 para a versão 4.01.00."},
   };
   for (const TCase& c : cases) {
-    const IArquivoTissPtr source = Bind(c.Text);
-    EXPECT_THROW(
-        {
-          try {
-            FConverter.ConvertUp(source, "4.01.00");
-          } catch (const EConversionNotSupported& e) {
-            EXPECT_EQ(e.what(), c.Message);
-            throw;
-          }
-        },
-        EConversionNotSupported);
+    SCOPED_TRACE(c.Message);
+    try {
+      FConverter.ConvertUp(Bind(c.Text), "4.01.00");
+      ADD_FAILURE() << "converted";
+    } catch (const EConversionNotSupported& e) {
+      EXPECT_EQ(e.what(), c.Message);
+    }
   }
   EXPECT_TRUE(FCalls.empty());
 }

@@ -18,10 +18,9 @@ using test::Set;
 using test::TCampoCase;
 using test::TTweak;
 
-const std::vector<std::string> kCampos = {"010", "014", "015", "016", "017", "018",
-                                          "019", "023", "024", "025", "029", "030",
-                                          "031", "032", "033", "080", "034", "038",
-                                          "039", "040", "045", "046", "049"};
+const std::vector<std::string> kCampos = {"010", "014", "015", "016", "017", "018", "019", "023",
+                                          "024", "025", "029", "030", "031", "032", "033", "080",
+                                          "034", "038", "039", "040", "045", "046", "049"};
 
 const std::string kZeros = "00000000000000000000";
 const std::string kRedes =
@@ -55,43 +54,55 @@ const std::string kReembolsoNaoZerado =
 
 const std::string kConsultaSo =
     "O tipo da consulta só deverá ser informado quando o tipo da guia for igual a 1 (Consulta) ou "
-    "2 (SP/SADT)" + kRedes;
+    "2 (SP/SADT)" +
+    kRedes;
 const std::string kConsultaFalta =
     "Tipo de consulta não informado. O tipo da consulta deverá ser informado quando o tipo da "
-    "guia for igual a 1 (Consulta) ou 2 (SP/SADT)" + kRedes;
+    "guia for igual a 1 (Consulta) ou 2 (SP/SADT)" +
+    kRedes;
 const std::string kCaraterSo =
     "O caráter do atendimento só deverá ser informado quando o tipo da guia for igual a 2 "
-    "(SP/SADT) ou 3 (Internação)" + kRedes;
+    "(SP/SADT) ou 3 (Internação)" +
+    kRedes;
 const std::string kCaraterFalta =
     "Caráter do atendimento não informado. O caráter do atendimento deverá ser informado quando o "
-    "tipo da guia for igual a 2 (SP/SADT) ou 3 (Internação)" + kRedes;
+    "tipo da guia for igual a 2 (SP/SADT) ou 3 (Internação)" +
+    kRedes;
 const std::string kInternacaoSo =
     "O tipo de internação só deverá ser informado quando o tipo da guia for igual a 3 "
-    "(Internação)" + kRedes;
+    "(Internação)" +
+    kRedes;
 const std::string kInternacaoFalta =
     "Tipo de internação não informado. O tipo de internação deverá ser informado quando o tipo "
-    "da guia for 3 (Internação)" + kRedes;
+    "da guia for 3 (Internação)" +
+    kRedes;
 const std::string kRegimeSo =
     "O regime de internação só deverá ser informado quando o tipo da guia for igual a 3 "
-    "(Internação)" + kRedes;
+    "(Internação)" +
+    kRedes;
 const std::string kRegimeFalta =
     "Regime de internação não informado. O regime de internação deverá ser informado quando o "
-    "tipo da guia for 3 (Internação)" + kRedes;
+    "tipo da guia for 3 (Internação)" +
+    kRedes;
 const std::string kAtendimentoSo =
     "O tipo de atendimento só deverá ser informado quando o tipo da guia for igual a 2 (SP/SADT)" +
     kRedes;
 const std::string kAtendimentoFalta =
     "Tipo de atendimento não informado. O tipo de atendimento deverá ser informado quando o tipo "
-    "da guia for 2 (SP/SADT)" + kRedes;
+    "da guia for 2 (SP/SADT)" +
+    kRedes;
 const std::string kFaturamentoFalta =
     "Tipo de faturamento não informado. O tipo de faturamento deverá ser informado quando o tipo "
-    "da guia for 3 (Internação) ou 4 (Odonto)" + kRedes;
+    "da guia for 3 (Internação) ou 4 (Odonto)" +
+    kRedes;
 const std::string kMotivoSo =
     "O motivo do encerramento do atendimento só deverá ser informado quando o tipo da guia for "
-    "igual a 2 (SP/SADT) ou 3 (Internação)" + kRedes;
+    "igual a 2 (SP/SADT) ou 3 (Internação)" +
+    kRedes;
 const std::string kMotivoFalta =
     "Motivo de encerramento do atendimento não informado. O motivo de encerramento deverá ser "
-    "informado quando o tipo da guia for 2 (SP/SADT) ou 3 (Internação)" + kRedes;
+    "informado quando o tipo da guia for 2 (SP/SADT) ou 3 (Internação)" +
+    kRedes;
 
 // A reimbursed guide whose numbers and identification are as a reimbursement wants them.
 std::vector<TTweak> Reembolso(std::vector<TTweak> more = {}) {
@@ -251,7 +262,8 @@ TEST(MonitoramentoGuiaRulesFixTest, EachFixSolvesItsMessage) {
   int fixes = 0;
   for (const auto& tweaks : {std::vector<TTweak>{Set("origemEventoAtencao", "1", "4")},
                              std::vector<TTweak>{Set("identificacaoReembolso", kZeros, "000")}}) {
-    fixes += test::ExpectEachFixSolvesItsMessage(test::Tweaked(test::GuiaValida(), tweaks), kCampos);
+    fixes +=
+        test::ExpectEachFixSolvesItsMessage(test::Tweaked(test::GuiaValida(), tweaks), kCampos);
   }
   EXPECT_EQ(fixes, 3);
 }

@@ -53,12 +53,12 @@ std::string Pacotes(const std::string& quantidade) {
 
 // The code of a procedure in place of its group, and back.
 TTweak CodigoEmVezDeGrupo(int procedimento, const std::string& grupo, const std::string& codigo) {
-  return InProcedimento(procedimento, {Element("grupoProcedimento", grupo),
-                                       Element("codigoProcedimento", codigo)});
+  return InProcedimento(
+      procedimento, {Element("grupoProcedimento", grupo), Element("codigoProcedimento", codigo)});
 }
 TTweak GrupoEmVezDeCodigo(int procedimento, const std::string& codigo, const std::string& grupo) {
-  return InProcedimento(procedimento, {Element("codigoProcedimento", codigo),
-                                       Element("grupoProcedimento", grupo)});
+  return InProcedimento(
+      procedimento, {Element("codigoProcedimento", codigo), Element("grupoProcedimento", grupo)});
 }
 TTweak Tabela(int procedimento, const std::string& de, const std::string& para) {
   return InProcedimento(procedimento, Set("codigoTabela", de, para));

@@ -40,7 +40,8 @@ inline const std::filesystem::path& MonitoramentoTussFile() {
       std::ifstream rows(extra.path(), std::ios::binary);
       std::string header;
       std::getline(rows, header);
-      std::ofstream(csv / extra.path().filename(), std::ios::binary | std::ios::app) << rows.rdbuf();
+      std::ofstream(csv / extra.path().filename(), std::ios::binary | std::ios::app)
+          << rows.rdbuf();
     }
     BuildTussDatabase(csv, folder.Path() / "tuss.db");
     return folder.Path() / "tuss.db";
@@ -190,8 +191,8 @@ inline std::vector<TCampoFinding> CampoFindings(const TValidationMessages& messa
     EXPECT_EQ(message->Validation()->Name(),
               "tiss.monitoramento.loteguias.guia.campo" + campo->Campo());
     EXPECT_EQ(message->Line() != 0, message->LinePos() != 0);
-    TCampoFinding finding{campo->Campo(), message->Reason(), message->SrcText(),
-                          message->Line() != 0, {}};
+    TCampoFinding finding{
+        campo->Campo(), message->Reason(), message->SrcText(), message->Line() != 0, {}};
     for (const auto& solver : message->Solvers()) finding.Fixes.push_back(solver->Description());
     findings.push_back(std::move(finding));
   }
@@ -203,6 +204,8 @@ struct TCampoCase {
   std::string Name;
   std::vector<TTweak> Tweaks;
   std::vector<TCampoFinding> Expected;
+
+  friend void PrintTo(const TCampoCase& kase, std::ostream* out) { *out << kase.Name; }
 };
 
 // A reason with its numbers as "#", so that a check's message is recognised whatever amounts

@@ -167,8 +167,8 @@ TEST(MonitoramentoValoresRulesFixTest, FixChangesOnlyItsElement) {
   const auto messages = test::RunLote(arquivoTiss);
   ASSERT_EQ(messages.Count(), 2u);
   ASSERT_EQ(messages[1]->Solvers().size(), 1u);
-  const std::string expected =
-      test::Render(test::Bind(test::Tweaked(text, {Set("valorTotalInformado", "1150.00", "1150.50")})));
+  const std::string expected = test::Render(
+      test::Bind(test::Tweaked(text, {Set("valorTotalInformado", "1150.00", "1150.50")})));
   messages[1]->Solvers()[0]->Solve();
   EXPECT_EQ(test::Render(arquivoTiss), expected);
 }

@@ -10,8 +10,9 @@ namespace vexa::tiss::validation {
 void TCampoMonitoramentoValidation::Visit(const binding::IGuiaMonitoramentoPtr& guia) {
   ClearValidationMessages();
   SetValidated();
-  FNumeroGuia = guia->NumeroGuiaOperadora().ValueOrDefault();
+  FGuia = guia.get();
   Check(*guia);
+  FGuia = nullptr;
 }
 
 std::string TCampoMonitoramentoValidation::Campo() const {
@@ -23,9 +24,10 @@ TLoteGuiasMonitoramentoValidationMessage& TCampoMonitoramentoValidation::AddErro
     std::string reason, const xml::IXmlNodePtr& element, TExcerpt excerpt) {
   TMessageSource source = SourceOf(element);
   if (excerpt == TExcerpt::Without) source.SrcText.clear();
+  // The guide's number is read only for a message: most guides get none.
   auto message = TLoteGuiasMonitoramentoValidationMessage::CreateError(
-      Self(), Campo(), FNumeroGuia, std::move(reason), std::move(source.SrcText), source.Line,
-      source.LinePos, 0);
+      Self(), Campo(), FGuia->NumeroGuiaOperadora().ValueOrDefault(), std::move(reason),
+      std::move(source.SrcText), source.Line, source.LinePos, 0);
   AddValidationMessage(message);
   return *message;
 }

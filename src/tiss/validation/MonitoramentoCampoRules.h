@@ -61,7 +61,8 @@ class TCampoMonitoramentoValidation : public TGuiaMonitoramentoBaseValidation {
   void AddErrorWithFix(std::string reason, const xml::IXmlNodePtr& element, std::string value);
 
  private:
-  std::string FNumeroGuia;
+  // The guide being checked, during a visit.
+  binding::IGuiaMonitoramento* FGuia = nullptr;
 };
 
 // A field rule whose checks are rows of a table (each row naming its field): the rows of the

@@ -77,9 +77,8 @@ class TCampo015Validation final : public TCampoMonitoramentoValidation {
     if (!executante->HasNode()) return;
     const auto municipio = executante->MunicipioExecutante();
     if (!municipio.HasNode() || TussManager().ExisteCidade(municipio.ValueOrDefault())) return;
-    AddError(
-        "O código IBGE do município de localização do prestador executante está inválido.",
-        municipio.XmlNode());
+    AddError("O código IBGE do município de localização do prestador executante está inválido.",
+             municipio.XmlNode());
   }
 };
 
@@ -454,8 +453,8 @@ class TAtendimentoValidation final : public TCampoTabelaValidation<TAtendimentoR
     const auto origem = guia.OrigemEventoAtencao();
     const auto elemento = (guia.*regra.Elemento)();
 
-    if ((origem.HasNode() || !regra.OrigemNoExcedente) &&
-        !OneOf(tipoGuia, regra.TiposPermitidos) && elemento.HasNode()) {
+    if ((origem.HasNode() || !regra.OrigemNoExcedente) && !OneOf(tipoGuia, regra.TiposPermitidos) &&
+        elemento.HasNode()) {
       AddError(std::string(regra.Excedente), elemento.XmlNode());
     }
     if ((origem.HasNode() || !regra.OrigemNoAusente) && OneOf(tipoGuia, regra.TiposObrigatorios) &&

@@ -92,7 +92,11 @@ void TMonitoramentoLoteValidation::Visit(const binding::IMonitoramentoPtr& monit
   const int count = guias->Count();
   for (int i = 0; i < count; ++i) {
     guias->GetItem(i)->Accept(*FGuia);
-    AddValidationMessages(FGuia->ValidationMessages());
+    // One by one, so that the batch's list grows geometrically: appending a whole list reserves
+    // its exact size, which would copy every earlier guide's messages again at each guide.
+    for (const IValidationMessagePtr& message : FGuia->ValidationMessages()) {
+      AddValidationMessage(message);
+    }
   }
 }
 
@@ -121,8 +125,7 @@ void TLoteComMaisDeDezMilGuiasValidation::Visit(const binding::IMonitoramentoPtr
 // ---- the guide ----
 
 TGuiaMonitoramentoValidation::TGuiaMonitoramentoValidation(
-    const binding::IArquivoTissPtr& arquivoTiss, TTussRepository* tussManager,
-    const TClock& clock)
+    const binding::IArquivoTissPtr& arquivoTiss, TTussRepository* tussManager, const TClock& clock)
     : TValidation("tiss.monitoramento.loteguias.guia") {
   FContext.VersaoTiss = arquivoTiss ? arquivoTiss->Versao() : std::string();
   FContext.TussManager = tussManager;

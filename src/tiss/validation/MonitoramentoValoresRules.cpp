@@ -53,8 +53,8 @@ const TValorRegra kValores[] = {
     {"051", &IValoresGuiaMonitoramento::ValorProcessado, TVerificacaoValor::NaoNegativo, nullptr,
      "O valor total processado pela operadora deve ser igual ou maior que zero. Porém o valor {} "
      "foi encontrado."},
-    {"052", &IValoresGuiaMonitoramento::ValorTotalPagoProcedimentos,
-     TVerificacaoValor::NaoNegativo, nullptr,
+    {"052", &IValoresGuiaMonitoramento::ValorTotalPagoProcedimentos, TVerificacaoValor::NaoNegativo,
+     nullptr,
      "O valor total pago de procedimentos deve ser igual ou maior que zero. Porém o valor {} foi "
      "encontrado."},
     {"053", &IValoresGuiaMonitoramento::ValorTotalDiarias, TVerificacaoValor::NaoNegativo, nullptr,
@@ -142,7 +142,8 @@ class TValorValidation final : public TCampoTabelaValidation<TValorRegra> {
     const std::string texto = TPtBrFormat::Amount(declarado);
 
     if (regra.Verificacao == TVerificacaoValor::NaoNegativo) {
-      if (declarado < 0) AddError(fmt::format(fmt::runtime(regra.Reason), texto), elemento.XmlNode());
+      if (declarado < 0)
+        AddError(fmt::format(fmt::runtime(regra.Reason), texto), elemento.XmlNode());
       return;
     }
     const double esperado = regra.Verificacao == TVerificacaoValor::SomaDosTotaisPagos
@@ -150,8 +151,7 @@ class TValorValidation final : public TCampoTabelaValidation<TValorRegra> {
                                 : SomaDosProcedimentos(guia, regra.Parcela);
     if (SameAmount(declarado, esperado)) return;
     const std::string soma = TPtBrFormat::Amount(esperado);
-    AddErrorWithFix(fmt::format(fmt::runtime(regra.Reason), texto, soma), elemento.XmlNode(),
-                    soma);
+    AddErrorWithFix(fmt::format(fmt::runtime(regra.Reason), texto, soma), elemento.XmlNode(), soma);
   }
 };
 

@@ -206,9 +206,11 @@ std::string TLoteGuiasMonitoramentoValidationMessage::MessagePrefix() const {
 // ---------------------------------------------------------------------------------------------
 
 void TValidationMessages::AddRange(const TValidationMessages& messages) {
-  // By index after reserving, so that adding a list to itself stays valid.
+  // By index after reserving, so that adding a list to itself stays valid. The capacity grows
+  // geometrically: a list that gains a few messages per guide must not be copied at every guide.
   const std::size_t count = messages.FItems.size();
-  FItems.reserve(FItems.size() + count);
+  const std::size_t needed = FItems.size() + count;
+  if (needed > FItems.capacity()) FItems.reserve(std::max(needed, 2 * FItems.capacity()));
   for (std::size_t i = 0; i < count; ++i) FItems.push_back(messages.FItems[i]);
 }
 

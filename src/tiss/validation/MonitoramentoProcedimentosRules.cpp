@@ -220,7 +220,7 @@ class TPacoteValidation : public TCampoMonitoramentoValidation {
 
  protected:
   void Check(IGuiaMonitoramento& guia) final {
-    const auto dataRealizacao = DataRealizacao(guia);
+    const auto dataRealizacao = FUsaDataRealizacao ? DataRealizacao(guia) : std::nullopt;
     if (FUsaDataRealizacao && !dataRealizacao) return;
     for (const auto& procedimento : guia.Procedimentos()->AsReadOnlyList()) {
       const auto identificacao = procedimento->Identificacao();

@@ -1,0 +1,206 @@
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+namespace vexa::platform {
+
+namespace fs = std::filesystem;
+
+EFileError::EFileError(std::string_view action, const fs::path& file, std::string_view reason)
+    : std::runtime_error(fmt::format("cannot {} {}: {}", action, file.string(), reason)),
+      FFile(file),
+      FReason(reason) {}
+
+namespace {
+
+constexpr std::string_view kNotRegular = "not a regular file";
+// As the kernel's own limit on the links followed for one path.
+constexpr int kMaxLinkHops = 40;
+// Room left in a file name for the temporary file's dot, random part and suffix.
+constexpr std::size_t kMaxTemporaryStem = 200;
+
+std::string SystemReason(int error) {
+  return std::strerror(error);
+}
+
+// Closes a descriptor on every path out of a scope.
+class TDescriptor {
+ public:
+  explicit TDescriptor(int fd) : FFd(fd) {}
+  ~TDescriptor() {
+    if (FFd >= 0) ::close(FFd);
+  }
+  TDescriptor(const TDescriptor&) = delete;
+  TDescriptor& operator=(const TDescriptor&) = delete;
+
+  int Get() const { return FFd; }
+  // Closes now, reporting the error that a deferred write may only show here.
+  int Close() {
+    const int result = ::close(FFd);
+    FFd = -1;
+    return result;
+  }
+
+ private:
+  int FFd;
+};
+
+std::string ReasonForSpecialFile(mode_t mode) {
+  return S_ISDIR(mode) ? SystemReason(EISDIR) : std::string(kNotRegular);
+}
+
+// The file that a chain of symbolic links ends at (the path itself when it is no link); that
+// file need not exist yet.
+fs::path LinkTarget(const fs::path& file) {
+  fs::path current = file;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat status {};
+    if (::lstat(current.c_str(), &status) != 0) {
+      if (errno == ENOENT) return current;
+      throw EFileError("write", file, SystemReason(errno));
+    }
+    if (!S_ISLNK(status.st_mode)) return current;
+    std::string link(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    const ssize_t length = ::readlink(current.c_str(), link.data(), link.size());
+    if (length < 0) throw EFileError("write", file, SystemReason(errno));
+    link.resize(static_cast<std::size_t>(length));
+    const fs::path next(link);
+    current = next.is_absolute() ? next : current.parent_path() / next;
+  }
+  throw EFileError("write", file, SystemReason(ELOOP));
+}
+
+std::string RandomHex() {
+  std::random_device random;
+  const std::uint64_t value = (std::uint64_t{random()} << 32) | random();
+  return fmt::format("{:016x}", value);
+}
+
+// A new, empty file beside target whose name no other file has; created with mode 0666 so that
+// the umask decides a new file's mode.
+int CreateTemporary(const fs::path& target, fs::path& temporary) {
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string stem = target.filename().string().substr(0, kMaxTemporaryStem);
+  for (;;) {
+    temporary = folder / fmt::format(".{}.{}.tmp", stem, RandomHex());
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+}
+
+// Removes the temporary file unless the rename has taken it.
+class TTemporaryFile {
+ public:
+  explicit TTemporaryFile(fs::path path) : FPath(std::move(path)) {}
+  ~TTemporaryFile() {
+    if (!FPath.empty()) ::unlink(FPath.c_str());
+  }
+  TTemporaryFile(const TTemporaryFile&) = delete;
+  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+
+  const fs::path& Path() const { return FPath; }
+  void Renamed() { FPath.clear(); }
+
+ private:
+  fs::path FPath;
+};
+
+void WriteAll(int fd, std::string_view bytes, const fs::path& file) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      throw EFileError("write", file, SystemReason(errno));
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// The owner first: a change of owner may clear the set-user-id bits that the mode then restores.
+// Only the owner's super-user may give a file away, so a refusal leaves the writer's own.
+void KeepOwnerAndMode(int fd, const struct stat& original, const fs::path& file) {
+  if (::fchown(fd, original.st_uid, original.st_gid) != 0) {
+    [[maybe_unused]] const int groupOnly = ::fchown(fd, static_cast<uid_t>(-1), original.st_gid);
+  }
+  if (::fchmod(fd, original.st_mode & 07777) != 0) {
+    throw EFileError("write", file, SystemReason(errno));
+  }
+}
+
+// A folder's entries reach the disk only when the folder itself is flushed. Some file systems
+// cannot flush a folder and say so with EINVAL; the rename holds there anyway.
+void SyncFolder(const fs::path& target, const fs::path& file) {
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  TDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.Get() < 0) throw EFileError("write", file, SystemReason(errno));
+  if (::fsync(fd.Get()) != 0 && errno != EINVAL) {
+    throw EFileError("write", file, SystemReason(errno));
+  }
+}
+
+}  // namespace
+
+std::string ReadRegularFile(const fs::path& file, std::uintmax_t maxSize) {
+  const auto fail = [&](std::string_view reason) { return EFileError("read", file, reason); };
+  struct stat status {};
+  if (::stat(file.c_str(), &status) != 0) throw fail(SystemReason(errno));
+  if (!S_ISREG(status.st_mode)) throw fail(ReasonForSpecialFile(status.st_mode));
+  // Without O_NONBLOCK, opening a FIFO put in the file's place since the check would wait for a
+  // writer.
+  TDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (fd.Get() < 0) throw fail(SystemReason(errno));
+  if (::fstat(fd.Get(), &status) != 0) throw fail(SystemReason(errno));
+  if (!S_ISREG(status.st_mode)) throw fail(ReasonForSpecialFile(status.st_mode));
+  const auto tooLarge = [&] {
+    return fail(fmt::format("larger than the {} bytes the program reads", maxSize));
+  };
+  if (static_cast<std::uintmax_t>(status.st_size) > maxSize) throw tooLarge();
+
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(status.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t read = ::read(fd.Get(), buffer, sizeof buffer);
+    if (read < 0) {
+      if (errno == EINTR) continue;
+      throw fail(SystemReason(errno));
+    }
+    if (read == 0) return bytes;
+    if (bytes.size() + static_cast<std::size_t>(read) > maxSize) throw tooLarge();
+    bytes.append(buffer, static_cast<std::size_t>(read));
+  }
+}
+
+void WriteFileSafely(const fs::path& file, std::string_view bytes) {
+  const fs::path target = LinkTarget(file);
+  struct stat original {};
+  const bool exists = ::stat(target.c_str(), &original) == 0;
+  if (!exists && errno != ENOENT) throw EFileError("write", file, SystemReason(errno));
+  if (exists && !S_ISREG(original.st_mode)) {
+    throw EFileError("write", file, ReasonForSpecialFile(original.st_mode));
+  }
+
+  fs::path temporaryPath;
+  TDescriptor fd(CreateTemporary(target, temporaryPath));
+  if (fd.Get() < 0) throw EFileError("write", file, SystemReason(errno));
+  TTemporaryFile temporary(temporaryPath);
+  if (exists) KeepOwnerAndMode(fd.Get(), original, file);
+  WriteAll(fd.Get(), bytes, file);
+  if (::fsync(fd.Get()) != 0) throw EFileError("write", file, SystemReason(errno));
+  if (fd.Close() != 0) throw EFileError("write", file, SystemReason(errno));
+  if (::rename(temporary.Path().c_str(), target.c_str()) != 0) {
+    throw EFileError("write", file, SystemReason(errno));
+  }
+  temporary.Renamed();
+  SyncFolder(target, file);
+}
+
+}  // namespace vexa::platform

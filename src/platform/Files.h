@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// Reading and writing a user's files. WriteFileSafely is the only way the program and its tools
+// write a user's file or settings: a failed write never leaves a truncated or half-written file
+// in place of a good one.
+namespace vexa::platform {
+
+// A file that cannot be read or written: "cannot read FILE: REASON" / "cannot write FILE:
+// REASON", with the system's reason (strerror) or the program's own ("not a regular file").
+class EFileError : public std::runtime_error {
+ public:
+  EFileError(std::string_view action, const std::filesystem::path& file, std::string_view reason);
+
+  const std::filesystem::path& File() const { return FFile; }
+  const std::string& Reason() const { return FReason; }
+
+ private:
+  std::filesystem::path FFile;
+  std::string FReason;
+};
+
+// Larger files are refused before anything is read: the program holds a whole file in memory.
+inline constexpr std::uintmax_t kMaxReadSize = std::uintmax_t{1} << 30;
+
+// The bytes of a regular file (a symbolic link is followed). A directory, FIFO, device or
+// socket is refused as "not a regular file" without being opened for long or read, so that
+// /dev/zero or a FIFO never hangs the caller; so is a file larger than maxSize.
+std::string ReadRegularFile(const std::filesystem::path& file,
+                            std::uintmax_t maxSize = kMaxReadSize);
+
+// Replaces the file's content with bytes:
+//  - a symbolic link is followed and its final target is written; the link stays;
+//  - the bytes go to a temporary file with a unique name in the target's folder (nothing of the
+//    user's is ever overwritten or deleted), flushed to disk, given the target's mode (and owner
+//    where the system allows it; a new file gets the umask's mode), then renamed over the target
+//    and the folder flushed;
+//  - any failure raises EFileError with the system's reason, after removing the temporary file;
+//    the target is then as it was.
+// A target that is a hard link gets a new file under its name: its other names keep the old
+// content.
+void WriteFileSafely(const std::filesystem::path& file, std::string_view bytes);
+
+}  // namespace vexa::platform

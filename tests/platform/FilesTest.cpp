@@ -1,0 +1,234 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using vexa::platform::EFileError;
+using vexa::platform::ReadRegularFile;
+using vexa::platform::WriteFileSafely;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+mode_t Mode(const fs::path& path) {
+  struct stat status {};
+  ::lstat(path.c_str(), &status);
+  return status.st_mode & 07777;
+}
+
+// The message of the EFileError that the call raises; empty when it raises none.
+std::string ErrorOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const EFileError& e) {
+    return e.what();
+  }
+  return {};
+}
+
+// Runs body in a child process and returns what it returned; how a failure is injected there
+// (a mount, a file-size limit, another user) leaves this process alone.
+std::string InChild(const std::function<std::string()>& body) {
+  int channel[2];
+  if (::pipe(channel) != 0) return "pipe failed";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    const std::string result = body();
+    [[maybe_unused]] const ssize_t written = ::write(channel[1], result.data(), result.size());
+    ::_exit(0);
+  }
+  ::close(channel[1]);
+  std::string result;
+  char buffer[4096];
+  for (ssize_t read; (read = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+    result.append(buffer, static_cast<std::size_t>(read));
+  }
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return result;
+}
+
+// The names in a folder, to show that no temporary file stays behind.
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class WriteFileSafelyTest : public testing::Test {
+ protected:
+  fs::path Path(const std::string& name) const { return FFolder.Path() / name; }
+
+  vexa::test::TempFolder FFolder;
+};
+
+TEST_F(WriteFileSafelyTest, NewFileGetsTheBytesAndTheUmasksMode) {
+  const mode_t old = ::umask(027);
+  WriteFileSafely(Path("novo.xml"), "conteúdo");
+  ::umask(old);
+  EXPECT_EQ(ReadBytes(Path("novo.xml")), "conteúdo");
+  EXPECT_EQ(Mode(Path("novo.xml")), 0640u);
+  EXPECT_EQ(Names(FFolder.Path()), std::vector<std::string>{"novo.xml"});
+}
+
+TEST_F(WriteFileSafelyTest, ReplacedFileKeepsItsMode) {
+  WriteBytes(Path("paciente.xml"), "antigo");
+  fs::permissions(Path("paciente.xml"), fs::perms::owner_read | fs::perms::owner_write);
+  WriteFileSafely(Path("paciente.xml"), "novo");
+  EXPECT_EQ(ReadBytes(Path("paciente.xml")), "novo");
+  EXPECT_EQ(Mode(Path("paciente.xml")), 0600u);
+}
+
+TEST_F(WriteFileSafelyTest, SymbolicLinksAreFollowedAndKept) {
+  fs::create_directory(Path("dados"));
+  WriteBytes(Path("dados/real.xml"), "antigo");
+  ::chmod(Path("dados/real.xml").c_str(), 0600);
+  // A relative link to a relative link: each resolves from its own folder.
+  fs::create_symlink("dados/real.xml", Path("elo1.xml"));
+  fs::create_symlink("elo1.xml", Path("elo2.xml"));
+  WriteFileSafely(Path("elo2.xml"), "novo");
+  EXPECT_TRUE(fs::is_symlink(Path("elo2.xml")));
+  EXPECT_TRUE(fs::is_symlink(Path("elo1.xml")));
+  EXPECT_EQ(ReadBytes(Path("dados/real.xml")), "novo");
+  EXPECT_EQ(Mode(Path("dados/real.xml")), 0600u);
+  EXPECT_EQ(Names(Path("dados")), std::vector<std::string>{"real.xml"});
+
+  // A dangling link creates its target.
+  fs::create_symlink("dados/ainda-nao.xml", Path("pendente.xml"));
+  WriteFileSafely(Path("pendente.xml"), "criado");
+  EXPECT_TRUE(fs::is_symlink(Path("pendente.xml")));
+  EXPECT_EQ(ReadBytes(Path("dados/ainda-nao.xml")), "criado");
+}
+
+TEST_F(WriteFileSafelyTest, FilesOfTheUserBesideTheTargetAreLeftAlone) {
+  for (const char* name : {"lote.xml.tmp", "lote.xml.part", ".lote.xml.tmp"}) {
+    WriteBytes(Path(name), "do usuário");
+  }
+  WriteFileSafely(Path("lote.xml"), "novo");
+  for (const char* name : {"lote.xml.tmp", "lote.xml.part", ".lote.xml.tmp"}) {
+    EXPECT_EQ(ReadBytes(Path(name)), "do usuário") << name;
+  }
+}
+
+TEST_F(WriteFileSafelyTest, LinkLoopIsAnError) {
+  fs::create_symlink("b", Path("a"));
+  fs::create_symlink("a", Path("b"));
+  EXPECT_THAT(ErrorOf([&] { WriteFileSafely(Path("a"), "x"); }),
+              HasSubstr("Too many levels of symbolic links"));
+}
+
+// Every failure names the file and the system's reason, removes the temporary file and leaves
+// the original as it was.
+TEST_F(WriteFileSafelyTest, FailuresKeepTheOriginalAndLeaveNothingBehind) {
+  fs::create_directory(Path("pasta"));
+  EXPECT_EQ(ErrorOf([&] { WriteFileSafely(Path("pasta"), "x"); }),
+            "cannot write " + Path("pasta").string() + ": Is a directory");
+  EXPECT_EQ(ErrorOf([&] { WriteFileSafely(Path("falta/a.xml"), "x"); }),
+            "cannot write " + Path("falta/a.xml").string() + ": No such file or directory");
+  EXPECT_EQ(ErrorOf([&] { WriteFileSafely("/dev/null", "x"); }),
+            "cannot write /dev/null: not a regular file");
+  EXPECT_EQ(Names(FFolder.Path()), std::vector<std::string>{"pasta"});
+}
+
+TEST_F(WriteFileSafelyTest, ReadOnlyFolderIsReported) {
+  fs::create_directory(Path("somente-leitura"));
+  const fs::path file = Path("somente-leitura/a.xml");
+  WriteBytes(file, "original");
+  ::chmod(Path("somente-leitura").c_str(), 0555);
+  ::chmod(FFolder.Path().c_str(), 0755);
+  // The super-user writes anywhere: the write runs as another user then.
+  const std::string error = InChild([&] {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) return std::string("setuid failed");
+    return ErrorOf([&] { WriteFileSafely(file, "novo"); });
+  });
+  EXPECT_EQ(error, "cannot write " + file.string() + ": Permission denied");
+  EXPECT_EQ(ReadBytes(file), "original");
+  EXPECT_EQ(Names(Path("somente-leitura")), std::vector<std::string>{"a.xml"});
+}
+
+// A full disk, through a small tmpfs where this process may mount one (in a mount namespace of
+// its own), else through a file-size limit: either way write() fails half-way.
+TEST_F(WriteFileSafelyTest, FullFileSystemIsReported) {
+  const fs::path disk = Path("disco");
+  fs::create_directory(disk);
+  const std::string big(256 * 1024, 'x');
+  const std::string result = InChild([&] {
+    bool mounted = ::unshare(CLONE_NEWNS) == 0 &&
+                   ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") == 0;
+    const fs::path file = disk / "a.xml";
+    WriteBytes(file, "original");
+    if (!mounted) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{64 * 1024, 64 * 1024};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    const std::string error = ErrorOf([&] { WriteFileSafely(file, big); });
+    return error + "|" + ReadBytes(file) + "|" + std::to_string(Names(disk).size());
+  });
+  const std::string file = (disk / "a.xml").string();
+  EXPECT_THAT(result,
+              testing::AnyOf("cannot write " + file + ": No space left on device|original|1",
+                             "cannot write " + file + ": File too large|original|1"));
+}
+
+class ReadRegularFileTest : public WriteFileSafelyTest {};
+
+TEST_F(ReadRegularFileTest, ReadsTheBytesAndRefusesWhatIsNoRegularFile) {
+  WriteBytes(Path("a.xml"), std::string("a\0b\xE9", 4));
+  EXPECT_EQ(ReadRegularFile(Path("a.xml")), std::string("a\0b\xE9", 4));
+  fs::create_symlink("a.xml", Path("elo.xml"));
+  EXPECT_EQ(ReadRegularFile(Path("elo.xml")), std::string("a\0b\xE9", 4));
+
+  ASSERT_EQ(::mkfifo(Path("fila").c_str(), 0600), 0);
+  fs::create_directory(Path("pasta"));
+  struct TCase {
+    fs::path File;
+    std::string Reason;
+  };
+  const std::vector<TCase> cases = {
+      {Path("pasta"), "Is a directory"},
+      {Path("fila"), "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {Path("falta.xml"), "No such file or directory"},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(ErrorOf([&] { ReadRegularFile(c.File); }),
+              "cannot read " + c.File.string() + ": " + c.Reason);
+  }
+  EXPECT_EQ(
+      ErrorOf([&] { ReadRegularFile(Path("a.xml"), 3); }),
+      "cannot read " + Path("a.xml").string() + ": larger than the 3 bytes the program reads");
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tiss/validation/Validation.h"
@@ -13,7 +14,7 @@ class TMensagemTissValidation final : public TValidation {
  public:
   // tussConnection: the open TUSS database that the batch rules read; may be nothing when the
   // tree is built only to list it.
-  TMensagemTissValidation(std::string versaoTiss, std::string schemaFilename,
+  TMensagemTissValidation(std::string versaoTiss, std::filesystem::path schemaFilename,
                           SQLite::Database* tussConnection)
       : TValidation("tiss.mensagem"),
         FVersaoTiss(std::move(versaoTiss)),
@@ -28,7 +29,7 @@ class TMensagemTissValidation final : public TValidation {
 
  private:
   std::string FVersaoTiss;
-  std::string FSchemaFilename;
+  std::filesystem::path FSchemaFilename;
   SQLite::Database* FTussConnection;
 };
 

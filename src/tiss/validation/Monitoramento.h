@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,8 +16,8 @@ class TMonitoramentoValidation final : public TValidation {
  public:
   // arquivoTiss is held weakly and may be nothing; so may tussConnection when the tree is built
   // only to list it.
-  TMonitoramentoValidation(const binding::IArquivoTissPtr& arquivoTiss, std::string schemaFilename,
-                           SQLite::Database* tussConnection)
+  TMonitoramentoValidation(const binding::IArquivoTissPtr& arquivoTiss,
+                           std::filesystem::path schemaFilename, SQLite::Database* tussConnection)
       : TValidation("tiss.monitoramento"),
         FArquivoTiss(arquivoTiss),
         FSchemaFilename(std::move(schemaFilename)),
@@ -32,7 +33,7 @@ class TMonitoramentoValidation final : public TValidation {
 
  private:
   std::weak_ptr<binding::IArquivoTiss> FArquivoTiss;
-  std::string FSchemaFilename;
+  std::filesystem::path FSchemaFilename;
   SQLite::Database* FTussConnection;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "tiss/validation/Validation.h"
@@ -9,7 +10,7 @@ namespace vexa::tiss::validation {
 // The root of the rules of a quality-monitoring file: namespace, schema, hash.
 class TMonitoramentoQualidadeValidation final : public TValidation {
  public:
-  explicit TMonitoramentoQualidadeValidation(std::string schemaFilename)
+  explicit TMonitoramentoQualidadeValidation(std::filesystem::path schemaFilename)
       : TValidation("tiss.qualidade"), FSchemaFilename(std::move(schemaFilename)) {}
 
   using TValidation::Visit;
@@ -21,7 +22,7 @@ class TMonitoramentoQualidadeValidation final : public TValidation {
   void RegisterValidations() override;
 
  private:
-  std::string FSchemaFilename;
+  std::filesystem::path FSchemaFilename;
 };
 
 }  // namespace vexa::tiss::validation

@@ -21,8 +21,9 @@ std::string WithoutTissNamespace(std::string reason) {
   return reason;
 }
 
-std::filesystem::path PathOf(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+std::string Utf8(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
 }
 
 }  // namespace
@@ -30,12 +31,12 @@ std::filesystem::path PathOf(const std::string& utf8) {
 void TXmlSchemaValidation::Check(const binding::IArquivoTissPtr& arquivoTiss) {
   ClearValidationMessages();
   SetValidated();
-  const std::filesystem::path schemaFile = PathOf(FSchemaFilename);
   std::error_code ignored;
-  if (!std::filesystem::is_regular_file(schemaFile, ignored)) {
-    throw ESchemaNotFound(FSchemaFilename);
+  if (!std::filesystem::is_regular_file(FSchemaFilename, ignored)) {
+    throw ESchemaNotFound(Utf8(FSchemaFilename));
   }
-  const auto errors = xml::TXmlSchema::FromFile(schemaFile)->Validate(arquivoTiss->Xml()->Xml());
+  const auto errors =
+      xml::TXmlSchema::FromFile(FSchemaFilename)->Validate(arquivoTiss->Xml()->Xml());
 
   binding::ILoteGuiasPtr loteGuias;
   if (arquivoTiss->TipoTransacao() == tmEnvioLoteGuias) {

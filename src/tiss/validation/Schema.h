@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "tiss/model/BindingInterfaces.h"
@@ -21,7 +22,7 @@ class TXmlSchemaValidation : public TValidation {
 
  protected:
   // schemaFilename: the full path of the XSD of the file's kind and version.
-  TXmlSchemaValidation(std::string_view key, std::string schemaFilename)
+  TXmlSchemaValidation(std::string_view key, std::filesystem::path schemaFilename)
       : TValidation(key), FSchemaFilename(std::move(schemaFilename)) {}
 
  private:
@@ -29,24 +30,24 @@ class TXmlSchemaValidation : public TValidation {
   // does not compile.
   void Check(const binding::IArquivoTissPtr& arquivoTiss);
 
-  std::string FSchemaFilename;
+  std::filesystem::path FSchemaFilename;
 };
 
 class TMensagemTissXmlSchemaValidation final : public TXmlSchemaValidation {
  public:
-  explicit TMensagemTissXmlSchemaValidation(std::string schemaFilename)
+  explicit TMensagemTissXmlSchemaValidation(std::filesystem::path schemaFilename)
       : TXmlSchemaValidation("tiss.mensagem.schema", std::move(schemaFilename)) {}
 };
 
 class TMonitoramentoXmlSchemaValidation final : public TXmlSchemaValidation {
  public:
-  explicit TMonitoramentoXmlSchemaValidation(std::string schemaFilename)
+  explicit TMonitoramentoXmlSchemaValidation(std::filesystem::path schemaFilename)
       : TXmlSchemaValidation("tiss.monitoramento.schema", std::move(schemaFilename)) {}
 };
 
 class TMonitoramentoQualidadeXmlSchemaValidation final : public TXmlSchemaValidation {
  public:
-  explicit TMonitoramentoQualidadeXmlSchemaValidation(std::string schemaFilename)
+  explicit TMonitoramentoQualidadeXmlSchemaValidation(std::filesystem::path schemaFilename)
       : TXmlSchemaValidation("tiss.qualidade.schema", std::move(schemaFilename)) {}
 };
 

@@ -7,7 +7,8 @@
 namespace vexa::tiss::validation {
 
 TTissValidator::TTissValidator(binding::IArquivoTissPtr arquivoTiss,
-                               const std::string& schemaFilename, SQLite::Database* tussConnection)
+                               const std::filesystem::path& schemaFilename,
+                               SQLite::Database* tussConnection)
     : FArquivoTiss(std::move(arquivoTiss)) {
   const std::string versao = FArquivoTiss ? FArquivoTiss->Versao() : std::string();
   FValidations.push_back(

@@ -2,7 +2,7 @@
 
 #include <SQLiteCpp/Database.h>
 
-#include <string>
+#include <filesystem>
 
 #include "tiss/model/BindingInterfaces.h"
 #include "tiss/validation/Validation.h"
@@ -17,7 +17,7 @@ class TTissValidator {
   // arquivoTiss may be nothing (to list the rules); schemaFilename is the XSD of the file's kind
   // and version, given to all three schema rules; tussConnection is the open TUSS database
   // shared by the rules of this validation, and may be nothing while listing.
-  TTissValidator(binding::IArquivoTissPtr arquivoTiss, const std::string& schemaFilename,
+  TTissValidator(binding::IArquivoTissPtr arquivoTiss, const std::filesystem::path& schemaFilename,
                  SQLite::Database* tussConnection);
   TTissValidator(const TTissValidator&) = delete;
   TTissValidator& operator=(const TTissValidator&) = delete;

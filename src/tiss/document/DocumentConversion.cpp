@@ -1,0 +1,83 @@
+#include "tiss/document/DocumentConversion.h"
+
+#include <algorithm>
+
+#include "tiss/conversion/VersionConverters.h"
+#include "tiss/document/DocumentValidation.h"
+#include "tiss/model/ArquivoTissFactory.h"
+#include "tiss/model/BindingInterfaces.h"
+#include "tiss/model/GuiaPartInterfaces.h"
+#include "tiss/validation/Hash.h"
+#include "xml/Xml.h"
+#include "xml/XmlSchema.h"
+
+namespace vexa::tiss::document {
+
+namespace {
+
+binding::IArquivoTissPtr Bind(const std::string& text) {
+  return binding::TArquivoTissFactory().GetNewArquivoTiss(xml::TXml::Create(text));
+}
+
+// The batch of a guide-batch message; nothing for any other file.
+binding::ILoteGuiasPtr LoteGuias(const binding::IArquivoTissPtr& arquivoTiss) {
+  const auto mensagem = std::dynamic_pointer_cast<binding::IMensagemTiss>(arquivoTiss);
+  if (!mensagem || mensagem->TipoTransacao() != tmEnvioLoteGuias) return nullptr;
+  const auto prestador = mensagem->PrestadorParaOperadora();
+  return prestador ? prestador->LoteGuias() : nullptr;
+}
+
+template <typename TGuias>
+void FillEmptyRegimes(const TGuias& guias, const std::string& regime) {
+  for (const auto& guia : guias->AsReadOnlyList()) {
+    const auto regimeAtendimento = guia->DadosAtendimento()->RegimeAtendimento();
+    if (regimeAtendimento.Value().empty()) regimeAtendimento.SetValue(regime);
+  }
+}
+
+}  // namespace
+
+TConversionTargets ConversionTargets(const std::string& text) {
+  const binding::IArquivoTissPtr source = Bind(text);
+  const conversion::TVersionConverter converter;
+  TConversionTargets targets{source->Versao(), {}, {}};
+  targets.Next = converter.NextVersions(targets.Versao, source->TipoTransacao());
+  targets.Previous = converter.PreviousVersions(targets.Versao, source->TipoTransacao());
+  return targets;
+}
+
+bool AsksRegimeAtendimento(const std::string& text, std::string_view targetVersion) {
+  const binding::IArquivoTissPtr source = Bind(text);
+  if (!(source->Versao() < "4.00.00" && targetVersion >= "4.00.00")) return false;
+  const binding::ILoteGuiasPtr lote = LoteGuias(source);
+  return lote && (lote->TipoGuia() == tgConsulta || lote->TipoGuia() == tgSPSADT);
+}
+
+std::string ConvertText(const std::string& text, std::string_view targetVersion,
+                        const std::optional<std::string>& regimeAtendimento) {
+  const binding::IArquivoTissPtr source = Bind(text);
+  conversion::TVersionConverter converter;
+  const auto previous = converter.PreviousVersions(source->Versao(), source->TipoTransacao());
+  const bool down = std::find(previous.begin(), previous.end(), targetVersion) != previous.end();
+  const binding::IArquivoTissPtr converted =
+      Bind(down ? converter.ConvertDown(source, targetVersion)
+                : converter.ConvertUp(source, targetVersion));
+  if (regimeAtendimento) {
+    if (const binding::ILoteGuiasPtr lote = LoteGuias(converted)) {
+      FillEmptyRegimes(lote->GuiasTiss()->GuiasConsulta(), *regimeAtendimento);
+      FillEmptyRegimes(lote->GuiasTiss()->GuiasSpSadt(), *regimeAtendimento);
+    }
+  }
+  return validation::THashSolver_ISO88591(converted).SolvedXml();
+}
+
+std::vector<xml::IXmlMessagePtr> SchemaErrors(const std::string& text,
+                                              const std::filesystem::path& schemaFolder) {
+  const binding::IArquivoTissPtr arquivoTiss = Bind(text);
+  // A text checks once: the binding's text has had its well-formedness check already.
+  const xml::IXmlPtr xml = xml::TXml::Create(text);
+  xml->Validate(xml::TXmlSchema::FromFile(SchemaFileOf(schemaFolder, *arquivoTiss)));
+  return xml->XmlErrors();
+}
+
+}  // namespace vexa::tiss::document

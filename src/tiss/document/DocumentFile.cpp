@@ -1,0 +1,16 @@
+#include "tiss/document/DocumentFile.h"
+
+#include "platform/Files.h"
+#include "platform/Windows1252.h"
+
+namespace vexa::tiss::document {
+
+std::string ReadDocument(const std::filesystem::path& file) {
+  return platform::windows1252::ToUtf8(platform::ReadRegularFile(file));
+}
+
+void SaveDocument(const std::filesystem::path& file, std::string_view text) {
+  platform::WriteFileSafely(file, platform::windows1252::FromUtf8(text));
+}
+
+}  // namespace vexa::tiss::document

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// A TISS document's file: bytes in Windows-1252 on disk, UTF-8 text in the program. The encoding
+// that the XML declaration names is not consulted, and no byte-order mark is recognised: a UTF-8
+// file reads with each accent as two characters, and its hash still matches its bytes.
+namespace vexa::tiss::document {
+
+// The text of a regular file. Raises platform::EFileError ("cannot read FILE: REASON") for a
+// missing, unreadable, special (directory, FIFO, device) or oversized file.
+std::string ReadDocument(const std::filesystem::path& file);
+
+// Writes the text in Windows-1252 (characters it lacks become "?") through the safe write: the
+// file keeps its mode and links; a failure raises platform::EFileError and leaves it as it was.
+void SaveDocument(const std::filesystem::path& file, std::string_view text);
+
+}  // namespace vexa::tiss::document

@@ -1,0 +1,154 @@
+#include "tiss/document/DocumentValidation.h"
+
+#include <SQLiteCpp/Database.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "tiss/model/ArquivoTissFactory.h"
+#include "tiss/model/PtBrFormat.h"
+#include "tiss/schemas/SchemaFiles.h"
+#include "tiss/validation/DatabaseTuss.h"
+#include "tiss/validation/Validator.h"
+#include "xml/TissExceptions.h"
+#include "xml/Xml.h"
+
+namespace vexa::tiss::document {
+
+namespace {
+
+schemas::TSchemaKind SchemaKind(TEnumTipoArquivoTiss tipoArquivo) {
+  switch (tipoArquivo) {
+    case taMonitoramento:
+      return schemas::TSchemaKind::Monitoramento;
+    case taMonitoramentoQualidade:
+      return schemas::TSchemaKind::MonitoramentoQualidade;
+    case taMensagemTISS:
+      break;
+  }
+  return schemas::TSchemaKind::Mensagem;
+}
+
+std::string UnexpectedErrorText(std::string_view supportEmail, std::string_view detail) {
+  return fmt::format(
+      "Ocorreu um erro não identificado. Favor entrar em contato relatando o ocorrido através do "
+      "email {}.\r\nDetalhe do erro: {}",
+      supportEmail, detail);
+}
+
+// A validation that an exception ended: its one message, and no bound file.
+void EndWith(TValidation& validation, xml::IXmlMessagePtr message) {
+  validation.ValidXml = true;
+  validation.ArquivoTiss = nullptr;
+  validation.Messages = {std::move(message)};
+}
+
+}  // namespace
+
+std::filesystem::path SchemaFileOf(const std::filesystem::path& schemaFolder,
+                                   binding::IArquivoTiss& arquivoTiss) {
+  return schemas::SchemaFile(schemaFolder, SchemaKind(arquivoTiss.TipoArquivo()),
+                             arquivoTiss.Versao());
+}
+
+TValidation ValidateText(const std::string& text, const TValidationSetup& setup) {
+  TValidation validation;
+  try {
+    const xml::IXmlPtr xml = xml::TXml::Create(text);
+    xml->Validate();
+    if (!xml->XmlErrors().empty()) {
+      validation.Messages = xml->XmlErrors();
+      return validation;
+    }
+    validation.ValidXml = true;
+    const binding::IArquivoTissPtr arquivoTiss =
+        binding::TArquivoTissFactory().GetNewArquivoTiss(xml);
+    validation.VersaoTiss = arquivoTiss->Versao();
+    const std::filesystem::path schemaFile = SchemaFileOf(setup.SchemaFolder, *arquivoTiss);
+    SQLite::Database tussConnection =
+        validation::TDatabaseTuss::CreateConnection(setup.TussDatabase);
+    validation::TTissValidator validator(arquivoTiss, schemaFile, &tussConnection);
+    for (const auto& message : validator.Validate()) validation.Messages.push_back(message);
+    validation.ArquivoTiss = arquivoTiss;
+  } catch (const ETissException& e) {
+    EndWith(validation, xml::TXmlMessage::CreateError(e.what(), "", 0, 0, 0));
+  } catch (const std::exception& e) {
+    EndWith(validation,
+            xml::TXmlMessage::Create(
+                xml::mtFatal, UnexpectedErrorText(setup.SupportEmail, e.what()), "", 0, 0, 0));
+    validation.Unexpected = std::current_exception();
+  }
+  return validation;
+}
+
+TPublishedValidation Publish(const TValidation& validation,
+                             const std::vector<std::string>& enabledKeys) {
+  TPublishedValidation published;
+  std::vector<validation::IValidationMessagePtr> setAside;
+  for (const xml::IXmlMessagePtr& message : validation.Messages) {
+    const auto ruleMessage = std::dynamic_pointer_cast<validation::IValidationMessage>(message);
+    if (ruleMessage) {
+      const auto rule = ruleMessage->Validation();
+      const bool enabled =
+          std::find(enabledKeys.begin(), enabledKeys.end(), rule->Name()) != enabledKeys.end();
+      if (!enabled && !rule->Required()) {
+        setAside.push_back(ruleMessage);
+        continue;
+      }
+    }
+    if (message->MsgType() != xml::mtSuccess) published.Messages.push_back(message);
+  }
+  published.Valid = std::none_of(
+      published.Messages.begin(), published.Messages.end(), [](const xml::IXmlMessagePtr& m) {
+        return m->MsgType() == xml::mtError || m->MsgType() == xml::mtFatal;
+      });
+  if (published.Valid) {
+    if (!setAside.empty()) {
+      published.Messages.push_back(std::make_shared<THasIgnoredMessages>(std::move(setAside)));
+    }
+    published.Messages.push_back(std::make_shared<TValidTissFile>());
+  }
+  return published;
+}
+
+namespace {
+
+std::string IgnoredMessagesText(std::size_t count) {
+  const std::string number = TPtBrFormat::Count(static_cast<int64_t>(count));
+  return fmt::format(
+      "{}\r\nAs mensagens de validações desativadas não estão sendo exibidas.",
+      count == 1 ? number + " mensagem foi ignorada." : number + " mensagens foram ignoradas.");
+}
+
+}  // namespace
+
+THasIgnoredMessages::THasIgnoredMessages(
+    std::vector<validation::IValidationMessagePtr> ignoredMessages)
+    : xml::TXmlMessage(xml::mtInformation, IgnoredMessagesText(ignoredMessages.size()), "", 0, 0,
+                       0),
+      FIgnoredMessages(std::move(ignoredMessages)) {}
+
+validation::IValidationIdentityPtr THasIgnoredMessages::Validation() const {
+  throw validation::EValidationNotDefinedInMessageException("THasIgnoredMessages");
+}
+
+TValidTissFile::TValidTissFile()
+    : xml::TXmlMessage(xml::mtSuccess, "Arquivo válido!\r\nNenhum erro foi encontrado no arquivo.",
+                       "", 0, 0, 0) {}
+
+EStaleValidation::EStaleValidation()
+    : std::logic_error("an earlier fix has changed the validated tree; validate the text again") {}
+
+std::string ApplyFix(TValidation& validation, xml::ISolver& solver) {
+  if (validation.Stale) throw EStaleValidation();
+  const bool offered =
+      std::any_of(validation.Messages.begin(), validation.Messages.end(), [&](const auto& m) {
+        return std::any_of(m->Solvers().begin(), m->Solvers().end(),
+                           [&](const xml::ISolverPtr& s) { return s.get() == &solver; });
+      });
+  if (!offered) throw std::invalid_argument("the fix is not one of this validation's");
+  validation.Stale = true;
+  return solver.SolvedXml();
+}
+
+}  // namespace vexa::tiss::document

@@ -1,0 +1,234 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/Windows1252.h"
+#include "support/TempFolder.h"
+#include "tiss/conversion/VersionConverters.h"
+#include "tiss/document/DocumentConversion.h"
+#include "tiss/document/DocumentFile.h"
+#include "tiss/document/DocumentValidation.h"
+#include "xml/TissExceptions.h"
+
+namespace vexa::tiss::document {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+const fs::path kFixtures(ZEZ_FIXTURES_DIR);
+const fs::path kTestSchemas = kFixtures / "validation" / "schemas";
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+constexpr std::string_view kValidHash = "7a6561f965f4ac2988dabc9aff6e4196";
+
+// The hash fixture outside a guide batch, with the given hash: every other check passes.
+std::string HashText(std::string_view hash) {
+  std::string text =
+      platform::windows1252::ToUtf8(ReadBytes(kFixtures / "validation" / "hash.xml"));
+  text = Replaced(text, ">ENVIO_LOTE_GUIAS<", ">SOLICITACAO_PROCEDIMENTOS<");
+  text = Replaced(text, "@OBSERVACAO@", "Retorno em 30 dias");
+  return Replaced(text, "@HASH@", std::string(hash));
+}
+
+std::vector<std::string> Reasons(const std::vector<xml::IXmlMessagePtr>& messages) {
+  std::vector<std::string> reasons;
+  for (const auto& message : messages) reasons.push_back(message->Reason());
+  return reasons;
+}
+
+class DocumentRoadTest : public testing::Test {
+ protected:
+  TValidationSetup Setup(fs::path schemaFolder = kTestSchemas) const {
+    return {std::move(schemaFolder), ZEZ_TUSS_DB};
+  }
+
+  vexa::test::TempFolder FFolder;
+};
+
+TEST_F(DocumentRoadTest, FilesAreReadAndSavedInWindows1252) {
+  const fs::path file = FFolder.Path() / "a.xml";
+  std::ofstream(file, std::ios::binary) << "<a>Jos\xE9</a>";
+  ::chmod(file.c_str(), 0600);
+  EXPECT_EQ(ReadDocument(file), "<a>José</a>");
+  SaveDocument(file, "<a>Ação €</a><b>\u4e2d</b>");
+  EXPECT_EQ(ReadBytes(file), "<a>A\xE7\xE3o \x80</a><b>?</b>");
+  struct stat status {};
+  ::stat(file.c_str(), &status);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  EXPECT_THROW(ReadDocument(FFolder.Path()), platform::EFileError);
+}
+
+// Each way a validation can end, with what it leaves for the caller.
+TEST_F(DocumentRoadTest, EveryEndOfAValidationIsMessages) {
+  const TValidation malformed = ValidateText("<a>\n  <b></a>\n", Setup());
+  EXPECT_FALSE(malformed.ValidXml);
+  ASSERT_EQ(malformed.Messages.size(), 1u);
+  EXPECT_EQ(malformed.Messages[0]->Line(), 2);
+  EXPECT_EQ(malformed.Messages[0]->MsgType(), xml::mtError);
+
+  const TValidation foreign = ValidateText("<?xml version=\"1.0\"?><pedido/>", Setup());
+  EXPECT_TRUE(foreign.ValidXml);
+  EXPECT_EQ(foreign.ArquivoTiss, nullptr);
+  EXPECT_EQ(foreign.VersaoTiss, "");
+  EXPECT_THAT(Reasons(foreign.Messages),
+              ElementsAre("O elemento raíz <pedido> não é reconhecido como sendo de um tipo de "
+                          "arquivo TISS válido."));
+
+  // A schema missing for a known version: the version is known, nothing is bound.
+  const TValidation noSchema = ValidateText(HashText(kValidHash), Setup(FFolder.Path()));
+  EXPECT_EQ(noSchema.VersaoTiss, "3.00.00");
+  EXPECT_EQ(noSchema.ArquivoTiss, nullptr);
+  ASSERT_EQ(noSchema.Messages.size(), 1u);
+  EXPECT_EQ(noSchema.Messages[0]->MsgType(), xml::mtError);
+  EXPECT_THAT(noSchema.Messages[0]->Reason(), HasSubstr("not found"));
+  EXPECT_FALSE(noSchema.Unexpected);
+
+  const TValidation valid = ValidateText(HashText(kValidHash), Setup());
+  EXPECT_TRUE(valid.ValidXml);
+  EXPECT_NE(valid.ArquivoTiss, nullptr);
+  EXPECT_EQ(valid.Messages.size(), 3u);
+  for (const auto& message : valid.Messages) EXPECT_EQ(message->MsgType(), xml::mtSuccess);
+}
+
+std::string Fixture(const std::string& versao, const std::string& kind) {
+  return platform::windows1252::ToUtf8(ReadBytes(kFixtures / "tiss" / versao / (kind + ".xml")));
+}
+
+// An exception outside the TISS family (here from a TUSS file that is no database, read by the
+// rules of a guide batch) is one fatal message naming the support address, and the exception
+// stays for the caller.
+TEST_F(DocumentRoadTest, AnUnexpectedExceptionIsOneFatalMessageAndKept) {
+  const fs::path damaged = FFolder.Path() / "tuss.db";
+  std::ofstream(damaged) << std::string(4096, 'x');
+  TValidationSetup setup{ZEZ_SCHEMA_DIR, damaged, "ajuda@exemplo.com"};
+  const TValidation validation = ValidateText(Fixture("4.01.00", "consulta"), setup);
+  ASSERT_EQ(validation.Messages.size(), 1u);
+  EXPECT_EQ(validation.Messages[0]->MsgType(), xml::mtFatal);
+  EXPECT_THAT(validation.Messages[0]->Reason(),
+              testing::StartsWith("Ocorreu um erro não identificado. Favor entrar em contato "
+                                  "relatando o ocorrido através do email ajuda@exemplo.com.\r\n"
+                                  "Detalhe do erro: "));
+  ASSERT_TRUE(validation.Unexpected);
+  EXPECT_ANY_THROW(std::rethrow_exception(validation.Unexpected));
+}
+
+// A rule of the test's own, to publish messages of enabled, disabled and required rules.
+class TRule : public validation::IValidation {
+ public:
+  TRule(std::string name, bool required) : FName(std::move(name)), FRequired(required) {}
+  std::string Name() const override { return FName; }
+  std::string Description() const override { return FName; }
+  bool Required() const override { return FRequired; }
+
+ private:
+  std::string FName;
+  bool FRequired;
+};
+
+xml::IXmlMessagePtr RuleMessage(const std::string& rule, bool required, xml::TMessageType type,
+                                const std::string& reason) {
+  return validation::TValidationMessage::Create(std::make_shared<TRule>(rule, required), type,
+                                                reason, "", 1, 1, 0);
+}
+
+TEST_F(DocumentRoadTest, PublishingKeepsEnabledAndRequiredRulesAndCountsTheRest) {
+  TValidation validation;
+  validation.ValidXml = true;
+  validation.Messages = {
+      RuleMessage("ligada", false, xml::mtWarning, "aviso ligado"),
+      RuleMessage("ligada", false, xml::mtSuccess, "sucesso ligado"),
+      RuleMessage("desligada", false, xml::mtWarning, "aviso desligado 1"),
+      RuleMessage("desligada", false, xml::mtError, "erro desligado"),
+      RuleMessage("desligada", false, xml::mtSuccess, "sucesso desligado"),
+      RuleMessage("obrigatoria", true, xml::mtInformation, "informação obrigatória"),
+  };
+  const TPublishedValidation published = Publish(validation, {"ligada"});
+  EXPECT_TRUE(published.Valid);
+  EXPECT_THAT(Reasons(published.Messages),
+              ElementsAre("aviso ligado", "informação obrigatória",
+                          "3 mensagens foram ignoradas.\r\nAs mensagens de validações "
+                          "desativadas não estão sendo exibidas.",
+                          "Arquivo válido!\r\nNenhum erro foi encontrado no arquivo."));
+  const auto ignored =
+      std::dynamic_pointer_cast<validation::IValidationMessage>(published.Messages[2]);
+  ASSERT_NE(ignored, nullptr);
+  EXPECT_THROW(ignored->Validation(), validation::EValidationNotDefinedInMessageException);
+
+  validation.Messages = {RuleMessage("desligada", false, xml::mtWarning, "um"),
+                         RuleMessage("obrigatoria", true, xml::mtError, "erro obrigatório")};
+  const TPublishedValidation invalid = Publish(validation, {});
+  EXPECT_FALSE(invalid.Valid);
+  EXPECT_THAT(Reasons(invalid.Messages), ElementsAre("erro obrigatório"));
+
+  validation.Messages = {RuleMessage("desligada", false, xml::mtWarning, "um")};
+  EXPECT_THAT(Reasons(Publish(validation, {}).Messages),
+              ElementsAre("1 mensagem foi ignorada.\r\nAs mensagens de validações desativadas "
+                          "não estão sendo exibidas.",
+                          "Arquivo válido!\r\nNenhum erro foi encontrado no arquivo."));
+}
+
+TEST_F(DocumentRoadTest, AFixGivesTheNewTextAndMakesTheValidationStale) {
+  TValidation wrongHash = ValidateText(HashText("00000000000000000000000000000000"), Setup());
+  xml::ISolverPtr fix;
+  for (const auto& message : wrongHash.Messages) {
+    if (message->MsgType() == xml::mtError && !message->Solvers().empty()) {
+      fix = message->Solvers().front();
+    }
+  }
+  ASSERT_NE(fix, nullptr);
+  TValidation other = ValidateText(HashText(kValidHash), Setup());
+  EXPECT_THROW(ApplyFix(other, *fix), std::invalid_argument);
+
+  const std::string fixed = ApplyFix(wrongHash, *fix);
+  EXPECT_TRUE(wrongHash.Stale);
+  EXPECT_THROW(ApplyFix(wrongHash, *fix), EStaleValidation);
+  EXPECT_TRUE(Publish(ValidateText(fixed, Setup()), {}).Valid);
+}
+
+TEST_F(DocumentRoadTest, ConversionOffersTheChainsVersionsAndFillsTheRegime) {
+  const TConversionTargets targets = ConversionTargets(Fixture("4.01.00", "odonto"));
+  EXPECT_EQ(targets.Versao, "4.01.00");
+  EXPECT_TRUE(targets.Next.empty());
+  EXPECT_THAT(targets.Previous, ElementsAre("4.00.01", "4.00.00"));
+
+  const std::string consulta = Fixture("3.04.00", "consulta");
+  EXPECT_TRUE(AsksRegimeAtendimento(consulta, "4.00.00"));
+  EXPECT_FALSE(AsksRegimeAtendimento(consulta, "3.05.00"));
+  EXPECT_FALSE(AsksRegimeAtendimento(Fixture("3.04.00", "odonto"), "4.01.00"));
+
+  const fs::path schemas(ZEZ_SCHEMA_DIR);
+  const std::string empty = ConvertText(consulta, "4.00.00");
+  const auto errors = SchemaErrors(empty, schemas);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0]->Reason(), HasSubstr("regimeAtendimento"));
+  EXPECT_GT(errors[0]->Line(), 0);
+  EXPECT_THAT(SchemaErrors(ConvertText(consulta, "4.00.00", "01"), schemas), testing::IsEmpty());
+
+  // Down inside a span; across spans the chain refuses.
+  EXPECT_THAT(SchemaErrors(ConvertText(Fixture("4.01.00", "odonto"), "4.00.00"), schemas),
+              testing::IsEmpty());
+  EXPECT_THROW(ConvertText(Fixture("4.00.00", "spsadt"), "3.05.00"),
+               conversion::EConversionNotSupported);
+}
+
+}  // namespace
+}  // namespace vexa::tiss::document

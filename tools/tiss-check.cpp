@@ -26,12 +26,12 @@
 
 #include "platform/DataFolders.h"
 #include "platform/Windows1252.h"
-#include "tiss/model/ArquivoTissFactory.h"
+#include "tiss/bindings/VersionRegistry.h"
+#include "tiss/model/TissExceptions.h"
 #include "tiss/schemas/SchemaArchive.h"
 #include "tiss/schemas/SchemaFiles.h"
 #include "tiss/validation/DatabaseTuss.h"
 #include "tiss/validation/Validator.h"
-#include "xml/TissExceptions.h"
 #include "xml/Xml.h"
 
 namespace {
@@ -205,7 +205,7 @@ std::vector<TOutputMessage> ValidateFile(const std::string& text, const fs::path
   for (const auto& error : xml->XmlErrors()) messages.push_back(FromXmlMessage(*error));
   if (!messages.empty()) return messages;
   try {
-    const auto arquivoTiss = tiss::binding::TArquivoTissFactory().GetNewArquivoTiss(xml);
+    const auto arquivoTiss = tiss::binding::ArquivoTissFactory().GetNewArquivoTiss(xml);
     const fs::path schemaFile = tiss::schemas::SchemaFile(
         schemaFolder, SchemaKind(arquivoTiss->TipoArquivo()), arquivoTiss->Versao());
     const std::u8string schemaName = schemaFile.u8string();

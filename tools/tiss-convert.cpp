@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "platform/Windows1252.h"
+#include "tiss/bindings/VersionRegistry.h"
 #include "tiss/conversion/VersionConverters.h"
-#include "tiss/model/ArquivoTissFactory.h"
 #include "tiss/validation/Hash.h"
 #include "xml/Xml.h"
 
@@ -97,7 +97,7 @@ bool Contains(const std::vector<std::string>& versions, const std::string& versi
 // The converted text with its new hash. A target among the earlier versions converts down,
 // any other up (where the chain reports what it cannot reach).
 std::string Convert(const std::string& text, const std::string& targetVersion) {
-  const tiss::binding::TArquivoTissFactory factory;
+  const tiss::binding::TArquivoTissFactory& factory = tiss::binding::ArquivoTissFactory();
   const auto source = factory.GetNewArquivoTiss(xml::TXml::Create(text));
   tiss::conversion::TVersionConverter converter;
   const bool down = Contains(converter.PreviousVersions(source->Versao(), source->TipoTransacao()),

@@ -4,16 +4,11 @@
 
 #include <algorithm>
 
-#include "xml/TissExceptions.h"
-
-namespace vexa::tiss::validation {
+namespace vexa::xml {
 
 namespace {
 
 constexpr std::string_view kValidationMessage = "TValidationMessage";
-constexpr std::string_view kLoteGuiasValidationMessage = "TLoteGuiasValidationMessage";
-constexpr std::string_view kLoteGuiasMonitoramentoValidationMessage =
-    "TLoteGuiasMonitoramentoValidationMessage";
 
 IValidationIdentityPtr IdentityOf(std::string_view messageClass, const IValidationPtr& validation) {
   if (!validation) throw EValidationNotDefinedInMessageException(messageClass);
@@ -21,15 +16,11 @@ IValidationIdentityPtr IdentityOf(std::string_view messageClass, const IValidati
                                      validation->Required());
 }
 
-// Appends "[label: value]" to a prefix, one blank after what is already there; nothing for an
-// empty value.
-void AppendPrefixPart(std::string& prefix, std::string_view label, const std::string& value) {
-  if (value.empty()) return;
-  if (!prefix.empty()) prefix += ' ';
-  prefix += fmt::format("[{}: {}]", label, value);
-}
-
 }  // namespace
+
+EValidationNotDefinedInMessageException::EValidationNotDefinedInMessageException(
+    std::string_view messageClass)
+    : EXmlException(fmt::format("Validação não definida na mensagem do tipo {}", messageClass)) {}
 
 TValidationIdentity::TValidationIdentity(std::string name, std::string description, bool required)
     : FName(std::move(name)), FDescription(std::move(description)), FRequired(required) {}
@@ -67,7 +58,7 @@ std::shared_ptr<TValidationMessage> TValidationMessage::Create(const IValidation
 std::shared_ptr<TValidationMessage> TValidationMessage::CreateSuccess(
     const IValidationPtr& validation, std::string reason, std::string srcText, int line,
     int linePos, int filePos) {
-  return Create(validation, xml::mtSuccess, std::move(reason), std::move(srcText), line, linePos,
+  return Create(validation, mtSuccess, std::move(reason), std::move(srcText), line, linePos,
                 filePos);
 }
 
@@ -75,132 +66,22 @@ std::shared_ptr<TValidationMessage> TValidationMessage::CreateInfo(const IValida
                                                                    std::string reason,
                                                                    std::string srcText, int line,
                                                                    int linePos, int filePos) {
-  return Create(validation, xml::mtInformation, std::move(reason), std::move(srcText), line,
-                linePos, filePos);
+  return Create(validation, mtInformation, std::move(reason), std::move(srcText), line, linePos,
+                filePos);
 }
 
 std::shared_ptr<TValidationMessage> TValidationMessage::CreateWarn(const IValidationPtr& validation,
                                                                    std::string reason,
                                                                    std::string srcText, int line,
                                                                    int linePos, int filePos) {
-  return Create(validation, xml::mtWarning, std::move(reason), std::move(srcText), line, linePos,
+  return Create(validation, mtWarning, std::move(reason), std::move(srcText), line, linePos,
                 filePos);
 }
 
 std::shared_ptr<TValidationMessage> TValidationMessage::CreateError(
     const IValidationPtr& validation, std::string reason, std::string srcText, int line,
     int linePos, int filePos) {
-  return Create(validation, xml::mtError, std::move(reason), std::move(srcText), line, linePos,
-                filePos);
-}
-
-// ---------------------------------------------------------------------------------------------
-
-TLoteGuiasValidationMessage::TLoteGuiasValidationMessage(const IValidationPtr& validation,
-                                                         TMessageType msgType,
-                                                         std::string numeroGuia, std::string reason,
-                                                         std::string srcText, int line, int linePos,
-                                                         int filePos)
-    : TValidationMessage(kLoteGuiasValidationMessage, validation, msgType, std::move(reason),
-                         std::move(srcText), line, linePos, filePos),
-      FNumeroGuia(std::move(numeroGuia)) {}
-
-std::shared_ptr<TLoteGuiasValidationMessage> TLoteGuiasValidationMessage::Create(
-    const IValidationPtr& validation, TMessageType msgType, std::string numeroGuia,
-    std::string reason, std::string srcText, int line, int linePos, int filePos) {
-  return std::make_shared<TLoteGuiasValidationMessage>(validation, msgType, std::move(numeroGuia),
-                                                       std::move(reason), std::move(srcText), line,
-                                                       linePos, filePos);
-}
-
-std::shared_ptr<TLoteGuiasValidationMessage> TLoteGuiasValidationMessage::CreateSuccess(
-    const IValidationPtr& validation, std::string numeroGuia, std::string reason,
-    std::string srcText, int line, int linePos, int filePos) {
-  return Create(validation, xml::mtSuccess, std::move(numeroGuia), std::move(reason),
-                std::move(srcText), line, linePos, filePos);
-}
-
-std::shared_ptr<TLoteGuiasValidationMessage> TLoteGuiasValidationMessage::CreateInfo(
-    const IValidationPtr& validation, std::string numeroGuia, std::string reason,
-    std::string srcText, int line, int linePos, int filePos) {
-  return Create(validation, xml::mtInformation, std::move(numeroGuia), std::move(reason),
-                std::move(srcText), line, linePos, filePos);
-}
-
-std::shared_ptr<TLoteGuiasValidationMessage> TLoteGuiasValidationMessage::CreateWarn(
-    const IValidationPtr& validation, std::string numeroGuia, std::string reason,
-    std::string srcText, int line, int linePos, int filePos) {
-  return Create(validation, xml::mtWarning, std::move(numeroGuia), std::move(reason),
-                std::move(srcText), line, linePos, filePos);
-}
-
-std::shared_ptr<TLoteGuiasValidationMessage> TLoteGuiasValidationMessage::CreateError(
-    const IValidationPtr& validation, std::string numeroGuia, std::string reason,
-    std::string srcText, int line, int linePos, int filePos) {
-  return Create(validation, xml::mtError, std::move(numeroGuia), std::move(reason),
-                std::move(srcText), line, linePos, filePos);
-}
-
-std::string TLoteGuiasValidationMessage::MessagePrefix() const {
-  std::string prefix = TValidationMessage::MessagePrefix();
-  AppendPrefixPart(prefix, "Guia", FNumeroGuia);
-  return prefix;
-}
-
-// ---------------------------------------------------------------------------------------------
-
-TLoteGuiasMonitoramentoValidationMessage::TLoteGuiasMonitoramentoValidationMessage(
-    const IValidationPtr& validation, TMessageType msgType, std::string campo,
-    std::string numeroGuia, std::string reason, std::string srcText, int line, int linePos,
-    int filePos)
-    : TValidationMessage(kLoteGuiasMonitoramentoValidationMessage, validation, msgType,
-                         std::move(reason), std::move(srcText), line, linePos, filePos),
-      FNumeroGuia(std::move(numeroGuia)),
-      FCampo(std::move(campo)) {}
-
-std::shared_ptr<TLoteGuiasMonitoramentoValidationMessage>
-TLoteGuiasMonitoramentoValidationMessage::Create(const IValidationPtr& validation,
-                                                 TMessageType msgType, std::string campo,
-                                                 std::string numeroGuia, std::string reason,
-                                                 std::string srcText, int line, int linePos,
-                                                 int filePos) {
-  return std::make_shared<TLoteGuiasMonitoramentoValidationMessage>(
-      validation, msgType, std::move(campo), std::move(numeroGuia), std::move(reason),
-      std::move(srcText), line, linePos, filePos);
-}
-
-std::shared_ptr<TLoteGuiasMonitoramentoValidationMessage>
-TLoteGuiasMonitoramentoValidationMessage::CreateInfo(const IValidationPtr& validation,
-                                                     std::string campo, std::string numeroGuia,
-                                                     std::string reason, std::string srcText,
-                                                     int line, int linePos, int filePos) {
-  return Create(validation, xml::mtInformation, std::move(campo), std::move(numeroGuia),
-                std::move(reason), std::move(srcText), line, linePos, filePos);
-}
-
-std::shared_ptr<TLoteGuiasMonitoramentoValidationMessage>
-TLoteGuiasMonitoramentoValidationMessage::CreateWarn(const IValidationPtr& validation,
-                                                     std::string campo, std::string numeroGuia,
-                                                     std::string reason, std::string srcText,
-                                                     int line, int linePos, int filePos) {
-  return Create(validation, xml::mtWarning, std::move(campo), std::move(numeroGuia),
-                std::move(reason), std::move(srcText), line, linePos, filePos);
-}
-
-std::shared_ptr<TLoteGuiasMonitoramentoValidationMessage>
-TLoteGuiasMonitoramentoValidationMessage::CreateError(const IValidationPtr& validation,
-                                                      std::string campo, std::string numeroGuia,
-                                                      std::string reason, std::string srcText,
-                                                      int line, int linePos, int filePos) {
-  return Create(validation, xml::mtError, std::move(campo), std::move(numeroGuia),
-                std::move(reason), std::move(srcText), line, linePos, filePos);
-}
-
-std::string TLoteGuiasMonitoramentoValidationMessage::MessagePrefix() const {
-  std::string prefix = TValidationMessage::MessagePrefix();
-  AppendPrefixPart(prefix, "Guia", FNumeroGuia);
-  AppendPrefixPart(prefix, "Campo", FCampo);
-  return prefix;
+  return Create(validation, mtError, std::move(reason), std::move(srcText), line, linePos, filePos);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -228,7 +109,7 @@ int TValidationMessages::CountOf(TMessageType msgType) const {
 }
 
 int TValidationMessages::ErrorCount() const {
-  return CountOf(xml::mtError) + CountOf(xml::mtFatal);
+  return CountOf(mtError) + CountOf(mtFatal);
 }
 
-}  // namespace vexa::tiss::validation
+}  // namespace vexa::xml

@@ -6,12 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "xml/XmlExceptions.h"
 #include "xml/XmlMessage.h"
 
 // The messages of the validation rules, each carrying a snapshot of the rule that made it.
-namespace vexa::tiss::validation {
-
-using xml::TMessageType;
+namespace vexa::xml {
 
 // A rule of the rule tree; the messages read only these three operations.
 class IValidation {
@@ -52,15 +51,21 @@ class TValidationIdentity : public IValidationIdentity {
   bool FRequired;
 };
 
-class IValidationMessage : public virtual xml::IXmlMessage {
+class IValidationMessage : public virtual IXmlMessage {
  public:
   virtual IValidationIdentityPtr Validation() const = 0;
 };
 using IValidationMessagePtr = std::shared_ptr<IValidationMessage>;
 
+// A message built without its rule.
+class EValidationNotDefinedInMessageException : public EXmlException {
+ public:
+  explicit EValidationNotDefinedInMessageException(std::string_view messageClass);
+};
+
 // A message made by a rule. Every constructor refuses a missing rule with
 // EValidationNotDefinedInMessageException naming the class being built.
-class TValidationMessage : public xml::TXmlMessage, public IValidationMessage {
+class TValidationMessage : public TXmlMessage, public IValidationMessage {
  public:
   TValidationMessage(const IValidationPtr& validation, TMessageType msgType, std::string reason,
                      std::string srcText, int line, int linePos, int filePos);
@@ -94,75 +99,6 @@ class TValidationMessage : public xml::TXmlMessage, public IValidationMessage {
   IValidationIdentityPtr FValidationIdentity;
 };
 
-// A message about one guide of a batch.
-class TLoteGuiasValidationMessage : public TValidationMessage {
- public:
-  TLoteGuiasValidationMessage(const IValidationPtr& validation, TMessageType msgType,
-                              std::string numeroGuia, std::string reason, std::string srcText,
-                              int line, int linePos, int filePos);
-
-  static std::shared_ptr<TLoteGuiasValidationMessage> Create(
-      const IValidationPtr& validation, TMessageType msgType, std::string numeroGuia,
-      std::string reason, std::string srcText, int line, int linePos, int filePos);
-  static std::shared_ptr<TLoteGuiasValidationMessage> CreateSuccess(
-      const IValidationPtr& validation, std::string numeroGuia, std::string reason,
-      std::string srcText, int line, int linePos, int filePos);
-  static std::shared_ptr<TLoteGuiasValidationMessage> CreateInfo(const IValidationPtr& validation,
-                                                                 std::string numeroGuia,
-                                                                 std::string reason,
-                                                                 std::string srcText, int line,
-                                                                 int linePos, int filePos);
-  static std::shared_ptr<TLoteGuiasValidationMessage> CreateWarn(const IValidationPtr& validation,
-                                                                 std::string numeroGuia,
-                                                                 std::string reason,
-                                                                 std::string srcText, int line,
-                                                                 int linePos, int filePos);
-  static std::shared_ptr<TLoteGuiasValidationMessage> CreateError(const IValidationPtr& validation,
-                                                                  std::string numeroGuia,
-                                                                  std::string reason,
-                                                                  std::string srcText, int line,
-                                                                  int linePos, int filePos);
-
-  const std::string& NumeroGuia() const { return FNumeroGuia; }
-
-  std::string MessagePrefix() const override;
-
- private:
-  std::string FNumeroGuia;
-};
-
-// A message about one field of one guide of a monitoring file.
-class TLoteGuiasMonitoramentoValidationMessage : public TValidationMessage {
- public:
-  TLoteGuiasMonitoramentoValidationMessage(const IValidationPtr& validation, TMessageType msgType,
-                                           std::string campo, std::string numeroGuia,
-                                           std::string reason, std::string srcText, int line,
-                                           int linePos, int filePos);
-
-  static std::shared_ptr<TLoteGuiasMonitoramentoValidationMessage> Create(
-      const IValidationPtr& validation, TMessageType msgType, std::string campo,
-      std::string numeroGuia, std::string reason, std::string srcText, int line, int linePos,
-      int filePos);
-  static std::shared_ptr<TLoteGuiasMonitoramentoValidationMessage> CreateInfo(
-      const IValidationPtr& validation, std::string campo, std::string numeroGuia,
-      std::string reason, std::string srcText, int line, int linePos, int filePos);
-  static std::shared_ptr<TLoteGuiasMonitoramentoValidationMessage> CreateWarn(
-      const IValidationPtr& validation, std::string campo, std::string numeroGuia,
-      std::string reason, std::string srcText, int line, int linePos, int filePos);
-  static std::shared_ptr<TLoteGuiasMonitoramentoValidationMessage> CreateError(
-      const IValidationPtr& validation, std::string campo, std::string numeroGuia,
-      std::string reason, std::string srcText, int line, int linePos, int filePos);
-
-  const std::string& NumeroGuia() const { return FNumeroGuia; }
-  const std::string& Campo() const { return FCampo; }
-
-  std::string MessagePrefix() const override;
-
- private:
-  std::string FNumeroGuia;
-  std::string FCampo;
-};
-
 // The messages of a rule, in insertion order.
 class TValidationMessages {
  public:
@@ -182,7 +118,7 @@ class TValidationMessages {
   // Errors and fatal errors; information and warnings count for nothing.
   int ErrorCount() const;
   bool HasError() const { return ErrorCount() > 0; }
-  int SuccessCount() const { return CountOf(xml::mtSuccess); }
+  int SuccessCount() const { return CountOf(mtSuccess); }
 
  private:
   std::vector<IValidationMessagePtr> FItems;
@@ -190,4 +126,4 @@ class TValidationMessages {
 using IValidationMessages = TValidationMessages;
 using IValidationMessagesPtr = std::shared_ptr<TValidationMessages>;
 
-}  // namespace vexa::tiss::validation
+}  // namespace vexa::xml

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ConversionTestSupport.h"
+#include "tiss/bindings/VersionRegistry.h"
 
 // What every step does: the root's namespace attributes, the header's version, and nothing else.
 namespace conversion_test {
@@ -102,7 +103,7 @@ TEST(CommonStepsTest, TheVersionIsWrittenAtItsPlace) {
     // Without a version element the factory cannot tell the version: the step's source is bound
     // by its class directly.
     const IArquivoTissPtr file =
-        TArquivoTissFactory().GetArquivoTissClass("3.03.01")->New(vexa::xml::TXml::Create(source));
+        ArquivoTissFactory().GetArquivoTissClass("3.03.01")->New(vexa::xml::TXml::Create(source));
     const IMensagemTissPtr converted =
         BindMensagem(TTissConverterEnvioLoteGuias_3_03_01().Up(file));
     EXPECT_EQ(ChildNames(converted->Cabecalho()->Node()), c.Expected);

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/Windows1252.h"
+#include "tiss/bindings/VersionRegistry.h"
 #include "tiss/conversion/VersionConverters.h"
-#include "tiss/model/ArquivoTissFactory.h"
 #include "tiss/model/BindingInterfaces.h"
 #include "xml/Xml.h"
 #include "xml/XmlSchema.h"
@@ -103,7 +103,7 @@ inline std::string ConversionFixtureText(const std::string& name) {
 }
 
 inline IArquivoTissPtr Bind(const std::string& text) {
-  return TArquivoTissFactory().GetNewArquivoTiss(vexa::xml::TXml::Create(text));
+  return ArquivoTissFactory().GetNewArquivoTiss(vexa::xml::TXml::Create(text));
 }
 
 inline IMensagemTissPtr BindMensagem(const std::string& text) {

@@ -14,7 +14,7 @@
 #include "tiss/document/DocumentConversion.h"
 #include "tiss/document/DocumentFile.h"
 #include "tiss/document/DocumentValidation.h"
-#include "xml/TissExceptions.h"
+#include "tiss/model/TissExceptions.h"
 
 namespace vexa::tiss::document {
 namespace {

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "tiss/model/ArquivoTissFactory.h"
+#include "tiss/bindings/VersionRegistry.h"
 #include "tiss/model/TissBindingBase.h"
-#include "xml/TissExceptions.h"
+#include "tiss/model/TissExceptions.h"
 #include "xml/Xml.h"
 #include "xml/XmlExceptions.h"
 
@@ -212,7 +212,7 @@ std::string MessageOf(const std::function<void()>& action) {
 }
 
 TEST(ArquivoTissFactoryTest, BindsARegisteredVersion) {
-  const TArquivoTissFactory factory;
+  const TArquivoTissFactory& factory = ArquivoTissFactory();
   const IArquivoTissPtr arquivo = factory.GetNewArquivoTiss(
       xml::TXml::Create(Document("ans:mensagemTISS", Transacao("ENVIO_LOTE_GUIAS") + kVersao300)));
   ASSERT_TRUE(arquivo);
@@ -224,7 +224,7 @@ TEST(ArquivoTissFactoryTest, BindsARegisteredVersion) {
 }
 
 TEST(ArquivoTissFactoryTest, LooksVersionsUpExactly) {
-  const TArquivoTissFactory factory;
+  const TArquivoTissFactory& factory = ArquivoTissFactory();
   const TArquivoTissClass* versionClass = factory.GetArquivoTissClass("3.00.00");
   ASSERT_TRUE(versionClass);
   EXPECT_EQ(versionClass->ClassName, "TArquivoTissV3_00_00");
@@ -235,7 +235,7 @@ TEST(ArquivoTissFactoryTest, LooksVersionsUpExactly) {
 }
 
 TEST(ArquivoTissFactoryTest, EveryVersionTextIsRegisteredOnce) {
-  const TArquivoTissFactory factory;
+  const TArquivoTissFactory& factory = ArquivoTissFactory();
   for (const TArquivoTissClass* versionClass : factory.ArquivoTissClasses()) {
     EXPECT_EQ(factory.GetArquivoTissClass(versionClass->GetVersao()), versionClass)
         << versionClass->ClassName;
@@ -252,7 +252,7 @@ class ArquivoTissFactoryErrorTest : public ::testing::TestWithParam<TFactoryErro
 
 TEST_P(ArquivoTissFactoryErrorTest, RaisesTheFirstFailureInOrder) {
   const TFactoryErrorCase& c = GetParam();
-  const TArquivoTissFactory factory;
+  const TArquivoTissFactory& factory = ArquivoTissFactory();
   EXPECT_EQ(MessageOf([&] { factory.GetNewArquivoTiss(xml::TXml::Create(c.Xml)); }), c.Message);
 }
 
@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "Tipo de arquivo TISS não implementado na versão 3.00.00 do TISS."}));
 
 TEST(ArquivoTissFactoryTest, UnsupportedVersionKeepsTheText) {
-  const TArquivoTissFactory factory;
+  const TArquivoTissFactory& factory = ArquivoTissFactory();
   try {
     factory.GetNewArquivoTiss(
         xml::TXml::Create(Document("ans:mensagemTISS", Element("versaoPadrao", "3.99.99"))));
@@ -296,7 +296,7 @@ TEST(ArquivoTissFactoryTest, UnsupportedVersionKeepsTheText) {
 }
 
 TEST(ArquivoTissFactoryTest, AnEmptyTextFailsInTheXmlLayer) {
-  const TArquivoTissFactory factory;
+  const TArquivoTissFactory& factory = ArquivoTissFactory();
   EXPECT_THROW(factory.GetNewArquivoTiss(xml::TXml::Create("")), xml::EEmptyXml);
 }
 

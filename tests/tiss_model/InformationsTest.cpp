@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ModelFixtures.h"
-#include "tiss/model/ArquivoTissFactory.h"
+#include "tiss/bindings/VersionRegistry.h"
 #include "tiss/model/PtBrFormat.h"
 #include "xml/XmlWriter.h"
 
@@ -48,7 +48,7 @@ std::string Message(const std::string& transacao, const std::string& body) {
 TEST(InformationsTest, BatchOfGuides) {
   const xml::IXmlPtr xml = test::ModelFixture("lote_misto.xml");
   const std::string before = Render(xml);
-  const IArquivoTissPtr arquivo = TArquivoTissFactory().GetNewArquivoTiss(xml);
+  const IArquivoTissPtr arquivo = ArquivoTissFactory().GetNewArquivoTiss(xml);
   using G = std::pair<std::string, TGroupTexts>;
   EXPECT_EQ(Texts(arquivo->Informations()),
             (std::vector<G>{
@@ -75,7 +75,7 @@ TEST(InformationsTest, EmptyBatchShowsNoGuideValues) {
               "<ans:prestadorParaOperadora><ans:loteGuias><ans:numeroLote>9</ans:numeroLote>"
               "<ans:guiasTISS/></ans:loteGuias></ans:prestadorParaOperadora>"));
   const std::string before = Render(xml);
-  const TInformationGroupList groups = TArquivoTissFactory().GetNewArquivoTiss(xml)->Informations();
+  const TInformationGroupList groups = ArquivoTissFactory().GetNewArquivoTiss(xml)->Informations();
   ASSERT_EQ(groups.size(), 2u);
   EXPECT_EQ(Texts(groups)[0].second,
             (TGroupTexts{
@@ -87,7 +87,7 @@ TEST(InformationsTest, EmptyBatchShowsNoGuideValues) {
 
 TEST(InformationsTest, OtherTransactionsGetTheTissGroupOnly) {
   for (const char* transacao : {"CANCELA_GUIA", "MONITORAMENTO", "", "envio_lote_guias"}) {
-    const IArquivoTissPtr arquivo = TArquivoTissFactory().GetNewArquivoTiss(xml::TXml::Create(
+    const IArquivoTissPtr arquivo = ArquivoTissFactory().GetNewArquivoTiss(xml::TXml::Create(
         Message(transacao, "<ans:epilogo><ans:hash>ff</ans:hash></ans:epilogo>")));
     const auto texts = Texts(arquivo->Informations());
     ASSERT_EQ(texts.size(), 1u) << transacao;
@@ -99,7 +99,7 @@ TEST(InformationsTest, OtherTransactionsGetTheTissGroupOnly) {
 
 TEST(InformationsTest, EachCallIsANewListOfTheCurrentTree) {
   const xml::IXmlPtr xml = xml::TXml::Create(Message("CANCELA_GUIA", ""));
-  const IArquivoTissPtr arquivo = TArquivoTissFactory().GetNewArquivoTiss(xml);
+  const IArquivoTissPtr arquivo = ArquivoTissFactory().GetNewArquivoTiss(xml);
   const TInformationGroupList first = arquivo->Informations();
   arquivo->Hash().SetValue("abc");
   const TInformationGroupList second = arquivo->Informations();

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "ModelFixtures.h"
-#include "tiss/model/ArquivoTissFactory.h"
-#include "xml/TissExceptions.h"
+#include "tiss/bindings/VersionRegistry.h"
+#include "tiss/model/TissExceptions.h"
 #include "xml/XmlWriter.h"
 
 using namespace vexa;
@@ -16,7 +16,7 @@ namespace {
 
 IMensagemTissPtr Mensagem(const xml::IXmlPtr& xml) {
   auto mensagem =
-      std::dynamic_pointer_cast<IMensagemTiss>(TArquivoTissFactory().GetNewArquivoTiss(xml));
+      std::dynamic_pointer_cast<IMensagemTiss>(ArquivoTissFactory().GetNewArquivoTiss(xml));
   if (!mensagem) throw std::runtime_error("not a message");
   return mensagem;
 }
@@ -137,12 +137,17 @@ TEST(GuiaTissByPositionTest, OneLineDocument) {
     int64_t Line, Column;
     const char* Expected;
   } cases[] = {
-      {1, c1 - 1, "none"},                     // the last ">" of guiasTISS's start tag
-      {1, c1, "C1"},       {1, c2 - 1, "C1"},  // the ">" that ends the first guide
-      {1, c2, "C2"},  // the next guide's "<", not the guide that ends just before it
-      {1, s1 - 1, "C2"},   {1, s1, "S1"},  // also across kinds, though consultations are searched
-                                           // first
-      {1, end - 1, "S1"},  {1, end, "none"},  {2, c1, "none"}, {0, c1, "none"},
+      {1, c1 - 1, "none"},  // the last ">" of guiasTISS's start tag
+      {1, c1, "C1"},
+      {1, c2 - 1, "C1"},  // the ">" that ends the first guide
+      {1, c2, "C2"},      // the next guide's "<", not the guide that ends just before it
+      {1, s1 - 1, "C2"},
+      {1, s1, "S1"},  // also across kinds, though consultations are searched
+                      // first
+      {1, end - 1, "S1"},
+      {1, end, "none"},
+      {2, c1, "none"},
+      {0, c1, "none"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NumeroAt(lote, c.Line, c.Column), c.Expected) << c.Line << ":" << c.Column;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "tiss/model/TissBindingBase.h"
-#include "xml/TissExceptions.h"
+#include "tiss/model/TissExceptions.h"
 #include "xml/XmlWriter.h"
 
 // The monitoring group of the summary, over a minimal monitoring binding of the tests' own:

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "Monitoring1xxTestSupport.h"
+#include "tiss/bindings/VersionRegistry.h"
 #include "tiss/model/ArquivoTissVisitor.h"
 #include "tiss/model/TissEnums.h"
-#include "xml/TissExceptions.h"
+#include "tiss/model/TissExceptions.h"
 #include "xml/XmlExceptions.h"
 
 // How the monitoring versions 1.xx bind: the factory's versions, the body's levels and
@@ -77,7 +78,7 @@ class TCountingVisitor : public IArquivoTissVisitor {
 // ---- the versions in the factory ----
 
 TEST(Monitoring1xxFactory, TheSevenVersionsComeLastInTheirOrder) {
-  const TArquivoTissFactory factory;
+  const TArquivoTissFactory& factory = ArquivoTissFactory();
   const auto& classes = factory.ArquivoTissClasses();
   ASSERT_GE(classes.size(), 7u);
   const std::size_t first = classes.size() - 7;
@@ -114,7 +115,7 @@ TEST(Monitoring1xxFactory, OtherKindsAreNotImplementedInTheseVersions) {
   for (const auto& [text, versao] : cases) {
     SCOPED_TRACE(versao);
     try {
-      TArquivoTissFactory().GetNewArquivoTiss(vexa::xml::TXml::Create(text));
+      ArquivoTissFactory().GetNewArquivoTiss(vexa::xml::TXml::Create(text));
       ADD_FAILURE() << "bound";
     } catch (const vexa::tiss::ETissMessageNotImplemented& error) {
       EXPECT_STREQ(

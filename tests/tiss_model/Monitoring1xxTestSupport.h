@@ -10,7 +10,7 @@
 
 #include "platform/Windows1252.h"
 #include "support/TempFolder.h"
-#include "tiss/model/ArquivoTissFactory.h"
+#include "tiss/bindings/VersionRegistry.h"
 #include "tiss/model/BindingInterfaces.h"
 #include "xml/Xml.h"
 #include "xml/XmlWriter.h"
@@ -66,7 +66,7 @@ struct TBoundFile {
 
 inline TBoundFile BindText(const std::string& text) {
   TBoundFile file{vexa::xml::TXml::Create(text), nullptr, nullptr};
-  file.Arquivo = TArquivoTissFactory().GetNewArquivoTiss(file.Xml);
+  file.Arquivo = ArquivoTissFactory().GetNewArquivoTiss(file.Xml);
   file.Monitoramento = std::dynamic_pointer_cast<IMonitoramento>(file.Arquivo);
   EXPECT_TRUE(file.Monitoramento);
   return file;

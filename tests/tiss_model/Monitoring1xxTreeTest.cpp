@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "Monitoring1xxTestSupport.h"
+#include "support/BindingTree.h"
+#include "tiss/bindings/VersionRegistry.h"
 #include "tiss/bindings/monitoring/TissMonitoramentoV1.h"
-#include "tiss/bindings/v3_v4/BindingTree.h"
 #include "tiss/model/TissEnums.h"
 
 // The effective element trees of the monitoring versions 1.xx, against a reviewed golden file
@@ -54,7 +55,7 @@ vexa::xml::TXmlBindingClass MonitoringRoot(const TArquivoTissClass& versionClass
 }
 
 const TArquivoTissClass& VersionClass(const std::string& versao) {
-  const TArquivoTissClass* versionClass = TArquivoTissFactory().GetArquivoTissClass(versao);
+  const TArquivoTissClass* versionClass = ArquivoTissFactory().GetArquivoTissClass(versao);
   if (!versionClass) throw std::runtime_error("version not registered: " + versao);
   return *versionClass;
 }

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "Monitoring3xTestSupport.h"
+#include "tiss/bindings/VersionRegistry.h"
 #include "tiss/model/ArquivoTissVisitor.h"
-#include "xml/TissExceptions.h"
+#include "tiss/model/TissExceptions.h"
 #include "xml/XmlSchema.h"
 
 // The monitoring fixtures of TISS 3.01.00 to 3.03.03, one per form of the guide (a version
@@ -261,7 +262,7 @@ class Monitoring3xQualidade : public testing::TestWithParam<TVersao> {};
 TEST_P(Monitoring3xQualidade, BindsTheQualityRoot) {
   const auto xml = vexa::xml::TXml::Create(QualidadeText(GetParam()));
   const std::string before = vexa::xml::TXmlMappingWriter().Write(xml->DocumentNode(), false);
-  const IArquivoTissPtr arquivo = TArquivoTissFactory().GetNewArquivoTiss(xml);
+  const IArquivoTissPtr arquivo = ArquivoTissFactory().GetNewArquivoTiss(xml);
   const auto qualidade = std::dynamic_pointer_cast<IMonitoramentoQualidade>(arquivo);
   ASSERT_TRUE(qualidade);
   EXPECT_FALSE(std::dynamic_pointer_cast<IMonitoramento>(arquivo));
@@ -296,7 +297,7 @@ TEST(Monitoring3xQualidadeRefusal, AQualityFileBefore3_03_00IsNotImplemented) {
     SCOPED_TRACE(versao.Versao);
     const auto xml = vexa::xml::TXml::Create(QualidadeText(versao));
     try {
-      TArquivoTissFactory().GetNewArquivoTiss(xml);
+      ArquivoTissFactory().GetNewArquivoTiss(xml);
       ADD_FAILURE() << "bound";
     } catch (const vexa::tiss::ETissMessageNotImplemented& error) {
       EXPECT_EQ(error.what(),

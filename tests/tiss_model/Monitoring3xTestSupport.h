@@ -12,7 +12,7 @@
 
 #include "Monitoring1xxTestSupport.h"
 #include "platform/Windows1252.h"
-#include "tiss/model/ArquivoTissFactory.h"
+#include "tiss/bindings/VersionRegistry.h"
 #include "tiss/model/TissEnums.h"
 
 // The monitoring files of TISS 3.01.00 to 3.03.03 as the table-driven tests see them: one row
@@ -65,7 +65,7 @@ struct TVersao {
            ("tiss" + kind + "V" + Label().substr(1) + ".xsd");
   }
   const TArquivoTissClass& VersionClass() const {
-    const TArquivoTissClass* versionClass = TArquivoTissFactory().GetArquivoTissClass(Versao);
+    const TArquivoTissClass* versionClass = ArquivoTissFactory().GetArquivoTissClass(Versao);
     EXPECT_TRUE(versionClass) << Versao;
     return *versionClass;
   }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Monitoring3xTestSupport.h"
-#include "tiss/bindings/v3_v4/BindingTree.h"
+#include "support/BindingTree.h"
 
 // The effective element trees of the monitoring files of TISS 3.01.00 to 3.03.03, against
 // reviewed golden files and against each version's schemas.

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "V3_00_00TestSupport.h"
+#include "tiss/bindings/VersionRegistry.h"
 #include "tiss/model/ArquivoTissVisitor.h"
-#include "xml/TissExceptions.h"
+#include "tiss/model/TissExceptions.h"
 #include "xml/XmlSchema.h"
 
 using namespace v3_00_00_test;
@@ -559,7 +560,7 @@ TEST(V3_00_00Binding, AMonitoringFileOfThisVersionIsRefused) {
       "</ans:tipoTransacao></ans:identificacaoTransacao>"
       "<ans:versaoPadrao>3.00.00</ans:versaoPadrao></ans:cabecalho></ans:mensagemEnvioANS>");
   try {
-    TArquivoTissFactory().GetNewArquivoTiss(xml);
+    ArquivoTissFactory().GetNewArquivoTiss(xml);
     FAIL() << "no exception";
   } catch (const vexa::tiss::ETissMessageNotImplemented& error) {
     EXPECT_STREQ(error.what(), "Tipo de arquivo TISS não implementado na versão 3.00.00 do TISS.");

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/Windows1252.h"
-#include "tiss/model/ArquivoTissFactory.h"
+#include "tiss/bindings/VersionRegistry.h"
 #include "tiss/model/BindingInterfaces.h"
 #include "xml/Xml.h"
 #include "xml/XmlWriter.h"
@@ -45,7 +45,7 @@ struct TBoundFile {
 inline TBoundFile BindText(const std::string& text) {
   TBoundFile file{vexa::xml::TXml::Create(text), nullptr};
   file.Mensagem =
-      std::dynamic_pointer_cast<IMensagemTiss>(TArquivoTissFactory().GetNewArquivoTiss(file.Xml));
+      std::dynamic_pointer_cast<IMensagemTiss>(ArquivoTissFactory().GetNewArquivoTiss(file.Xml));
   EXPECT_TRUE(file.Mensagem);
   return file;
 }

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "tiss/bindings/v3_v4/BindingTree.h"
+#include "support/BindingTree.h"
 #include "tiss/bindings/v3_v4/TissV3_00_00.h"
 
 using namespace vexa::tiss::binding;

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "V3_04_00TestSupport.h"
-#include "tiss/bindings/v3_v4/BindingTree.h"
+#include "support/BindingTree.h"
+#include "tiss/bindings/VersionRegistry.h"
 
 // The effective element trees of 3.04.00 to 4.01.00, from the root class that the factory
 // binds for each version, held against reviewed golden files and against each version's schema.
@@ -43,7 +44,7 @@ const TTreeCase kTrees[] = {
 };
 
 vexa::xml::TXmlBindingClass RootClassOf(const TVersionCase& version) {
-  const TArquivoTissClass* versionClass = TArquivoTissFactory().GetArquivoTissClass(version.Versao);
+  const TArquivoTissClass* versionClass = ArquivoTissFactory().GetArquivoTissClass(version.Versao);
   EXPECT_NE(versionClass, nullptr);
   return versionClass ? versionClass->RootClasses[vexa::tiss::taMensagemTISS] : nullptr;
 }

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "V3_04_00TestSupport.h"
+#include "tiss/bindings/VersionRegistry.h"
 #include "tiss/model/ArquivoTissVisitor.h"
-#include "xml/TissExceptions.h"
+#include "tiss/model/TissExceptions.h"
 
 // The version classes of 3.04.00 to 4.01.00: their place in the factory, the file kinds they
 // refuse, the header's version element and the visitor.
@@ -22,7 +23,7 @@ std::string NameOf(const testing::TestParamInfo<TVersionCase>& info) {
 
 // Registered right after 3.03.03, in version order, each under its own text.
 TEST(V3_04_00Factory, RegistersTheVersionsAfter3_03_03InOrder) {
-  const TArquivoTissFactory factory;
+  const TArquivoTissFactory& factory = ArquivoTissFactory();
   const auto& classes = factory.ArquivoTissClasses();
   const auto at = std::find_if(classes.begin(), classes.end(),
                                [](const auto* c) { return c->GetVersao() == "3.03.03"; });
@@ -52,7 +53,7 @@ TEST_P(V3_04_00Version, RefusesMonitoringFilesNamingTheVersion) {
   for (const std::string tipo : {"MONITORAMENTO", "QUALIDADE"}) {
     SCOPED_TRACE(tipo);
     try {
-      TArquivoTissFactory().GetNewArquivoTiss(
+      ArquivoTissFactory().GetNewArquivoTiss(
           vexa::xml::TXml::Create(MonitoringFile(tipo, GetParam().Versao)));
       ADD_FAILURE() << "no exception";
     } catch (const vexa::tiss::ETissMessageNotImplemented& error) {

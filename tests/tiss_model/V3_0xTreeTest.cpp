@@ -9,7 +9,7 @@
 #include <string>
 
 #include "V3_0xTestSupport.h"
-#include "tiss/bindings/v3_v4/BindingTree.h"
+#include "support/BindingTree.h"
 
 using namespace v3_0x_test;
 using vexa::xml::TBindingContent;

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "V3_0xTestSupport.h"
-#include "xml/TissExceptions.h"
+#include "tiss/bindings/VersionRegistry.h"
+#include "tiss/model/TissExceptions.h"
 #include "xml/XmlExceptions.h"
 #include "xml/XmlSchema.h"
 #include "xml/XmlWriter.h"
@@ -21,8 +22,7 @@ class V3_0xVersion : public testing::TestWithParam<TVersao> {};
 // ---- the version class ----
 
 TEST_P(V3_0xVersion, IsRegisteredInTheFactoryUnderItsText) {
-  const TArquivoTissClass* registered =
-      TArquivoTissFactory().GetArquivoTissClass(GetParam().Versao);
+  const TArquivoTissClass* registered = ArquivoTissFactory().GetArquivoTissClass(GetParam().Versao);
   ASSERT_NE(registered, nullptr);
   EXPECT_EQ(registered, &GetParam().Class());
   EXPECT_EQ(registered->GetVersao(), GetParam().Versao);
@@ -111,7 +111,7 @@ TEST(V3_0xRefusal, AKindTheVersionLacksIsNotImplemented) {
     SCOPED_TRACE(std::string(refused.TipoTransacao) + " " + refused.Versao);
     const auto xml = vexa::xml::TXml::Create(SentToAns(refused.TipoTransacao, refused.Versao));
     try {
-      TArquivoTissFactory().GetNewArquivoTiss(xml);
+      ArquivoTissFactory().GetNewArquivoTiss(xml);
       ADD_FAILURE() << "no exception";
     } catch (const vexa::tiss::ETissMessageNotImplemented& error) {
       EXPECT_EQ(error.what(), std::string("Tipo de arquivo TISS não implementado na versão ") +

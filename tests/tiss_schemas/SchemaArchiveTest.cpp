@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "support/TempFolder.h"
+#include "tiss/model/TissExceptions.h"
 #include "tiss/schemas/SchemaArchive.h"
 #include "tiss/schemas/SchemaFiles.h"
-#include "xml/TissExceptions.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "LoteGuiasFixtures.h"
-#include "xml/TissExceptions.h"
+#include "tiss/validation/ValidationExceptions.h"
 
 namespace vexa::tiss::validation {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "MonitoramentoTestFixtures.h"
+#include "tiss/validation/ValidationExceptions.h"
 #include "tiss/validation/Validator.h"
-#include "xml/TissExceptions.h"
 
 // The monitoring batch group: the batch-size rule, the guide group's reference date and
 // competence, the order of the messages, the tree it builds, and that it never changes the file.

@@ -8,8 +8,8 @@
 
 #include "ValidationFixtures.h"
 #include "support/TempFolder.h"
+#include "tiss/model/TissExceptions.h"
 #include "tiss/validation/Schema.h"
-#include "xml/TissExceptions.h"
 
 namespace vexa::tiss::validation {
 namespace {

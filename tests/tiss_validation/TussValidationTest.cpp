@@ -9,7 +9,7 @@
 #include "tiss/validation/TussBuilder.h"
 #include "tiss/validation/TussDates.h"
 #include "tiss/validation/TussValidation.h"
-#include "xml/TissExceptions.h"
+#include "tiss/validation/ValidationExceptions.h"
 
 namespace vexa::tiss::validation {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/Windows1252.h"
-#include "tiss/model/ArquivoTissFactory.h"
+#include "tiss/bindings/VersionRegistry.h"
 #include "xml/Xml.h"
 
 // Files of the validation tests: read as the program reads them (Windows-1252) and bound
@@ -34,7 +34,7 @@ inline std::string ReadBytes(const std::filesystem::path& file) {
 inline binding::IArquivoTissPtr Bind(const std::string& text) {
   const xml::IXmlPtr xml = xml::TXml::Create(text);
   xml->Validate();
-  return binding::TArquivoTissFactory().GetNewArquivoTiss(xml);
+  return binding::ArquivoTissFactory().GetNewArquivoTiss(xml);
 }
 
 // The bound file of the bytes of a file, decoded as the program decodes files.

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "ValidationFixtures.h"
+#include "tiss/model/TissExceptions.h"
 #include "tiss/validation/DatabaseTuss.h"
 #include "tiss/validation/Validator.h"
-#include "xml/TissExceptions.h"
 
 namespace vexa::tiss::validation {
 namespace {

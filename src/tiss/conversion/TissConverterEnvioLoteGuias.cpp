@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "tiss/bindings/VersionRegistry.h"
 #include "tiss/conversion/VersionConverters.h"
 #include "xml/Xml.h"
 
@@ -101,7 +102,7 @@ std::string TTissConverterEnvioLoteGuias::Convert(IArquivoTiss& source,
                                                   std::string_view targetVersion,
                                                   const TConversionEdits& edits) const {
   CheckSource(source, targetVersion);
-  const TArquivoTissFactory factory;
+  const TArquivoTissFactory& factory = ArquivoTissFactory();
   const IMensagemTissPtr target = Bind(factory, Render(source), targetVersion);
   if (!edits.ObsoleteVersionElement.empty()) {
     RemoveHeaderElement(*target, edits.ObsoleteVersionElement);

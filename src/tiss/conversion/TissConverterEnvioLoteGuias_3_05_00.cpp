@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "tiss/bindings/VersionRegistry.h"
 #include "tiss/conversion/GuiaVisitor.h"
 #include "tiss/conversion/TissConverterEnvioLoteGuias.h"
 
@@ -82,7 +83,7 @@ class TPostPass final : public TGuiaVisitor {
 std::string TTissConverterEnvioLoteGuias_3_05_00::Up(const IArquivoTissPtr& source) {
   const std::string targetVersion = NextVersion();
   CheckSource(*source, targetVersion);
-  const TArquivoTissFactory factory;
+  const TArquivoTissFactory& factory = ArquivoTissFactory();
   const IMensagemTissPtr copy = Bind(factory, Render(*source), Version());
   FContratados.clear();
   TPrePass prePass(FContratados);

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "tiss/bindings/VersionRegistry.h"
 #include "tiss/conversion/EnumIdentifiers.h"
-#include "tiss/model/ArquivoTissFactory.h"
 #include "xml/Xml.h"
 
 namespace vexa::tiss::conversion {
@@ -110,7 +110,7 @@ std::string TVersionConverter::Convert(const binding::IArquivoTissPtr& source,
     throw EConversionNotSupported::Versao(fromVersion, targetVersion);
   }
 
-  const binding::TArquivoTissFactory factory;
+  const binding::TArquivoTissFactory& factory = binding::ArquivoTissFactory();
   binding::IArquivoTissPtr current = source;
   std::string text;
   for (auto version = path.begin(); version != std::next(target); ++version) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "tiss/bindings/VersionRegistry.h"
 #include "tiss/conversion/VersionConverters.h"
 #include "tiss/document/DocumentValidation.h"
-#include "tiss/model/ArquivoTissFactory.h"
 #include "tiss/model/BindingInterfaces.h"
 #include "tiss/model/GuiaPartInterfaces.h"
 #include "tiss/validation/Hash.h"
@@ -16,7 +16,7 @@ namespace vexa::tiss::document {
 namespace {
 
 binding::IArquivoTissPtr Bind(const std::string& text) {
-  return binding::TArquivoTissFactory().GetNewArquivoTiss(xml::TXml::Create(text));
+  return binding::ArquivoTissFactory().GetNewArquivoTiss(xml::TXml::Create(text));
 }
 
 // The batch of a guide-batch message; nothing for any other file.

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
-#include "tiss/model/ArquivoTissFactory.h"
+#include "tiss/bindings/VersionRegistry.h"
 #include "tiss/model/PtBrFormat.h"
+#include "tiss/model/TissExceptions.h"
 #include "tiss/schemas/SchemaFiles.h"
 #include "tiss/validation/DatabaseTuss.h"
 #include "tiss/validation/Validator.h"
-#include "xml/TissExceptions.h"
 #include "xml/Xml.h"
 
 namespace vexa::tiss::document {
@@ -62,7 +62,7 @@ TValidation ValidateText(const std::string& text, const TValidationSetup& setup)
     }
     validation.ValidXml = true;
     const binding::IArquivoTissPtr arquivoTiss =
-        binding::TArquivoTissFactory().GetNewArquivoTiss(xml);
+        binding::ArquivoTissFactory().GetNewArquivoTiss(xml);
     validation.VersaoTiss = arquivoTiss->Versao();
     const std::filesystem::path schemaFile = SchemaFileOf(setup.SchemaFolder, *arquivoTiss);
     SQLite::Database tussConnection =

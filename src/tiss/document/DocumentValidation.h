@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tiss/model/BindingInterfaces.h"
-#include "xml/ValidationMessage.h"
+#include "tiss/validation/ValidationMessages.h"
 #include "xml/XmlMessage.h"
 
 // The validation of a document text, as the desktop program runs it: well-formedness, the file

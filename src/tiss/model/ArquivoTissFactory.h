@@ -11,8 +11,8 @@ namespace vexa::tiss::binding {
 
 class TArquivoTissFactory {
  public:
-  // Registers the version classes, in their fixed search order.
-  TArquivoTissFactory();
+  // The version classes in their search order (the registry of tiss/bindings gives them).
+  explicit TArquivoTissFactory(const std::vector<TArquivoTissClassRef>& versions);
 
   // The first registered class whose version text equals versao exactly; nothing when none.
   const TArquivoTissClass* GetArquivoTissClass(std::string_view versao) const;

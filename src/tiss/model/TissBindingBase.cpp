@@ -5,9 +5,9 @@
 
 #include "platform/Utf8.h"
 #include "tiss/model/PtBrFormat.h"
+#include "tiss/model/TissExceptions.h"
 #include "tiss/model/TissUtils.h"
 #include "xml/MathUtils.h"
-#include "xml/TissExceptions.h"
 #include "xml/XmlUtils.h"
 #include "xml/XmlXPath.h"
 

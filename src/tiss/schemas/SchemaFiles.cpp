@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "xml/TissExceptions.h"
+#include "tiss/model/TissExceptions.h"
 
 namespace vexa::tiss::schemas {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tiss/validation/ValidationExceptions.h"
 #include "tiss/validation/ValidationUtils.h"
-#include "xml/TissExceptions.h"
 
 namespace vexa::tiss::validation {
 

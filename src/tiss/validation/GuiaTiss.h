@@ -6,7 +6,7 @@
 #include "tiss/model/BindingInterfaces.h"
 #include "tiss/validation/TussRepository.h"
 #include "tiss/validation/Validation.h"
-#include "xml/ValidationMessage.h"
+#include "tiss/validation/ValidationMessages.h"
 
 // The base of every rule below a guide kind of a guide batch: the rules that check one guide
 // at a time, and the groups that hand the guide on to them.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tiss/validation/MonitoramentoGuias.h"
-#include "xml/ValidationMessage.h"
+#include "tiss/validation/ValidationMessages.h"
 
 // The frame of the field rules of a monitoring guide, and the tables that say which rule checks
 // under each field key.

@@ -7,7 +7,7 @@
 
 #include "tiss/model/PtBrFormat.h"
 #include "tiss/validation/MonitoramentoCampoRules.h"
-#include "xml/TissExceptions.h"
+#include "tiss/validation/ValidationExceptions.h"
 
 namespace vexa::tiss::validation {
 namespace {

@@ -6,7 +6,7 @@
 #include <array>
 #include <unordered_set>
 
-#include "tiss/model/ArquivoTissFactory.h"
+#include "tiss/bindings/VersionRegistry.h"
 #include "tiss/validation/ValidationUtils.h"
 #include "xml/XmlUtils.h"
 
@@ -106,7 +106,7 @@ std::string WrongSignatureNames(const TNameList& tags) {
 
 std::string ExpectedPrefix(const binding::IArquivoTissPtr& arquivoTiss) {
   const binding::TArquivoTissClass* versionClass =
-      binding::TArquivoTissFactory().GetArquivoTissClass(arquivoTiss->Versao());
+      binding::ArquivoTissFactory().GetArquivoTissClass(arquivoTiss->Versao());
   return versionClass ? std::string(versionClass->GetNamespace()) : std::string();
 }
 

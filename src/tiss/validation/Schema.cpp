@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "tiss/model/TissExceptions.h"
 #include "tiss/validation/ValidationUtils.h"
-#include "xml/TissExceptions.h"
 #include "xml/XmlSchema.h"
 
 namespace vexa::tiss::validation {

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "tiss/validation/TussDates.h"
-#include "xml/TissExceptions.h"
+#include "tiss/validation/ValidationExceptions.h"
 
 namespace vexa::tiss::validation {
 

@@ -8,7 +8,7 @@
 
 #include "tiss/model/ArquivoTissVisitor.h"
 #include "tiss/validation/ValidationCatalogue.h"
-#include "xml/ValidationMessage.h"
+#include "tiss/validation/ValidationMessages.h"
 
 // The rule framework. Every check of a bound TISS file is a rule: a visitor of the data model
 // with its identity from the catalogue, its child rules in registration order and the messages

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "tiss/bindings/monitoring/MonitoramentoBindings.h"
-#include "tiss/bindings/v3_v4/GuiaPartBindings.h"
-#include "tiss/bindings/v3_v4/MensagemBindings.h"
-#include "tiss/bindings/v3_v4/ModelGetters.h"
+#include "tiss/bindings/common/GuiaPartBindings.h"
+#include "tiss/bindings/common/MensagemBindings.h"
+#include "tiss/bindings/common/ModelGetters.h"
+#include "tiss/bindings/common/MonitoramentoBindings.h"
 
 namespace vexa::tiss::binding {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "tiss/bindings/v3_v4/GuiaPartBindings.h"
-#include "tiss/bindings/v3_v4/ModelGetters.h"
+#include "tiss/bindings/common/GuiaPartBindings.h"
+#include "tiss/bindings/common/ModelGetters.h"
 #include "tiss/model/TissBindingBase.h"
 
 // The implementations of the five guides and of the lists of procedures and other expenses,

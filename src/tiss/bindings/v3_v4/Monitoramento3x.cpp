@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "tiss/bindings/monitoring/MonitoramentoBindings.h"
-#include "tiss/bindings/v3_v4/DeclarationPatches.h"
-#include "tiss/bindings/v3_v4/GuiaPartBindings.h"
-#include "tiss/bindings/v3_v4/ModelGetters.h"
+#include "tiss/bindings/common/DeclarationPatches.h"
+#include "tiss/bindings/common/GuiaPartBindings.h"
+#include "tiss/bindings/common/ModelGetters.h"
+#include "tiss/bindings/common/MonitoramentoBindings.h"
 #include "tiss/bindings/v3_v4/Monitoramento3xBindings.h"
 #include "xml/XmlExceptions.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tiss/bindings/v3_v4/ModelGetters.h"
+#include "tiss/bindings/common/ModelGetters.h"
 #include "tiss/model/TissBindingBase.h"
 
 // The root of a quality-monitoring file (TISS 3.03.00 to 3.03.03). The records of a monitoring

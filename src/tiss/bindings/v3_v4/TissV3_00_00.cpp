@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "tiss/bindings/common/MensagemBindings.h"
+#include "tiss/bindings/common/ModelGetters.h"
 #include "tiss/bindings/v3_v4/GuiaBindings.h"
-#include "tiss/bindings/v3_v4/MensagemBindings.h"
-#include "tiss/bindings/v3_v4/ModelGetters.h"
 
 namespace vexa::tiss::binding::v3_00_00 {
 namespace {

@@ -1,7 +1,7 @@
 #include "tiss/bindings/v3_v4/TissV3_02_00.h"
 
-#include "tiss/bindings/v3_v4/DeclarationPatches.h"
-#include "tiss/bindings/v3_v4/GuiaPartBindings.h"
+#include "tiss/bindings/common/DeclarationPatches.h"
+#include "tiss/bindings/common/GuiaPartBindings.h"
 #include "tiss/bindings/v3_v4/Monitoramento3x.h"
 
 namespace vexa::tiss::binding::v3_02_00 {

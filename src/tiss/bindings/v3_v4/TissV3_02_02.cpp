@@ -1,6 +1,6 @@
 #include "tiss/bindings/v3_v4/TissV3_02_02.h"
 
-#include "tiss/bindings/v3_v4/DeclarationPatches.h"
+#include "tiss/bindings/common/DeclarationPatches.h"
 #include "tiss/bindings/v3_v4/Monitoramento3x.h"
 
 namespace vexa::tiss::binding::v3_02_02 {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "tiss/bindings/v3_v4/DeclarationPatches.h"
+#include "tiss/bindings/common/DeclarationPatches.h"
 
 namespace vexa::tiss::binding::v3_04_00 {
 namespace {

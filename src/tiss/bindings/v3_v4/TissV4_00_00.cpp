@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "tiss/bindings/v3_v4/DeclarationPatches.h"
-#include "tiss/bindings/v3_v4/GuiaPartBindings.h"
+#include "tiss/bindings/common/DeclarationPatches.h"
+#include "tiss/bindings/common/GuiaPartBindings.h"
 
 namespace vexa::tiss::binding::v4_00_00 {
 namespace {

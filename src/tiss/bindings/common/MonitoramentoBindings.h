@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tiss/bindings/v3_v4/ModelGetters.h"
+#include "tiss/bindings/common/ModelGetters.h"
 #include "tiss/model/TissBindingBase.h"
 #include "xml/XmlBinding.h"
 

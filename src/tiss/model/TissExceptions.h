@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-// The exception family of the TISS library. Messages are UTF-8.
+// The exception family of the TISS library: files, versions and schemas. Messages are UTF-8.
 namespace vexa::tiss {
 
 class ETissException : public std::runtime_error {
@@ -49,14 +49,6 @@ class EInvalidTissFile : public ETissException {
   explicit EInvalidTissFile(std::string_view rootName);
 };
 
-// Failures of the terminology look-ups.
-class EValidationException : public ETissException {
- public:
-  using ETissException::ETissException;
-  static EValidationException TabelaSemEntidade(std::string_view tabela);
-  static EValidationException ManagerNotDefined();
-};
-
 // A batch-of-guides transaction whose batch holds no guide.
 class ELoteGuiasNotFound : public ETissException {
  public:
@@ -64,13 +56,3 @@ class ELoteGuiasNotFound : public ETissException {
 };
 
 }  // namespace vexa::tiss
-
-namespace vexa::tiss::validation {
-
-// A rule message built without its rule.
-class EValidationNotDefinedInMessageException : public ETissException {
- public:
-  explicit EValidationNotDefinedInMessageException(std::string_view messageClass);
-};
-
-}  // namespace vexa::tiss::validation

@@ -1,4 +1,4 @@
-#include "tiss/bindings/v3_v4/BindingTree.h"
+#include "support/BindingTree.h"
 
 #include <fmt/format.h>
 

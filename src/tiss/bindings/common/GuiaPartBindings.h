@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "tiss/bindings/v3_v4/ModelGetters.h"
+#include "tiss/bindings/common/ModelGetters.h"
 #include "tiss/model/GuiaPartInterfaces.h"
 #include "xml/XmlBinding.h"
 

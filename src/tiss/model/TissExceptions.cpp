@@ -1,4 +1,4 @@
-#include "xml/TissExceptions.h"
+#include "tiss/model/TissExceptions.h"
 
 #include <fmt/format.h>
 
@@ -23,15 +23,6 @@ EInvalidTissFile::EInvalidTissFile(std::string_view rootName)
           "O elemento raíz <{}> não é reconhecido como sendo de um tipo de arquivo TISS válido.",
           rootName)) {}
 
-EValidationException EValidationException::TabelaSemEntidade(std::string_view tabela) {
-  return EValidationException(
-      fmt::format("Tabela {} do TISS não possui entidade correspondente.", tabela));
-}
-
-EValidationException EValidationException::ManagerNotDefined() {
-  return EValidationException("Manager not defined.");
-}
-
 ELoteGuiasNotFound::ELoteGuiasNotFound()
     : ETissException(
           "Como o tipo da transação foi definida como sendo \"ENVIO_LOTE_GUIAS\", é necessário "
@@ -39,11 +30,3 @@ ELoteGuiasNotFound::ELoteGuiasNotFound()
           "localizadas guias TISS no conteúdo do XML.") {}
 
 }  // namespace vexa::tiss
-
-namespace vexa::tiss::validation {
-
-EValidationNotDefinedInMessageException::EValidationNotDefinedInMessageException(
-    std::string_view messageClass)
-    : ETissException(fmt::format("Validação não definida na mensagem do tipo {}", messageClass)) {}
-
-}  // namespace vexa::tiss::validation

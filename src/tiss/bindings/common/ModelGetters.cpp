@@ -1,4 +1,4 @@
-#include "tiss/bindings/v3_v4/ModelGetters.h"
+#include "tiss/bindings/common/ModelGetters.h"
 
 #include <fmt/format.h>
 

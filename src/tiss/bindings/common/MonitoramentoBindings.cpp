@@ -1,4 +1,4 @@
-#include "tiss/bindings/monitoring/MonitoramentoBindings.h"
+#include "tiss/bindings/common/MonitoramentoBindings.h"
 
 namespace vexa::tiss::binding {
 

@@ -1,4 +1,4 @@
-#include "tiss/bindings/v3_v4/MensagemBindings.h"
+#include "tiss/bindings/common/MensagemBindings.h"
 
 namespace vexa::tiss::binding {
 

@@ -1,20 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <regex>
-#include <set>
-#include <thread>
 
-#include "xml/TissExceptions.h"
-#include "xml/ValidationMessage.h"
+#include "tiss/validation/ValidationMessages.h"
 #include "xml/XmlMessage.h"
 
 namespace {
 
 using namespace vexa::xml;
 using namespace vexa::tiss::validation;
-using vexa::tiss::validation::EValidationNotDefinedInMessageException;
 
 class TFakeValidation : public IValidation {
  public:
@@ -249,26 +243,6 @@ TEST(MessageTest, ListKeepsInsertionOrderAcrossAddRangeAndRemove) {
   EXPECT_EQ(list.Count(), 3u);
   list.Clear();
   EXPECT_FALSE(list.Remove(first));
-}
-
-TEST(MessageTest, IdsAreUniqueBracedGuids) {
-  const std::regex guid("\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}");
-  std::set<std::string> ids;
-  for (int i = 0; i < 10000; ++i) {
-    auto message = TXmlMessage::CreateInfo("r", "", 0, 0, 0);
-    ASSERT_TRUE(std::regex_match(message->Id(), guid)) << message->Id();
-    ids.insert(message->Id());
-  }
-  EXPECT_EQ(ids.size(), 10000u);
-}
-
-TEST(MessageTest, IdsSortByCreationTime) {
-  std::vector<std::string> ids;
-  for (int i = 0; i < 5; ++i) {
-    ids.push_back(TXmlMessage::CreateInfo("r", "", 0, 0, 0)->Id());
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  for (std::size_t i = 1; i < ids.size(); ++i) EXPECT_LT(ids[i - 1], ids[i]);
 }
 
 }  // namespace

@@ -1,16 +1,19 @@
 // bench_tiss_check [FOLDER] [--runs N]: writes the benchmark's TISS files into FOLDER (a folder
 // under the system's temporary folder by default), checks that each is valid with xmllint, then
-// times whole validations of each file in one run:
+// times whole validations of each file in one run, on two cores and on one:
 //
 //   tiss-check   the program's validation (parse, factory, every rule with the file's schema)
 //   xml-check    the XML layer alone: parse and XSD check
 //   xmllint      xmllint --noout --stream --schema, the reference
 //
-// For each, the median wall time of N runs (5 by default), the peak resident memory and that
+// For each, the median wall time of N runs (3 by default), the peak resident memory and that
 // memory per MB of input; then the ratio of each to xmllint. tiss-check's messages are counted
 // by type, so that a file the program cannot bind yet, or a rule that fails, is plain to see.
+// Last, one tiss-check of 100 batches against xmllint run on each of them one after the other.
+// The rows are Markdown table rows.
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,10 +29,13 @@
 
 #include "TissCorpus.h"
 #include "platform/Windows1252.h"
+#include "tiss/validation/TussBuilder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using vexa::bench::TLayout;
+using vexa::bench::TRuleFindings;
 
 struct TInput {
   std::string Name;
@@ -43,11 +49,27 @@ struct TMeasure {
   int Status = 0;
 };
 
-// Runs a command with its output into a file and returns its wall time, peak memory and status.
-TMeasure Run(const std::vector<std::string>& command, const fs::path& output) {
+// The first `count` processors this process may run on.
+cpu_set_t FirstProcessors(int count) {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  sched_getaffinity(0, sizeof(allowed), &allowed);
+  cpu_set_t chosen;
+  CPU_ZERO(&chosen);
+  for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&chosen) < count; ++cpu) {
+    if (CPU_ISSET(cpu, &allowed)) CPU_SET(cpu, &chosen);
+  }
+  return chosen;
+}
+
+// Runs a command on the given processors, with its output into a file, and returns its wall
+// time, peak memory and status.
+TMeasure Run(const std::vector<std::string>& command, const fs::path& output,
+             const cpu_set_t& processors) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
+    sched_setaffinity(0, sizeof(processors), &processors);
     const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, STDOUT_FILENO);
     dup2(out, STDERR_FILENO);
@@ -64,9 +86,11 @@ TMeasure Run(const std::vector<std::string>& command, const fs::path& output) {
   return {elapsed.count(), usage.ru_maxrss / 1024.0, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
-TMeasure Median(const std::vector<std::string>& command, const fs::path& output, int runs) {
+// The median time of `runs` runs of `measure`, with the highest peak memory among them.
+template <class TMeasureOnce>
+TMeasure Median(int runs, TMeasureOnce measure) {
   std::vector<TMeasure> measures;
-  for (int i = 0; i < runs; ++i) measures.push_back(Run(command, output));
+  for (int i = 0; i < runs; ++i) measures.push_back(measure());
   std::sort(measures.begin(), measures.end(),
             [](const TMeasure& a, const TMeasure& b) { return a.Seconds < b.Seconds; });
   TMeasure median = measures[measures.size() / 2];
@@ -74,6 +98,10 @@ TMeasure Median(const std::vector<std::string>& command, const fs::path& output,
     median.PeakMegabytes = std::max(median.PeakMegabytes, measure.PeakMegabytes);
   }
   return median;
+}
+
+std::vector<std::string> XmllintCommand(const TInput& input) {
+  return {"xmllint", "--noout", "--stream", "--schema", input.Schema.string(), input.File.string()};
 }
 
 // The number of tiss-check's messages of each type, from its tab-separated output.
@@ -101,11 +129,42 @@ void WriteFile(const fs::path& file, const std::string& utf8) {
   std::ofstream(file, std::ios::binary) << vexa::platform::windows1252::FromUtf8(utf8);
 }
 
+// The build's fixture tables with the rows of the benchmark's own tables added: the terms its
+// monitoring files use.
+void BuildTussDatabase(const fs::path& folder, const fs::path& database) {
+  const fs::path csv = folder / "tuss-csv";
+  fs::remove_all(csv);
+  fs::copy(ZEZ_TUSS_FIXTURES, csv);
+  for (const auto& extra : fs::directory_iterator(ZEZ_BENCH_TUSS)) {
+    std::ifstream rows(extra.path(), std::ios::binary);
+    std::string header;
+    std::getline(rows, header);
+    std::ofstream(csv / extra.path().filename(), std::ios::binary | std::ios::app) << rows.rdbuf();
+  }
+  vexa::tiss::validation::BuildTussDatabase(csv, database);
+}
+
+double Megabytes(std::uintmax_t bytes) {
+  return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+void PrintHeader() {
+  fmt::print("| input | MB | cores | tool | seconds | peak MB | MB per input MB | ratio |\n");
+  fmt::print("|---|---:|---:|---|---:|---:|---:|---:|\n");
+}
+
+void PrintRow(std::string_view input, double megabytes, int cores, std::string_view tool,
+              const TMeasure& measure, const TMeasure& reference) {
+  fmt::print("| {} | {:.2f} | {} | {} | {:.3f} | {:.1f} | {:.2f} | {:.2f} |\n", input, megabytes,
+             cores, tool, measure.Seconds, measure.PeakMegabytes, measure.PeakMegabytes / megabytes,
+             measure.Seconds / reference.Seconds);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   fs::path folder = fs::temp_directory_path() / "zez-bench-tiss-check";
-  int runs = 5;
+  int runs = 3;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--runs" && i + 1 < argc) {
@@ -114,21 +173,43 @@ int main(int argc, char** argv) {
       folder = argument;
     }
   }
-  fs::create_directories(folder);
+  const fs::path batches = folder / "batches";
+  fs::create_directories(batches);
 
   const fs::path schemas = ZEZ_SCHEMA_DIR;
+  const fs::path spSadtSchema = schemas / "4.01.00" / "tissV4_01_00.xsd";
+  const fs::path monitoramentoSchema =
+      schemas / "monitoramento-1.02.00" / "tissMonitoramentoV1_02_00.xsd";
   const std::vector<TInput> inputs = {
-      {"SP/SADT batch, 100 guides, 4.01.00", folder / "lote-spsadt-4.01.00.xml",
-       schemas / "4.01.00" / "tissV4_01_00.xsd"},
+      {"SP/SADT batch, 100 guides, 4.01.00", folder / "lote-spsadt-4.01.00.xml", spSadtSchema},
       {"monitoring, 10,000 guides, 1.02.00", folder / "monitoramento-1.02.00.xml",
-       schemas / "monitoramento-1.02.00" / "tissMonitoramentoV1_02_00.xsd"},
+       monitoramentoSchema},
+      {"the same on one line", folder / "monitoramento-1.02.00-uma-linha.xml", monitoramentoSchema},
+      {"the same with 9 rule errors per guide", folder / "monitoramento-1.02.00-erros.xml",
+       monitoramentoSchema},
   };
+  constexpr int kBatches = 100;
+  std::vector<TInput> batchFiles;
+  for (int i = 1; i <= kBatches; ++i) {
+    batchFiles.push_back({"", batches / fmt::format("lote-{:03}.xml", i), spSadtSchema});
+  }
   // Generated in a child process: the tools are started from this one, whose memory a child
   // would otherwise count as its own until it runs the tool.
   const pid_t generator = fork();
+  const fs::path tuss = folder / "tuss.db";
   if (generator == 0) {
+    BuildTussDatabase(folder, tuss);
     WriteFile(inputs[0].File, vexa::bench::GenerateSpSadtBatch(100));
-    WriteFile(inputs[1].File, vexa::bench::GenerateMonitoramento(10000));
+    WriteFile(inputs[1].File,
+              vexa::bench::GenerateMonitoramento(10000, TRuleFindings::None, TLayout::Indented));
+    WriteFile(inputs[2].File,
+              vexa::bench::GenerateMonitoramento(10000, TRuleFindings::None, TLayout::OneLine));
+    WriteFile(inputs[3].File,
+              vexa::bench::GenerateMonitoramento(10000, TRuleFindings::Many, TLayout::Indented));
+    // Batches of 1 to 100 guides, as a folder of a month's work holds them.
+    for (int i = 0; i < kBatches; ++i) {
+      WriteFile(batchFiles[i].File, vexa::bench::GenerateSpSadtBatch(i + 1));
+    }
     _exit(0);
   }
   int generated = 0;
@@ -139,38 +220,67 @@ int main(int argc, char** argv) {
   }
 
   const fs::path output = folder / "output.txt";
-  for (const TInput& input : inputs) {
-    const TMeasure check = Run(
-        {"xmllint", "--noout", "--stream", "--schema", input.Schema.string(), input.File.string()},
-        output);
-    if (check.Status != 0) {
+  const cpu_set_t anyProcessor = FirstProcessors(CPU_SETSIZE);
+  std::vector<TInput> checked = inputs;
+  checked.push_back(batchFiles.front());
+  checked.push_back(batchFiles.back());
+  for (const TInput& input : checked) {
+    if (Run(XmllintCommand(input), output, anyProcessor).Status != 0) {
       std::cerr << fmt::format("{} does not validate:\n{}\n", input.File.string(),
                                FirstLine(output));
       return 1;
     }
   }
 
-  fmt::print("{:<38} {:>8}  {:<10} {:>9} {:>9} {:>9} {:>7}\n", "input", "MB", "tool", "seconds",
-             "peak MB", "MB/MB", "ratio");
-  for (const TInput& input : inputs) {
-    const double megabytes = static_cast<double>(fs::file_size(input.File)) / (1024.0 * 1024.0);
-    const TMeasure reference = Median(
-        {"xmllint", "--noout", "--stream", "--schema", input.Schema.string(), input.File.string()},
-        output, runs);
-    const TMeasure layer = Median(
-        {ZEZ_XML_CHECK, input.File.string(), "--schema", input.Schema.string()}, output, runs);
-    const TMeasure program = Median(
-        {ZEZ_TISS_CHECK, "--schemas", schemas.string(), "--format", "tsv", input.File.string()},
-        output, runs);
-    const auto row = [&](std::string_view tool, const TMeasure& measure) {
-      fmt::print("{:<38} {:>8.2f}  {:<10} {:>9.3f} {:>9.1f} {:>9.2f} {:>7.2f}\n", input.Name,
-                 megabytes, tool, measure.Seconds, measure.PeakMegabytes,
-                 measure.PeakMegabytes / megabytes, measure.Seconds / reference.Seconds);
-    };
-    row("xmllint", reference);
-    row("xml-check", layer);
-    row("tiss-check", program);
-    fmt::print("  tiss-check messages: {}\n", MessageCounts(output));
+  std::vector<std::string> notes;
+  PrintHeader();
+  for (const int cores : {2, 1}) {
+    const cpu_set_t processors = FirstProcessors(cores);
+    for (const TInput& input : inputs) {
+      const double megabytes = Megabytes(fs::file_size(input.File));
+      const auto measure = [&](const std::vector<std::string>& command) {
+        return Median(runs, [&] { return Run(command, output, processors); });
+      };
+      const TMeasure reference = measure(XmllintCommand(input));
+      const TMeasure layer =
+          measure({ZEZ_XML_CHECK, input.File.string(), "--schema", input.Schema.string()});
+      const TMeasure program = measure(
+          {ZEZ_TISS_CHECK, "--schemas", schemas.string(), "--format", "tsv", input.File.string()});
+      PrintRow(input.Name, megabytes, cores, "xmllint", reference, reference);
+      PrintRow(input.Name, megabytes, cores, "xml-check", layer, reference);
+      PrintRow(input.Name, megabytes, cores, "tiss-check", program, reference);
+      if (cores == 1) {
+        notes.push_back(
+            fmt::format("{}: tiss-check's messages: {}", input.Name, MessageCounts(output)));
+      }
+    }
+
+    // One tiss-check of every batch against one xmllint after the other on each.
+    std::uintmax_t bytes = 0;
+    std::vector<std::string> command = {
+        ZEZ_TISS_CHECK, "--schemas", schemas.string(), "--tuss", tuss.string(), "--format", "tsv"};
+    for (const TInput& batch : batchFiles) {
+      bytes += fs::file_size(batch.File);
+      command.push_back(batch.File.string());
+    }
+    const TMeasure reference = Median(runs, [&] {
+      TMeasure all;
+      for (const TInput& batch : batchFiles) {
+        const TMeasure one = Run(XmllintCommand(batch), output, processors);
+        all.Seconds += one.Seconds;
+        all.PeakMegabytes = std::max(all.PeakMegabytes, one.PeakMegabytes);
+      }
+      return all;
+    });
+    const TMeasure program = Median(runs, [&] { return Run(command, output, processors); });
+    const std::string name = fmt::format("{} SP/SADT batches of 1 to 100 guides", kBatches);
+    PrintRow(name, Megabytes(bytes), cores, "xmllint, one by one", reference, reference);
+    PrintRow(name, Megabytes(bytes), cores, "tiss-check", program, reference);
+    if (cores == 1) {
+      notes.push_back(fmt::format("{}: tiss-check's messages: {}", name, MessageCounts(output)));
+    }
   }
+  fmt::print("\n");
+  for (const std::string& note : notes) fmt::print("{}\n", note);
   return 0;
 }

@@ -12,9 +12,10 @@ namespace {
 
 constexpr std::string_view kHashMarker = "@HASH@";
 
-// A procedure code in force in the terminology tables that the build's tuss.db holds, so that
+// Procedure codes in force in the terminology tables that the build's tuss.db holds, so that
 // the files get no terminology errors.
 constexpr std::string_view kCodigoProcedimento = "10101012";
+constexpr std::string_view kCodigosMonitoramento[] = {"10101012", "10101020", "10101039"};
 
 // The file with its hash: the digest of its texts before the epilogue, in the standard's code
 // page.
@@ -155,11 +156,11 @@ constexpr std::string_view kMonitoramentoGuideHead = R"(      <ans:guiaMonitoram
           <ans:CNES>1234567</ans:CNES>
           <ans:identificadorExecutante>1</ans:identificadorExecutante>
           <ans:codigoCNPJ_CPF>11222333000181</ans:codigoCNPJ_CPF>
-          <ans:municipioExecutante>355030</ans:municipioExecutante>
+          <ans:municipioExecutante>{city}</ans:municipioExecutante>
         </ans:dadosContratadoExecutante>
         <ans:dadosBeneficiario>
           <ans:identBeneficiario>
-            <ans:numeroCartaoNacionalSaude>898001234567890</ans:numeroCartaoNacionalSaude>
+            <ans:numeroCartaoNacionalSaude>{card}</ans:numeroCartaoNacionalSaude>
             <ans:sexo>3</ans:sexo>
             <ans:dataNascimento>1980-01-15</ans:dataNascimento>
             <ans:municipioResidencia>355030</ans:municipioResidencia>
@@ -175,7 +176,7 @@ constexpr std::string_view kMonitoramentoGuideHead = R"(      <ans:guiaMonitoram
         <ans:dataProtocoloCobranca>2024-04-15</ans:dataProtocoloCobranca>
         <ans:dataPagamento>2024-04-25</ans:dataPagamento>
         <ans:dataProcessamentoGuia>2024-04-20</ans:dataProcessamentoGuia>
-        <ans:valoresGuia>
+{attendance}        <ans:valoresGuia>
           <ans:valorTotalInformado>{total}</ans:valorTotalInformado>
           <ans:valorProcessado>{total}</ans:valorProcessado>
           <ans:valorTotalPagoProcedimentos>{total}</ans:valorTotalPagoProcedimentos>
@@ -194,7 +195,7 @@ constexpr std::string_view kMonitoramentoGuideHead = R"(      <ans:guiaMonitoram
 
 constexpr std::string_view kMonitoramentoProcedure = R"(        <ans:procedimentos>
           <ans:identProcedimento>
-            <ans:codigoTabela>22</ans:codigoTabela>
+            <ans:codigoTabela>{table}</ans:codigoTabela>
             <ans:Procedimento>
               <ans:codigoProcedimento>{code}</ans:codigoProcedimento>
             </ans:Procedimento>
@@ -208,6 +209,28 @@ constexpr std::string_view kMonitoramentoProcedure = R"(        <ans:procediment
         </ans:procedimentos>
 )";
 
+// What an SP/SADT guide of the contracted network must tell of its attendance.
+constexpr std::string_view kMonitoramentoAtendimento =
+    R"(        <ans:caraterAtendimento>1</ans:caraterAtendimento>
+        <ans:tipoAtendimento>05</ans:tipoAtendimento>
+        <ans:regimeAtendimento>01</ans:regimeAtendimento>
+)";
+
+// The values of a monitoring guide that the rules check, right and wrong.
+struct TMonitoramentoValues {
+  std::string_view City;
+  std::string_view Card;
+  std::string_view Attendance;
+  std::string_view TableOfReference;
+  bool RepeatedCodes;
+};
+
+constexpr TMonitoramentoValues kRightValues{"3550308", "898001234567808", kMonitoramentoAtendimento,
+                                            "22", false};
+// 355030 is no city of tuss.db, the card's check digit is wrong, the attendance is missing,
+// table 00 is no term of table 87 and the three procedures share one code.
+constexpr TMonitoramentoValues kWrongValues{"355030", "898001234567890", "", "00", true};
+
 constexpr std::string_view kMonitoramentoGuideTail = "      </ans:guiaMonitoramento>\n";
 
 constexpr std::string_view kMonitoramentoTail = R"(    </ans:operadoraParaANS>
@@ -217,6 +240,20 @@ constexpr std::string_view kMonitoramentoTail = R"(    </ans:operadoraParaANS>
   </ans:epilogo>
 </ans:mensagemEnvioANS>
 )";
+
+// The text without its line breaks and the blanks that indent the next line.
+std::string OnOneLine(const std::string& text) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != '\n') {
+      result += text[at];
+      continue;
+    }
+    while (at + 1 < text.size() && text[at + 1] == ' ') ++at;
+  }
+  return result;
+}
 
 std::string WithCrLf(const std::string& text) {
   std::string result;
@@ -251,7 +288,9 @@ std::string GenerateSpSadtBatch(int guides) {
   return WithHash(WithCrLf(text));
 }
 
-std::string GenerateMonitoramento(int guides) {
+std::string GenerateMonitoramento(int guides, TRuleFindings findings, TLayout layout) {
+  const TMonitoramentoValues& values =
+      findings == TRuleFindings::None ? kRightValues : kWrongValues;
   std::string text(kMonitoramentoHead);
   for (int guide = 1; guide <= guides; ++guide) {
     std::string procedures;
@@ -259,18 +298,20 @@ std::string GenerateMonitoramento(int guides) {
     for (int item = 1; item <= 3; ++item) {
       const long value = 2000 + 125L * item + guide % 11;
       guideTotal += value;
-      procedures +=
-          fmt::format(fmt::runtime(kMonitoramentoProcedure), fmt::arg("code", kCodigoProcedimento),
-                      fmt::arg("value", Amount(value)));
+      const std::string_view code = kCodigosMonitoramento[values.RepeatedCodes ? 0 : item - 1];
+      procedures += fmt::format(fmt::runtime(kMonitoramentoProcedure),
+                                fmt::arg("table", values.TableOfReference), fmt::arg("code", code),
+                                fmt::arg("value", Amount(value)));
     }
     text += fmt::format(fmt::runtime(kMonitoramentoGuideHead), fmt::arg("guide", guide),
-                        fmt::arg("plan", 400000000 + guide % 50),
+                        fmt::arg("plan", 400000000 + guide % 50), fmt::arg("city", values.City),
+                        fmt::arg("card", values.Card), fmt::arg("attendance", values.Attendance),
                         fmt::arg("total", Amount(guideTotal)));
     text += procedures;
     text += kMonitoramentoGuideTail;
   }
   text += kMonitoramentoTail;
-  return WithHash(WithCrLf(text));
+  return WithHash(layout == TLayout::Indented ? WithCrLf(text) : OnOneLine(text));
 }
 
 }  // namespace vexa::bench

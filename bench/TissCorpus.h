@@ -2,15 +2,27 @@
 
 #include <string>
 
+#include "TissLikeCorpus.h"
+
 // Valid TISS files for the validation benchmark, each with its right hash. The same arguments
-// always give the same text; lines end in CR LF, two blanks per level.
+// always give the same text.
 namespace vexa::bench {
 
-// A TISS 4.01.00 message sending a batch of SP/SADT guides, each with five procedures.
+// Whether the business rules find something in a file.
+enum class TRuleFindings {
+  // Every value right against the build's tuss.db: each rule gives at most its success.
+  None,
+  // Nine errors in every guide (terminology, card, city, repeated codes, missing fields), so
+  // that the messages' cost shows.
+  Many,
+};
+
+// A TISS 4.01.00 message sending a batch of SP/SADT guides, each with five procedures; no rule
+// finds anything in it. Indented, CR LF.
 std::string GenerateSpSadtBatch(int guides);
 
 // A monitoring file of version 1.02.00 from an operator to ANS, each guide with three
 // procedures.
-std::string GenerateMonitoramento(int guides);
+std::string GenerateMonitoramento(int guides, TRuleFindings findings, TLayout layout);
 
 }  // namespace vexa::bench

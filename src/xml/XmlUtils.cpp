@@ -24,20 +24,25 @@ namespace {
 class TWholeTextPattern {
  public:
   static constexpr std::size_t kMaxLength = 64;
+  static constexpr uint32_t kMatchPairs = 8;
 
   explicit TWholeTextPattern(const char* pattern) {
     int error = 0;
     PCRE2_SIZE offset = 0;
     FCode.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED,
                               PCRE2_ANCHORED | PCRE2_ENDANCHORED, &error, &offset, nullptr));
+    // Values are matched by the million in a large file; without JIT the match still works.
+    if (FCode) pcre2_jit_compile(FCode.get(), PCRE2_JIT_COMPLETE);
   }
 
   // Raises std::runtime_error when the engine fails.
   bool Matches(std::string_view text) const {
     if (!FCode) throw std::runtime_error("regular expression not compiled");
     if (text.size() > kMaxLength) return false;
-    std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> match(
-        pcre2_match_data_create_from_pattern(FCode.get(), nullptr), &pcre2_match_data_free);
+    // Only whether it matches counts, so one small match block per thread serves every pattern
+    // (a pattern with more groups fills only the first pairs).
+    thread_local const std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> match(
+        pcre2_match_data_create(kMatchPairs, nullptr), &pcre2_match_data_free);
     if (!match) throw std::runtime_error("regular expression without memory");
     const int rc = pcre2_match(FCode.get(), reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(),
                                0, PCRE2_NOTEMPTY, match.get(), nullptr);

@@ -187,6 +187,7 @@ void TLoteGuiaTissValidation<TGuia>::Visit(const binding::ILoteGuiasPtr& lote) {
   // Guide by guide, and within a guide rule by rule.
   ClearValidationMessages();
   SetValidated();
+  const TTussRepository::TReadScope reading(FTussManager.get());
   for (const std::shared_ptr<TGuia>& guia : lista->AsReadOnlyList()) {
     for (const TValidationPtr& rule : Validations()) {
       guia->Accept(*rule);

@@ -88,6 +88,7 @@ void TMonitoramentoLoteValidation::Visit(const binding::IMonitoramentoPtr& monit
   SetValidated();
   FLoteComMaisDeDezMilGuias->Visit(monitoramento);
   AddValidationMessages(FLoteComMaisDeDezMilGuias->ValidationMessages());
+  const TTussRepository::TReadScope reading(FTussManager.get());
   const auto guias = monitoramento->OperadoraParaAns()->GuiasMonitoramento();
   const int count = guias->Count();
   for (int i = 0; i < count; ++i) {

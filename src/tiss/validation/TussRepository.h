@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "tiss/validation/TussSchema.h"
@@ -32,6 +33,21 @@ class TTussRepository {
   TTussRepository(const TTussRepository&) = delete;
   TTussRepository& operator=(const TTussRepository&) = delete;
 
+  // While one is alive, the repository keeps every answer and runs its statements in one read
+  // transaction instead of taking the database's lock each time: a batch asks about the same
+  // few codes again and again. A validation holds one over its whole run; outside, every
+  // look-up reads the database again.
+  class TReadScope {
+   public:
+    explicit TReadScope(TTussRepository* repository);
+    ~TReadScope();
+    TReadScope(const TReadScope&) = delete;
+    TReadScope& operator=(const TReadScope&) = delete;
+
+   private:
+    TTussRepository* FRepository;
+  };
+
   // DATA_INICIO_VIGENCIA of the term in its table, or nullopt when the table lacks it.
   std::optional<xml::TDate> DataInicioVigencia(const TTussTermTable& ATabela,
                                                const std::string& ACodigo);
@@ -40,7 +56,8 @@ class TTussRepository {
   std::optional<xml::TDate> DataInativacao(const std::string& ATabela, const std::string& ACodigo);
 
   // The TB_TUSS_64 periods of the term, earliest start first.
-  std::vector<TTuss64Periodo> Periodos64(const std::string& ATabela, const std::string& ACodigo);
+  const std::vector<TTuss64Periodo>& Periodos64(const std::string& ATabela,
+                                                const std::string& ACodigo);
 
   // Whether TB_CIDADE holds the municipality code.
   bool ExisteCidade(const std::string& ACodigo);
@@ -49,9 +66,25 @@ class TTussRepository {
   // The prepared form of a statement, made on first use and kept for the repository's life.
   SQLite::Statement& Prepared(const std::string& sql);
   std::optional<xml::TDate> SingleDate(SQLite::Statement& statement);
+  std::vector<TTuss64Periodo> AskPeriodos64(const std::string& ATabela, const std::string& ACodigo);
+  // Inside a read scope, opens the read transaction before the first statement, unless one is
+  // already open on the connection (another repository's): then that one serves.
+  void BeginReading();
+  void EndReadScope();
+  // The answer kept for key inside a read scope; asked for every time outside.
+  template <class TValue, class TAsk>
+  const TValue& Remembered(std::unordered_map<std::string, TValue>& answers, std::string key,
+                           TAsk ask);
 
   SQLite::Database& FConnection;
+  int FReadScopes = 0;
+  bool FOwnsTransaction = false;
   std::map<std::string, SQLite::Statement> FStatements;
+  // Answers by table and code inside a read scope.
+  std::unordered_map<std::string, std::optional<xml::TDate>> FInicioVigencia;
+  std::unordered_map<std::string, std::optional<xml::TDate>> FInativacao;
+  std::unordered_map<std::string, std::vector<TTuss64Periodo>> FPeriodos64;
+  std::unordered_map<std::string, bool> FCidades;
 };
 
 }  // namespace vexa::tiss::validation

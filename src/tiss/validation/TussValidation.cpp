@@ -103,7 +103,7 @@ TTuss64Validation::TTuss64Validation(TTussRepository& AManager, xml::TDate AData
     : TTussLookup(AManager, ADataReferencia, std::move(ATabela), std::move(ACodigo)) {}
 
 TValidationReturn TTuss64Validation::LookUp() {
-  const auto periodos = FManager.Periodos64(FTabela, FCodigo);
+  const auto& periodos = FManager.Periodos64(FTabela, FCodigo);
   if (periodos.empty()) return TValidationReturn::vrNaoEncontrado;
 
   for (std::size_t i = 0; i < periodos.size(); ++i) {

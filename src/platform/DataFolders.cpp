@@ -52,6 +52,15 @@ fs::path UserDataLocation() {
   return HomeDirectory() / ".local" / "share";
 }
 
+// The XDG rule: $XDG_CONFIG_HOME when it holds an absolute path, else ~/.config.
+fs::path UserConfigLocation() {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr) {
+    fs::path location(xdg);
+    if (location.is_absolute()) return location;
+  }
+  return HomeDirectory() / ".config";
+}
+
 #endif
 
 fs::path Created(fs::path folder) {
@@ -72,6 +81,14 @@ fs::path TConstantes::ZelvanoDirectory() {
 
 fs::path TConstantes::SchemaTissDirectory() {
   return ZelvanoDirectory() / "schemas" / "tiss";
+}
+
+fs::path TConstantes::ConfigDirectory() {
+#ifdef _WIN32
+  return ZelvanoDirectory();
+#else
+  return Created(UserConfigLocation() / "MorvessaTISS" / "ZezovedUROZ");
+#endif
 }
 
 fs::path TConstantes::ProgramDirectory() {

@@ -19,6 +19,9 @@ class TConstantes {
   static std::filesystem::path ZelvanoDirectory();
   // ZelvanoDirectory/schemas/tiss; not created (the schema unpacking fills it).
   static std::filesystem::path SchemaTissDirectory();
+  // The per-user settings folder: ZelvanoDirectory on Windows; elsewhere
+  // $XDG_CONFIG_HOME (else ~/.config)/MorvessaTISS/ZezovedUROZ. Created when missing.
+  static std::filesystem::path ConfigDirectory();
   // The folder of the running executable, where tuss.db and the program's own files lie.
   static std::filesystem::path ProgramDirectory();
 };

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace zelvano::ui {
+
+// The kinds of the program's message box.
+enum class TMsgDlgType { Warning, Error, Information, Confirmation, Custom };
+
+// The button that a yes/no question selects by default.
+enum TBotao { bSim = 0, bNao = 1 };
+
+// Every modal box and file dialog the windows open; tests replace it so that no test runs a
+// modal loop.
+class IDialogs {
+ public:
+  virtual ~IDialogs() = default;
+
+  enum class TIcon { Information, Warning, Error, Question };
+
+  virtual void ShowMessage(const QString& caption, const QString& text, TIcon icon) = 0;
+  virtual bool AskYesNo(const QString& caption, const QString& text, bool yesIsDefault) = 0;
+};
+
+// The program's standard boxes, through the dialogs in use.
+class TDialogUtils {
+ public:
+  TDialogUtils() = delete;
+
+  // An OK box captioned "Atenção", "Erro" or "Informação"; the confirmation and custom kinds
+  // show nothing.
+  static void ShowMessage(const QString& mensagem, TMsgDlgType tipo);
+  // True when the user answered Sim.
+  static bool JanelaSimNao(const QString& titulo, const QString& mensagem, TBotao BotaoSelecionado);
+
+  static IDialogs& Dialogs();
+  // Replaces the dialogs in use (the real ones when given nothing); returns the previous ones.
+  static std::unique_ptr<IDialogs> SetDialogs(std::unique_ptr<IDialogs> dialogs);
+};
+
+// The real boxes.
+class TQtDialogs : public IDialogs {
+ public:
+  void ShowMessage(const QString& caption, const QString& text, TIcon icon) override;
+  bool AskYesNo(const QString& caption, const QString& text, bool yesIsDefault) override;
+};
+
+}  // namespace zelvano::ui

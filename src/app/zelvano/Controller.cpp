@@ -1,0 +1,218 @@
+#include "app/zelvano/Controller.h"
+
+#include <fmt/format.h>
+
+#include <system_error>
+
+#include "app/settings/ConfigIni.h"
+#include "app/zelvano/Exceptions.h"
+#include "platform/Utf8.h"
+#include "platform/Windows1252.h"
+#include "tiss/document/DocumentFile.h"
+#include "tiss/validation/DatabaseTuss.h"
+
+namespace zelvano {
+
+namespace fs = std::filesystem;
+namespace document = vexa::tiss::document;
+
+namespace {
+
+struct TLostCharacter {
+  std::string Character;
+  int Line;
+};
+
+// The first character that a trip through Windows-1252 changes, with its line.
+std::optional<TLostCharacter> FirstLostCharacter(const std::string& text) {
+  namespace utf8 = vexa::platform::utf8;
+  const std::string kept = vexa::platform::windows1252::Substitute(text);
+  if (kept == text) return std::nullopt;
+  int line = 1;
+  for (std::size_t pos = 0, keptPos = 0; pos < text.size();) {
+    const std::size_t start = pos;
+    const char32_t original = utf8::Next(text, pos);
+    if (original != utf8::Next(kept, keptPos)) {
+      return TLostCharacter{text.substr(start, pos - start), line};
+    }
+    if (original == U'\n') ++line;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+TZelvanoController::TZelvanoController(std::shared_ptr<IValidationExecutor> executor,
+                                       TValidationRoad road)
+    : FExecutor(std::move(executor)), FRoad(std::move(road)) {}
+
+std::shared_ptr<TZelvanoController> TZelvanoController::Create(
+    std::shared_ptr<IValidationExecutor> executor, TValidationRoad road) {
+  return std::shared_ptr<TZelvanoController>(
+      new TZelvanoController(std::move(executor), std::move(road)));
+}
+
+void TZelvanoController::NotifyStateChange() {
+  FEvents.OnStateChange().Notify(TStateChangeArgs(FFileName, FFileStateFlags));
+}
+
+void TZelvanoController::LoadFromFile(const std::string& AFileName) {
+  if (AFileName == FFileName) return;
+  std::error_code error;
+  if (!fs::exists(fs::u8path(AFileName), error)) {
+    throw EFileNotFound(fmt::format("O arquivo \"{}\" não existe.", AFileName));
+  }
+  if (FFileStateFlags.Contains(sfAberto)) {
+    throw EAlreadyFileLoaded("Já existe um arquivo aberto. Feche-o antes para poder abrir outro.");
+  }
+  // Read first: a file that cannot be read leaves the controller closed.
+  std::string content = document::ReadDocument(fs::u8path(AFileName));
+  FFileName = AFileName;
+  FVersaoTiss.clear();
+  FFileStateFlags = {sfAberto};
+  ++FGeneration;
+  FEvents.OnFileOpen().Notify(TFileOpenArgs(FFileStateFlags, FFileName, std::move(content)));
+  NotifyStateChange();
+}
+
+void TZelvanoController::CloseFile() {
+  if (!FFileStateFlags.Contains(sfAberto)) {
+    throw EFileNotLoaded("Não é possível alterar o Xml, pois não tem arquivo carregado.");
+  }
+  TFileCloseArgs args(FFileName, FFileStateFlags);
+  FEvents.OnFileClose().Notify(args);
+  if (!args.CanClose()) return;
+  FFileName.clear();
+  FVersaoTiss.clear();
+  FFileStateFlags = {};
+  FPending.reset();
+  ++FGeneration;
+  NotifyStateChange();
+}
+
+void TZelvanoController::Modify() {
+  if (!FFileStateFlags.Contains(sfAberto)) {
+    throw EFileNotLoaded("Não é possível alterar o Modified, pois não tem arquivo carregado.");
+  }
+  if (FFileStateFlags.Contains(sfModificado)) return;
+  FFileStateFlags.Include(sfModificado);
+  NotifyStateChange();
+}
+
+void TZelvanoController::Validate(const std::string& Xml,
+                                  TEnabledValidationsPtr AEnabledValidations) {
+  if (!FFileStateFlags.Contains(sfAberto)) {
+    throw EFileNotLoaded("Para validar um XML, é necessário ter um arquivo carregado.");
+  }
+  if (!AEnabledValidations) AEnabledValidations = std::make_shared<const TEnabledValidations>();
+  if (FFileStateFlags.Contains(sfValidando)) {
+    FPending = TPendingValidation{Xml, std::move(AEnabledValidations)};
+    return;
+  }
+  StartValidation(Xml, std::move(AEnabledValidations));
+}
+
+void TZelvanoController::StartValidation(const std::string& Xml,
+                                         TEnabledValidationsPtr enabledValidations) {
+  FVersaoTiss.clear();
+  FFileStateFlags.Include(sfValidando);
+  FFileStateFlags.Exclude(sfValidado);
+  FFileStateFlags.Exclude(sfValido);
+  FFileStateFlags.Exclude(sfInvalido);
+  NotifyStateChange();
+
+  document::TValidationSetup setup{FSchemaTissPath,
+                                   vexa::tiss::validation::TDatabaseTuss::DatabaseFileName()};
+  if (std::string email = TServiceSettings().SupportEmail(); !email.empty()) {
+    setup.SupportEmail = std::move(email);
+  }
+  auto validation = std::make_shared<document::TValidation>();
+  auto roadFailure = std::make_shared<std::exception_ptr>();
+  FExecutor->Run(
+      [validation, roadFailure, road = FRoad, xml = Xml, setup = std::move(setup)] {
+        try {
+          *validation = road(xml, setup);
+        } catch (...) {
+          // The road ends every failure as a message; this keeps anything else off the thread.
+          *roadFailure = std::current_exception();
+        }
+      },
+      [weak = weak_from_this(), generation = FGeneration, validation, roadFailure,
+       enabledValidations] {
+        const auto self = weak.lock();
+        if (!self || self->FGeneration != generation) return;
+        self->FinishValidation(validation, *roadFailure, *enabledValidations);
+      });
+}
+
+void TZelvanoController::FinishValidation(std::shared_ptr<document::TValidation> validation,
+                                          std::exception_ptr roadFailure,
+                                          const TEnabledValidations& enabledValidations) {
+  FVersaoTiss = validation->VersaoTiss;
+  // An unexpected exception is published as its fatal message, then raised again.
+  std::exception_ptr failure = roadFailure ? roadFailure : validation->Unexpected;
+  if (!roadFailure) {
+    try {
+      Publish(validation, enabledValidations);
+    } catch (...) {
+      // A listener's failure: the result stays published once; the failure goes on below.
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  FFileStateFlags.Exclude(sfValidando);
+  NotifyStateChange();
+  if (FPending) {
+    TPendingValidation next = std::move(*FPending);
+    FPending.reset();
+    StartValidation(next.Xml, std::move(next.EnabledValidations));
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+void TZelvanoController::Publish(const std::shared_ptr<document::TValidation>& validation,
+                                 const TEnabledValidations& enabledValidations) {
+  document::TPublishedValidation published = document::Publish(*validation, enabledValidations);
+  FFileStateFlags.Exclude(sfValidando);
+  FFileStateFlags.Include(sfValidado);
+  FFileStateFlags.Include(published.Valid ? sfValido : sfInvalido);
+  FEvents.OnValidate().Notify(TValidateArgs(FFileName, FFileStateFlags, validation->ValidXml,
+                                            validation->ArquivoTiss, std::move(published.Messages),
+                                            validation));
+}
+
+bool TZelvanoController::MaySave(const std::string& Xml, const std::string& fileName) {
+  const std::optional<TLostCharacter> lost = FirstLostCharacter(Xml);
+  if (!lost) return true;
+  TLossySaveArgs args(fileName, FFileStateFlags, lost->Character, lost->Line);
+  FEvents.OnLossySave().Notify(args);
+  return args.CanSave();
+}
+
+void TZelvanoController::Write(const std::string& Xml, const std::string& fileName) {
+  document::SaveDocument(fs::u8path(fileName), Xml);
+  FFileName = fileName;
+  FFileStateFlags.Exclude(sfModificado);
+  FEvents.OnFileSave().Notify(TFileSaveArgs(FFileStateFlags, FFileName, Xml));
+  NotifyStateChange();
+}
+
+bool TZelvanoController::Save(const std::string& Xml) {
+  if (!FFileStateFlags.Contains(sfAberto)) {
+    throw EFileNotLoaded("Não é possível salvar o Xml, pois não tem arquivo carregado.");
+  }
+  if (!MaySave(Xml, FFileName)) return false;
+  Write(Xml, FFileName);
+  return true;
+}
+
+bool TZelvanoController::SaveAs(const std::string& Xml, const std::string& FileName) {
+  if (!FFileStateFlags.Contains(sfAberto)) {
+    throw EFileNotLoaded("Não é possível salvar o Xml, pois não tem arquivo carregado.");
+  }
+  if (!MaySave(Xml, FileName)) return false;
+  // The new name is taken only once the file was written.
+  Write(Xml, FileName);
+  return true;
+}
+
+}  // namespace zelvano

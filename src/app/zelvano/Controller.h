@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/zelvano/Executor.h"
+#include "app/zelvano/Interfaces.h"
+#include "tiss/document/DocumentValidation.h"
+
+namespace zelvano {
+
+// The validation of one text, away from the window: the core's document road, or a script in
+// tests. It shares nothing with the caller.
+using TValidationRoad = std::function<vexa::tiss::document::TValidation(
+    const std::string& Xml, const vexa::tiss::document::TValidationSetup& setup)>;
+
+// The controller of one open file: its name, the version found by its last validation and its
+// state flags, with the five events that tell the windows what happened. Validations run on the
+// executor; their results are published on the caller's thread, one at a time and in order.
+class TZelvanoController final : public IZelvanoController,
+                                 public std::enable_shared_from_this<TZelvanoController> {
+ public:
+  static std::shared_ptr<TZelvanoController> Create(
+      std::shared_ptr<IValidationExecutor> executor = std::make_shared<TInlineExecutor>(),
+      TValidationRoad road = vexa::tiss::document::ValidateText);
+
+  // The folder of the unpacked schemas, set once by the creator.
+  void SetSchemaTissPath(std::filesystem::path Path) { FSchemaTissPath = std::move(Path); }
+
+  void LoadFromFile(const std::string& AFileName) override;
+  void CloseFile() override;
+  const std::string& FileName() const override { return FFileName; }
+  const std::string& VersaoTiss() const override { return FVersaoTiss; }
+  bool Modified() const override { return FFileStateFlags.Contains(sfModificado); }
+  void Modify() override;
+  void Validate(const std::string& Xml, TEnabledValidationsPtr AEnabledValidations) override;
+  bool Save(const std::string& Xml) override;
+  bool SaveAs(const std::string& Xml, const std::string& FileName) override;
+  TValidatorEvents& Events() override { return FEvents; }
+  TFileStateFlags FileStateFlags() const override { return FFileStateFlags; }
+
+ private:
+  struct TPendingValidation {
+    std::string Xml;
+    TEnabledValidationsPtr EnabledValidations;
+  };
+
+  TZelvanoController(std::shared_ptr<IValidationExecutor> executor, TValidationRoad road);
+
+  void StartValidation(const std::string& Xml, TEnabledValidationsPtr enabledValidations);
+  void FinishValidation(std::shared_ptr<vexa::tiss::document::TValidation> validation,
+                        std::exception_ptr roadFailure,
+                        const TEnabledValidations& enabledValidations);
+  void Publish(const std::shared_ptr<vexa::tiss::document::TValidation>& validation,
+               const TEnabledValidations& enabledValidations);
+  // Asks the OnLossySave listeners before a text that Windows-1252 cannot hold whole is written.
+  bool MaySave(const std::string& Xml, const std::string& fileName);
+  void Write(const std::string& Xml, const std::string& fileName);
+  void NotifyStateChange();
+
+  std::string FFileName;
+  std::string FVersaoTiss;
+  TFileStateFlags FFileStateFlags;
+  TValidatorEvents FEvents;
+  std::filesystem::path FSchemaTissPath;
+  std::shared_ptr<IValidationExecutor> FExecutor;
+  TValidationRoad FRoad;
+  std::optional<TPendingValidation> FPending;
+  // Changes when a file is loaded or closed, so that a result of the file before is dropped.
+  std::uint64_t FGeneration = 0;
+};
+
+}  // namespace zelvano

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/zelvano/Types.h"
+#include "platform/Observable.h"
+#include "tiss/document/DocumentValidation.h"
+#include "xml/XmlMessage.h"
+
+// The five events of a document controller and their arguments. An argument object lives only
+// for its notification; a listener may keep the shared objects it carries, not the argument.
+namespace zelvano {
+
+using TMessageList = std::vector<vexa::xml::IXmlMessagePtr>;
+
+class TValidatorArgs {
+ public:
+  TValidatorArgs(std::string AFileName, TFileStateFlags AFileStateFlags)
+      : FFileName(std::move(AFileName)), FFileStateFlags(AFileStateFlags) {}
+
+  const std::string& FileName() const { return FFileName; }
+  TFileStateFlags FileStateFlags() const { return FFileStateFlags; }
+
+ private:
+  std::string FFileName;
+  TFileStateFlags FFileStateFlags;
+};
+
+class TStateChangeArgs : public TValidatorArgs {
+ public:
+  using TValidatorArgs::TValidatorArgs;
+};
+
+class TFileArgs : public TValidatorArgs {
+ public:
+  TFileArgs(TFileStateFlags AFileStateFlags, std::string AFileName, std::string AContent)
+      : TValidatorArgs(std::move(AFileName), AFileStateFlags), FContent(std::move(AContent)) {}
+
+  const std::string& Content() const { return FContent; }
+
+ private:
+  std::string FContent;
+};
+
+// Content is the whole file text.
+class TFileOpenArgs : public TFileArgs {
+ public:
+  using TFileArgs::TFileArgs;
+};
+
+// Content is the text written.
+class TFileSaveArgs : public TFileArgs {
+ public:
+  using TFileArgs::TFileArgs;
+};
+
+// A listener vetoes the close by clearing CanClose.
+class TFileCloseArgs : public TValidatorArgs {
+ public:
+  using TValidatorArgs::TValidatorArgs;
+
+  bool CanClose() const { return FCanClose; }
+  void SetCanClose(bool value) { FCanClose = value; }
+
+ private:
+  bool FCanClose = true;
+};
+
+class TValidateArgs : public TValidatorArgs {
+ public:
+  TValidateArgs(std::string AFileName, TFileStateFlags AFileStateFlags, bool AValidXml,
+                vexa::tiss::binding::IArquivoTissPtr AArquivoTiss, TMessageList AValidationMessages,
+                std::shared_ptr<vexa::tiss::document::TValidation> AValidation)
+      : TValidatorArgs(std::move(AFileName), AFileStateFlags),
+        FValidXml(AValidXml),
+        FArquivoTiss(std::move(AArquivoTiss)),
+        FValidationMessages(std::move(AValidationMessages)),
+        FValidation(std::move(AValidation)) {}
+
+  bool ValidXml() const { return FValidXml; }
+  // Nothing when no TISS file was bound.
+  const vexa::tiss::binding::IArquivoTissPtr& ArquivoTiss() const { return FArquivoTiss; }
+  const TMessageList& ValidationMessages() const { return FValidationMessages; }
+  // The whole validation behind the messages, through which their fixes are applied.
+  const std::shared_ptr<vexa::tiss::document::TValidation>& Validation() const {
+    return FValidation;
+  }
+
+ private:
+  bool FValidXml;
+  vexa::tiss::binding::IArquivoTissPtr FArquivoTiss;
+  TMessageList FValidationMessages;
+  std::shared_ptr<vexa::tiss::document::TValidation> FValidation;
+};
+
+// Raised before a save that would turn characters into "?" (Windows-1252 lacks them); a listener
+// cancels the save by clearing CanSave.
+class TLossySaveArgs : public TValidatorArgs {
+ public:
+  TLossySaveArgs(std::string AFileName, TFileStateFlags AFileStateFlags, std::string ACharacter,
+                 int ALine)
+      : TValidatorArgs(std::move(AFileName), AFileStateFlags),
+        FCharacter(std::move(ACharacter)),
+        FLine(ALine) {}
+
+  // The first such character (UTF-8) and its 1-based line.
+  const std::string& Character() const { return FCharacter; }
+  int Line() const { return FLine; }
+  bool CanSave() const { return FCanSave; }
+  void SetCanSave(bool value) { FCanSave = value; }
+
+ private:
+  std::string FCharacter;
+  int FLine;
+  bool FCanSave = true;
+};
+
+using TStateChangeEvent = vexa::platform::TObservable<const TStateChangeArgs&>;
+using TFileOpenEvent = vexa::platform::TObservable<const TFileOpenArgs&>;
+using TFileSaveEvent = vexa::platform::TObservable<const TFileSaveArgs&>;
+using TFileCloseEvent = vexa::platform::TObservable<TFileCloseArgs&>;
+using TValidateEvent = vexa::platform::TObservable<const TValidateArgs&>;
+using TLossySaveEvent = vexa::platform::TObservable<TLossySaveArgs&>;
+
+// The events of one controller, in the order in which they are created.
+class TValidatorEvents {
+ public:
+  TStateChangeEvent& OnStateChange() { return FOnStateChange; }
+  TFileOpenEvent& OnFileOpen() { return FOnFileOpen; }
+  TFileSaveEvent& OnFileSave() { return FOnFileSave; }
+  TFileCloseEvent& OnFileClose() { return FOnFileClose; }
+  TValidateEvent& OnValidate() { return FOnValidate; }
+  TLossySaveEvent& OnLossySave() { return FOnLossySave; }
+
+ private:
+  TStateChangeEvent FOnStateChange;
+  TFileOpenEvent FOnFileOpen;
+  TFileSaveEvent FOnFileSave;
+  TFileCloseEvent FOnFileClose;
+  TValidateEvent FOnValidate;
+  TLossySaveEvent FOnLossySave;
+};
+
+}  // namespace zelvano

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/zelvano/Events.h"
+#include "app/zelvano/Types.h"
+
+namespace zelvano {
+
+using TEnabledValidations = std::vector<std::string>;
+using TEnabledValidationsPtr = std::shared_ptr<const TEnabledValidations>;
+
+// One open TISS file. The controller knows no window: texts come in as arguments, and the text
+// of a loaded file leaves it only through OnFileOpen.
+class IZelvanoController {
+ public:
+  virtual ~IZelvanoController() = default;
+
+  virtual void LoadFromFile(const std::string& AFileName) = 0;
+  virtual void CloseFile() = 0;
+  virtual const std::string& FileName() const = 0;
+  virtual const std::string& VersaoTiss() const = 0;
+  virtual bool Modified() const = 0;
+  virtual void Modify() = 0;
+  // Validates the text with the rules of those keys enabled. While a validation runs, the call
+  // is remembered and runs after it (the latest call wins).
+  virtual void Validate(const std::string& Xml, TEnabledValidationsPtr AEnabledValidations) = 0;
+  // False when an OnLossySave listener cancelled the save.
+  virtual bool Save(const std::string& Xml) = 0;
+  virtual bool SaveAs(const std::string& Xml, const std::string& FileName) = 0;
+  virtual TValidatorEvents& Events() = 0;
+  virtual TFileStateFlags FileStateFlags() const = 0;
+};
+using IZelvanoControllerPtr = std::shared_ptr<IZelvanoController>;
+
+}  // namespace zelvano

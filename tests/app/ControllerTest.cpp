@@ -1,0 +1,410 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "ControllerTestSupport.h"
+#include "app/zelvano/Exceptions.h"
+#include "platform/Files.h"
+#include "support/TempFolder.h"
+#include "support/TestRule.h"
+
+namespace zelvano::test {
+namespace {
+
+namespace fs = std::filesystem;
+using vexa::xml::IXmlMessagePtr;
+using vexa::xml::TMessageType;
+using namespace vexa::xml;
+using vexa::tiss::document::TValidation;
+using vexa::tiss::document::TValidationSetup;
+using vexa::tiss::document::ValidateText;
+
+const auto kRuleA = std::make_shared<vexa::test::TTestRule>("rule.a", false);
+const auto kRuleB = std::make_shared<vexa::test::TTestRule>("rule.b", false);
+const auto kRuleRequired = std::make_shared<vexa::test::TTestRule>("rule.required", true);
+
+// One scripted message of the validator: rule 'a' is enabled, 'b' disabled, 'r' required and
+// not among the keys, '-' no rule at all.
+struct TScripted {
+  char Rule;
+  TMessageType Type;
+  const char* Reason;
+};
+
+IXmlMessagePtr Scripted(const TScripted& scripted) {
+  using vexa::xml::TValidationMessage;
+  switch (scripted.Rule) {
+    case 'a':
+      return TValidationMessage::Create(kRuleA, scripted.Type, scripted.Reason, {}, 1, 1, 0);
+    case 'b':
+      return TValidationMessage::Create(kRuleB, scripted.Type, scripted.Reason, {}, 1, 1, 0);
+    case 'r':
+      return TValidationMessage::Create(kRuleRequired, scripted.Type, scripted.Reason, {}, 1, 1, 0);
+  }
+  return TXmlMessage::Create(scripted.Type, scripted.Reason, {}, 1, 1, 0);
+}
+
+std::string Described(const IXmlMessagePtr& message) {
+  static const char kTypes[] = {'I', 'W', 'E', 'F', 'S'};
+  return std::string(1, kTypes[message->MsgType()]) + ":" + message->Reason();
+}
+
+const std::string kValid = "S:Arquivo válido!\r\nNenhum erro foi encontrado no arquivo.";
+const std::string kIgnoredTail =
+    "\r\nAs mensagens de validações desativadas não estão sendo exibidas.";
+
+struct TScriptedCase {
+  const char* Name;
+  std::vector<TScripted> Script;
+  std::vector<std::string> Published;
+  bool Valid;
+};
+
+class ControllerTest : public ::testing::Test {
+ protected:
+  ControllerTest() {
+    FFile = FFolder.Path() / "lote.xml";
+    std::ofstream(FFile, std::ios::binary) << "<a/>";
+  }
+
+  std::shared_ptr<TZelvanoController> Loaded(TValidationRoad road) {
+    auto controller =
+        TZelvanoController::Create(std::make_shared<TInlineExecutor>(), std::move(road));
+    controller->SetSchemaTissPath(FFolder.Path());
+    controller->LoadFromFile(FFile.string());
+    return controller;
+  }
+
+  static TEnabledValidationsPtr Keys() {
+    return std::make_shared<const TEnabledValidations>(TEnabledValidations{"rule.a"});
+  }
+
+  vexa::test::TempFolder FFolder;
+  fs::path FFile;
+};
+
+class ControllerScriptedTest : public ControllerTest,
+                               public ::testing::WithParamInterface<TScriptedCase> {};
+
+TEST_P(ControllerScriptedTest, PublishesKeptMessagesWithFlagsAndEvents) {
+  const TScriptedCase& scripted = GetParam();
+  auto controller = Loaded([&](const std::string&, const TValidationSetup&) {
+    TValidation result;
+    result.ValidXml = true;
+    result.VersaoTiss = "4.01.00";
+    for (const TScripted& message : scripted.Script) result.Messages.push_back(Scripted(message));
+    return result;
+  });
+  TEventLog log(controller->Events());
+  controller->Validate("<x/>", Keys());
+
+  ASSERT_EQ(log.Published.size(), 1u);
+  std::vector<std::string> published;
+  for (const auto& message : log.Published[0]) published.push_back(Described(message));
+  EXPECT_EQ(published, scripted.Published);
+  const std::string result = scripted.Valid ? "Valido]" : "Invalido]";
+  EXPECT_EQ(log.Lines, (std::vector<std::string>{"State[Aberto,Validando]",
+                                                 "Validate[Aberto,Validado," + result,
+                                                 "State[Aberto,Validado," + result}));
+  EXPECT_EQ(controller->VersaoTiss(), "4.01.00");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ControllerScriptedTest,
+    ::testing::Values(
+        TScriptedCase{"WarningsOnly",
+                      {{'a', mtWarning, "w1"}, {'a', mtWarning, "w2"}},
+                      {"W:w1", "W:w2", kValid},
+                      true},
+        TScriptedCase{"DisabledRuleTwoWarnings",
+                      {{'a', mtInformation, "i1"}, {'b', mtWarning, "w1"}, {'b', mtWarning, "w2"}},
+                      {"I:i1", "I:2 mensagens foram ignoradas." + kIgnoredTail, kValid},
+                      true},
+        TScriptedCase{"DisabledRuleOneSuccessCountsAsIgnored",
+                      {{'b', mtSuccess, "ok"}},
+                      {"I:1 mensagem foi ignorada." + kIgnoredTail, kValid},
+                      true},
+        TScriptedCase{"DisabledRuleErrorIsSetAside",
+                      {{'b', mtError, "e1"}},
+                      {"I:1 mensagem foi ignorada." + kIgnoredTail, kValid},
+                      true},
+        TScriptedCase{"RequiredRuleAbsentFromKeys",
+                      {{'r', mtError, "e1"}, {'b', mtWarning, "w1"}},
+                      {"E:e1"},
+                      false},
+        TScriptedCase{"SuccessMessagesDropped",
+                      {{'a', mtSuccess, "ok"}, {'-', mtSuccess, "ok too"}, {'a', mtWarning, "w1"}},
+                      {"W:w1", kValid},
+                      true},
+        TScriptedCase{"MessageWithoutRuleKept",
+                      {{'-', mtFatal, "f1"}, {'a', mtSuccess, "ok"}},
+                      {"F:f1"},
+                      false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ControllerTest, UnexpectedExceptionPublishesFatalMessageThenRaises) {
+  auto controller = Loaded([](const std::string&, const TValidationSetup&) {
+    TValidation result;
+    result.ValidXml = true;
+    result.Messages = {TXmlMessage::Create(mtFatal, "Ocorreu um erro: disco cheio", {}, 0, 0, 0)};
+    result.Unexpected = std::make_exception_ptr(std::runtime_error("disco cheio"));
+    return result;
+  });
+  TEventLog log(controller->Events());
+  EXPECT_THROW(controller->Validate("<x/>", Keys()), std::runtime_error);
+  ASSERT_EQ(log.Published.size(), 1u);
+  ASSERT_EQ(log.Published[0].size(), 1u);
+  EXPECT_EQ(Described(log.Published[0][0]), "F:Ocorreu um erro: disco cheio");
+  EXPECT_EQ(log.Lines, (std::vector<std::string>{"State[Aberto,Validando]",
+                                                 "Validate[Aberto,Validado,Invalido]",
+                                                 "State[Aberto,Validado,Invalido]"}));
+}
+
+TEST_F(ControllerTest, RaisingValidateListenerDoesNotRepublish) {
+  auto controller = Loaded([](const std::string&, const TValidationSetup&) {
+    TValidation result;
+    result.ValidXml = true;
+    return result;
+  });
+  TEventLog log(controller->Events());
+  controller->Events().OnValidate().Attach(
+      [](const TValidateArgs&) { throw std::logic_error("listener"); });
+  EXPECT_THROW(controller->Validate("<x/>", Keys()), std::logic_error);
+  ASSERT_EQ(log.Published.size(), 1u);
+  EXPECT_EQ(log.Published[0].size(), 1u);
+  EXPECT_EQ(Described(log.Published[0][0]), kValid);
+  EXPECT_EQ(log.Lines.back(), "State[Aberto,Validado,Valido]");
+}
+
+// The executor keeps the work until the test runs it, as a worker thread would.
+class TManualExecutor : public IValidationExecutor {
+ public:
+  void Run(std::function<void()> work, std::function<void()> done) override {
+    FJobs.push_back({std::move(work), std::move(done)});
+  }
+  void RunNext() {
+    auto job = std::move(FJobs.front());
+    FJobs.erase(FJobs.begin());
+    job.first();
+    job.second();
+  }
+  std::size_t Pending() const { return FJobs.size(); }
+
+ private:
+  std::vector<std::pair<std::function<void()>, std::function<void()>>> FJobs;
+};
+
+TEST_F(ControllerTest, ValidationDuringValidationRunsAfterItWithTheLatestText) {
+  auto executor = std::make_shared<TManualExecutor>();
+  std::vector<std::string> validatedTexts;
+  auto controller =
+      TZelvanoController::Create(executor, [&](const std::string& xml, const TValidationSetup&) {
+        validatedTexts.push_back(xml);
+        TValidation result;
+        result.ValidXml = true;
+        result.Messages = {TXmlMessage::Create(mtWarning, xml, {}, 0, 0, 0)};
+        return result;
+      });
+  controller->LoadFromFile(FFile.string());
+  TEventLog log(controller->Events());
+
+  controller->Validate("first", Keys());
+  controller->Validate("second", Keys());
+  controller->Validate("third", Keys());
+  EXPECT_EQ(executor->Pending(), 1u);
+  EXPECT_TRUE(controller->FileStateFlags().Contains(sfValidando));
+
+  executor->RunNext();
+  ASSERT_EQ(executor->Pending(), 1u);
+  EXPECT_TRUE(controller->FileStateFlags().Contains(sfValidando));
+  executor->RunNext();
+
+  EXPECT_EQ(validatedTexts, (std::vector<std::string>{"first", "third"}));
+  ASSERT_EQ(log.Published.size(), 2u);
+  EXPECT_EQ(Described(log.Published[0][0]), "W:first");
+  EXPECT_EQ(Described(log.Published[1][0]), "W:third");
+  EXPECT_EQ(log.Lines, (std::vector<std::string>{
+                           "State[Aberto,Validando]", "Validate[Aberto,Validado,Valido]",
+                           "State[Aberto,Validado,Valido]", "State[Aberto,Validando]",
+                           "Validate[Aberto,Validado,Valido]", "State[Aberto,Validado,Valido]"}));
+}
+
+TEST_F(ControllerTest, ResultOfAClosedFileIsDropped) {
+  auto executor = std::make_shared<TManualExecutor>();
+  auto controller = TZelvanoController::Create(
+      executor, [](const std::string&, const TValidationSetup&) { return TValidation{}; });
+  controller->LoadFromFile(FFile.string());
+  controller->Validate("<x/>", Keys());
+  controller->CloseFile();
+  TEventLog log(controller->Events());
+  executor->RunNext();
+  EXPECT_TRUE(log.Lines.empty());
+  EXPECT_TRUE(controller->FileStateFlags().Empty());
+}
+
+// The document road itself, on texts that never reach the rules.
+struct TRoadCase {
+  const char* Name;
+  std::string Text;
+  bool ValidXml;
+  std::string ReasonStart;
+  std::string VersaoTiss;
+};
+
+class ControllerRoadTest : public ControllerTest,
+                           public ::testing::WithParamInterface<TRoadCase> {};
+
+TEST_P(ControllerRoadTest, PublishesOneErrorWithoutBinding) {
+  const TRoadCase& road = GetParam();
+  auto controller = Loaded(ValidateText);  // an empty schema folder
+  bool validXml = !road.ValidXml;
+  bool bound = true;
+  TEventLog log(controller->Events());
+  controller->Events().OnValidate().Attach([&](const TValidateArgs& args) {
+    validXml = args.ValidXml();
+    bound = args.ArquivoTiss() != nullptr;
+  });
+  controller->Validate(road.Text, Keys());
+  ASSERT_EQ(log.Published.size(), 1u);
+  ASSERT_FALSE(log.Published[0].empty());
+  EXPECT_TRUE(Described(log.Published[0][0]).starts_with("E:" + road.ReasonStart))
+      << Described(log.Published[0][0]);
+  EXPECT_EQ(validXml, road.ValidXml);
+  EXPECT_FALSE(bound);
+  EXPECT_EQ(controller->VersaoTiss(), road.VersaoTiss);
+  EXPECT_EQ(FlagsText(controller->FileStateFlags()), "[Aberto,Validado,Invalido]");
+}
+
+std::string FixtureText(const char* relative) {
+  return vexa::platform::ReadRegularFile(fs::path(ZEZ_FIXTURES_DIR) / relative);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ControllerRoadTest,
+    ::testing::Values(TRoadCase{"EmptyText", "", false, "", ""},
+                      TRoadCase{"NotTiss", "<html><body/></html>", true, "", ""},
+                      TRoadCase{"MissingSchema", FixtureText("tiss/4.01.00/consulta.xml"), true,
+                                "Schema file ", "4.01.00"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- opening, closing, saving ----
+
+TEST_F(ControllerTest, LoadingReadsFirstAndRaisesOpenThenStateChange) {
+  auto controller = TZelvanoController::Create();
+  TEventLog log(controller->Events());
+  std::string content;
+  controller->Events().OnFileOpen().Attach(
+      [&](const TFileOpenArgs& args) { content = args.Content(); });
+
+  controller->LoadFromFile("");
+  EXPECT_TRUE(log.Lines.empty());
+  EXPECT_THROW(
+      {
+        try {
+          controller->LoadFromFile((FFolder.Path() / "nada.xml").string());
+        } catch (const EFileNotFound& e) {
+          EXPECT_EQ(std::string(e.what()),
+                    "O arquivo \"" + (FFolder.Path() / "nada.xml").string() + "\" não existe.");
+          throw;
+        }
+      },
+      EFileNotFound);
+  // A folder cannot be read: the controller stays closed and says nothing.
+  EXPECT_THROW(controller->LoadFromFile(FFolder.Path().string()), std::exception);
+  EXPECT_TRUE(controller->FileName().empty());
+  EXPECT_TRUE(controller->FileStateFlags().Empty());
+  EXPECT_TRUE(log.Lines.empty());
+
+  controller->LoadFromFile(FFile.string());
+  EXPECT_EQ(content, "<a/>");
+  EXPECT_EQ(log.Lines, (std::vector<std::string>{"Open[Aberto]", "State[Aberto]"}));
+  controller->LoadFromFile(FFile.string());
+  EXPECT_EQ(log.Lines.size(), 2u);
+  const fs::path other = FFolder.Path() / "outro.xml";
+  std::ofstream(other) << "<b/>";
+  EXPECT_THROW(controller->LoadFromFile(other.string()), EAlreadyFileLoaded);
+  EXPECT_EQ(controller->FileName(), FFile.string());
+}
+
+TEST_F(ControllerTest, CloseVetoChangesNothing) {
+  auto controller = Loaded(ValidateText);
+  controller->Modify();
+  TEventLog log(controller->Events());
+  controller->Events().OnFileClose().Attach([](TFileCloseArgs& args) { args.SetCanClose(false); });
+  controller->CloseFile();
+  EXPECT_EQ(controller->FileName(), FFile.string());
+  EXPECT_EQ(FlagsText(controller->FileStateFlags()), "[Aberto,Modificado]");
+  EXPECT_EQ(log.Lines, (std::vector<std::string>{"Close[Aberto,Modificado]"}));
+}
+
+TEST_F(ControllerTest, CloseForgetsTheFile) {
+  auto controller = Loaded(ValidateText);
+  TEventLog log(controller->Events());
+  controller->CloseFile();
+  EXPECT_TRUE(controller->FileName().empty());
+  EXPECT_EQ(log.Lines, (std::vector<std::string>{"Close[Aberto]", "State[]"}));
+  EXPECT_THROW(controller->CloseFile(), EFileNotLoaded);
+  EXPECT_THROW(controller->Modify(), EFileNotLoaded);
+  EXPECT_THROW(controller->Save("x"), EFileNotLoaded);
+  try {
+    controller->Validate("x", Keys());
+    FAIL();
+  } catch (const EFileNotLoaded& e) {
+    EXPECT_STREQ(e.what(), "Para validar um XML, é necessário ter um arquivo carregado.");
+  }
+}
+
+TEST_F(ControllerTest, SaveWritesWindows1252AndKeepsTheResultFlags) {
+  auto controller = Loaded([](const std::string&, const TValidationSetup&) {
+    TValidation result;
+    result.ValidXml = true;
+    return result;
+  });
+  controller->Validate("<a/>", Keys());
+  controller->Modify();
+  TEventLog log(controller->Events());
+  EXPECT_TRUE(controller->Save("<a>ação</a>"));
+  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), "<a>a\xE7\xE3o</a>");
+  EXPECT_EQ(log.Lines, (std::vector<std::string>{"Save[Aberto,Validado,Valido]",
+                                                 "State[Aberto,Validado,Valido]"}));
+}
+
+TEST_F(ControllerTest, LossySaveAsksTheListenerWhichMayCancel) {
+  auto controller = Loaded(ValidateText);
+  const std::string text = "<a>\n<b>ok</b>\n<c>\xE2\x89\xA0</c></a>";  // U+2260 on line 3
+  // Without a listener the save goes on and the character becomes "?".
+  EXPECT_TRUE(controller->Save(text));
+  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), "<a>\n<b>ok</b>\n<c>?</c></a>");
+
+  std::string character;
+  int line = 0;
+  controller->Events().OnLossySave().Attach([&](TLossySaveArgs& args) {
+    character = args.Character();
+    line = args.Line();
+    args.SetCanSave(false);
+  });
+  controller->Modify();
+  EXPECT_FALSE(controller->Save(text + " "));
+  EXPECT_EQ(character, "\xE2\x89\xA0");
+  EXPECT_EQ(line, 3);
+  EXPECT_TRUE(controller->Modified());
+  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), "<a>\n<b>ok</b>\n<c>?</c></a>");
+}
+
+TEST_F(ControllerTest, SaveAsTakesTheNameOnlyAfterTheWrite) {
+  auto controller = Loaded(ValidateText);
+  EXPECT_ANY_THROW(controller->SaveAs("<a/>", (FFolder.Path() / "falta" / "x.xml").string()));
+  EXPECT_EQ(controller->FileName(), FFile.string());
+
+  const fs::path target = FFolder.Path() / "novo.xml";
+  EXPECT_TRUE(controller->SaveAs("<novo/>", target.string()));
+  EXPECT_EQ(controller->FileName(), target.string());
+  EXPECT_EQ(vexa::platform::ReadRegularFile(target), "<novo/>");
+  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), "<a/>");
+}
+
+}  // namespace
+}  // namespace zelvano::test

@@ -94,8 +94,8 @@ TMeasure Median(int runs, TMeasureOnce measure) {
   std::sort(measures.begin(), measures.end(),
             [](const TMeasure& a, const TMeasure& b) { return a.Seconds < b.Seconds; });
   TMeasure median = measures[measures.size() / 2];
-  for (const auto& measure : measures) {
-    median.PeakMegabytes = std::max(median.PeakMegabytes, measure.PeakMegabytes);
+  for (const auto& each : measures) {
+    median.PeakMegabytes = std::max(median.PeakMegabytes, each.PeakMegabytes);
   }
   return median;
 }

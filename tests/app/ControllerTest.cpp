@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {{'-', mtFatal, "f1"}, {'a', mtSuccess, "ok"}},
                       {"F:f1"},
                       false}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 TEST_F(ControllerTest, UnexpectedExceptionPublishesFatalMessageThenRaises) {
   auto controller = Loaded([](const std::string&, const TValidationSetup&) {
@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TRoadCase{"NotTiss", "<html><body/></html>", true, "", ""},
                       TRoadCase{"MissingSchema", FixtureText("tiss/4.01.00/consulta.xml"), true,
                                 "Schema file ", "4.01.00"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 // ---- opening, closing, saving ----
 

@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(OwnEdits, GoldenTest,
                              TGolden{{"3.03.03", "3.04.00", true}, kKinds},
                              // Names moved and removed, the regime of attendance.
                              TGolden{{"3.05.00", "4.00.00", true}, kKinds}),
-                         [](const testing::TestParamInfo<TGolden>& info) {
-                           std::string name = Label(info.param.Step, "");
+                         [](const testing::TestParamInfo<TGolden>& testInfo) {
+                           std::string name = Label(testInfo.param.Step, "");
                            std::replace(name.begin(), name.end(), '.', '_');
                            std::replace(name.begin(), name.end(), '-', '_');
                            return "v" + name.substr(0, name.size() - 1);

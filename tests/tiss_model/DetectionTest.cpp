@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "support/CaseNames.h"
 #include "tiss/bindings/VersionRegistry.h"
 #include "tiss/model/TissBindingBase.h"
 #include "tiss/model/TissExceptions.h"
@@ -145,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "mensagemEnvioANS", tmDesconhecido, std::nullopt),
         Invalid("a foreign root, named by its local name",
                 Document("ans:outraMensagem", Transacao("ENVIO_LOTE_GUIAS") + kVersao300),
-                "outraMensagem", tmDesconhecido, std::nullopt)));
+                "outraMensagem", tmDesconhecido, std::nullopt)),
+    vexa::test::TNamedByLabel());
 
 // ---- transaction texts ----
 
@@ -282,7 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "Versão 3.0.0 do TISS não suportada."},
         TFactoryErrorCase{"a kind the version does not have",
                           Document("ans:mensagemEnvioANS", Transacao("MONITORAMENTO") + kVersao300),
-                          "Tipo de arquivo TISS não implementado na versão 3.00.00 do TISS."}));
+                          "Tipo de arquivo TISS não implementado na versão 3.00.00 do TISS."}),
+    vexa::test::TNamedByLabel());
 
 TEST(ArquivoTissFactoryTest, UnsupportedVersionKeepsTheText) {
   const TArquivoTissFactory& factory = ArquivoTissFactory();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/CaseNames.h"
 #include "tiss/model/TissBindingBase.h"
 #include "tiss/model/TissExceptions.h"
 #include "xml/XmlWriter.h"
@@ -203,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
                            "</ans:semMovimentoInclusao>",
                            "12/2023", "Sem Movimento"},
         TMonitoramentoCase{"neither", "2023-01", "", "2023-01", "0"},
-        TMonitoramentoCase{"a short competence", "2023", "<ans:guiaMonitoramento/>", "2023", "1"}));
+        TMonitoramentoCase{"a short competence", "2023", "<ans:guiaMonitoramento/>", "2023", "1"}),
+    vexa::test::TNamedByLabel());
 
 TEST(MonitoramentoSummaryTest, KindsTheVersionLacks) {
   const xml::IXmlPtr message = xml::TXml::Create(

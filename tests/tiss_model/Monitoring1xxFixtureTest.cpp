@@ -238,9 +238,9 @@ TEST_P(Monitoring1xxFixture, IsValidAgainstTheSchema) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Monitoring1xxFixture, testing::ValuesIn(kFixtures),
-                         [](const auto& info) {
+                         [](const auto& testInfo) {
                            std::string name =
-                               std::string(info.param.Versao) + "_" + info.param.File;
+                               std::string(testInfo.param.Versao) + "_" + testInfo.param.File;
                            for (char& c : name) {
                              if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                            }

@@ -78,8 +78,8 @@ inline void PrintTo(const TVersao& versao, std::ostream* out) {
   *out << versao.Versao;
 }
 
-inline std::string VersaoLabel(const testing::TestParamInfo<TVersao>& info) {
-  return info.param.Label();
+inline std::string VersaoLabel(const testing::TestParamInfo<TVersao>& testInfo) {
+  return testInfo.param.Label();
 }
 
 inline const std::vector<TVersao>& Versoes() {

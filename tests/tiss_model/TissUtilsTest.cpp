@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ModelFixtures.h"
+#include "support/CaseNames.h"
 #include "tiss/model/TissUtils.h"
 #include "xml/XmlBuilder.h"
 
@@ -121,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         TNomeCase{"an unidentified provider has no name",
                   "<ans:contratadoExecutante><ans:cnpjContratado></ans:cnpjContratado>"
                   "<ans:nomeContratado>X</ans:nomeContratado></ans:contratadoExecutante>",
-                  Tipo::NaoIdentificado, "", ""}));
+                  Tipo::NaoIdentificado, "", ""}),
+    vexa::test::TNamedByLabel());
 
 TEST(TissUtilsTest, PartiesOutsideTheBatchDoNotCount) {
   const xml::IXmlNodePtr root = Root(

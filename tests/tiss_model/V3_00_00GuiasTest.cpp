@@ -466,8 +466,8 @@ TEST_P(V3_00_00Fixture, IsValidAgainstTheSchema) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Guias, V3_00_00Fixture, testing::ValuesIn(kFixtures),
-                         [](const auto& info) {
-                           const std::string file = info.param.File;
+                         [](const auto& testInfo) {
+                           const std::string file = testInfo.param.File;
                            return file.substr(0, file.find('.'));
                          });
 

@@ -160,7 +160,7 @@ TEST_P(V3_00_00NullSlot, HasNoNodeAndRefusesStrictReadsAndWrites) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, V3_00_00NullSlot, testing::ValuesIn(kNullSlots),
-                         [](const auto& info) { return std::string(info.param.Label); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Label); });
 
 // The fees guide's procedure has no team in this version: the list is always empty and adds
 // nothing.
@@ -253,7 +253,7 @@ TEST_P(V3_00_00OwnerWrite, CreatesTheElementAtItsPlaceInTheOwner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, V3_00_00OwnerWrite, testing::ValuesIn(kOwnerWrites),
-                         [](const auto& info) { return std::string(info.param.Label); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Label); });
 
 // The placeholder of the dental header reads the guide's number after a write through it.
 TEST(V3_00_00Placeholder, ReadsWhatWasWrittenThroughIt) {

@@ -461,9 +461,9 @@ TEST_P(V3_04_00Fixture, IsValidAgainstTheSchemaOfItsVersion) {
 
 INSTANTIATE_TEST_SUITE_P(Guias, V3_04_00Fixture,
                          testing::Combine(testing::ValuesIn(kVersions), testing::ValuesIn(kGuides)),
-                         [](const auto& info) {
-                           const std::string file = std::get<1>(info.param).File;
-                           return CaseName(std::get<0>(info.param).Versao) + "_" +
+                         [](const auto& testInfo) {
+                           const std::string file = std::get<1>(testInfo.param).File;
+                           return CaseName(std::get<0>(testInfo.param).Versao) + "_" +
                                   file.substr(0, file.find('.'));
                          });
 

@@ -193,9 +193,9 @@ TEST_P(V3_04_00NullSlot, HasNoNodeAndRefusesStrictReadsAndWrites) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, V3_04_00NullSlot, testing::ValuesIn(NullSlotsOfEachVersion()),
-                         [](const auto& info) {
-                           return CaseName(std::get<0>(info.param).Versao) + "_" +
-                                  std::get<1>(info.param).Label;
+                         [](const auto& testInfo) {
+                           return CaseName(std::get<0>(testInfo.param).Versao) + "_" +
+                                  std::get<1>(testInfo.param).Label;
                          });
 
 }  // namespace

@@ -17,8 +17,8 @@ namespace {
 
 class V3_04_00Version : public testing::TestWithParam<TVersionCase> {};
 
-std::string NameOf(const testing::TestParamInfo<TVersionCase>& info) {
-  return CaseName(info.param.Versao);
+std::string NameOf(const testing::TestParamInfo<TVersionCase>& testInfo) {
+  return CaseName(testInfo.param.Versao);
 }
 
 // Registered right after 3.03.03, in version order, each under its own text.

@@ -167,9 +167,9 @@ TEST_P(V3_04_00Write, CreatesTheElementAtItsPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, V3_04_00Write, testing::ValuesIn(WritesOfEachVersion()),
-                         [](const auto& info) {
-                           return CaseName(std::get<0>(info.param).Versao) + "_" +
-                                  std::get<1>(info.param).Label;
+                         [](const auto& testInfo) {
+                           return CaseName(std::get<0>(testInfo.param).Versao) + "_" +
+                                  std::get<1>(testInfo.param).Label;
                          });
 
 }  // namespace

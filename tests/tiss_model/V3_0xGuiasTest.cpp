@@ -342,9 +342,9 @@ TEST_P(V3_0xFixture, IsValidAgainstTheSchemaOfItsVersion) {
 
 INSTANTIATE_TEST_SUITE_P(Guias, V3_0xFixture,
                          testing::Combine(testing::ValuesIn(Versoes()), testing::ValuesIn(kGuias)),
-                         [](const testing::TestParamInfo<TFixtureParam>& info) {
-                           return std::get<0>(info.param).Label() + "_" +
-                                  std::get<1>(info.param).Kind;
+                         [](const testing::TestParamInfo<TFixtureParam>& testInfo) {
+                           return std::get<0>(testInfo.param).Label() + "_" +
+                                  std::get<1>(testInfo.param).Kind;
                          });
 
 // The same text as a 3.00.00 file gives the same values: 3.00.01 changes only the version.

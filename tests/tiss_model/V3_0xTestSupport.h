@@ -94,8 +94,8 @@ inline const std::vector<TVersao>& Versoes() {
   return versoes;
 }
 
-inline std::string VersaoLabel(const testing::TestParamInfo<TVersao>& info) {
-  return info.param.Label();
+inline std::string VersaoLabel(const testing::TestParamInfo<TVersao>& testInfo) {
+  return testInfo.param.Label();
 }
 
 inline std::filesystem::path SchemaPath(const TVersao& versao) {

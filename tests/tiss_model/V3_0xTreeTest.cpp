@@ -1,44 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "V3_0xTestSupport.h"
 #include "support/BindingTree.h"
 
 using namespace v3_0x_test;
-using vexa::xml::TBindingContent;
 
 namespace {
-
-std::filesystem::path GoldenPath(const TVersao& versao) {
-  return std::filesystem::path(ZEZ_FIXTURES_DIR) / "tiss" / "golden" / (versao.Label() + ".tree");
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
-
-// The first line where the two texts differ, for a readable failure.
-std::string FirstDifference(const std::string& expected, const std::string& actual) {
-  std::istringstream left(expected), right(actual);
-  std::string a, b;
-  for (int line = 1;; ++line) {
-    const bool moreLeft = static_cast<bool>(std::getline(left, a));
-    const bool moreRight = static_cast<bool>(std::getline(right, b));
-    if (!moreLeft && !moreRight) return {};
-    if (!moreLeft || !moreRight || a != b) {
-      return "line " + std::to_string(line) + ":\n  golden: " + (moreLeft ? a : "<end>") +
-             "\n  actual: " + (moreRight ? b : "<end>");
-    }
-  }
-}
 
 std::map<std::string, TSchemaElementPath> SchemaPaths(const TVersao& versao) {
   std::map<std::string, TSchemaElementPath> schema;
@@ -47,76 +18,6 @@ std::map<std::string, TSchemaElementPath> SchemaPaths(const TVersao& versao) {
   }
   return schema;
 }
-
-class V3_0xTree : public testing::TestWithParam<TVersao> {};
-
-// Each version's effective tree is reviewed once and kept; a change to any declaration shows
-// here. Set ZEZ_UPDATE_GOLDEN to write the current trees instead (then review the diff).
-TEST_P(V3_0xTree, MatchesTheReviewedGoldenFile) {
-  const std::string actual = EffectiveTree(GetParam().Root, "mensagemTISS");
-  if (std::getenv("ZEZ_UPDATE_GOLDEN")) {
-    std::ofstream(GoldenPath(GetParam()), std::ios::binary) << actual;
-    GTEST_SKIP() << "golden file written: " << GoldenPath(GetParam());
-  }
-  const std::string golden = ReadFile(GoldenPath(GetParam()));
-  ASSERT_FALSE(golden.empty()) << GoldenPath(GetParam());
-  EXPECT_EQ(golden, actual) << FirstDifference(golden, actual);
-}
-
-// Every declared element exists at its path in the version's schema, repeated exactly where the
-// schema repeats it, and a complex child only where the schema has structure there (a text-only
-// declaration may stand for a complex element whose content is not bound).
-TEST_P(V3_0xTree, EveryDeclaredElementExistsInTheSchema) {
-  if (GetParam().Schema.empty()) {
-    GTEST_SKIP() << "no message schema of " << GetParam().Versao << " is at hand";
-  }
-  const auto schema = SchemaPaths(GetParam());
-  ASSERT_GT(schema.size(), 500u);
-
-  const auto declared = DeclaredElementPaths(GetParam().Root, "mensagemTISS");
-  ASSERT_GT(declared.size(), 300u);
-  for (const auto& element : declared) {
-    SCOPED_TRACE(element.Path);
-    const auto found = schema.find(element.Path);
-    if (found == schema.end()) {
-      ADD_FAILURE() << "not in the schema";
-      continue;
-    }
-    const bool repeated = element.Kind == TBindingContent::TKind::SimpleElementList ||
-                          element.Kind == TBindingContent::TKind::ComplexElementList;
-    EXPECT_EQ(found->second.Repeated, repeated);
-    if (!element.ClassName.empty()) {
-      EXPECT_TRUE(found->second.Complex);
-    }
-  }
-}
-
-// Siblings are declared in the schema's order, which decides where a written element goes. The
-// guide kinds are exempt: they are alternatives of a choice, one kind per batch.
-TEST_P(V3_0xTree, SiblingsAreDeclaredInTheSchemaOrder) {
-  if (GetParam().Schema.empty()) {
-    GTEST_SKIP() << "no message schema of " << GetParam().Versao << " is at hand";
-  }
-  std::map<std::string, std::size_t> schemaOrder;
-  for (const auto& element : SchemaElementPaths(SchemaPath(GetParam()), "mensagemTISS")) {
-    schemaOrder.emplace(element.Path, schemaOrder.size());
-  }
-  // The schema position of the last declared child seen under each parent.
-  std::map<std::string, std::size_t> lastChild;
-  for (const auto& element : DeclaredElementPaths(GetParam().Root, "mensagemTISS")) {
-    const auto found = schemaOrder.find(element.Path);
-    if (found == schemaOrder.end()) continue;  // reported by the test above
-    const std::string parent = element.Path.substr(0, element.Path.rfind('/'));
-    if (parent.ends_with("/guiasTISS")) continue;
-    const auto previous = lastChild.find(parent);
-    if (previous != lastChild.end()) {
-      EXPECT_GT(found->second, previous->second) << element.Path << " is declared out of order";
-    }
-    lastChild[parent] = found->second;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Versions, V3_0xTree, testing::ValuesIn(Versoes()), VersaoLabel);
 
 // No schema of 3.01.00 is at hand; its tree is held against that of 3.02.00, which differs from
 // it only in the fees-guide professional's code (codigoContratado became codProfissional).

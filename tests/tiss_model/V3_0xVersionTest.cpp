@@ -280,8 +280,8 @@ TEST_P(V3_0xNullSlot, HasNoNodeAndRefusesStrictReadsAndWrites) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, V3_0xNullSlot, testing::ValuesIn(NullSlotCases()),
-                         [](const testing::TestParamInfo<TNullSlotCase>& info) {
-                           return info.param.Versao.Label() + "_" + info.param.Slot->Label;
+                         [](const testing::TestParamInfo<TNullSlotCase>& testInfo) {
+                           return testInfo.param.Versao.Label() + "_" + testInfo.param.Slot->Label;
                          });
 
 // ---- where written elements go ----
@@ -404,8 +404,8 @@ TEST_P(V3_0xWrite, CreatesTheElementAtItsPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, V3_0xWrite, testing::ValuesIn(WriteCases()),
-                         [](const testing::TestParamInfo<TWriteParam>& info) {
-                           return info.param.Versao.Label() + "_" + info.param.Write->Label;
+                         [](const testing::TestParamInfo<TWriteParam>& testInfo) {
+                           return testInfo.param.Versao.Label() + "_" + testInfo.param.Write->Label;
                          });
 
 // ---- the fees-guide professional's code from 3.02.00 on ----

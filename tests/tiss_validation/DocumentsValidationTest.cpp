@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/CaseNames.h"
 #include "tiss/validation/DocumentsValidation.h"
 
 namespace vexa::tiss::validation {
@@ -26,6 +27,12 @@ TEST_P(CnsTest, ChecksDigits) {
   EXPECT_EQ(TDocumentsValidation::IsValidCNS(GetParam().Text), GetParam().Valid);
 }
 
+// The text and the expected answer: "111_444_777_35_invalid".
+std::string DocumentCaseName(const testing::TestParamInfo<TDocumentCase>& testInfo) {
+  const std::string text = vexa::test::TestName(testInfo.param.Text);
+  return (text.empty() ? "empty" : text) + (testInfo.param.Valid ? "_valid" : "_invalid");
+}
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, CpfTest, testing::Values(
     TDocumentCase{"11144477735", true},
@@ -39,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CpfTest, testing::Values(
     TDocumentCase{"11111111111", false},      // equal digits pass the check digits
     TDocumentCase{"00000000000", false},
     TDocumentCase{"1114447773a", false},
-    TDocumentCase{"", false}));
+    TDocumentCase{"", false}),
+    DocumentCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Cases, CnpjTest, testing::Values(
     TDocumentCase{"11222333000181", true},
@@ -50,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CnpjTest, testing::Values(
     TDocumentCase{"112223330001810", false},  // fifteen digits, first fourteen valid
     TDocumentCase{"00000000000000", false},   // all zero passes the check digits
     TDocumentCase{"11111111111111", false},
-    TDocumentCase{"", false}));
+    TDocumentCase{"", false}),
+    DocumentCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Cases, CnsTest, testing::Values(
     TDocumentCase{"200000000000003", true},   // definitive, "000" and the check digit
@@ -68,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CnsTest, testing::Values(
     TDocumentCase{"89800116066000", false},
     TDocumentCase{"898 0011 6066 0001", false},
     TDocumentCase{"89800116066000x", false},
-    TDocumentCase{"", false}));
+    TDocumentCase{"", false}),
+    DocumentCaseName);
 // clang-format on
 
 }  // namespace

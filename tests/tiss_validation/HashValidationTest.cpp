@@ -149,8 +149,8 @@ TEST_P(HashVectorTest, OutcomesAndTheirSolvers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vectors, HashVectorTest, testing::ValuesIn(kVectors),
-                         [](const auto& info) {
-                           std::string name = info.param.Name;
+                         [](const auto& testInfo) {
+                           std::string name = testInfo.param.Name;
                            for (char& c : name) {
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            }

@@ -255,8 +255,8 @@ inline int ExpectEachFixSolvesItsMessage(const std::string& text,
   return fixes;
 }
 
-inline std::string CaseName(const testing::TestParamInfo<TCampoCase>& info) {
-  return info.param.Name;
+inline std::string CaseName(const testing::TestParamInfo<TCampoCase>& testInfo) {
+  return testInfo.param.Name;
 }
 
 }  // namespace vexa::tiss::validation::test

@@ -206,7 +206,7 @@ TEST_P(NamespaceCaseTest, MessagesAndFix) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Situations, NamespaceCaseTest, testing::ValuesIn(Cases()),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 // The declaration renamed to the expected prefix must not leave a second attribute of that
 // name, and attributes other than the namespace declarations keep their names.

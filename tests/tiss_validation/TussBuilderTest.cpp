@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TussBuilderMalformedTest, testing::Values(
     TMalformedCase{"MunicipalityCodeTooLong", "municipios.csv",
                    "Codigo;Municipio;UF\r\n35503080;S\xE3o Paulo;SP\r\n",
                    "municipios.csv:2: column 1 (CODIGO) \"35503080\" has 8 characters, at most 7 allowed"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 // clang-format on
 
 TEST_F(TussBuilderTest, MissingFileIsNamed) {

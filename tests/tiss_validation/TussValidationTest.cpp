@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Fixture, TussValidationTest, testing::Values(
                 NaoEncontrado("ABC1", "22")},
     TLookupCase{"NotTrimmed", "22", "10101012 ", "01/01/2021", vrNaoEncontrado,
                 NaoEncontrado("10101012 ", "22")}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 // 10101012 is grouped under 001 from 01/01/2020 and sent individually from 01/01/2022.
 INSTANTIATE_TEST_SUITE_P(Fixture, Tuss64ValidationTest, testing::Values(
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Fixture, Tuss64ValidationTest, testing::Values(
                 NaoEncontrado("10101012", "18")},
     TLookupCase{"AnyTableNumber", "98", "10101012", "01/01/2021", vrNaoEncontrado,
                 NaoEncontrado("10101012", "98")}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 // clang-format on
 
 TEST_F(TussLookupTest, TableWithoutEntityFailsOnEveryCallUntilEvaluated) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <random>
 
+#include "support/CaseNames.h"
 #include "xml/XmlBinding.h"
 #include "xml/XmlBindingOrder.h"
 #include "xml/XmlBuilder.h"
@@ -125,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "b,d,e"},
         TPlacementCase{"the second alternative after the first", "<ans:d/><ans:c/>", "e", "d,e,c"},
         TPlacementCase{"other prefixes and none match by local name",
-                       "<a xmlns=\"urn:t\"/><o:c xmlns:o=\"urn:t\"/>", "b", "a,b,c"}));
+                       "<a xmlns=\"urn:t\"/><o:c xmlns:o=\"urn:t\"/>", "b", "a,b,c"}),
+    vexa::test::TNamedByLabel());
 
 TEST(OrderOfTagsTest, NameNeitherDeclaredNorPresentGoesLast) {
   const IXmlDocumentNodePtr doc = Parse(Wrap("<ans:a/><ans:u/><ans:c/>"));
@@ -284,7 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
             [](const TXmlBindingPtr& r) { r->BindingComplexList<IXmlBinding>("ans:l")->Insert(0); },
             true},
         TOperationCase{"EnsureNode of an absent group",
-                       [](const TXmlBindingPtr& r) { Group(r)->EnsureNode(); }, true}));
+                       [](const TXmlBindingPtr& r) { Group(r)->EnsureNode(); }, true}),
+    vexa::test::TNamedByLabel());
 
 TEST(BindingTest, WriteCreatesMissingAncestorsAtTheirPlaces) {
   const IXmlDocumentNodePtr doc = Parse(Wrap("<ans:a>1</ans:a><ans:l>x</ans:l>"));

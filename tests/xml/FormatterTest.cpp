@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/CaseNames.h"
 #include "xml/XmlExceptions.h"
 #include "xml/XmlFormatter.h"
 
@@ -61,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         TFormatCase{"processing instruction before the root", "<?xml version=\"1.0\"?><?pi a?><r/>",
                     "", "<?xml version=\"1.0\"?>\r\n<?pi a?>\r\n<r/>"},
         TFormatCase{"characters outside the code page", "<r>a\xC3\xA7\xC4\x81</r>", "",
-                    "<r>a\xC3\xA7?</r>"}));
+                    "<r>a\xC3\xA7?</r>"}),
+    vexa::test::TNamedByLabel());
 
 TEST(FormatterErrorTest, MalformedTextRaisesWithThePlace) {
   try {

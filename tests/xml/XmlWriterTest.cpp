@@ -159,8 +159,8 @@ TEST_F(WriterTest, RefusesWhatCannotBeWritten) {
   };
   for (const auto& c : cases) {
     auto out = NewDocument();
-    auto root = AddElement(out, "root");
-    c.add(root);
+    auto element = AddElement(out, "root");
+    c.add(element);
     try {
       writer.Write(out, true);
       ADD_FAILURE() << c.what << ": written";

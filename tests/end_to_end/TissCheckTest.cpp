@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ValidationFixtures.h"
 #include "support/TempFolder.h"
+#include "tiss_validation/ValidationFixtures.h"
 
 namespace vexa::tiss::validation {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ConversionTestSupport.h"
 #include "support/TempFolder.h"
+#include "tiss_conversion/ConversionTestSupport.h"
 
 // tiss-convert end to end: its result, checked by tiss-check.
 namespace conversion_test {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "ValidationFixtures.h"
 #include "support/TempFolder.h"
+#include "tiss_validation/ValidationFixtures.h"
 
 // tiss-check runs the guide-batch rules with the TUSS database it is given, by default the one
 // built beside it.

@@ -39,17 +39,8 @@ const TXmlBindingDeclaration& TMensagemTiss() {
 
 // The signature left the header; the login still holds its place.
 const TXmlBindingDeclaration& TCabecalhoMensagemTiss() {
-  static const TXmlBindingDeclaration declaration = WithContent(
-      v3_00_01::TCabecalhoMensagemTiss(),
-      Sequence({ComplexElement("ans:identificacaoTransacao", v3_00_01::TIdentificacaoTransacao)
-                    .Getter("IdentificacaoTransacao"),
-                SimpleElement("ans:falhaNegocio"),
-                ComplexElement("ans:origem", v3_00_01::TIdentificacaoPrestadorOuOperadora)
-                    .Getter("Origem"),
-                ComplexElement("ans:destino", v3_00_01::TIdentificacaoPrestadorOuOperadora)
-                    .Getter("Destino"),
-                SimpleElement("ans:versaoPadrao").Getter("Versao"),
-                SimpleElement("ans:loginSenhaPrestador")}));
+  static const TXmlBindingDeclaration declaration =
+      Patched(v3_00_01::TCabecalhoMensagemTiss(), {Remove("ans:assinaturaDigital")});
   return declaration;
 }
 
@@ -67,15 +58,13 @@ const TXmlBindingDeclaration& TLoteGuias() {
 
 // The fees guide is guiaHonorarios from this version on.
 const TXmlBindingDeclaration& TGuiasTiss() {
-  static const TXmlBindingDeclaration declaration = WithContent(
+  static const TXmlBindingDeclaration declaration = Patched(
       v3_00_01::TGuiasTiss(),
-      Choice(
-          {ComplexElementList("ans:guiaConsulta", v3_00_01::TGuiaConsulta).Getter("GuiasConsulta"),
-           ComplexElementList("ans:guiaSP-SADT", TGuiaSpSadt).Getter("GuiasSpSadt"),
-           ComplexElementList("ans:guiaResumoInternacao", TGuiaResumoInternacao)
-               .Getter("GuiasResumoInternacao"),
-           ComplexElementList("ans:guiaHonorarios", TGuiaHonorarios).Getter("GuiasHonorarios"),
-           ComplexElementList("ans:guiaOdonto", v3_00_01::TGuiaOdonto).Getter("GuiasOdonto")}));
+      {Rebind("ans:guiaSP-SADT", TGuiaSpSadt),
+       Rebind("ans:guiaResumoInternacao", TGuiaResumoInternacao),
+       Replace(
+           "ans:guiaHonorarioIndividual",
+           {ComplexElementList("ans:guiaHonorarios", TGuiaHonorarios).Getter("GuiasHonorarios")})});
   return declaration;
 }
 
@@ -96,27 +85,13 @@ const TXmlBindingDeclaration& TGuiaResumoInternacao() {
 
 // The beneficiary is a group of its own; the authorisation still stands in the guide.
 const TXmlBindingDeclaration& TGuiaHonorarios() {
-  static const TXmlBindingDeclaration declaration = WithContent(
-      v3_00_01::TGuiaHonorarios(),
-      Sequence(
-          {ComplexElement("ans:cabecalhoGuia", v3_00_01::TGuiaCabecalho).Getter("Cabecalho"),
-           SimpleElement("ans:guiaSolicInternacao").Getter("GuiaSolicitacaoInternacao"),
-           SimpleElement("ans:senha").Getter("DadosAutorizacao.Senha"),
-           SimpleElement("ans:numeroGuiaOperadora").Getter("DadosAutorizacao.NumeroGuiaOperadora"),
-           ComplexElement("ans:beneficiario", TDadosBeneficiarioHonorarios)
-               .Getter("DadosBeneficiario"),
-           ComplexElement("ans:localContratado", v3_00_01::TLocalContratado)
-               .Getter("LocalContratado"),
-           ComplexElement("ans:dadosContratadoExecutante",
-                          v3_00_01::TContratadoExecutanteHonorarios)
-               .Getter("ContratadoExecutante"),
-           ComplexElement("ans:dadosInternacao", v3_00_01::TDadosInternacaoHonorarios)
-               .Getter("DadosInternacao"),
-           ComplexElement("ans:procedimentosRealizados", TProcedimentosRealizadosHonorarios)
-               .Getter("ProcedimentosRealizados"),
-           SimpleElement("ans:observacao").Getter("Observacao"),
-           SimpleElement("ans:valorTotalHonorarios").Getter("ValorTotalHonorarios"),
-           SimpleElement("ans:dataEmissaoGuia").Getter("DataEmissaoGuia")}));
+  static const TXmlBindingDeclaration declaration =
+      Patched(v3_00_01::TGuiaHonorarios(),
+              {Replace("ans:numeroCarteira",
+                       {ComplexElement("ans:beneficiario", TDadosBeneficiarioHonorarios)
+                            .Getter("DadosBeneficiario")}),
+               Remove("ans:nomeBeneficiario"), Remove("ans:atendimentoRN"),
+               Rebind("ans:procedimentosRealizados", TProcedimentosRealizadosHonorarios)});
   return declaration;
 }
 
@@ -132,73 +107,57 @@ const TXmlBindingDeclaration& TDadosBeneficiarioHonorarios() {
   return declaration;
 }
 
+// The executant's code and name are a group of their own.
 const TXmlBindingDeclaration& TDadosExecutante() {
-  static const TXmlBindingDeclaration declaration(
-      "TDadosExecutante", BindingFactory<TDadosExecutanteBinding>,
-      Sequence({ComplexElement("ans:contratadoExecutante", v3_00_01::TContratadoDados)
-                    .Getter("ContratadoExecutante"),
-                SimpleElement("ans:CNES").Getter("CNES")}));
+  static const TXmlBindingDeclaration declaration =
+      Patched(v3_00_01::TDadosExecutante(),
+              {Replace("ans:codigonaOperadora",
+                       {ComplexElement("ans:contratadoExecutante", v3_00_01::TContratadoDados)
+                            .Getter("ContratadoExecutante")}),
+               Remove("ans:nomeContratado")});
   return declaration;
 }
 
 const TXmlBindingDeclaration& TDadosAtendimento() {
-  static const TXmlBindingDeclaration declaration(
-      "TDadosAtendimento", BindingFactory<TDadosAtendimentoBinding>,
-      Sequence({SimpleElement("ans:tipoAtendimento").Getter("TipoAtendimento"),
-                SimpleElement("ans:indicacaoAcidente").Getter("IndicacaoAcidente"),
-                SimpleElement("ans:tipoConsulta").Getter("TipoConsulta"),
-                SimpleElement("ans:motivoEncerramento").Getter("MotivoEncerramento")}));
+  static const TXmlBindingDeclaration declaration =
+      Patched(v3_00_01::TDadosAtendimento(), {Rename("ans:motivoSaida", "ans:motivoEncerramento")});
   return declaration;
 }
 
 const TXmlBindingDeclaration& TDadosSaidaInternacao() {
-  static const TXmlBindingDeclaration declaration(
-      "TDadosSaidaInternacao", BindingFactory<TDadosSaidaInternacaoBinding>,
-      Sequence({SimpleElementList("ans:diagnostico").Getter("Diagnosticos"),
-                SimpleElement("ans:indicadorAcidente").Getter("IndicadorAcidente"),
-                SimpleElement("ans:motivoEncerramento").Getter("MotivoEncerramento")}));
+  static const TXmlBindingDeclaration declaration =
+      Patched(v3_00_01::TDadosSaidaInternacao(),
+              {Rename("ans:motivoSaidaInternacao", "ans:motivoEncerramento")});
   return declaration;
 }
 
 const TXmlBindingDeclaration& TProcedimentosRealizadosHonorarios() {
-  static const TXmlBindingDeclaration declaration(
-      "TProcedimentosRealizadosHonorarios", BindingFactory<TProcedimentosExecutadosBinding>,
-      Sequence({ComplexElementList("ans:procedimentoRealizado", TProcedimentoHonorarios)
-                    .Getter("Procedimentos")}));
+  static const TXmlBindingDeclaration declaration =
+      Patched("TProcedimentosRealizadosHonorarios", v3_00_01::TProcedimentosRealizados(),
+              {Rebind("ans:procedimentoRealizado", TProcedimentoHonorarios)});
   return declaration;
 }
 
 // The procedure's professionals follow its values.
 const TXmlBindingDeclaration& TProcedimentoHonorarios() {
-  static const TXmlBindingDeclaration declaration(
-      "TProcedimentoHonorarios", BindingFactory<TProcedimentoBinding>,
-      Sequence({SimpleElement("ans:dataExecucao").Getter("DataExecucao"),
-                SimpleElement("ans:horaInicial").Getter("HoraInicial"),
-                SimpleElement("ans:horaFinal").Getter("HoraFinal"),
-                ComplexElement("ans:procedimento", v3_00_01::TProcedimentoIdentificacao)
-                    .Getter("Procedimento"),
-                SimpleElement("ans:quantidadeExecutada").Getter("QuantidadeExecutada"),
-                SimpleElement("ans:viaAcesso").Getter("ViaAcesso"),
-                SimpleElement("ans:tecnicaUtilizada").Getter("TecnicaUtilizada"),
-                SimpleElement("ans:reducaoAcrescimo").Getter("ReducaoAcrescimo"),
-                SimpleElement("ans:valorUnitario").Getter("ValorUnitario"),
-                SimpleElement("ans:valorTotal").Getter("ValorTotal"),
-                ComplexElementList("ans:profissionais", TEquipeHonorarios).Getter("Equipe")}));
+  static const TXmlBindingDeclaration declaration = Patched(
+      "TProcedimentoHonorarios", v3_00_01::TProcedimento(),
+      {Replace("ans:equipeSadt",
+               {ComplexElementList("ans:profissionais", TEquipeHonorarios).Getter("Equipe")})});
   return declaration;
 }
 
 // The professional's code stands in the element itself (codigoContratado), so CodigoProfissional
-// is a placeholder over it; the occupation code is written CBO here.
+// is a placeholder over it; the other elements are the SP/SADT team's, spelt out.
 const TXmlBindingDeclaration& TEquipeHonorarios() {
-  static const TXmlBindingDeclaration declaration(
-      "TEquipeHonorarios", BindingFactory<TEquipeBinding>,
-      Sequence({SimpleElement("ans:grauParticipacao").Getter("GrauParticipacao"),
-                SimpleElement("ans:codigoContratado")
-                    .Getter("CodigoProfissional.CodigoPrestadorNaOperadora"),
-                SimpleElement("ans:nomeProfissional").Getter("NomeProfissional"),
-                SimpleElement("ans:conselhoProfissional").Getter("Conselho"),
-                SimpleElement("ans:numeroConselhoProfissional").Getter("NumeroConselho"),
-                SimpleElement("ans:UF").Getter("UF"), SimpleElement("ans:CBO").Getter("CBOS")}));
+  static const TXmlBindingDeclaration declaration =
+      Patched("TEquipeHonorarios", v3_00_01::TEquipe(),
+              {Rename("ans:grauPart", "ans:grauParticipacao"),
+               Replace("ans:codProfissional",
+                       {SimpleElement("ans:codigoContratado")
+                            .Getter("CodigoProfissional.CodigoPrestadorNaOperadora")}),
+               Rename("ans:nomeProf", "ans:nomeProfissional"),
+               Rename("ans:conselho", "ans:conselhoProfissional"), Rename("ans:CBOS", "ans:CBO")});
   return declaration;
 }
 

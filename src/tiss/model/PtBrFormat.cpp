@@ -26,12 +26,16 @@ struct TCents {
   std::string Decimals;
 };
 
-TCents SplitCents(double value) {
+TCents SplitCents(double value, int decimals = 2) {
   // Rounded first, so that the fixed-point text below only drops the binary noise.
-  const double cents = std::round(utils::TMathUtils::RoundTo(std::fabs(value), -2) * 100.0);
+  const double scale = std::pow(10.0, decimals);
+  const double cents = std::round(utils::TMathUtils::RoundTo(std::fabs(value), -decimals) * scale);
   const std::string digits = fmt::format("{:.0f}", cents);
-  return {value < 0 && cents > 0, digits.size() > 2 ? digits.substr(0, digits.size() - 2) : "0",
-          fmt::format("{:0>2}", digits.size() > 2 ? digits.substr(digits.size() - 2) : digits)};
+  const auto size = static_cast<std::size_t>(decimals);
+  return {value < 0 && cents > 0,
+          digits.size() > size ? digits.substr(0, digits.size() - size) : "0",
+          fmt::format("{:0>{}}",
+                      digits.size() > size ? digits.substr(digits.size() - size) : digits, size)};
 }
 
 }  // namespace
@@ -51,6 +55,16 @@ std::string TPtBrFormat::Currency(double value) {
 std::string TPtBrFormat::Amount(double value) {
   const TCents cents = SplitCents(value);
   return fmt::format("{}{}.{}", cents.Negative ? "-" : "", cents.Units, cents.Decimals);
+}
+
+std::string TPtBrFormat::Number(double value, int decimals) {
+  const TCents cents = SplitCents(value, decimals);
+  return fmt::format("{}{}{}{}", cents.Negative ? "-" : "", GroupThousands(cents.Units),
+                     decimals > 0 ? "," : "", cents.Decimals);
+}
+
+std::string TPtBrFormat::Date(const xml::TDate& date) {
+  return fmt::format("{:02}/{:02}/{:04}", date.Day, date.Month, date.Year);
 }
 
 }  // namespace vexa::tiss

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "xml/XmlValueTypes.h"
+
 // Numbers as the summary shows them, in the Brazilian forms whatever the machine's locale:
 // "." between thousands, "," before the cents.
 namespace vexa::tiss {
@@ -18,6 +20,11 @@ class TPtBrFormat {
   // "#,0.00" as the messages and fixes of the checks write amounts: "." before the cents and no
   // grouping, cents rounded half away from zero: 1234.565 -> "1234.57", -3.5 -> "-3.50".
   static std::string Amount(double value);
+  // "#,0.00" as printed forms and listings show amounts and quantities, with "decimals" places:
+  // 1234.565 -> "1.234,57"; Number(2.5, 4) -> "2,5000".
+  static std::string Number(double value, int decimals = 2);
+  // "dd/mm/yyyy".
+  static std::string Date(const xml::TDate& date);
 };
 
 }  // namespace vexa::tiss

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "reports/framework/Report.h"
+
+// A report that lists records under banded column headings, on one worksheet laid out as the
+// listing templates are: the title in A1, the groups from row 3 (name, then "description:" in
+// A and the value in D), the band and column headings, then one row per record with every
+// other row shaded; the headings repeat at the top of every printed page.
+namespace vexa::reports {
+
+struct TListingColumn {
+  std::string Heading;
+  double WidthMm = 20;
+  page::THorizontalAlign Align = page::THorizontalAlign::Left;
+  sheet::TNumberFormat Format = sheet::TNumberFormat::General;
+  // Worksheet columns the column covers (merged), sharing its width.
+  int Span = 1;
+};
+
+struct TListingBand {
+  std::string Caption;
+  int FirstColumn = 0;
+  int LastColumn = 0;
+};
+
+enum class TRowShading { OddRows, EveryRecord };
+
+struct TListingLayout {
+  std::string Title;
+  page::TPageSize Size = page::kA4Landscape;
+  std::vector<TListingBand> Bands = {};
+  std::vector<TListingColumn> Columns = {};
+  TRowShading Shading = TRowShading::OddRows;
+  // Record texts break into lines and the rows grow to hold them.
+  bool WrapRecords = false;
+  // The column printed again on every strip of a listing wider than the page; -1 for none.
+  int RepeatColumn = -1;
+  // The detail rows under each record (headings, then one row per detail), from this
+  // worksheet column on, each cell one column wide.
+  std::vector<TListingColumn> DetailColumns = {};
+  int DetailFirstColumn = 1;
+};
+
+struct TListingRecord {
+  std::vector<sheet::TCellValue> Values;
+  std::vector<std::vector<sheet::TCellValue>> Details;
+};
+
+// The worksheet of a listing; its heading rows are the repeated rows of its print setup.
+sheet::TSheet ListingSheet(const TListingLayout& layout, const std::vector<TGrupo>& grupos,
+                           const std::vector<TListingRecord>& records);
+
+class TDatasetReport : public TReportBase {
+ public:
+  using TReportBase::TReportBase;
+
+ protected:
+  virtual const TListingLayout& Layout() const = 0;
+  virtual std::vector<TListingRecord> Records() const = 0;
+
+ private:
+  TReportContent Build() final;
+};
+
+}  // namespace vexa::reports

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "reports/page/PageModel.h"
+#include "reports/page/TextMetrics.h"
+#include "reports/sheet/Sheet.h"
+#include "tiss/model/BindingInterfaces.h"
+
+// The contract of every printable document and the base that the listings and the guide forms
+// build on. A report is made once (Run) into an immutable page document, with the shared page
+// header and footer, and into the worksheets of its spreadsheet export, without them.
+namespace vexa::reports {
+
+class IReport {
+ public:
+  virtual ~IReport() = default;
+  // "report.guiastiss" and the like, for the usage log.
+  virtual std::string Name() const = 0;
+  // Builds the report; does nothing when it is built already.
+  virtual void Run() = 0;
+  // The pages as the preview shows them, the printer prints them and the PDF holds them; runs
+  // first when needed.
+  virtual page::TPageDocumentPtr Document() = 0;
+  // The worksheets of the spreadsheet export; runs first when needed.
+  virtual const std::vector<sheet::TSheet>& Sheets() = 0;
+};
+using IReportPtr = std::shared_ptr<IReport>;
+
+struct TValor {
+  std::string Descricao;
+  std::string Valor;
+};
+
+struct TGrupo {
+  std::string Nome;
+  std::vector<TValor> Valores;
+};
+
+// The texts of the shared page footer.
+struct TPageFooter {
+  std::string RightsNotice = "© Morvessa TISS. Todos os direitos reservados.";
+  // The maker's web address; printed only when set.
+  std::string WebAddress;
+};
+
+// What every report needs besides its data.
+struct TReportSettings {
+  // How the fonts that the renderer draws with measure.
+  std::shared_ptr<const page::ITextMetrics> Metrics;
+  TPageFooter Footer;
+  // "Gerado em ... às ...": the moment of the run when not set.
+  std::optional<std::chrono::system_clock::time_point> GeneratedAt;
+};
+
+// The groups every report starts with: "Informações Gerais" (name, folder and size of the
+// file), then the file's own summary groups in order.
+std::vector<TGrupo> CriarGrupos(const std::filesystem::path& fileName,
+                                tiss::binding::IArquivoTiss* arquivoTiss);
+
+// The body of a report: its pages without the shared header and footer, and its worksheets.
+struct TReportContent {
+  std::string Title;
+  page::TPageSize Size = page::kA4Landscape;
+  std::vector<page::TPage> Pages;
+  std::vector<sheet::TSheet> Sheets;
+};
+
+class TReportBase : public IReport {
+ public:
+  // The binding is read here, for the groups, and not kept.
+  TReportBase(const std::filesystem::path& fileName, tiss::binding::IArquivoTiss* arquivoTiss,
+              TReportSettings settings);
+
+  void Run() final;
+  page::TPageDocumentPtr Document() final;
+  const std::vector<sheet::TSheet>& Sheets() final;
+
+  const std::vector<TGrupo>& Grupos() const { return FGrupos; }
+  const std::filesystem::path& FileName() const { return FFileName; }
+
+  // The area between the shared header and footer.
+  static constexpr double kTopMarginMm = 1.03125 * 25.4;
+  static constexpr double kBottomMarginMm = 20;
+
+ protected:
+  const TReportSettings& Settings() const { return FSettings; }
+  const page::ITextMetrics& Metrics() const { return *FSettings.Metrics; }
+  // True (the default) adds the shared page header and footer to every page.
+  virtual bool ShowPageHeaderAndFooter() const { return true; }
+  // Makes the report's pages and worksheets; called once.
+  virtual TReportContent Build() = 0;
+
+ private:
+  std::filesystem::path FFileName;
+  std::vector<TGrupo> FGrupos;
+  TReportSettings FSettings;
+  page::TPageDocumentPtr FDocument;
+  std::vector<sheet::TSheet> FSheets;
+};
+
+}  // namespace vexa::reports

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "reports/page/TextMetrics.h"
+
+class QFont;
+
+// The measure of the fonts the renderer draws with (DejaVu Sans), taken at the PDF writer's
+// resolution so that lines break where they will print. Needs a QGuiApplication.
+namespace vexa::reports::render {
+
+// The font of a page item, in points, without hinting (the same shapes on screen and paper).
+QFont ReportFont(const page::TFont& font);
+
+class TQtTextMetrics final : public page::ITextMetrics {
+ public:
+  double WidthMm(std::string_view text, const page::TFont& font) const override;
+  double LineHeightMm(const page::TFont& font) const override;
+};
+
+}  // namespace vexa::reports::render

@@ -1,0 +1,180 @@
+#include "reports/sheet/XlsxWriter.h"
+
+#include <fmt/format.h>
+#include <xlsxwriter.h>
+
+#include <map>
+#include <memory>
+#include <random>
+
+#include "platform/Files.h"
+
+namespace vexa::reports::sheet {
+namespace {
+
+// Width units of a spreadsheet column: about one digit of the default font.
+constexpr double kMmPerWidthUnit = 1.9;
+constexpr double kPointsPerMm = 72.0 / 25.4;
+constexpr uint8_t kPaperA4 = 9;
+
+const char* NumberFormatText(TNumberFormat format) {
+  switch (format) {
+    case TNumberFormat::Integer:
+      return "#,##0";
+    case TNumberFormat::Amount:
+      return "#,##0.00";
+    case TNumberFormat::Quantity:
+      return "#,##0.0000";
+    case TNumberFormat::Date:
+      return "dd/mm/yyyy";
+    case TNumberFormat::General:
+      break;
+  }
+  return nullptr;
+}
+
+uint32_t Rgb(page::TColor color) {
+  return (uint32_t{color.R} << 16) | (uint32_t{color.G} << 8) | color.B;
+}
+
+uint8_t Alignment(page::THorizontalAlign align) {
+  switch (align) {
+    case page::THorizontalAlign::Left:
+      return LXW_ALIGN_LEFT;
+    case page::THorizontalAlign::Center:
+      return LXW_ALIGN_CENTER;
+    case page::THorizontalAlign::Right:
+      return LXW_ALIGN_RIGHT;
+  }
+  return LXW_ALIGN_LEFT;
+}
+
+// One format object per distinct style, owned by the workbook.
+class TFormats {
+ public:
+  explicit TFormats(lxw_workbook* workbook) : FWorkbook(workbook) {}
+
+  lxw_format* For(const TCellStyle& style) {
+    auto found = FFormats.find(style);
+    if (found != FFormats.end()) return found->second;
+    lxw_format* format = workbook_add_format(FWorkbook);
+    format_set_font_name(format, "DejaVu Sans");
+    format_set_font_size(format, style.Font.SizePt);
+    if (style.Font.Bold) format_set_bold(format);
+    if (style.Font.Italic) format_set_italic(format);
+    if (style.TextColor != page::kBlack) format_set_font_color(format, Rgb(style.TextColor));
+    if (style.Fill) {
+      format_set_pattern(format, LXW_PATTERN_SOLID);
+      format_set_bg_color(format, Rgb(*style.Fill));
+    }
+    if (const char* number = NumberFormatText(style.Format)) format_set_num_format(format, number);
+    format_set_align(format, Alignment(style.Align));
+    format_set_align(format, style.Wrap ? LXW_ALIGN_VERTICAL_TOP : LXW_ALIGN_VERTICAL_CENTER);
+    if (style.Wrap) format_set_text_wrap(format);
+    if (style.Border) format_set_border(format, LXW_BORDER_THIN);
+    FFormats.emplace(style, format);
+    return format;
+  }
+
+ private:
+  lxw_workbook* FWorkbook;
+  std::map<TCellStyle, lxw_format*> FFormats;
+};
+
+void Check(lxw_error error, const std::filesystem::path& fileName) {
+  if (error != LXW_NO_ERROR) {
+    throw EXlsxWriteError(
+        fmt::format("Não foi possível gravar \"{}\": {}", fileName.string(), lxw_strerror(error)));
+  }
+}
+
+void WriteValue(lxw_worksheet* worksheet, const TCell& cell, lxw_format* format,
+                const std::filesystem::path& fileName) {
+  const auto row = static_cast<lxw_row_t>(cell.Row);
+  const auto column = static_cast<lxw_col_t>(cell.Column);
+  if (const auto* text = std::get_if<std::string>(&cell.Value)) {
+    Check(worksheet_write_string(worksheet, row, column, text->c_str(), format), fileName);
+  } else if (const auto* number = std::get_if<double>(&cell.Value)) {
+    Check(worksheet_write_number(worksheet, row, column, *number, format), fileName);
+  } else if (const auto* date = std::get_if<xml::TDate>(&cell.Value)) {
+    lxw_datetime value{date->Year, date->Month, date->Day, 0, 0, 0};
+    Check(worksheet_write_datetime(worksheet, row, column, &value, format), fileName);
+  } else {
+    Check(worksheet_write_blank(worksheet, row, column, format), fileName);
+  }
+}
+
+void WriteSheet(lxw_workbook* workbook, TFormats& formats, const TSheet& sheet,
+                const std::filesystem::path& fileName) {
+  lxw_worksheet* worksheet = workbook_add_worksheet(workbook, sheet.Name.c_str());
+  if (!worksheet) {
+    throw EXlsxWriteError(fmt::format("Nome de planilha inválido: \"{}\"", sheet.Name));
+  }
+  worksheet_set_paper(worksheet, kPaperA4);
+  if (sheet.Print.Size.Landscape()) {
+    worksheet_set_landscape(worksheet);
+  } else {
+    worksheet_set_portrait(worksheet);
+  }
+  for (std::size_t c = 0; c < sheet.Columns.size(); ++c) {
+    const auto column = static_cast<lxw_col_t>(c);
+    Check(worksheet_set_column(worksheet, column, column,
+                               sheet.Columns[c].WidthMm / kMmPerWidthUnit, nullptr),
+          fileName);
+  }
+  for (std::size_t r = 0; r < sheet.Rows.size(); ++r) {
+    if (sheet.Rows[r].HeightMm) {
+      Check(worksheet_set_row(worksheet, static_cast<lxw_row_t>(r),
+                              *sheet.Rows[r].HeightMm * kPointsPerMm, nullptr),
+            fileName);
+    }
+  }
+  if (sheet.Print.RepeatFirstRow >= 0) {
+    Check(worksheet_repeat_rows(worksheet, static_cast<lxw_row_t>(sheet.Print.RepeatFirstRow),
+                                static_cast<lxw_row_t>(sheet.Print.RepeatLastRow)),
+          fileName);
+  }
+  for (const TCell& cell : sheet.Cells) {
+    lxw_format* format = formats.For(cell.Style);
+    if (cell.LastColumn > cell.Column) {
+      Check(worksheet_merge_range(worksheet, static_cast<lxw_row_t>(cell.Row),
+                                  static_cast<lxw_col_t>(cell.Column),
+                                  static_cast<lxw_row_t>(cell.Row),
+                                  static_cast<lxw_col_t>(cell.LastColumn), "", format),
+            fileName);
+    }
+    WriteValue(worksheet, cell, format, fileName);
+  }
+}
+
+}  // namespace
+
+void WriteXlsx(const std::vector<TSheet>& sheets, const std::filesystem::path& fileName) {
+  // The library writes only to a path: it writes a private temporary file, whose bytes then
+  // replace the target through the safe write.
+  const std::filesystem::path temporary =
+      std::filesystem::temp_directory_path() /
+      fmt::format("zez-report-{:016x}.xlsx", std::random_device{}() * 0x9E3779B97F4A7C15ull);
+  lxw_workbook* workbook = workbook_new(temporary.c_str());
+  if (!workbook) {
+    throw EXlsxWriteError(fmt::format("Não foi possível criar \"{}\"", fileName.string()));
+  }
+  auto removeTemporary = [&] {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+  };
+  try {
+    TFormats formats(workbook);
+    for (const TSheet& sheet : sheets) WriteSheet(workbook, formats, sheet, fileName);
+    Check(workbook_close(workbook), fileName);
+    workbook = nullptr;
+    platform::WriteFileSafely(fileName, platform::ReadRegularFile(temporary));
+  } catch (...) {
+    if (workbook) workbook_close(workbook);
+    removeTemporary();
+    throw;
+  }
+  removeTemporary();
+}
+
+}  // namespace vexa::reports::sheet

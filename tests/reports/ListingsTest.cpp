@@ -1,0 +1,208 @@
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+
+#include "ReportTestSupport.h"
+#include "reports/listings/Listings.h"
+#include "reports/rows/ArquivoRows.h"
+#include "reports/sheet/SheetPages.h"
+#include "reports/sheet/XlsxWriter.h"
+#include "support/TempFolder.h"
+
+namespace vexa::reports {
+namespace {
+
+using test::PageTexts;
+
+TReportSettings Settings() {
+  TReportSettings settings;
+  settings.Metrics = std::make_shared<test::TFixedMetrics>();
+  return settings;
+}
+
+std::vector<rows::TGuiaTissRow> GuideRows(int count) {
+  std::vector<rows::TGuiaTissRow> guias;
+  for (int i = 1; i <= count; ++i) {
+    rows::TGuiaTissRow row;
+    row.Ordem = i;
+    row.TipoGuia = "CONSULTA";
+    row.NumeroGuiaPrestador = fmt::format("G-{:03}", i);
+    row.ValorTotal = 1234.56;
+    row.AutorizacaoData = xml::TDate{2019, 6, 5};
+    guias.push_back(row);
+  }
+  return guias;
+}
+
+bool Contains(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// One line per page: what the page shows of the listing.
+std::string Dump(const page::TPageDocument& document) {
+  std::string dump;
+  for (std::size_t p = 0; p < document.Pages.size(); ++p) {
+    const auto texts = PageTexts(document.Pages[p]);
+    std::vector<std::string> guides;
+    for (const auto& text : texts) {
+      if (text.starts_with("G-")) guides.push_back(text);
+    }
+    dump += fmt::format(
+        "{}:{}{}{} {}..{} [{}]\n", p + 1, Contains(texts, "Guias TISS") ? " title" : "",
+        Contains(texts, "Informações Gerais") ? " groups" : "",
+        Contains(texts, "Dados da Guia") && Contains(texts, "Ordem") ? " headings" : "",
+        guides.empty() ? "" : guides.front(), guides.empty() ? "" : guides.back(),
+        std::count_if(texts.begin(), texts.end(),
+                      [](const std::string& t) { return t.starts_with("Página "); }) == 1
+            ? *std::find_if(texts.begin(), texts.end(),
+                            [](const std::string& t) { return t.starts_with("Página "); })
+            : "no page number");
+  }
+  return dump;
+}
+
+TEST(ListagemGuiasTissTest, ThreeGuidesOnOnePage) {
+  TListagemGuiasTissReport report("/dados/lote.xml", nullptr, GuideRows(3), Settings());
+  const auto document = report.Document();
+  EXPECT_EQ(document->Size.WidthMm, 297);
+  EXPECT_EQ(Dump(*document), "1: title groups headings G-001..G-003 [Página 1 de 1]\n");
+  const auto texts = PageTexts(document->Pages[0]);
+  EXPECT_TRUE(Contains(texts, "1.234,56"));
+  EXPECT_TRUE(Contains(texts, "05/06/2019"));
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+    return std::regex_match(text, std::regex(R"(Gerado em \d\d/\d\d/\d{4} às \d\d:\d\d:\d\d)"));
+  }));
+}
+
+TEST(ListagemGuiasTissTest, HeadingsRepeatOnEveryPageAndRowsRunOn) {
+  TListagemGuiasTissReport report("/dados/lote.xml", nullptr, GuideRows(100), Settings());
+  // Fixed metrics: rows of 4.975 mm; the first page loses the title and groups' rows.
+  EXPECT_EQ(Dump(*report.Document()),
+            "1: title groups headings G-001..G-021 [Página 1 de 4]\n"
+            "2: headings G-022..G-049 [Página 2 de 4]\n"
+            "3: headings G-050..G-077 [Página 3 de 4]\n"
+            "4: headings G-078..G-100 [Página 4 de 4]\n");
+}
+
+TEST(ListagemGuiasTissTest, OddWorksheetRowsAreShaded) {
+  TListagemGuiasTissReport report("/dados/lote.xml", nullptr, GuideRows(4), Settings());
+  const sheet::TSheet& sheet = report.Sheets().at(0);
+  int shadedOdd = 0;
+  int shadedEven = 0;
+  for (const sheet::TCell& cell : sheet.Cells) {
+    if (cell.Row <= sheet.Print.RepeatLastRow || cell.Column != 0) continue;
+    ((cell.Row + 1) % 2 == 1 ? shadedOdd : shadedEven) += cell.Style.Fill.has_value();
+  }
+  EXPECT_EQ(shadedOdd, 2);
+  EXPECT_EQ(shadedEven, 0);
+}
+
+class TCountingReport final : public TReportBase {
+ public:
+  using TReportBase::TReportBase;
+  std::string Name() const override { return "report.test"; }
+  int Builds = 0;
+
+ protected:
+  TReportContent Build() override {
+    ++Builds;
+    return {"Teste", page::kA4Portrait, {page::TPage{}, page::TPage{}}, {}};
+  }
+};
+
+TEST(ReportBaseTest, RunsOnceAndFramesEveryPage) {
+  TCountingReport report("lote.xml", nullptr, Settings());
+  report.Run();
+  report.Run();
+  const auto document = report.Document();
+  report.Sheets();
+  EXPECT_EQ(report.Builds, 1);
+  ASSERT_EQ(document->Pages.size(), 2u);
+  EXPECT_TRUE(Contains(PageTexts(document->Pages[1]), "Página 2 de 2"));
+  EXPECT_TRUE(
+      Contains(PageTexts(document->Pages[1]), "© Morvessa TISS. Todos os direitos reservados."));
+  EXPECT_EQ(report.Document(), document);
+}
+
+TEST(ListagemGuiasMonitoramentoTest, WideSheetPrintsInStripsWithTheOrderColumn) {
+  const auto bound = test::BindFile(test::ReportFixture("tiss/monitoramento-1.04.01/guias.xml"));
+  auto rows = rows::GuiasMonitoramentoRowsOf(*bound.Arquivo);
+  ASSERT_TRUE(rows);
+  TListagemGuiasMonitoramentoReport report("guias.xml", bound.Arquivo.get(), *rows, Settings());
+  const auto document = report.Document();
+  const auto strips = sheet::ColumnStrips(report.Sheets().at(0));
+  ASSERT_GT(strips.size(), 1u);
+  EXPECT_EQ(document->Pages.size(), strips.size());
+  for (std::size_t s = 1; s < strips.size(); ++s) EXPECT_EQ(strips[s].front(), 0);
+  const auto first = PageTexts(document->Pages[0]);
+  EXPECT_TRUE(Contains(first, "Guias Monitoramento"));
+  EXPECT_TRUE(Contains(first, "INCLUSÃO"));
+  EXPECT_TRUE(Contains(first, "Procedimento"));
+  // The title and the groups print once, on the first strip.
+  EXPECT_FALSE(Contains(PageTexts(document->Pages[1]), "Guias Monitoramento"));
+  EXPECT_TRUE(Contains(PageTexts(document->Pages[1]), "Ordem"));
+}
+
+TEST(MensagensReportTest, LongMessagesWrapAndTheirRowsGrow) {
+  const std::string longText(300, 'x');
+  TMensagensReport report("lote.xml", nullptr, {{1, "curta"}, {2, longText}}, Settings());
+  const auto document = report.Document();
+  EXPECT_EQ(document->Size.WidthMm, 210);
+  const sheet::TSheet& sheet = report.Sheets().at(0);
+  const auto heights = sheet::RowHeights(sheet, test::TFixedMetrics());
+  const int firstRecord = sheet.Print.RepeatLastRow + 1;
+  // 300 characters of 1.5 mm over 174 mm: three lines.
+  EXPECT_GT(heights[firstRecord + 1], 2 * heights[firstRecord]);
+  // The message is one cell over B to F.
+  const auto message = std::find_if(
+      sheet.Cells.begin(), sheet.Cells.end(),
+      [&](const sheet::TCell& cell) { return cell.Row == firstRecord + 1 && cell.Column == 1; });
+  ASSERT_NE(message, sheet.Cells.end());
+  EXPECT_EQ(message->LastColumn, 5);
+}
+
+// ---- the spreadsheet, read back from the package ----
+
+using test::SheetCells;
+using test::ZipEntry;
+
+TEST(ListingSpreadsheetTest, CellsOfTheTemplateWithoutPageHeader) {
+  test::TempFolder folder;
+  const auto bound = test::BindFile(test::ReportFixture("reports/consulta-tres-guias.xml"));
+  TListagemGuiasTissReport report(test::ReportFixture("reports/consulta-tres-guias.xml"),
+                                  bound.Arquivo.get(), *rows::GuiasTissRowsOf(*bound.Arquivo),
+                                  Settings());
+  const auto file = folder.Path() / "guias.xlsx";
+  sheet::WriteXlsx(report.Sheets(), file);
+  const auto cells = SheetCells(file);
+  EXPECT_EQ(cells.at("A1"), "Guias TISS");
+  EXPECT_EQ(cells.at("A3"), "Informações Gerais");
+  EXPECT_EQ(cells.at("A4"), "Nome:");
+  EXPECT_EQ(cells.at("D4"), "consulta-tres-guias.xml");
+  // Headings after the groups, then one row per guide.
+  const int headings = report.Sheets()[0].Print.RepeatFirstRow + 1;
+  EXPECT_EQ(cells.at(fmt::format("A{}", headings)), "Dados da Guia");
+  EXPECT_EQ(cells.at(fmt::format("C{}", headings + 1)), "Número da Guia");
+  EXPECT_EQ(cells.at(fmt::format("C{}", headings + 2)), "C-1001");
+  EXPECT_EQ(cells.at(fmt::format("C{}", headings + 4)), "C-1003");
+  EXPECT_EQ(cells.at(fmt::format("D{}", headings + 2)), "1234.56");
+  const std::string sheet = ZipEntry(file, "xl/worksheets/sheet1.xml");
+  EXPECT_EQ(sheet.find("<headerFooter"), std::string::npos);
+  EXPECT_NE(sheet.find("<mergeCell ref=\"A" + std::to_string(headings) + ":D" +
+                       std::to_string(headings) + "\"/>"),
+            std::string::npos);
+  EXPECT_NE(sheet.find("<pageSetup paperSize=\"9\" orientation=\"landscape\""), std::string::npos);
+}
+
+TEST(ListingSpreadsheetTest, UnwritableTargetRaisesAndLeavesNothing) {
+  test::TempFolder folder;
+  TListagemGuiasTissReport report("lote.xml", nullptr, GuideRows(1), Settings());
+  EXPECT_THROW(sheet::WriteXlsx(report.Sheets(), folder.Path() / "missing" / "guias.xlsx"),
+               std::exception);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "missing"));
+}
+
+}  // namespace
+}  // namespace vexa::reports

@@ -1,0 +1,191 @@
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <regex>
+
+#include "ReportTestSupport.h"
+#include "reports/listings/Listings.h"
+#include "reports/render/PageOutput.h"
+#include "reports/render/QtTextMetrics.h"
+#include "support/TempFolder.h"
+
+namespace vexa::reports::render {
+namespace {
+
+// What a shell command writes on its standard output.
+std::string Output(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    pclose(pipe);
+  }
+  return output;
+}
+
+int PdfPages(const std::filesystem::path& pdf) {
+  std::smatch match;
+  const std::string info = Output("pdfinfo '" + pdf.string() + "'");
+  return std::regex_search(info, match, std::regex(R"(Pages:\s+(\d+))")) ? std::stoi(match[1]) : -1;
+}
+
+std::string PdfText(const std::filesystem::path& pdf) {
+  return Output("pdftotext -layout '" + pdf.string() + "' -");
+}
+
+TReportSettings QtSettings() {
+  TReportSettings settings;
+  settings.Metrics = std::make_shared<TQtTextMetrics>();
+  return settings;
+}
+
+std::shared_ptr<TListagemGuiasTissReport> LongListing(int guides) {
+  std::vector<rows::TGuiaTissRow> rows(static_cast<std::size_t>(guides));
+  for (int i = 0; i < guides; ++i) {
+    rows[static_cast<std::size_t>(i)].Ordem = i + 1;
+    rows[static_cast<std::size_t>(i)].NumeroGuiaPrestador = fmt::format("G-{:03}", i + 1);
+  }
+  return std::make_shared<TListagemGuiasTissReport>("/dados/lote.xml", nullptr, rows, QtSettings());
+}
+
+TEST(PrintTest, PagesThreeToFiveOfALongerReport) {
+  test::TempFolder folder;
+  const auto report = LongListing(200);
+  const auto document = report->Document();
+  ASSERT_GE(document->Pages.size(), 6u);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const auto file = folder.Path() / "impressao.pdf";
+  printer.setOutputFileName(QString::fromStdString(file.string()));
+  std::vector<std::pair<int, int>> progress;
+  EXPECT_TRUE(PrintPages(printer, *document, 3, 3,
+                         {[&](int page, int total) { progress.emplace_back(page, total); }, {}}));
+  EXPECT_EQ(PdfPages(file), 3);
+  const std::string text = PdfText(file);
+  EXPECT_NE(text.find(fmt::format("Página 3 de {}", document->Pages.size())), std::string::npos);
+  EXPECT_NE(text.find(fmt::format("Página 5 de {}", document->Pages.size())), std::string::npos);
+  EXPECT_EQ(text.find(fmt::format("Página 6 de {}", document->Pages.size())), std::string::npos);
+  EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+}
+
+TEST(PdfExportTest, CancelledExportLeavesTheFileAsItWas) {
+  test::TempFolder folder;
+  const auto file = folder.Path() / "lote.pdf";
+  std::ofstream(file) << "old";
+  const auto report = LongListing(200);
+  int pages = 0;
+  EXPECT_FALSE(ExportToPdf(*report->Document(), file,
+                           {[&](int, int) { ++pages; }, [&] { return pages == 2; }}));
+  EXPECT_EQ(pages, 2);
+  std::ifstream in(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+}
+
+TEST(PdfExportTest, UnwritableFolderRaises) {
+  test::TempFolder folder;
+  EXPECT_THROW(ExportToPdf(*LongListing(1), folder.Path() / "missing" / "lote.pdf"),
+               std::exception);
+}
+
+// ---- tiss-report ----
+
+struct TRun {
+  int Status;
+  std::string Output;
+};
+
+TRun RunTool(const std::string& arguments) {
+  std::string output;
+  FILE* pipe = popen((std::string(ZEZ_TISS_REPORT) + " " + arguments + " 2>&1").c_str(), "r");
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  const int status = pclose(pipe);
+  return {WEXITSTATUS(status), output};
+}
+
+std::string Fixture(const std::string& name) {
+  return "'" + test::ReportFixture(name).string() + "'";
+}
+
+TEST(TissReportToolTest, GuideListingOfAThreeGuideBatchAsPdf) {
+  test::TempFolder folder;
+  const auto pdf = folder.Path() / "guias.pdf";
+  const TRun run =
+      RunTool(Fixture("reports/consulta-tres-guias.xml") + " guias -o '" + pdf.string() + "'");
+  ASSERT_EQ(run.Status, 0) << run.Output;
+  EXPECT_EQ(PdfPages(pdf), 1);
+  const std::string text = PdfText(pdf);
+  for (const char* expected : {"Guias TISS", "C-1001", "C-1002", "C-1003", "Gerado em",
+                               "Página 1 de 1", "1.234,56", "80,00", "15,50", "CONSULTA"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+  }
+  EXPECT_TRUE(
+      std::regex_search(text, std::regex(R"(Gerado em \d\d/\d\d/\d{4} às \d\d:\d\d:\d\d)")));
+}
+
+TEST(TissReportToolTest, GuideListingAsSpreadsheet) {
+  test::TempFolder folder;
+  const auto xlsx = folder.Path() / "guias.xlsx";
+  const TRun run = RunTool(Fixture("conversion/3.03.03-spsadt-tres-guias.xml") + " guias -o '" +
+                           xlsx.string() + "'");
+  ASSERT_EQ(run.Status, 0) << run.Output;
+  const auto cells = test::SheetCells(xlsx);
+  EXPECT_EQ(cells.at("A1"), "Guias TISS");
+  std::vector<std::string> numbers;
+  for (const auto& [reference, value] : cells) {
+    if (reference.starts_with("C") && value.starts_with("SADT-")) numbers.push_back(value);
+  }
+  EXPECT_EQ(numbers, (std::vector<std::string>{"SADT-20", "SADT-21", "SADT-22"}));
+  EXPECT_EQ(test::ZipEntry(xlsx, "xl/worksheets/sheet1.xml").find("<headerFooter"),
+            std::string::npos);
+}
+
+TEST(TissReportToolTest, MonitoringListingAndMessagesReport) {
+  test::TempFolder folder;
+  const auto monitoring = folder.Path() / "monitoramento.pdf";
+  ASSERT_EQ(RunTool(Fixture("tiss/monitoramento-1.04.01/guias.xml") + " monitoramento -o '" +
+                    monitoring.string() + "'")
+                .Status,
+            0);
+  const std::string listing = PdfText(monitoring);
+  EXPECT_NE(listing.find("Guias Monitoramento"), std::string::npos);
+  EXPECT_NE(listing.find("11.222.333/0001-81"), std::string::npos);
+  EXPECT_NE(listing.find("600,50"), std::string::npos);
+
+  const auto messages = folder.Path() / "mensagens.pdf";
+  const TRun run = RunTool(Fixture("reports/consulta-tres-guias.xml") + " mensagens -o '" +
+                           messages.string() + "'");
+  ASSERT_EQ(run.Status, 0) << run.Output;
+  const std::string text = PdfText(messages);
+  EXPECT_NE(text.find("Mensagens de Validação"), std::string::npos);
+  EXPECT_NE(text.find("informado no arquivo está inválido"), std::string::npos);
+  EXPECT_NE(text.find("[Guia: C-1002]"), std::string::npos);
+}
+
+TEST(TissReportToolTest, ExitStatus) {
+  test::TempFolder folder;
+  const std::string out = " -o '" + (folder.Path() / "x.pdf").string() + "'";
+  const std::string lote = Fixture("reports/consulta-tres-guias.xml");
+  const struct {
+    std::string Arguments;
+    int Status;
+  } cases[] = {
+      {lote + " guias", 2},                                                  // no output
+      {lote + " relatorio" + out, 2},                                        // unknown report
+      {lote + " guias -o '" + (folder.Path() / "x.txt").string() + "'", 2},  // unknown format
+      {Fixture("missing.xml") + " guias" + out, 2},                          // unreadable
+      {lote + " monitoramento" + out, 1},                     // not a monitoring file
+      {Fixture("xml/todos-os-nos.xml") + " guias" + out, 1},  // not TISS
+      {lote + " guias -o '" + (folder.Path() / "no" / "x.pdf").string() + "'", 2},  // unwritable
+  };
+  for (const auto& c : cases) EXPECT_EQ(RunTool(c.Arguments).Status, c.Status) << c.Arguments;
+}
+
+}  // namespace
+}  // namespace vexa::reports::render

@@ -75,8 +75,8 @@ std::map<std::string, std::string> SheetCells(const std::filesystem::path& file)
   for (auto it = std::sregex_iterator(sheet.begin(), sheet.end(), c); it != std::sregex_iterator();
        ++it) {
     const std::string value = (*it)[3];
-    const bool shared = (*it)[2].str().find("t=\"s\"") != std::string::npos;
-    cells[(*it)[1]] = shared ? strings.at(std::stoul(value)) : value;
+    const bool isShared = (*it)[2].str().find("t=\"s\"") != std::string::npos;
+    cells[(*it)[1]] = isShared ? strings.at(std::stoul(value)) : value;
   }
   return cells;
 }

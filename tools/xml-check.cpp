@@ -1,68 +1,81 @@
-// xml-check FILE [--schema XSD]: checks that a file (Windows-1252) is well formed and, with a
-// schema, that it matches it. Prints each error as "LINE:COLUMN: reason", or "ok" when there
-// is none. Exit status: 0 without errors, 1 with errors, 2 when the check cannot run.
+// xml-check: checks that files are well formed and, with a schema, that they match it.
 #include <fmt/format.h>
 
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <optional>
+#include <algorithm>
+#include <cstdio>
+#include <exception>
 #include <string>
-#include <string_view>
 
-#include "platform/Windows1252.h"
+#include "CommandLine.h"
+#include "MessageOutput.h"
+#include "platform/Files.h"
+#include "tiss/document/DocumentFile.h"
 #include "xml/Xml.h"
+#include "xml/XmlSchema.h"
 
 namespace {
 
-constexpr int kUsageError = 2;
+using namespace vexa;
 
-int Usage() {
-  std::cerr << "usage: xml-check FILE [--schema XSD]\n";
-  return kUsageError;
-}
+constexpr int kFound = 1;
 
-std::optional<std::string> ReadFile(const std::string& fileName) {
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) return std::nullopt;
-  return vexa::platform::windows1252::ToUtf8(bytes);
+const tools::TToolSpec kSpec{
+    "xml-check",
+    "FILE...",
+    1,
+    std::nullopt,
+    "Checks that each file (read as Windows-1252 whatever its XML declaration says) is well\n"
+    "formed and, with a schema, that it matches it. Prints each error as\n"
+    "\"FILE:LINE:COLUMN: reason\" (a backslash, tab or line break in it escaped as \\\\, \\t and\n"
+    "\\n), or \"FILE: ok\" for a file without errors. Writes nothing.",
+    {{"--schema", "XSD", "the schema the files must match"}},
+    "  0  no file has an error\n"
+    "  1  a file has one\n"
+    "  2  bad usage, an unreadable file or schema\n"};
+
+// The errors of one file, a line each; nothing when it cannot be read (said on standard error).
+int CheckFile(const std::string& file, const xml::TXmlSchemaPtr& schema) {
+  std::string text;
+  try {
+    text = tiss::document::ReadDocument(file);
+  } catch (const platform::EFileError& e) {
+    tools::PrintError(kSpec, e.what());
+    return tools::kCannotRun;
+  }
+  xml::TXml xml(text);
+  try {
+    xml.Validate(schema);
+  } catch (const std::exception& e) {
+    tools::PrintError(kSpec, fmt::format("{}: {}", file, e.what()));
+    return tools::kCannotRun;
+  }
+  for (const auto& error : xml.XmlErrors()) {
+    fmt::print("{}:{}:{}: {}\n", tools::Escaped(file), error->Line(), error->LinePos(),
+               tools::Escaped(error->Reason()));
+  }
+  if (!xml.XmlErrors().empty()) return kFound;
+  fmt::print("{}: ok\n", tools::Escaped(file));
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string fileName;
-  std::string schemaFile;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--schema" && i + 1 < argc) {
-      schemaFile = argv[++i];
-    } else if (fileName.empty() && argument.substr(0, 2) != "--") {
-      fileName = argument;
-    } else {
-      return Usage();
+  const tools::TParsedCommandLine parsed = tools::ParseCommandLine(kSpec, argc, argv);
+  if (!parsed.CommandLine) return parsed.ExitStatus;
+  xml::TXmlSchemaPtr schema;
+  if (const auto schemaFile = parsed.CommandLine->Value("--schema")) {
+    try {
+      schema = xml::TXmlSchema::FromFile(*schemaFile);
+    } catch (const std::exception& e) {
+      tools::PrintError(kSpec, e.what());
+      return tools::kCannotRun;
     }
   }
-  if (fileName.empty()) return Usage();
-
-  const auto text = ReadFile(fileName);
-  if (!text) {
-    std::cerr << fmt::format("xml-check: cannot read {}\n", fileName);
-    return kUsageError;
+  int status = 0;
+  for (const std::string& file : parsed.CommandLine->Operands) {
+    status = std::max(status, CheckFile(file, schema));
+    std::fflush(stdout);
   }
-  try {
-    vexa::xml::TXml xml(*text);
-    xml.Validate(schemaFile.empty() ? nullptr : vexa::xml::TXmlSchema::FromFile(schemaFile));
-    for (const auto& error : xml.XmlErrors()) {
-      std::cout << fmt::format("{}:{}: {}\n", error->Line(), error->LinePos(), error->Reason());
-    }
-    if (!xml.XmlErrors().empty()) return 1;
-    std::cout << "ok\n";
-    return 0;
-  } catch (const std::exception& e) {
-    std::cerr << fmt::format("xml-check: {}\n", e.what());
-    return kUsageError;
-  }
+  return status;
 }

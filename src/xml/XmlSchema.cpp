@@ -202,7 +202,8 @@ TXmlSchemaPtr TXmlSchema::FromFile(const std::filesystem::path& xsdFile) {
   std::error_code error;
   const auto path = std::filesystem::canonical(xsdFile, error);
   if (error || !std::filesystem::is_regular_file(path)) {
-    throw EXmlSchemaError(fmt::format("Schema file {} cannot be read", xsdFile.string()));
+    throw EXmlSchemaError(fmt::format("Schema file {} cannot be read: {}", xsdFile.string(),
+                                      error ? error.message() : "not a regular file"));
   }
   static std::mutex mutex;
   static std::map<std::filesystem::path, TXmlSchemaPtr> compiled;

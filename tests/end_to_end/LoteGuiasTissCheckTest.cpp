@@ -1,41 +1,30 @@
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
-#include "support/TempFolder.h"
 #include "tiss_validation/ValidationFixtures.h"
+#include "support/TempFolder.h"
+#include "support/ToolRun.h"
 
 // tiss-check runs the guide-batch rules with the TUSS database it is given, by default the one
 // built beside it.
 namespace vexa::tiss::validation {
 namespace {
 
-struct TCheckRun {
-  int Status = -1;
-  std::string Output;
-};
-
-TCheckRun RunTissCheck(const std::string& arguments) {
-  TCheckRun run;
-  FILE* pipe = popen((std::string(ZEZ_TISS_CHECK) + " " + arguments + " 2>&1").c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  for (std::size_t read; (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    run.Output.append(buffer, read);
-  }
-  const int status = pclose(pipe);
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
 TEST(LoteGuiasTissCheckTest, TheBatchRulesRunWithTheGivenTerminologyDatabase) {
+  vexa::test::TempFolder folder;
   const std::string file = (test::kValidationFixtures / "lote_guias_erros.xml").string();
-  const std::string common =
-      "--schemas '" + std::string(ZEZ_SCHEMA_DIR) + "' --format tsv '" + file + "'";
+  const auto runTissCheck = [&](std::vector<std::string> tuss) {
+    for (const char* argument : {"--schemas", ZEZ_SCHEMA_DIR, "--format", "tsv"}) {
+      tuss.emplace_back(argument);
+    }
+    tuss.push_back(file);
+    return vexa::test::RunTool(ZEZ_TISS_CHECK, tuss, {folder.Path(), {}});
+  };
   const std::string codigoValido = file +
                                    "\tsuccess\t39\t17\ttiss.mensagem.loteguias.spsadt.procedimento."
                                    "codigo\tS-77\t\tO código do procedimento está válido. \n";
@@ -45,23 +34,34 @@ TEST(LoteGuiasTissCheckTest, TheBatchRulesRunWithTheGivenTerminologyDatabase) {
                                  "do valor dos procedimentos/despesas. O valor 0.00 foi "
                                  "encontrado, porém o esperado é 57.75.\n";
 
-  for (const std::string& tuss : {std::string(), "--tuss '" + std::string(ZEZ_TUSS_DB) + "' "}) {
-    SCOPED_TRACE(tuss);
-    const TCheckRun run = RunTissCheck(tuss + common);
+  for (const std::vector<std::string>& tuss :
+       {std::vector<std::string>{}, std::vector<std::string>{"--tuss", ZEZ_TUSS_DB}}) {
+    const vexa::test::TToolRun run = runTissCheck(tuss);
     EXPECT_EQ(run.Status, 1);
     EXPECT_NE(run.Output.find(codigoValido), std::string::npos) << run.Output;
     EXPECT_NE(run.Output.find(totalGeral), std::string::npos) << run.Output;
   }
 
-  // A database without the TUSS tables ends the validation of the file at the first look-up.
-  vexa::test::TempFolder folder;
-  const std::string empty = (folder.Path() / "vazio.db").string();
-  SQLite::Database(empty, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+  // A database that lacks the TUSS tables or is none is one line before any file, and exit 2.
+  const std::string noTables = (folder.Path() / "sem-tabelas.db").string();
+  SQLite::Database(noTables, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
       .exec("PRAGMA user_version=1");
-  const TCheckRun run = RunTissCheck("--tuss '" + empty + "' " + common);
-  EXPECT_EQ(run.Status, 1);
-  EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), 1) << run.Output;
-  EXPECT_TRUE(run.Output.starts_with(file + "\tfatal\t0\t0\t\t\t\t")) << run.Output;
+  const std::string empty = (folder.Path() / "vazio.db").string();
+  std::ofstream{empty};
+  const std::string damaged = (folder.Path() / "danificado.db").string();
+  std::ofstream(damaged) << std::string(4096, 'x');
+  const struct {
+    std::string File;
+    std::string Reason;
+  } cases[] = {{noTables, " lacks the table TB_TUSS_18"},
+               {empty, " lacks the table TB_TUSS_18"},
+               {damaged, ": file is not a database"}};
+  for (const auto& c : cases) {
+    const vexa::test::TToolRun run = runTissCheck({"--tuss", c.File});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Output, "");
+    EXPECT_EQ(run.Errors, "tiss-check: Terminology database " + c.File + c.Reason + "\n");
+  }
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/TempFolder.h"
 #include "tiss_validation/ValidationFixtures.h"
+#include "support/TempFolder.h"
+#include "support/ToolRun.h"
 
 namespace vexa::tiss::validation {
 namespace {
@@ -25,35 +27,16 @@ struct TRun {
   std::string Errors;
 };
 
-std::string Quoted(const std::string& argument) {
-  std::string quoted = "'";
-  for (const char c : argument) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 // tiss-check with its per-user data folder in the test's own folder.
 class TissCheckTest : public testing::Test {
  protected:
-  TRun Run(const std::vector<std::string>& arguments) {
-    std::string command =
-        "XDG_DATA_HOME=" + Quoted(FFolder.Path().string()) + " " + Quoted(ZEZ_TISS_CHECK);
-    for (const auto& argument : arguments) command += " " + Quoted(argument);
-    const fs::path errors = FFolder.Path() / "stderr.txt";
-    command += " 2>" + Quoted(errors.string());
-    TRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::string output;
-    char buffer[4096];
-    for (std::size_t read; (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-      output.append(buffer, read);
-    }
-    const int status = pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) run.Lines.push_back(line);
-    run.Errors = test::ReadBytes(errors);
-    return run;
+  TRun Run(const std::vector<std::string>& arguments, const fs::path& workingFolder = {}) {
+    const vexa::test::TToolRun run =
+        vexa::test::RunTool(ZEZ_TISS_CHECK, arguments, {FFolder.Path(), workingFolder});
+    TRun lines{run.Status, {}, run.Errors};
+    std::istringstream output(run.Output);
+    for (std::string line; std::getline(output, line);) lines.Lines.push_back(line);
+    return lines;
   }
 
   fs::path Write(const std::string& name, const std::string& bytes) {
@@ -126,23 +109,73 @@ TEST_F(TissCheckTest, ValidFilePrintsItsSuccessMessagesInOrder) {
                 name + ":0:0: success: O XML está de acordo com o schema XSD da versão 3.00.00 "
                        "do componente de comunicação. [tiss.mensagem.schema]",
                 name + ":21:5: success: O hash \"" + std::string(kValidHash) +
-                    "\" informado no arquivo está válido. [tiss.mensagem.hash]"}));
+                    "\" informado no arquivo está válido. [tiss.mensagem.hash]",
+                name + ": 0 erros fatais, 0 erros, 0 avisos, 0 informações, 3 sucessos"}));
 }
 
-TEST_F(TissCheckTest, TsvWritesLineBreaksOfTheReasonAsEscapes) {
+// Every value stays on its line and reads back: a line break as \n, a backslash as \\, in
+// both formats; the text format ends each file with its counts.
+TEST_F(TissCheckTest, ValuesAreEscapedInBothFormats) {
   std::string bytes = test::Replaced(
       ValidBytes(), "</ans:mensagemTISS>",
       "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo/></Signature>"
       "</ans:mensagemTISS>");
-  const fs::path file = Write("assinatura.xml", bytes);
-  const TRun run = Run({"--schemas", kTestSchemas.string(), "--format", "tsv", file.string()});
+  const fs::path file = Write("assinatura\\n.xml", bytes);
+  const std::string name = (FFolder.Path() / "assinatura\\\\n.xml").string();
+  const std::string reason =
+      "As tags de assinatura digital estão sem namespace. É esperado o namespace \"ds\".\\nTags "
+      "com namespace ausente: Signature, SignedInfo";
+
+  TRun run = Run({"--schemas", kTestSchemas.string(), "--format", "tsv", file.string()});
   EXPECT_EQ(run.Status, 1);
   ASSERT_EQ(run.Lines.size(), 4u);
-  EXPECT_EQ(run.Lines[1],
-            file.string() +
-                "\terror\t0\t0\ttiss.mensagem.namespace\t\t\tAs tags de assinatura digital estão "
-                "sem namespace. É esperado o namespace \"ds\".\\nTags com namespace ausente: "
-                "Signature, SignedInfo");
+  EXPECT_EQ(run.Lines[1], name + "\terror\t0\t0\ttiss.mensagem.namespace\t\t\t" + reason);
+
+  run = Run({"--schemas", kTestSchemas.string(), file.string()});
+  EXPECT_EQ(run.Status, 1);
+  ASSERT_EQ(run.Lines.size(), 5u);
+  EXPECT_EQ(run.Lines[1], name + ":0:0: error: " + reason + " [tiss.mensagem.namespace]");
+  EXPECT_EQ(run.Lines[4], name + ": 0 erros fatais, 1 erro, 0 avisos, 0 informações, 3 sucessos");
+}
+
+TEST_F(TissCheckTest, HelpEndOfOptionsAndNamesStartingWithADash) {
+  for (const char* help : {"--help", "-h"}) {
+    const TRun run = Run({help});
+    EXPECT_EQ(run.Status, 0);
+    ASSERT_FALSE(run.Lines.empty());
+    EXPECT_EQ(run.Lines[0],
+              "usage: tiss-check [--schemas DIR] [--tuss FILE] [--format text|tsv] [--] FILE...");
+    for (const char* line : {"  --schemas DIR ", "  --tuss FILE ", "  --format text|tsv ",
+                             "  --help, -h ", "Exit status:", "  2  "}) {
+      EXPECT_TRUE(std::any_of(run.Lines.begin(), run.Lines.end(), [&](const std::string& l) {
+        return l.starts_with(line);
+      })) << line;
+    }
+  }
+  Write("-h", ValidBytes());
+  TRun run =
+      Run({"--schemas", kTestSchemas.string(), "--format", "tsv", "--", "-h"}, FFolder.Path());
+  EXPECT_EQ(run.Status, 0) << run.Errors;
+  EXPECT_EQ(run.Lines.size(), 3u);
+  EXPECT_TRUE(run.Lines[0].starts_with("-h\tsuccess\t")) << run.Lines[0];
+
+  run = Run({"-h"}, FFolder.Path());
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_TRUE(run.Lines[0].starts_with("usage: "));
+}
+
+TEST_F(TissCheckTest, SpecialFilesAreRefusedWithTheirReason) {
+  const fs::path fifo = FFolder.Path() / "fila";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const TRun run = Run(
+      {"--schemas", kTestSchemas.string(), FFolder.Path().string(), fifo.string(), "/dev/zero"});
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Errors, "tiss-check: cannot read " + FFolder.Path().string() +
+                            ": Is a directory\n"
+                            "tiss-check: cannot read " +
+                            fifo.string() +
+                            ": not a regular file\n"
+                            "tiss-check: cannot read /dev/zero: not a regular file\n");
 }
 
 TEST_F(TissCheckTest, BuiltInSchemasAreUnpackedAndAMissingOneIsOneError) {
@@ -156,6 +189,67 @@ TEST_F(TissCheckTest, BuiltInSchemasAreUnpackedAndAMissingOneIsOneError) {
   EXPECT_TRUE(fs::is_regular_file(schemas / "4.01.00" / "tissV4_01_00.xsd"));
 }
 
+ino_t Inode(const fs::path& file) {
+  struct stat status {};
+  ::stat(file.c_str(), &status);
+  return status.st_ino;
+}
+
+// The per-user schema folder is written at the first run only, and again when a schema is
+// missing or the folder holds other schemas (its digest file says which).
+TEST_F(TissCheckTest, SchemaFolderIsWrittenOnlyWhenMissingOrDifferent) {
+  const fs::path file = Write("consulta.xml", ValidBytes());
+  const fs::path schemas = FFolder.Path() / "MorvessaTISS" / "ZezovedUROZ" / "schemas" / "tiss";
+  const fs::path schema = schemas / "4.01.00" / "tissV4_01_00.xsd";
+  const fs::path other = schemas / "3.05.00" / "tissV3_05_00.xsd";
+  Run({file.string()});
+  const ino_t written = Inode(schema);
+  EXPECT_EQ(test::ReadBytes(schemas / "schemas.sha256").size(), 64u);
+
+  Run({file.string()});
+  EXPECT_EQ(Inode(schema), written);
+
+  fs::remove(schema);
+  Run({file.string()});
+  EXPECT_TRUE(fs::is_regular_file(schema));
+
+  const ino_t otherWritten = Inode(other);
+  std::ofstream(schemas / "schemas.sha256") << "outros schemas";
+  Run({file.string()});
+  EXPECT_NE(Inode(other), otherWritten);
+}
+
+// A data folder that cannot be written: the schemas built in are unpacked into a private
+// temporary folder, used, and removed.
+TEST_F(TissCheckTest, AReadOnlyDataFolderValidatesFromAPrivateCopy) {
+  const fs::path file = FFolder.Path() / "odonto.xml";
+  fs::copy_file(test::kFixtures / "tiss" / "4.01.00" / "odonto.xml", file);
+  const fs::path dataHome = FFolder.Path() / "dados";
+  fs::create_directory(dataHome);
+  ::chmod(dataHome.c_str(), 0555);
+  // The super-user writes anywhere: the tool runs as another user then.
+  std::vector<std::string> arguments{"--format", "tsv", file.string()};
+  std::string tool = ZEZ_TISS_CHECK;
+  if (::geteuid() == 0) {
+    arguments.insert(arguments.begin(),
+                     {"--reuid=65534", "--regid=65534", "--clear-groups", ZEZ_TISS_CHECK});
+    tool = "setpriv";
+  }
+  const auto privateFolders = [] {
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
+      count += entry.path().filename().string().starts_with("zezoveduroz-schemas-");
+    }
+    return count;
+  };
+  const std::size_t before = privateFolders();
+  const vexa::test::TToolRun run = vexa::test::RunTool(tool, arguments, {dataHome, {}});
+  EXPECT_NE(run.Output.find("\tsuccess\t0\t0\ttiss.mensagem.schema\t"), std::string::npos)
+      << run.Output << run.Errors;
+  EXPECT_TRUE(fs::is_empty(dataHome));
+  EXPECT_EQ(privateFolders(), before);
+}
+
 TEST_F(TissCheckTest, BadUsageUnreadableFilesAndAMissingDatabaseExitWithTwo) {
   const fs::path valid = Write("valido.xml", ValidBytes());
   const std::string schemas = kTestSchemas.string();
@@ -167,15 +261,17 @@ TEST_F(TissCheckTest, BadUsageUnreadableFilesAndAMissingDatabaseExitWithTwo) {
     const TRun run = Run(arguments);
     EXPECT_EQ(run.Status, 2);
     EXPECT_TRUE(run.Lines.empty());
-    EXPECT_TRUE(run.Errors.starts_with("usage: tiss-check")) << run.Errors;
+    EXPECT_TRUE(run.Errors.starts_with("tiss-check: ")) << run.Errors;
+    EXPECT_NE(run.Errors.find("\nusage: tiss-check [--schemas DIR]"), std::string::npos);
   }
 
   // The other files are still checked.
   const fs::path missing = FFolder.Path() / "nao-existe.xml";
   TRun run = Run({"--schemas", schemas, missing.string(), valid.string()});
   EXPECT_EQ(run.Status, 2);
-  EXPECT_EQ(run.Lines.size(), 3u);
-  EXPECT_EQ(run.Errors, "tiss-check: cannot read " + missing.string() + "\n");
+  EXPECT_EQ(run.Lines.size(), 4u);
+  EXPECT_EQ(run.Errors,
+            "tiss-check: cannot read " + missing.string() + ": No such file or directory\n");
 
   const fs::path noDatabase = FFolder.Path() / "tuss.db";
   run = Run({"--schemas", schemas, "--tuss", noDatabase.string(), valid.string()});

@@ -1,46 +1,18 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "support/TempFolder.h"
 #include "tiss_conversion/ConversionTestSupport.h"
+#include "support/TempFolder.h"
+#include "support/ToolRun.h"
 
 // tiss-convert end to end: its result, checked by tiss-check.
 namespace conversion_test {
 namespace {
-
-struct TRun {
-  int Status = -1;
-  std::string Output;
-};
-
-std::string Quoted(const std::string& argument) {
-  std::string quoted = "'";
-  for (const char c : argument) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-// The tool with its arguments; standard error joins the output.
-TRun RunTool(const std::string& tool, const std::vector<std::string>& arguments) {
-  std::string command = Quoted(tool);
-  for (const std::string& argument : arguments) command += " " + Quoted(argument);
-  TRun run;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  for (std::size_t read; (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    run.Output.append(buffer, read);
-  }
-  const int status = pclose(pipe);
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -55,7 +27,14 @@ class TissConvertToolTest : public testing::Test {
     return file;
   }
 
+  vexa::test::TToolRun RunTool(const std::string& tool, const std::vector<std::string>& arguments,
+                               const fs::path& workingFolder = {}) {
+    fs::create_directories(FDataHome.Path());
+    return vexa::test::RunTool(tool, arguments, {FDataHome.Path(), workingFolder});
+  }
+
   vexa::test::TempFolder FFolder;
+  vexa::test::TempFolder FDataHome;
 };
 
 // The result is valid against its version's schema and carries the hash of its texts in
@@ -63,15 +42,17 @@ class TissConvertToolTest : public testing::Test {
 TEST_F(TissConvertToolTest, TheConvertedFileHasItsVersionAndAValidHash) {
   const fs::path source = Write("consulta.xml", FixtureText("3.02.02", "consulta"));
   const fs::path out = FFolder.Path() / "convertido.xml";
-  const TRun convert = RunTool(ZEZ_TISS_CONVERT, {source.string(), "3.04.00", "-o", out.string()});
-  ASSERT_EQ(convert.Status, 0) << convert.Output;
+  const vexa::test::TToolRun convert =
+      RunTool(ZEZ_TISS_CONVERT, {source.string(), "3.04.00", "-o", out.string()});
+  ASSERT_EQ(convert.Status, 0) << convert.Errors;
   EXPECT_EQ(convert.Output, "");
+  EXPECT_EQ(convert.Errors, "");
 
   const std::string bytes = ReadBytes(out);
   EXPECT_NE(bytes.find("Jos\xE9 Ara\xFAjo"), std::string::npos);
   EXPECT_EQ(Bind(vexa::platform::windows1252::ToUtf8(bytes))->Versao(), "3.04.00");
 
-  const TRun check =
+  const vexa::test::TToolRun check =
       RunTool(ZEZ_TISS_CHECK, {"--schemas", ZEZ_SCHEMA_DIR, "--format", "tsv", out.string()});
   const std::string prefix = out.string() + "\t";
   EXPECT_NE(check.Output.find(prefix + "success\t0\t0\ttiss.mensagem.namespace\t"),
@@ -92,8 +73,8 @@ TEST_F(TissConvertToolTest, TheConvertedFileHasItsVersionAndAValidHash) {
 // Without -o the file itself is converted; an earlier version of the span converts down.
 TEST_F(TissConvertToolTest, WithoutOutputTheFileItselfIsConverted) {
   const fs::path file = Write("odonto.xml", FixtureText("4.01.00", "odonto"));
-  const TRun run = RunTool(ZEZ_TISS_CONVERT, {file.string(), "4.00.00"});
-  ASSERT_EQ(run.Status, 0) << run.Output;
+  const vexa::test::TToolRun run = RunTool(ZEZ_TISS_CONVERT, {file.string(), "4.00.00"});
+  ASSERT_EQ(run.Status, 0) << run.Errors;
   EXPECT_EQ(Bind(vexa::platform::windows1252::ToUtf8(ReadBytes(file)))->Versao(), "4.00.00");
   EXPECT_EQ(std::distance(fs::directory_iterator(FFolder.Path()), fs::directory_iterator()), 1);
 }
@@ -102,29 +83,116 @@ TEST_F(TissConvertToolTest, WithoutOutputTheFileItselfIsConverted) {
 TEST_F(TissConvertToolTest, AFileThatCannotBeConvertedIsLeftAlone) {
   const std::string text = FixtureText("4.00.00", "spsadt");
   const fs::path file = Write("spsadt.xml", text);
-  const TRun run = RunTool(ZEZ_TISS_CONVERT, {file.string(), "3.05.00"});
+  const vexa::test::TToolRun run = RunTool(ZEZ_TISS_CONVERT, {file.string(), "3.05.00"});
   EXPECT_EQ(run.Status, 1);
-  EXPECT_EQ(run.Output, "tiss-convert: " + file.string() +
+  EXPECT_EQ(run.Errors, "tiss-convert: " + file.string() +
                             ": Conversão não suportada da versão 4.00.00 para a versão 3.05.00.\n");
   EXPECT_EQ(ReadBytes(file), vexa::platform::windows1252::FromUtf8(text));
 }
 
 TEST_F(TissConvertToolTest, BadUsageAndUnreadableFilesExitWithTwo) {
   const fs::path file = Write("consulta.xml", FixtureText("3.04.00", "consulta"));
-  for (const std::vector<std::string>& arguments :
-       std::vector<std::vector<std::string>>{{},
-                                             {file.string()},
-                                             {file.string(), "3.05.00", "extra"},
-                                             {file.string(), "3.05.00", "-o"},
-                                             {"--quiet", file.string(), "3.05.00"}}) {
-    const TRun run = RunTool(ZEZ_TISS_CONVERT, arguments);
+  const std::string usage = "usage: tiss-convert [-o OUT] [--] FILE VERSION\n";
+  const struct {
+    std::vector<std::string> Arguments;
+    std::string Reason;
+  } cases[] = {
+      {{}, "expected FILE VERSION"},
+      {{file.string()}, "expected FILE VERSION"},
+      {{file.string(), "3.05.00", "extra"}, "expected FILE VERSION"},
+      {{file.string(), "3.05.00", "-o"}, "option -o needs OUT"},
+      {{"--quiet", file.string(), "3.05.00"}, "unknown option --quiet"},
+      {{"-o", "a.xml", "-o", "b.xml", file.string(), "3.05.00"}, "option -o given twice"},
+  };
+  for (const auto& c : cases) {
+    const vexa::test::TToolRun run = RunTool(ZEZ_TISS_CONVERT, c.Arguments);
     EXPECT_EQ(run.Status, 2);
-    EXPECT_EQ(run.Output, "usage: tiss-convert FILE VERSION [-o OUT]\n");
+    EXPECT_EQ(run.Errors, "tiss-convert: " + c.Reason + "\n" + usage);
   }
   const fs::path missing = FFolder.Path() / "nao-existe.xml";
-  const TRun run = RunTool(ZEZ_TISS_CONVERT, {missing.string(), "3.05.00"});
+  const vexa::test::TToolRun run = RunTool(ZEZ_TISS_CONVERT, {missing.string(), "3.05.00"});
   EXPECT_EQ(run.Status, 2);
-  EXPECT_EQ(run.Output, "tiss-convert: cannot read " + missing.string() + "\n");
+  EXPECT_EQ(run.Errors,
+            "tiss-convert: cannot read " + missing.string() + ": No such file or directory\n");
+  const vexa::test::TToolRun folder =
+      RunTool(ZEZ_TISS_CONVERT, {FFolder.Path().string(), "3.05.00"});
+  EXPECT_EQ(folder.Status, 2);
+  EXPECT_EQ(folder.Errors,
+            "tiss-convert: cannot read " + FFolder.Path().string() + ": Is a directory\n");
+}
+
+TEST_F(TissConvertToolTest, HelpShowsEveryOptionAndTheExitStatuses) {
+  for (const char* help : {"--help", "-h"}) {
+    const vexa::test::TToolRun run = RunTool(ZEZ_TISS_CONVERT, {help});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_TRUE(run.Output.starts_with("usage: tiss-convert [-o OUT] [--] FILE VERSION\n"));
+    EXPECT_NE(run.Output.find("\n  -o OUT "), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("\nExit status:\n  0  "), std::string::npos) << run.Output;
+    EXPECT_EQ(run.Errors, "");
+  }
+}
+
+// A name that starts with "-" is a file after "--".
+TEST_F(TissConvertToolTest, FileNamesStartingWithADashFollowTheEndOfOptions) {
+  Write("-odonto.xml", FixtureText("4.01.00", "odonto"));
+  const vexa::test::TToolRun run =
+      RunTool(ZEZ_TISS_CONVERT, {"--", "-odonto.xml", "4.00.00"}, FFolder.Path());
+  EXPECT_EQ(run.Status, 0) << run.Errors;
+  EXPECT_EQ(Bind(vexa::platform::windows1252::ToUtf8(ReadBytes(FFolder.Path() / "-odonto.xml")))
+                ->Versao(),
+            "4.00.00");
+}
+
+// The output named as an existing folder: nothing is written, and the run says why.
+TEST_F(TissConvertToolTest, AnOutputThatCannotBeWrittenIsAnErrorWithItsReason) {
+  const fs::path source = Write("odonto.xml", FixtureText("4.01.00", "odonto"));
+  fs::create_directory(FFolder.Path() / "pasta");
+  const vexa::test::TToolRun run = RunTool(
+      ZEZ_TISS_CONVERT, {source.string(), "4.00.00", "-o", (FFolder.Path() / "pasta").string()});
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Errors, "tiss-convert: cannot write " + (FFolder.Path() / "pasta").string() +
+                            ": Is a directory\n");
+  EXPECT_TRUE(fs::is_empty(FFolder.Path() / "pasta"));
+}
+
+// In place through a symbolic link: the link stays a link, the patient file keeps its mode 0600,
+// and a FILE.tmp of the user's is left alone. Another hard link keeps the old content.
+TEST_F(TissConvertToolTest, AnInPlaceConversionKeepsLinksModeAndTheUsersFiles) {
+  const std::string text = FixtureText("4.01.00", "odonto");
+  fs::create_directory(FFolder.Path() / "dados");
+  const fs::path real = Write("dados/odonto.xml", text);
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(real, FFolder.Path() / "elo.xml");
+  fs::create_hard_link(real, FFolder.Path() / "copia.xml");
+  std::ofstream(FFolder.Path() / "elo.xml.tmp") << "do usuário";
+  std::ofstream(FFolder.Path() / "dados" / "odonto.xml.tmp") << "do usuário";
+
+  const vexa::test::TToolRun run =
+      RunTool(ZEZ_TISS_CONVERT, {(FFolder.Path() / "elo.xml").string(), "4.00.00"});
+  ASSERT_EQ(run.Status, 0) << run.Errors;
+  EXPECT_TRUE(fs::is_symlink(FFolder.Path() / "elo.xml"));
+  EXPECT_EQ(Bind(vexa::platform::windows1252::ToUtf8(ReadBytes(real)))->Versao(), "4.00.00");
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadBytes(FFolder.Path() / "elo.xml.tmp"), "do usuário");
+  EXPECT_EQ(ReadBytes(FFolder.Path() / "dados" / "odonto.xml.tmp"), "do usuário");
+  EXPECT_EQ(ReadBytes(FFolder.Path() / "copia.xml"), vexa::platform::windows1252::FromUtf8(text));
+  EXPECT_EQ(
+      std::distance(fs::directory_iterator(FFolder.Path() / "dados"), fs::directory_iterator()), 2);
+}
+
+// To 4.00.00 a consultation gets an empty regime of attendance: the file is written, each schema
+// error is printed with its position, and the run ends with 1.
+TEST_F(TissConvertToolTest, AResultThatIsNotValidAgainstItsSchemaIsWrittenAndReported) {
+  const fs::path file = Write("consulta.xml", FixtureText("3.04.00", "consulta"));
+  const vexa::test::TToolRun run = RunTool(ZEZ_TISS_CONVERT, {file.string(), "4.00.00"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(Bind(vexa::platform::windows1252::ToUtf8(ReadBytes(file)))->Versao(), "4.00.00");
+  EXPECT_TRUE(run.Output.starts_with(file.string() + ":48:60: error: Element '{")) << run.Output;
+  EXPECT_NE(run.Output.find("regimeAtendimento"), std::string::npos);
+  EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), 1);
+  EXPECT_EQ(run.Errors, "tiss-convert: " + file.string() +
+                            " was written but is not valid against the schema of 4.00.00\n");
 }
 
 }  // namespace

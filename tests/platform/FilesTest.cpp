@@ -176,6 +176,23 @@ TEST_F(WriteFileSafelyTest, ReadOnlyFolderIsReported) {
   EXPECT_EQ(Names(Path("somente-leitura")), std::vector<std::string>{"a.xml"});
 }
 
+// Another user's file in a sticky folder: the temporary file is made, the rename is refused.
+TEST_F(WriteFileSafelyTest, ARefusedRenameIsReportedAndLeavesNothingBehind) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the super-user to own a file for another user";
+  fs::create_directory(Path("compartilhada"));
+  ::chmod(Path("compartilhada").c_str(), 01777);
+  ::chmod(FFolder.Path().c_str(), 0755);
+  const fs::path file = Path("compartilhada/alheio.xml");
+  WriteBytes(file, "original");
+  const std::string error = InChild([&] {
+    if (::setuid(65534) != 0) return std::string("setuid failed");
+    return ErrorOf([&] { WriteFileSafely(file, "novo"); });
+  });
+  EXPECT_EQ(error, "cannot write " + file.string() + ": Operation not permitted");
+  EXPECT_EQ(ReadBytes(file), "original");
+  EXPECT_EQ(Names(Path("compartilhada")), std::vector<std::string>{"alheio.xml"});
+}
+
 // A full disk, through a small tmpfs where this process may mount one (in a mount namespace of
 // its own), else through a file-size limit: either way write() fails half-way.
 TEST_F(WriteFileSafelyTest, FullFileSystemIsReported) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tiss/validation/TussBuilder.h"
@@ -28,6 +29,11 @@ const std::vector<std::pair<std::string, std::string>> kExpectedSchema = {
     {"TB_TUSS_87", "CODIGO TEXT 1 1|DATA_INICIO_VIGENCIA TEXT 1 0|DATA_FIM_IMPLANTACAO TEXT 1 0"},
     {"TB_TUSS_INATIVADO", "TABELA TEXT 1 1|CODIGO TEXT 1 2|DATA_FIM_VIGENCIA TEXT 1 0"},
 };
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
 
 std::string Rows(SQLite::Database& db, const std::string& sql) {
   SQLite::Statement query(db, sql);
@@ -163,13 +169,66 @@ INSTANTIATE_TEST_SUITE_P(Cases, TussBuilderMalformedTest, testing::Values(
                    "tabela_64.csv:3: repeats the key (TABELA, CODIGO, DATA_INICIO_VIGENCIA) of an earlier row"},
     TMalformedCase{"MunicipalityCodeTooLong", "municipios.csv",
                    "Codigo;Municipio;UF\r\n35503080;S\xE3o Paulo;SP\r\n",
-                   "municipios.csv:2: column 1 (CODIGO) \"35503080\" has 8 characters, at most 7 allowed"}),
+                   "municipios.csv:2: column 1 (CODIGO) \"35503080\" is not a code of 7 digits"},
+    TMalformedCase{"MunicipalityCodeOfSixDigits", "municipios.csv",
+                   "Codigo;Municipio;UF\r\n355030;S\xE3o Paulo;SP\r\n",
+                   "municipios.csv:2: column 1 (CODIGO) \"355030\" is not a code of 7 digits"},
+    TMalformedCase{"MunicipalityCodeWithALetter", "municipios.csv",
+                   "Codigo;Municipio;UF\r\n355030X;S\xE3o Paulo;SP\r\n",
+                   "municipios.csv:2: column 1 (CODIGO) \"355030X\" is not a code of 7 digits"},
+    TMalformedCase{"HugeCellIsQuotedShort", "tabela_63.csv",
+                   kTermHeader + std::string(1000000, '9') + ";Grupo;01/01/2020;;31/12/2020\n",
+                   "tabela_63.csv:2: column 1 (CODIGO) \"" + std::string(40, '9') +
+                       "...\" (1000000 bytes) has 1000000 characters, at most 3 allowed"},
+    TMalformedCase{"EmptyTable", "tabela_18.csv", kTermHeader,
+                   "tabela_18.csv: the table has no rows (every look-up of a table without terms "
+                   "would fail)"}),
     [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 // clang-format on
 
 TEST_F(TussBuilderTest, MissingFileIsNamed) {
   fs::remove(Folder / "csv" / "termos_inativados.csv");
-  EXPECT_EQ(BuildError(), "termos_inativados.csv: cannot be read");
+  EXPECT_EQ(BuildError(), "termos_inativados.csv: No such file or directory");
+  fs::create_directory(Folder / "csv" / "termos_inativados.csv");
+  EXPECT_EQ(BuildError(), "termos_inativados.csv: Is a directory");
+}
+
+// A term table needs terms; the inactivations may be none.
+TEST_F(TussBuilderTest, ATableWithAHeaderAndNoRowsIsRefused) {
+  Write("tabela_87.csv", kTermHeader);
+  EXPECT_EQ(BuildError(),
+            "tabela_87.csv: the table has no rows (every look-up of a table without terms would "
+            "fail)");
+  Write("tabela_87.csv", kTermHeader + "001;Tipo;01/01/2020;;31/12/2020\r\n");
+  Write("termos_inativados.csv", "Tabela;Codigo;Termo;Fim\r\n");
+  EXPECT_EQ(BuildError(), "built");
+}
+
+// The database is written whole through the safe write: files beside it stay, its mode stays,
+// and it never goes over one of the tables it reads.
+TEST_F(TussBuilderTest, WritesOnlyTheDatabaseAndNeverOverAnInput) {
+  std::ofstream(Folder / "tuss.db.part") << "do usuário";
+  std::ofstream(Folder / "tuss.db") << "antigo";
+  fs::permissions(Folder / "tuss.db", fs::perms::owner_read | fs::perms::owner_write);
+  BuildTussDatabase(Folder / "csv", Folder / "tuss.db");
+  EXPECT_EQ(ReadText(Folder / "tuss.db.part"), "do usuário");
+  EXPECT_EQ(fs::status(Folder / "tuss.db").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  SQLite::Database db(Folder / "tuss.db", SQLite::OPEN_READONLY);
+  EXPECT_EQ(Rows(db, "SELECT CODIGO FROM TB_TUSS_87"), "001");
+
+  const std::string before = ReadText(Folder / "csv" / "tabela_22.csv");
+  fs::create_symlink(Folder / "csv" / "tabela_22.csv", Folder / "elo.db");
+  for (const fs::path& output : {Folder / "csv" / "tabela_22.csv", Folder / "elo.db"}) {
+    try {
+      BuildTussDatabase(Folder / "csv", output);
+      ADD_FAILURE() << output;
+    } catch (const ETussBuildError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                output.string() + ": is one of the input tables; choose another output");
+    }
+  }
+  EXPECT_EQ(ReadText(Folder / "csv" / "tabela_22.csv"), before);
 }
 
 TEST_F(TussBuilderTest, RefusedBuildLeavesTheOldDatabase) {

@@ -81,6 +81,12 @@ TValidation ValidateText(const std::string& text, const TValidationSetup& setup)
   return validation;
 }
 
+bool HasErrors(const std::vector<xml::IXmlMessagePtr>& messages) {
+  return std::any_of(messages.begin(), messages.end(), [](const xml::IXmlMessagePtr& m) {
+    return m->MsgType() == xml::mtError || m->MsgType() == xml::mtFatal;
+  });
+}
+
 TPublishedValidation Publish(const TValidation& validation,
                              const std::vector<std::string>& enabledKeys) {
   TPublishedValidation published;
@@ -98,10 +104,7 @@ TPublishedValidation Publish(const TValidation& validation,
     }
     if (message->MsgType() != xml::mtSuccess) published.Messages.push_back(message);
   }
-  published.Valid = std::none_of(
-      published.Messages.begin(), published.Messages.end(), [](const xml::IXmlMessagePtr& m) {
-        return m->MsgType() == xml::mtError || m->MsgType() == xml::mtFatal;
-      });
+  published.Valid = !HasErrors(published.Messages);
   if (published.Valid) {
     if (!setAside.empty()) {
       published.Messages.push_back(std::make_shared<THasIgnoredMessages>(std::move(setAside)));

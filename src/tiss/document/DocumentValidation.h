@@ -56,6 +56,9 @@ TValidation ValidateText(const std::string& text, const TValidationSetup& setup)
 std::filesystem::path SchemaFileOf(const std::filesystem::path& schemaFolder,
                                    binding::IArquivoTiss& arquivoTiss);
 
+// True when a message is an error or a fatal message.
+bool HasErrors(const std::vector<xml::IXmlMessagePtr>& messages);
+
 // The result that the desktop program shows.
 struct TPublishedValidation {
   // The messages kept, then, for a valid file, THasIgnoredMessages (when some were set aside)

@@ -1,6 +1,8 @@
-# Writes OUTPUT, a C++ source holding the bytes of INPUT, returned by
-# vexa::tiss::schemas::EmbeddedSchemaArchive(). Run as: cmake -DINPUT=... -DOUTPUT=... -P
+# Writes OUTPUT, a C++ source holding the bytes of INPUT and their SHA-256, returned by
+# vexa::tiss::schemas::EmbeddedSchemaArchive() and EmbeddedSchemaArchiveDigest(). Run as:
+# cmake -DINPUT=... -DOUTPUT=... -P
 file(READ "${INPUT}" hex HEX)
+file(SHA256 "${INPUT}" digest)
 if(hex STREQUAL "")
   message(FATAL_ERROR "${INPUT} is empty")
 endif()
@@ -20,6 +22,8 @@ ${bytes}
 }  // namespace
 
 std::span<const unsigned char> EmbeddedSchemaArchive() { return kArchive; }
+
+std::string_view EmbeddedSchemaArchiveDigest() { return \"${digest}\"; }
 
 }  // namespace vexa::tiss::schemas
 ")

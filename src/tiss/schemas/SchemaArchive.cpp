@@ -1,16 +1,18 @@
 #include "tiss/schemas/SchemaArchive.h"
 
 #include <fmt/format.h>
+#include <stdlib.h>
 #include <zip.h>
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/DataFolders.h"
-#include "platform/SequentialGuid.h"
+#include "platform/Files.h"
 
 namespace vexa::tiss::schemas {
 
@@ -61,6 +63,9 @@ bool IsSafeEntryName(std::string_view name) {
 struct Entry {
   zip_uint64_t index;
   std::string name;
+  zip_uint64_t size;
+
+  bool IsFolder() const { return name.back() == '/' || name.back() == '\\'; }
 };
 
 std::vector<Entry> CheckedEntries(zip_t* archive) {
@@ -72,7 +77,12 @@ std::vector<Entry> CheckedEntries(zip_t* archive) {
     if (name == nullptr || !IsSafeEntryName(name))
       throw ESchemaArchiveError(
           fmt::format("Entrada inválida no arquivo de schemas: \"{}\"", name ? name : ""));
-    entries.push_back({index, name});
+    zip_stat_t status;
+    zip_stat_init(&status);
+    if (zip_stat_index(archive, index, 0, &status) != 0 || !(status.valid & ZIP_STAT_SIZE))
+      throw ESchemaArchiveError(fmt::format("Não foi possível ler \"{}\" do arquivo de schemas: {}",
+                                            name, zip_strerror(archive)));
+    entries.push_back({index, name, status.size});
   }
   return entries;
 }
@@ -93,23 +103,33 @@ std::string ReadEntry(zip_t* archive, const Entry& entry) {
   return content;
 }
 
-// Written beside the target and renamed over it, so that a failed write never leaves a
-// truncated schema in place of a good one.
-void ReplaceFile(const fs::path& target, const std::string& content) {
-  fs::path temporary = target;
-  temporary += "." + platform::NewSequentialGuid() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      throw ESchemaArchiveError(
-          fmt::format("Não foi possível gravar o schema \"{}\"", target.string()));
-    }
+// The folder holds what the built-in archive holds: the digest file names it and every entry
+// is there with its size. Only reads.
+bool IsUpToDate(const fs::path& folder) {
+  try {
+    if (platform::ReadRegularFile(folder / kDigestFileName, 256) != EmbeddedSchemaArchiveDigest())
+      return false;
+  } catch (const platform::EFileError&) {
+    return false;
   }
-  fs::rename(temporary, target);
+  ArchivePtr zip = OpenFromMemory(EmbeddedSchemaArchive());
+  for (const Entry& entry : CheckedEntries(zip.get())) {
+    std::error_code error;
+    const fs::path target = folder / fs::path(entry.name);
+    if (entry.IsFolder() ? !fs::is_directory(target, error)
+                         : fs::file_size(target, error) != entry.size || error)
+      return false;
+  }
+  return true;
+}
+
+// A new folder that only this user can enter, under the system's temporary folder.
+fs::path CreatePrivateFolder() {
+  std::string name = (fs::temp_directory_path() / "zezoveduroz-schemas-XXXXXX").string();
+  if (::mkdtemp(name.data()) == nullptr)
+    throw ESchemaArchiveError(fmt::format(
+        "Não foi possível criar uma pasta temporária para os schemas: {}", std::strerror(errno)));
+  return name;
 }
 
 }  // namespace
@@ -119,17 +139,52 @@ void UnpackSchemaArchive(std::span<const unsigned char> archive, const fs::path&
   const std::vector<Entry> entries = CheckedEntries(zip.get());
   for (const Entry& entry : entries) {
     const fs::path target = folder / fs::path(entry.name);
-    if (entry.name.back() == '/' || entry.name.back() == '\\') {
+    if (entry.IsFolder()) {
       fs::create_directories(target);
       continue;
     }
     fs::create_directories(target.parent_path());
-    ReplaceFile(target, ReadEntry(zip.get(), entry));
+    platform::WriteFileSafely(target, ReadEntry(zip.get(), entry));
   }
 }
 
+void UpdateSchemaFolder(const fs::path& folder) {
+  if (IsUpToDate(folder)) return;
+  // Gone first, so that an unpacking cut short is never taken for a complete one.
+  fs::remove(folder / kDigestFileName);
+  UnpackSchemaArchive(EmbeddedSchemaArchive(), folder);
+  platform::WriteFileSafely(folder / kDigestFileName, EmbeddedSchemaArchiveDigest());
+}
+
 void ExtrairSchemasTiss() {
-  UnpackSchemaArchive(EmbeddedSchemaArchive(), platform::TConstantes::SchemaTissDirectory());
+  UpdateSchemaFolder(platform::TConstantes::SchemaTissDirectory());
+}
+
+TSchemaFolder::TSchemaFolder() : TSchemaFolder(platform::TConstantes::SchemaTissDirectory()) {}
+
+TSchemaFolder::TSchemaFolder(const fs::path& preferred) {
+  try {
+    UpdateSchemaFolder(preferred);
+    FPath = preferred;
+    return;
+  } catch (const std::exception&) {
+    // Not writable: the schemas are in the program; unpack them where this run may write.
+  }
+  FPath = CreatePrivateFolder();
+  FPrivate = true;
+  try {
+    UnpackSchemaArchive(EmbeddedSchemaArchive(), FPath);
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove_all(FPath, ignored);
+    throw;
+  }
+}
+
+TSchemaFolder::~TSchemaFolder() {
+  if (!FPrivate) return;
+  std::error_code ignored;
+  fs::remove_all(FPath, ignored);
 }
 
 }  // namespace vexa::tiss::schemas

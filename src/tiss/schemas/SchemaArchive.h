@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <span>
 #include <stdexcept>
+#include <string_view>
 
 // The ANS schemas that the program carries: one zip archive, compiled in, whose entries are
 // <version folder>/<schema file>. Each version keeps its own folder because the ANS published
@@ -15,8 +16,9 @@ class ESchemaArchiveError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The bytes of the archive built with the program.
+// The bytes of the archive built with the program, and their SHA-256 in hex.
 std::span<const unsigned char> EmbeddedSchemaArchive();
+std::string_view EmbeddedSchemaArchiveDigest();
 
 // Unpacks an archive held in memory into folder, creating the entries' folders and replacing
 // files that exist. Every entry name is checked before anything is written: an absolute name
@@ -24,7 +26,35 @@ std::span<const unsigned char> EmbeddedSchemaArchive();
 void UnpackSchemaArchive(std::span<const unsigned char> archive,
                          const std::filesystem::path& folder);
 
-// Unpacks the built-in archive into the per-user schema folder; run at every start.
+// The name of the file in an unpacked folder that holds the digest of the archive unpacked.
+inline constexpr std::string_view kDigestFileName = "schemas.sha256";
+
+// Brings folder up to date with the built-in archive: nothing is written when its digest file
+// names the built-in archive and every entry is there with its size; else the archive is
+// unpacked and the digest written last. Raises what the writes raise.
+void UpdateSchemaFolder(const std::filesystem::path& folder);
+
+// Brings the per-user schema folder up to date; run at every start.
 void ExtrairSchemasTiss();
+
+// The folder to validate with: the per-user schema folder brought up to date, or, when it
+// cannot be written, a private temporary folder of this object's own, unpacked anew and removed
+// with it.
+class TSchemaFolder {
+ public:
+  TSchemaFolder();
+  // For the tests: preferred in place of the per-user schema folder.
+  explicit TSchemaFolder(const std::filesystem::path& preferred);
+  ~TSchemaFolder();
+  TSchemaFolder(const TSchemaFolder&) = delete;
+  TSchemaFolder& operator=(const TSchemaFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return FPath; }
+  bool IsPrivate() const { return FPrivate; }
+
+ private:
+  std::filesystem::path FPath;
+  bool FPrivate = false;
+};
 
 }  // namespace vexa::tiss::schemas

@@ -1,9 +1,14 @@
 #include "tiss/validation/DatabaseTuss.h"
 
+#include <SQLiteCpp/Statement.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <set>
+#include <string>
+
 #include "platform/DataFolders.h"
+#include "tiss/validation/TussSchema.h"
 
 namespace vexa::tiss::validation {
 
@@ -23,6 +28,26 @@ SQLite::Database TDatabaseTuss::CreateConnection(const std::filesystem::path& AF
                             SQLITE_CANTOPEN);
   }
   return SQLite::Database(AFileName, SQLite::OPEN_READONLY);
+}
+
+void TDatabaseTuss::CheckDatabase(const std::filesystem::path& AFileName) {
+  SQLite::Database connection = CreateConnection(AFileName);
+  std::set<std::string> tables;
+  try {
+    SQLite::Statement query(connection, "SELECT name FROM sqlite_master WHERE type = 'table'");
+    while (query.executeStep()) tables.insert(query.getColumn(0).getString());
+  } catch (const SQLite::Exception& e) {
+    throw SQLite::Exception(
+        fmt::format("Terminology database {}: {}", AFileName.string(), e.getErrorStr()),
+        e.getErrorCode());
+  }
+  for (const TTussTable& table : TussTables()) {
+    if (!tables.contains(std::string(table.Name))) {
+      throw SQLite::Exception(
+          fmt::format("Terminology database {} lacks the table {}", AFileName.string(), table.Name),
+          SQLITE_CORRUPT);
+    }
+  }
 }
 
 }  // namespace vexa::tiss::validation

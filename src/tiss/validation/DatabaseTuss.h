@@ -21,6 +21,11 @@ class TDatabaseTuss {
   // A new read-only connection to the given tuss.db. A missing file raises SQLite::Exception
   // naming it, and nothing is created.
   static SQLite::Database CreateConnection(const std::filesystem::path& AFileName);
+
+  // Raises SQLite::Exception naming the file when it is missing, is no SQLite database (an
+  // empty or damaged file) or lacks one of the tables of tuss.db; a connection opens lazily and
+  // would otherwise fail only at the first look-up.
+  static void CheckDatabase(const std::filesystem::path& AFileName);
 };
 
 }  // namespace vexa::tiss::validation

@@ -6,13 +6,13 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/Utf8.h"
 #include "platform/Windows1252.h"
 #include "tiss/validation/TussDates.h"
@@ -28,6 +28,8 @@ struct TCsvLayout {
   std::string FileName;
   std::string_view Table;
   std::vector<std::string_view> Fields;
+  // A table without rows is refused, except where no row is a valid content.
+  bool MayBeEmpty = false;
 };
 
 std::vector<TCsvLayout> CsvLayouts() {
@@ -43,7 +45,8 @@ std::vector<TCsvLayout> CsvLayouts() {
                       "DATA_FIM_VIGENCIA", "DATA_FIM_IMPLANTACAO"}});
   layouts.push_back({"termos_inativados.csv",
                      kTussInativadoTable,
-                     {"TABELA", "CODIGO", "", "DATA_FIM_VIGENCIA"}});
+                     {"TABELA", "CODIGO", "", "DATA_FIM_VIGENCIA"},
+                     true});
   layouts.push_back({"municipios.csv", kCidadeTable, {"CODIGO", "", ""}});
   return layouts;
 }
@@ -88,9 +91,22 @@ std::optional<std::vector<std::string>> SplitCsvLine(std::string_view line, std:
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ETussBuildError(fmt::format("{}: cannot be read", path.string()));
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  try {
+    return platform::ReadRegularFile(path);
+  } catch (const platform::EFileError& e) {
+    throw ETussBuildError(fmt::format("{}: {}", path.string(), e.Reason()));
+  }
+}
+
+// A cell as an error quotes it: a long one is cut, so that a runaway cell (a missing line break,
+// a binary file) does not flood the message.
+constexpr std::size_t kQuotedCellLength = 40;
+
+std::string Quoted(const std::string& field) {
+  if (platform::utf8::Length(field) <= kQuotedCellLength) return fmt::format("\"{}\"", field);
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < kQuotedCellLength; ++i) platform::utf8::Next(field, end);
+  return fmt::format("\"{}...\" ({} bytes)", field.substr(0, end), field.size());
 }
 
 // The lines of a text, without their terminators (LF or CR LF).
@@ -119,20 +135,29 @@ std::optional<std::string> BindField(SQLite::Statement& insert, int index,
     case TTussColumnKind::Text: {
       const std::size_t length = platform::utf8::Length(field);
       if (length > column.MaxLength) {
-        return fmt::format("\"{}\" has {} characters, at most {} allowed", field, length,
+        return fmt::format("{} has {} characters, at most {} allowed", Quoted(field), length,
                            column.MaxLength);
+      }
+      insert.bind(index, field);
+      return std::nullopt;
+    }
+    case TTussColumnKind::Digits: {
+      const bool digits =
+          std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
+      if (!digits || field.size() != column.MaxLength) {
+        return fmt::format("{} is not a code of {} digits", Quoted(field), column.MaxLength);
       }
       insert.bind(index, field);
       return std::nullopt;
     }
     case TTussColumnKind::Date: {
       const auto date = DateFromBrazilianText(field);
-      if (!date) return fmt::format("\"{}\" is not a date dd/mm/yyyy", field);
+      if (!date) return fmt::format("{} is not a date dd/mm/yyyy", Quoted(field));
       insert.bind(index, DateToIsoText(*date));
       return std::nullopt;
     }
     case TTussColumnKind::Boolean:
-      if (field != "S" && field != "N") return fmt::format("\"{}\" is not S or N", field);
+      if (field != "S" && field != "N") return fmt::format("{} is not S or N", Quoted(field));
       insert.bind(index, field == "S" ? 1 : 0);
       return std::nullopt;
   }
@@ -189,30 +214,49 @@ void LoadCsv(SQLite::Database& db, const std::filesystem::path& path, const TCsv
     }
     insert.reset();
   }
+  if (lines.size() == 1 && !layout.MayBeEmpty) {
+    throw ETussBuildError(
+        fmt::format("{}: the table has no rows (every look-up of a table without terms would fail)",
+                    path.string()));
+  }
 }
 
-void WriteDatabase(const std::filesystem::path& csvFolder, const std::filesystem::path& output) {
-  SQLite::Database db(output, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-  SQLite::Transaction transaction(db);
-  for (const auto& table : TussTables()) db.exec(CreateTableSql(table));
-  for (const auto& layout : CsvLayouts()) LoadCsv(db, csvFolder / layout.FileName, layout);
-  transaction.commit();
+// The bytes of the database file, as SQLite would write it.
+std::string Serialized(SQLite::Database& db) {
+  sqlite3_int64 size = 0;
+  unsigned char* bytes = sqlite3_serialize(db.getHandle(), "main", &size, 0);
+  if (bytes == nullptr) throw ETussBuildError("the database cannot be serialised: out of memory");
+  std::string content(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+  sqlite3_free(bytes);
+  return content;
+}
+
+void RefuseInputAsOutput(const std::filesystem::path& csvFolder,
+                         const std::filesystem::path& output) {
+  for (const auto& layout : CsvLayouts()) {
+    std::error_code error;
+    if (std::filesystem::equivalent(csvFolder / layout.FileName, output, error)) {
+      throw ETussBuildError(
+          fmt::format("{}: is one of the input tables; choose another output", output.string()));
+    }
+  }
 }
 
 }  // namespace
 
 void BuildTussDatabase(const std::filesystem::path& ACsvFolder,
                        const std::filesystem::path& AOutput) {
-  std::filesystem::path temporary = AOutput;
-  temporary += ".part";
-  std::filesystem::remove(temporary);
+  RefuseInputAsOutput(ACsvFolder, AOutput);
+  SQLite::Database db(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+  SQLite::Transaction transaction(db);
+  for (const auto& table : TussTables()) db.exec(CreateTableSql(table));
+  for (const auto& layout : CsvLayouts()) LoadCsv(db, ACsvFolder / layout.FileName, layout);
+  transaction.commit();
   try {
-    WriteDatabase(ACsvFolder, temporary);
-  } catch (...) {
-    std::filesystem::remove(temporary);
-    throw;
+    platform::WriteFileSafely(AOutput, Serialized(db));
+  } catch (const platform::EFileError& e) {
+    throw ETussBuildError(fmt::format("{}: {}", AOutput.string(), e.Reason()));
   }
-  std::filesystem::rename(temporary, AOutput);
 }
 
 }  // namespace vexa::tiss::validation

@@ -19,6 +19,8 @@
 // Files are Windows-1252, as spreadsheet exports are; fields are separated by ";", a field
 // that starts with a double quote runs to the closing quote (a doubled quote stands for one)
 // and cannot span lines; the first line is a header and only its number of columns is checked.
+// Every table but termos_inativados.csv needs at least one row: a term table without terms would
+// make every look-up of it fail. Municipality codes have their seven digits.
 // Dates are dd/mm/yyyy; "Envio consolidado" is S or N; empty means NULL where the column allows
 // it. Codes are stored exactly as written. The term's own text is not stored, nor the end of
 // validity of a term table: inactivations come from termos_inativados.csv.
@@ -31,8 +33,9 @@ class ETussBuildError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Writes the database at AOutput in one transaction, through a temporary file renamed over it,
-// so that a refused row leaves AOutput as it was.
+// Builds the database in memory and writes it at AOutput through the safe write, so that a
+// refused row or a failed write leaves AOutput as it was. AOutput may not be one of the CSV
+// files it reads.
 void BuildTussDatabase(const std::filesystem::path& ACsvFolder,
                        const std::filesystem::path& AOutput);
 

@@ -12,6 +12,10 @@ TTussColumn Text(std::string_view name, std::size_t maxLength, bool required = t
   return {name, TTussColumnKind::Text, maxLength, required};
 }
 
+TTussColumn Digits(std::string_view name, std::size_t length) {
+  return {name, TTussColumnKind::Digits, length, true};
+}
+
 TTussColumn Date(std::string_view name, bool required = true) {
   return {name, TTussColumnKind::Date, 0, required};
 }
@@ -36,7 +40,8 @@ std::vector<TTussTable> MakeTables() {
                      Text("GRUPO", 3, false), Date("DATA_INICIO_VIGENCIA"),
                      Date("DATA_FIM_VIGENCIA", false), Date("DATA_FIM_IMPLANTACAO")},
                     {"TABELA", "CODIGO", "DATA_INICIO_VIGENCIA"}});
-  tables.push_back({kCidadeTable, {Text("CODIGO", 7)}, {"CODIGO"}});
+  // IBGE municipality codes: six digits and a check digit.
+  tables.push_back({kCidadeTable, {Digits("CODIGO", 7)}, {"CODIGO"}});
   return tables;
 }
 

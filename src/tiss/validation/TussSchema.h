@@ -11,12 +11,13 @@
 // as TEXT (case-sensitive), dates as ISO text yyyy-mm-dd, Booleans as 0 or 1.
 namespace vexa::tiss::validation {
 
-enum class TTussColumnKind { Text, Date, Boolean };
+// Digits: a code of exactly MaxLength decimal digits, stored as text.
+enum class TTussColumnKind { Text, Digits, Date, Boolean };
 
 struct TTussColumn {
   std::string_view Name;
   TTussColumnKind Kind;
-  std::size_t MaxLength;  // in characters; Text columns only
+  std::size_t MaxLength;  // in characters; Text and Digits columns only
   bool Required;
 };
 

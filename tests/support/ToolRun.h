@@ -1,0 +1,70 @@
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace vexa::test {
+
+// What a command-line tool did: its exit status (-1 when it did not exit normally), standard
+// output and standard error.
+struct TToolRun {
+  int Status = -1;
+  std::string Output;
+  std::string Errors;
+};
+
+// The argument quoted for the shell.
+inline std::string ShellQuoted(const std::string& argument) {
+  std::string quoted = "'";
+  for (const char c : argument) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Where a tool runs: its per-user data folder (XDG_DATA_HOME), so that the user's own stays
+// untouched, and the working folder (empty: the test's own).
+struct TToolEnvironment {
+  std::filesystem::path DataHome;
+  std::filesystem::path WorkingFolder;
+};
+
+inline TToolRun RunTool(const std::string& tool, const std::vector<std::string>& arguments,
+                        const TToolEnvironment& environment) {
+  std::string command;
+  if (!environment.WorkingFolder.empty()) {
+    command += "cd " + ShellQuoted(environment.WorkingFolder.string()) + " && ";
+  }
+  command +=
+      "XDG_DATA_HOME=" + ShellQuoted(environment.DataHome.string()) + " " + ShellQuoted(tool);
+  for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
+  std::random_device random;
+  const std::filesystem::path errors =
+      std::filesystem::temp_directory_path() /
+      ("zez-stderr-" + std::to_string(random()) + std::to_string(random()));
+  command += " 2>" + ShellQuoted(errors.string());
+
+  TToolRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  for (std::size_t read; (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    run.Output.append(buffer, read);
+  }
+  const int status = pclose(pipe);
+  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  {
+    std::ifstream file(errors, std::ios::binary);
+    run.Errors.assign(std::istreambuf_iterator<char>(file), {});
+  }
+  std::error_code ignored;
+  std::filesystem::remove(errors, ignored);
+  return run;
+}
+
+}  // namespace vexa::test

@@ -1,0 +1,148 @@
+#include "MessageOutput.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "tiss/model/PtBrFormat.h"
+#include "tiss/validation/ValidationMessages.h"
+
+namespace vexa::tools {
+
+namespace {
+
+using tiss::validation::IValidationMessage;
+using tiss::validation::TLoteGuiasMonitoramentoValidationMessage;
+using tiss::validation::TLoteGuiasValidationMessage;
+
+// What a line shows of a message, whatever made it: a rule, the parser or an exception.
+struct TMessageFields {
+  std::string RuleKey;
+  std::string NumeroGuia;
+  std::string Campo;
+};
+
+TMessageFields FieldsOf(const xml::IXmlMessage& message) {
+  TMessageFields fields;
+  const auto* ruleMessage = dynamic_cast<const IValidationMessage*>(&message);
+  if (ruleMessage == nullptr) return fields;
+  try {
+    fields.RuleKey = ruleMessage->Validation()->Name();
+  } catch (const std::exception&) {
+    // A message that no rule made, though it has the rule messages' shape.
+  }
+  if (const auto* lote = dynamic_cast<const TLoteGuiasValidationMessage*>(&message)) {
+    fields.NumeroGuia = lote->NumeroGuia();
+  } else if (const auto* monitoramento =
+                 dynamic_cast<const TLoteGuiasMonitoramentoValidationMessage*>(&message)) {
+    fields.NumeroGuia = monitoramento->NumeroGuia();
+    fields.Campo = monitoramento->Campo();
+  }
+  return fields;
+}
+
+std::string_view TypeName(xml::TMessageType type) {
+  switch (type) {
+    case xml::mtInformation:
+      return "information";
+    case xml::mtWarning:
+      return "warning";
+    case xml::mtError:
+      return "error";
+    case xml::mtFatal:
+      return "fatal";
+    case xml::mtSuccess:
+      return "success";
+  }
+  return "error";
+}
+
+// The summary's words per type, singular and plural, in the order it counts them.
+struct TCountName {
+  xml::TMessageType Type;
+  std::string_view One;
+  std::string_view Many;
+};
+constexpr std::array<TCountName, 5> kCountNames = {{
+    {xml::mtFatal, "erro fatal", "erros fatais"},
+    {xml::mtError, "erro", "erros"},
+    {xml::mtWarning, "aviso", "avisos"},
+    {xml::mtInformation, "informação", "informações"},
+    {xml::mtSuccess, "sucesso", "sucessos"},
+}};
+
+std::string Summary(std::string_view file, const std::vector<xml::IXmlMessagePtr>& messages) {
+  std::vector<std::string> counts;
+  for (const TCountName& name : kCountNames) {
+    const auto count = std::count_if(messages.begin(), messages.end(),
+                                     [&](const auto& m) { return m->MsgType() == name.Type; });
+    counts.push_back(
+        fmt::format("{} {}", tiss::TPtBrFormat::Count(count), count == 1 ? name.One : name.Many));
+  }
+  return fmt::format("{}: {}\n", Escaped(file), fmt::join(counts, ", "));
+}
+
+std::string TextLine(std::string_view file, const xml::IXmlMessage& message) {
+  const TMessageFields fields = FieldsOf(message);
+  std::string text;
+  if (!fields.NumeroGuia.empty()) text += fmt::format("[Guia: {}] ", Escaped(fields.NumeroGuia));
+  if (!fields.Campo.empty()) text += fmt::format("[Campo: {}] ", Escaped(fields.Campo));
+  text += Escaped(message.Reason());
+  if (!fields.RuleKey.empty()) text += fmt::format(" [{}]", fields.RuleKey);
+  return fmt::format("{}:{}:{}: {}: {}\n", Escaped(file), message.Line(), message.LinePos(),
+                     TypeName(message.MsgType()), text);
+}
+
+std::string TsvLine(std::string_view file, const xml::IXmlMessage& message) {
+  const TMessageFields fields = FieldsOf(message);
+  return fmt::format("{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\n", Escaped(file), TypeName(message.MsgType()),
+                     message.Line(), message.LinePos(), fields.RuleKey, Escaped(fields.NumeroGuia),
+                     Escaped(fields.Campo), Escaped(message.Reason()));
+}
+
+}  // namespace
+
+std::optional<TFormat> ParseFormat(std::string_view name) {
+  if (name == "text") return TFormat::Text;
+  if (name == "tsv") return TFormat::Tsv;
+  return std::nullopt;
+}
+
+std::string Escaped(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    switch (text[i]) {
+      case '\\':
+        escaped += "\\\\";
+        break;
+      case '\t':
+        escaped += "\\t";
+        break;
+      case '\r':
+        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        escaped += "\\n";
+        break;
+      case '\n':
+        escaped += "\\n";
+        break;
+      default:
+        escaped += text[i];
+    }
+  }
+  return escaped;
+}
+
+std::string FormatMessages(std::string_view file, const std::vector<xml::IXmlMessagePtr>& messages,
+                           TFormat format) {
+  std::string output;
+  for (const auto& message : messages) {
+    output += format == TFormat::Tsv ? TsvLine(file, *message) : TextLine(file, *message);
+  }
+  if (format == TFormat::Text) output += Summary(file, messages);
+  return output;
+}
+
+}  // namespace vexa::tools

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xml/XmlMessage.h"
+
+// How the tools print messages: one per line, every value escaped so that a line stays one
+// line and reads back without ambiguity.
+namespace vexa::tools {
+
+enum class TFormat { Text, Tsv };
+
+// "text" or "tsv"; nothing for any other name.
+std::optional<TFormat> ParseFormat(std::string_view name);
+
+// A backslash as \\, a tab as \t, each line break (CR LF, CR or LF) as \n.
+std::string Escaped(std::string_view text);
+
+// The messages of one file, a line each:
+//   text: FILE:LINE:COLUMN: TYPE: [Guia: N] [Campo: F] REASON [RULE KEY], then the summary,
+//         "FILE: 1 erro fatal, 2 erros, 0 avisos, 0 informações, 3 sucessos"
+//   tsv:  FILE, TYPE, LINE, COLUMN, RULE KEY, GUIDE NUMBER, FIELD, REASON, separated by tabs
+std::string FormatMessages(std::string_view file, const std::vector<xml::IXmlMessagePtr>& messages,
+                           TFormat format);
+
+}  // namespace vexa::tools

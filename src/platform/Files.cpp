@@ -179,7 +179,7 @@ std::string ReadRegularFile(const fs::path& file, std::uintmax_t maxSize) {
   }
 }
 
-void WriteFileSafely(const fs::path& file, std::string_view bytes) {
+void WriteFileSafely(const fs::path& file, std::string_view bytes, TDurability durability) {
   const fs::path target = LinkTarget(file);
   struct stat original {};
   const bool exists = ::stat(target.c_str(), &original) == 0;
@@ -194,13 +194,14 @@ void WriteFileSafely(const fs::path& file, std::string_view bytes) {
   TTemporaryFile temporary(temporaryPath);
   if (exists) KeepOwnerAndMode(fd.Get(), original, file);
   WriteAll(fd.Get(), bytes, file);
-  if (::fsync(fd.Get()) != 0) throw EFileError("write", file, SystemReason(errno));
+  const bool synced = durability == TDurability::Synced;
+  if (synced && ::fsync(fd.Get()) != 0) throw EFileError("write", file, SystemReason(errno));
   if (fd.Close() != 0) throw EFileError("write", file, SystemReason(errno));
   if (::rename(temporary.Path().c_str(), target.c_str()) != 0) {
     throw EFileError("write", file, SystemReason(errno));
   }
   temporary.Renamed();
-  SyncFolder(target, file);
+  if (synced) SyncFolder(target, file);
 }
 
 }  // namespace vexa::platform

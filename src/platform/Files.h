@@ -44,6 +44,12 @@ std::string ReadRegularFile(const std::filesystem::path& file,
 //    the target is then as it was.
 // A target that is a hard link gets a new file under its name: its other names keep the old
 // content.
-void WriteFileSafely(const std::filesystem::path& file, std::string_view bytes);
+//
+// TDurability::Cache leaves out the two flushes to disk, for files that the program can make
+// again and writes by the hundred (the unpacked schemas): a crash may then lose the new content,
+// never leave a mix of old and new.
+enum class TDurability { Synced, Cache };
+void WriteFileSafely(const std::filesystem::path& file, std::string_view bytes,
+                     TDurability durability = TDurability::Synced);
 
 }  // namespace vexa::platform

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tiss_validation/ValidationFixtures.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
+#include "tiss_validation/ValidationFixtures.h"
 
 namespace vexa::tiss::validation {
 namespace {
@@ -187,6 +187,22 @@ TEST_F(TissCheckTest, BuiltInSchemasAreUnpackedAndAMissingOneIsOneError) {
                            file.string() + "\terror\t0\t0\t\t\t\tSchema file " +
                            (schemas / "3.00.00" / "tissV3_00_00.xsd").string() + " not found"});
   EXPECT_TRUE(fs::is_regular_file(schemas / "4.01.00" / "tissV4_01_00.xsd"));
+}
+
+// The sample that a first run validates: valid against the ANS schema of 4.01.00 and the fixture
+// TUSS database, with nothing but success messages.
+TEST_F(TissCheckTest, TheFirstRunSampleIsValidAndClean) {
+  const fs::path sample = test::kFixtures / "sample" / "lote-odonto-4.01.00.xml";
+  const TRun run = Run({"--format", "tsv", "--tuss", ZEZ_TUSS_DB, sample.string()});
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Errors, "");
+  ASSERT_FALSE(run.Lines.empty());
+  for (const std::string& line : run.Lines) {
+    EXPECT_TRUE(line.starts_with(sample.string() + "\tsuccess\t")) << line;
+  }
+  EXPECT_TRUE(std::any_of(run.Lines.begin(), run.Lines.end(), [](const std::string& line) {
+    return line.find("\ttiss.mensagem.schema\t") != std::string::npos;
+  }));
 }
 
 ino_t Inode(const fs::path& file) {

@@ -104,7 +104,8 @@ std::string ReadEntry(zip_t* archive, const Entry& entry) {
 }
 
 // The folder holds what the built-in archive holds: the digest file names it and every entry
-// is there with its size. Only reads.
+// is there with its size (the schemas are written without flushes to disk, so a crash may lose
+// one; its size shows it). Only reads.
 bool IsUpToDate(const fs::path& folder) {
   try {
     if (platform::ReadRegularFile(folder / kDigestFileName, 256) != EmbeddedSchemaArchiveDigest())
@@ -144,7 +145,7 @@ void UnpackSchemaArchive(std::span<const unsigned char> archive, const fs::path&
       continue;
     }
     fs::create_directories(target.parent_path());
-    platform::WriteFileSafely(target, ReadEntry(zip.get(), entry));
+    platform::WriteFileSafely(target, ReadEntry(zip.get(), entry), platform::TDurability::Cache);
   }
 }
 

@@ -1,17 +1,20 @@
 // tiss-report FILE REPORT -o OUT
+// tiss-report FILE REPORT --preview
 //
 // Writes one report of a TISS file without the window, as the document window's print menu
 // makes it. REPORT is one of
 //   guias          the listing of the guides of a guide batch
 //   monitoramento  the listing of the guides of a monitoring file, with their procedures
 //   mensagens      the report of the validation messages (every rule enabled)
-// OUT ending in .pdf writes the pages, .xlsx the spreadsheet.
+// OUT ending in .pdf writes the pages, .xlsx the spreadsheet; --preview shows the report in the
+// print preview window instead (it needs a display).
 //
 // Exit status: 0 when written, 1 when the file cannot be bound or the report does not apply to
 // it, 2 for bad usage or an output that cannot be written.
 #include <fmt/format.h>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QIcon>
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -25,6 +28,7 @@
 #include "reports/render/QtTextMetrics.h"
 #include "reports/rows/ArquivoRows.h"
 #include "reports/sheet/XlsxWriter.h"
+#include "reports/ui/CustomPreview.h"
 #include "tiss/bindings/VersionRegistry.h"
 #include "tiss/document/DocumentFile.h"
 #include "tiss/document/DocumentValidation.h"
@@ -45,6 +49,7 @@ struct TOptions {
   fs::path File;
   std::string Report;
   fs::path Output;
+  bool Preview = false;
 };
 
 std::optional<TOptions> ParseOptions(int argc, char** argv) {
@@ -54,15 +59,17 @@ std::optional<TOptions> ParseOptions(int argc, char** argv) {
     const std::string_view argument = argv[i];
     if (argument == "-o" && i + 1 < argc) {
       options.Output = argv[++i];
+    } else if (argument == "--preview") {
+      options.Preview = true;
     } else if (argument.starts_with("-")) {
       return std::nullopt;
     } else {
       positional.emplace_back(argument);
     }
   }
-  if (positional.size() != 2 || options.Output.empty()) return std::nullopt;
+  if (positional.size() != 2 || options.Output.empty() == !options.Preview) return std::nullopt;
   const std::string extension = options.Output.extension().string();
-  if (extension != ".pdf" && extension != ".xlsx") return std::nullopt;
+  if (!options.Preview && extension != ".pdf" && extension != ".xlsx") return std::nullopt;
   static const std::string_view kReports[] = {"guias", "monitoramento", "mensagens"};
   if (std::find(std::begin(kReports), std::end(kReports), positional[1]) == std::end(kReports)) {
     return std::nullopt;
@@ -123,11 +130,14 @@ reports::IReportPtr ListingReport(const TOptions& options, const std::string& te
 int main(int argc, char** argv) {
   const std::optional<TOptions> options = ParseOptions(argc, argv);
   if (!options) {
-    std::cerr << "usage: tiss-report FILE guias|monitoramento|mensagens -o OUT.pdf|OUT.xlsx\n";
+    std::cerr << "usage: tiss-report FILE guias|monitoramento|mensagens -o OUT.pdf|OUT.xlsx\n"
+                 "       tiss-report FILE guias|monitoramento|mensagens --preview\n";
     return kBadUsage;
   }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication application(argc, argv);
+  if (!options->Preview && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication application(argc, argv);
 
   std::string text;
   try {
@@ -147,6 +157,14 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::cerr << fmt::format("tiss-report: {}: {}\n", options->File.string(), e.what());
     return kNotApplicable;
+  }
+  if (options->Preview) {
+    // The free icon theme that the program ships with, where the desktop sets none.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor") {
+      QIcon::setThemeName(QStringLiteral("breeze"));
+    }
+    reports::ui::TFCustomPreview::Display(report, nullptr);
+    return 0;
   }
   try {
     if (options->Output.extension() == ".pdf") {

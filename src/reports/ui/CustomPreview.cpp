@@ -1,0 +1,546 @@
+#include "reports/ui/CustomPreview.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "reports/render/PageRenderer.h"
+#include "reports/sheet/XlsxWriter.h"
+#include "reports/ui/PreviewZoom.h"
+
+namespace vexa::reports::ui {
+
+namespace {
+
+constexpr int kGapPx = 14;
+constexpr double kMmPerInch = 25.4;
+constexpr double kThumbnailZoom = 0.1;
+
+QImage RenderPage(const page::TPageDocument& document, int index, double dotsPerMm) {
+  const QSize size(static_cast<int>(document.Size.WidthMm * dotsPerMm + 0.5),
+                   static_cast<int>(document.Size.HeightMm * dotsPerMm + 0.5));
+  QImage image(size, QImage::Format_RGB32);
+  const int dotsPerMeter = static_cast<int>(dotsPerMm * 1000.0 + 0.5);
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  render::PaintPage(painter, document.Pages[static_cast<std::size_t>(index)], dotsPerMm);
+  return image;
+}
+
+QIcon Icon(const char* theme, QStyle::StandardPixmap fallback, const QWidget* widget) {
+  return QIcon::fromTheme(QString::fromLatin1(theme), widget->style()->standardIcon(fallback));
+}
+
+}  // namespace
+
+// The pages one under the other, drawn at the preview's zoom.
+class TPagesView final : public QWidget {
+ public:
+  TPagesView(page::TPageDocumentPtr document, QWidget* parent)
+      : QWidget(parent), FDocument(std::move(document)) {}
+
+  static double ScreenDotsPerMm(const QWidget* widget) {
+    return widget->logicalDpiX() / kMmPerInch;
+  }
+  double DotsPerMm() const { return ScreenDotsPerMm(this) * FZoom; }
+  QSize PageSize() const {
+    return QSize(static_cast<int>(FDocument->Size.WidthMm * DotsPerMm() + 0.5),
+                 static_cast<int>(FDocument->Size.HeightMm * DotsPerMm() + 0.5));
+  }
+  int PageTop(int index) const { return kGapPx + index * (PageSize().height() + kGapPx); }
+  // The page whose area holds the height y (0-based).
+  int PageAt(int y) const {
+    const int pitch = PageSize().height() + kGapPx;
+    const int count = static_cast<int>(FDocument->Pages.size());
+    return std::clamp((y - kGapPx / 2) / std::max(pitch, 1), 0, std::max(count - 1, 0));
+  }
+
+  void SetZoom(double zoom, int viewportWidth) {
+    FZoom = zoom;
+    FCache.clear();
+    const QSize page = PageSize();
+    const int count = static_cast<int>(FDocument->Pages.size());
+    resize(std::max(viewportWidth, page.width() + 2 * kGapPx),
+           kGapPx + count * (page.height() + kGapPx));
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), QColor(128, 134, 142));
+    const QSize page = PageSize();
+    const int left = (width() - page.width()) / 2;
+    for (int i = PageAt(event->rect().top()); i <= PageAt(event->rect().bottom()); ++i) {
+      const QRect area(left, PageTop(i), page.width(), page.height());
+      painter.fillRect(area.translated(3, 3), QColor(70, 70, 70));
+      auto cached = FCache.find(i);
+      if (cached == FCache.end())
+        cached = FCache.emplace(i, RenderPage(*FDocument, i, DotsPerMm())).first;
+      painter.drawImage(area.topLeft(), cached->second);
+    }
+  }
+
+ private:
+  page::TPageDocumentPtr FDocument;
+  double FZoom = 1.0;
+  std::map<int, QImage> FCache;
+};
+
+TFCustomPreview* TFCustomPreview::Display(IReportPtr report, QWidget* parent,
+                                          std::shared_ptr<IPreviewDialogs> dialogs) {
+  if (!dialogs) dialogs = std::make_shared<TQtPreviewDialogs>();
+  if (!parent) {
+    QDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("Pré-Visualizar"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* preview = new TFCustomPreview(std::move(report), std::move(dialogs), &dialog);
+    layout->addWidget(preview);
+    connect(preview, &QObject::destroyed, &dialog, &QDialog::accept);
+    dialog.resize(1100, 800);
+    dialog.exec();
+    return nullptr;
+  }
+  auto* preview = new TFCustomPreview(std::move(report), std::move(dialogs), parent);
+  preview->setWindowFlags(Qt::Widget);
+  preview->setGeometry(parent->rect());
+  preview->show();
+  preview->raise();
+  return preview;
+}
+
+TFCustomPreview::TFCustomPreview(IReportPtr report, std::shared_ptr<IPreviewDialogs> dialogs,
+                                 QWidget* parent)
+    : QWidget(parent),
+      FReport(std::move(report)),
+      FDocument(FReport->Document()),
+      FDialogs(std::move(dialogs)) {
+  setWindowTitle(QStringLiteral("Pré-Visualizar"));
+  setAutoFillBackground(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  BuildToolBar();
+  BuildStrips();
+
+  auto* body = new QHBoxLayout;
+  body->setSpacing(0);
+  BuildThumbnails();
+  body->addWidget(FSidePanel);
+  FScroll = new QScrollArea(this);
+  FScroll->setBackgroundRole(QPalette::Dark);
+  FView = new TPagesView(FDocument, FScroll);
+  FScroll->setWidget(FView);
+  FScroll->setAlignment(Qt::AlignHCenter);
+  body->addWidget(FScroll, 1);
+  layout->addLayout(body, 1);
+  connect(FScroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+          [this] { ShowPageNumbers(); });
+
+  HideStrips();
+  SetCommandsEnabled(true);
+  ApplyZoom();
+  ShowPageNumbers();
+}
+
+TFCustomPreview::~TFCustomPreview() {
+  // The workers go first: their last calls still reach the strips.
+  FPrint.Job.reset();
+  FPdf.Job.reset();
+}
+
+void TFCustomPreview::BuildToolBar() {
+  auto* bar = new QToolBar(this);
+  bar->setIconSize(QSize(22, 22));
+  bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  layout()->addWidget(bar);
+  auto add = [&](const QString& text, const QIcon& icon, auto slot, bool command = true) {
+    QAction* action = bar->addAction(icon, text);
+    action->setToolTip(text);
+    connect(action, &QAction::triggered, this, slot);
+    if (command) FCommands.append(action);
+    return action;
+  };
+  FPrint.Action = add(
+      QStringLiteral("Imprimir"), Icon("document-print", QStyle::SP_DialogSaveButton, this),
+      [this] { Print(); }, false);
+  bar->addSeparator();
+  FPdf.Action = add(QStringLiteral("Exportar para PDF"),
+                    Icon("application-pdf", QStyle::SP_FileIcon, this), [this] { ExportToPdf(); });
+  add(QStringLiteral("Exportar para Excel"),
+      Icon("application-vnd.ms-excel", QStyle::SP_FileDialogDetailedView, this),
+      [this] { ExportToExcel(); });
+  bar->addSeparator();
+  add(QStringLiteral("Ampliar"), Icon("zoom-in", QStyle::SP_ArrowUp, this),
+      [this] { SetZoom(ZoomIn(FZoom)); });
+  FZoomBox = new QComboBox(bar);
+  FZoomBox->setEditable(true);
+  FZoomBox->setToolTip(QStringLiteral("Zoom"));
+  FZoomBox->addItems({"25%", "50%", "75%", "100%", "150%", "200%", "Ajustar à Largura",
+                      "Ajustar à Altura", "Página Inteira"});
+  FZoomBox->setMinimumWidth(150);
+  bar->addWidget(FZoomBox);
+  connect(FZoomBox, &QComboBox::activated, this, [this](int index) {
+    static const double kZooms[] = {0.25, 0.5, 0.75, 1, 1.5, 2};
+    if (index < 6) {
+      SetZoom(kZooms[index]);
+    } else if (index == 6) {
+      FitWidth();
+    } else if (index == 7) {
+      FitHeight();
+    } else {
+      FitPage();
+    }
+  });
+  add(QStringLiteral("Reduzir"), Icon("zoom-out", QStyle::SP_ArrowDown, this),
+      [this] { SetZoom(ZoomOut(FZoom)); });
+  add(QStringLiteral("Zoom 100%"), Icon("zoom-original", QStyle::SP_DesktopIcon, this),
+      [this] { SetZoom(1.0); });
+  add(QStringLiteral("Ver Página Inteira"),
+      Icon("zoom-fit-best", QStyle::SP_TitleBarMaxButton, this), [this] { FitPage(); });
+  add(QStringLiteral("Ajustar à Largura da Página"),
+      Icon("zoom-fit-width", QStyle::SP_ToolBarHorizontalExtensionButton, this),
+      [this] { FitWidth(); });
+  bar->addSeparator();
+  FThumbnailsAction = add(QStringLiteral("Exibir/Ocultar Miniaturas"),
+                          Icon("view-preview", QStyle::SP_FileDialogListView, this),
+                          [this](bool on) { FSidePanel->setVisible(on); });
+  FThumbnailsAction->setCheckable(true);
+  bar->addSeparator();
+  FFirstAction = add(QStringLiteral("Primeira Página"),
+                     Icon("go-first", QStyle::SP_MediaSkipBackward, this), [this] { ShowPage(1); });
+  FPreviousAction = add(QStringLiteral("Página Anterior"),
+                        Icon("go-previous", QStyle::SP_MediaSeekBackward, this),
+                        [this] { ShowPage(FirstPageShown() - 1); });
+  FPageBox = new QLineEdit(bar);
+  FPageBox->setToolTip(QStringLiteral("Número da Página"));
+  FPageBox->setMaximumWidth(48);
+  FPageBox->setAlignment(Qt::AlignCenter);
+  bar->addWidget(FPageBox);
+  connect(FPageBox, &QLineEdit::editingFinished, this, [this] { GoToTypedPage(); });
+  FTotalPages = new QLabel(bar);
+  FTotalPages->setContentsMargins(6, 0, 6, 0);
+  bar->addWidget(FTotalPages);
+  FNextAction =
+      add(QStringLiteral("Próxima Página"), Icon("go-next", QStyle::SP_MediaSeekForward, this),
+          [this] { ShowPage(FirstPageShown() + 1); });
+  FLastAction =
+      add(QStringLiteral("Última Página"), Icon("go-last", QStyle::SP_MediaSkipForward, this),
+          [this] { ShowPage(PageCount()); });
+  auto* spacer = new QWidget(bar);
+  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  bar->addWidget(spacer);
+  QAction* close = bar->addAction(Icon("window-close", QStyle::SP_DialogCloseButton, this),
+                                  QStringLiteral("Fechar"));
+  connect(close, &QAction::triggered, this, [this] {
+    if (parentWidget() && !qobject_cast<QDialog*>(parentWidget())) {
+      hide();
+    } else {
+      deleteLater();
+    }
+  });
+}
+
+void TFCustomPreview::BuildStrips() {
+  auto strip = [this](const QColor& colour) {
+    auto* frame = new QFrame(this);
+    frame->setAutoFillBackground(true);
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::Window, colour);
+    frame->setPalette(palette);
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(10, 4, 10, 4);
+    layout()->addWidget(frame);
+    return frame;
+  };
+  auto closeButton = [](QFrame* frame) {
+    auto* button = new QPushButton(QStringLiteral("Fechar"), frame);
+    frame->layout()->addWidget(button);
+    connect(button, &QPushButton::clicked, frame, &QWidget::hide);
+  };
+  auto job = [&](TJobStrip& kind, const QString& caption, const QString& errorPrefix) {
+    kind.ErrorPrefix = errorPrefix;
+    kind.Strip = strip(QColor(255, 248, 220));
+    kind.Strip->layout()->addWidget(new QLabel(caption, kind.Strip));
+    kind.Page = new QLabel(kind.Strip);
+    kind.Strip->layout()->addWidget(kind.Page);
+    kind.Progress = new QProgressBar(kind.Strip);
+    kind.Progress->setRange(0, 100);
+    kind.Strip->layout()->addWidget(kind.Progress);
+    kind.Cancel = new QPushButton(QStringLiteral("Cancelar"), kind.Strip);
+    kind.Strip->layout()->addWidget(kind.Cancel);
+    connect(kind.Cancel, &QPushButton::clicked, this, [this, &kind] { CancelJob(kind); });
+  };
+  job(FPrint, QStringLiteral("Imprimindo..."), QStringLiteral("Erro ao imprimir: "));
+  job(FPdf, QStringLiteral("Exportando para PDF...."),
+      QStringLiteral("Erro ao exportar para PDF: "));
+  auto error = [&](TJobStrip& kind) {
+    kind.ErrorStrip = strip(QColor(253, 226, 226));
+    kind.ErrorLabel = new QLabel(kind.ErrorStrip);
+    kind.ErrorStrip->layout()->addWidget(kind.ErrorLabel);
+    static_cast<QHBoxLayout*>(kind.ErrorStrip->layout())->addStretch(1);
+    closeButton(kind.ErrorStrip);
+  };
+  error(FPdf);
+  error(FPrint);
+  auto ok = [&](const QString& text) {
+    QFrame* frame = strip(QColor(224, 242, 226));
+    frame->layout()->addWidget(new QLabel(text, frame));
+    static_cast<QHBoxLayout*>(frame->layout())->addStretch(1);
+    return frame;
+  };
+  FPrint.OkStrip = ok(QStringLiteral("Impressão finalizada com sucesso"));
+  closeButton(FPrint.OkStrip);
+  FPdf.OkStrip = ok(QStringLiteral("Arquivo PDF criado com sucesso"));
+  auto* open = new QPushButton(QStringLiteral("Abrir arquivo gerado"), FPdf.OkStrip);
+  FPdf.OkStrip->layout()->addWidget(open);
+  connect(open, &QPushButton::clicked, this, [this] { FDialogs->OpenFile(FPdfFileName); });
+  closeButton(FPdf.OkStrip);
+}
+
+void TFCustomPreview::BuildThumbnails() {
+  FSidePanel = new QWidget(this);
+  auto* column = new QVBoxLayout(FSidePanel);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(new QLabel(QStringLiteral("  Miniaturas"), FSidePanel));
+  FThumbnails = new QListWidget(FSidePanel);
+  FThumbnails->setViewMode(QListView::IconMode);
+  FThumbnails->setFlow(QListView::TopToBottom);
+  FThumbnails->setMovement(QListView::Static);
+  FThumbnails->setSpacing(6);
+  const double dotsPerMm = TPagesView::ScreenDotsPerMm(this) * kThumbnailZoom * 2;
+  QSize iconSize;
+  for (int i = 0; i < PageCount(); ++i) {
+    const QImage image = RenderPage(*FDocument, i, dotsPerMm);
+    iconSize = image.size();
+    FThumbnails->addItem(
+        new QListWidgetItem(QIcon(QPixmap::fromImage(image)), QString::number(i + 1)));
+  }
+  FThumbnails->setIconSize(iconSize);
+  FThumbnails->setFixedWidth(iconSize.width() + 40);
+  column->addWidget(FThumbnails, 1);
+  connect(FThumbnails, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row >= 0 && row + 1 != FirstPageShown()) ShowPage(row + 1);
+  });
+  FSidePanel->hide();
+}
+
+void TFCustomPreview::HideStrips() {
+  for (QFrame* frame : {FPrint.Strip, FPdf.Strip, FPdf.ErrorStrip, FPrint.ErrorStrip,
+                        FPrint.OkStrip, FPdf.OkStrip}) {
+    frame->hide();
+  }
+}
+
+void TFCustomPreview::SetCommandsEnabled(bool enable) {
+  FDisabledCount = std::max(0, FDisabledCount + (enable ? -1 : 1));
+  if (enable && FDisabledCount > 0) return;
+  for (QAction* action : FCommands) action->setEnabled(enable);
+  if (enable) ShowPageNumbers();
+}
+
+int TFCustomPreview::PageCount() const {
+  return static_cast<int>(FDocument->Pages.size());
+}
+
+int TFCustomPreview::FirstPageShown() const {
+  if (PageCount() == 0) return 0;
+  return FView->PageAt(FScroll->verticalScrollBar()->value()) + 1;
+}
+
+void TFCustomPreview::ShowPage(int page) {
+  if (PageCount() == 0) return;
+  const int index = std::clamp(page, 1, PageCount()) - 1;
+  FScroll->verticalScrollBar()->setValue(FView->PageTop(index) - kGapPx / 2);
+  ShowPageNumbers();
+}
+
+void TFCustomPreview::ShowPageNumbers() {
+  const int first = FirstPageShown();
+  FPageBox->setText(QString::number(first));
+  FTotalPages->setText(QStringLiteral("de %1").arg(PageCount()));
+  const bool idle = FDisabledCount == 0;
+  FFirstAction->setEnabled(idle && first > 1);
+  FPreviousAction->setEnabled(idle && first > 1);
+  FNextAction->setEnabled(idle && first < PageCount());
+  FLastAction->setEnabled(idle && first < PageCount());
+  if (FThumbnails->currentRow() != first - 1) {
+    const QSignalBlocker block(FThumbnails);
+    FThumbnails->setCurrentRow(first - 1);
+  }
+}
+
+void TFCustomPreview::GoToTypedPage() {
+  bool ok = false;
+  const int page = FPageBox->text().trimmed().toInt(&ok);
+  if (ok) ShowPage(page);
+  ShowPageNumbers();
+}
+
+void TFCustomPreview::SetZoom(double zoom) {
+  FFit = TFit::None;
+  FZoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+  ApplyZoom();
+}
+
+void TFCustomPreview::FitWidth() {
+  FFit = TFit::Width;
+  ApplyZoom();
+}
+
+void TFCustomPreview::FitHeight() {
+  FFit = TFit::Height;
+  ApplyZoom();
+}
+
+void TFCustomPreview::FitPage() {
+  FFit = TFit::Page;
+  ApplyZoom();
+}
+
+void TFCustomPreview::ApplyZoom() {
+  const int page = FirstPageShown();
+  const double dotsPerMm = TPagesView::ScreenDotsPerMm(this);
+  // Room for the vertical scroll bar, so that fitting the width never needs a horizontal one.
+  const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const QSize view = FScroll->size() - QSize(2 * kGapPx + scrollBar + 4, 2 * kGapPx + 4);
+  const double width = FitZoom(view.width(), FDocument->Size.WidthMm, dotsPerMm);
+  const double height = FitZoom(view.height(), FDocument->Size.HeightMm, dotsPerMm);
+  switch (FFit) {
+    case TFit::Width:
+      FZoom = width;
+      break;
+    case TFit::Height:
+      FZoom = height;
+      break;
+    case TFit::Page:
+      FZoom = std::min(width, height);
+      break;
+    case TFit::None:
+      break;
+  }
+  FView->SetZoom(FZoom, FScroll->viewport()->width());
+  FZoomBox->setEditText(QString::fromStdString(ZoomText(FZoom)));
+  ShowPage(std::max(page, 1));
+}
+
+void TFCustomPreview::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (FFit != TFit::None) ApplyZoom();
+}
+
+void TFCustomPreview::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    if (FPageBox->hasFocus()) {
+      ShowPageNumbers();
+    } else if (parentWidget() && !qobject_cast<QDialog*>(parentWidget())) {
+      hide();
+    } else {
+      deleteLater();
+    }
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+bool TFCustomPreview::JobsRunning() const {
+  return (FPrint.Job && FPrint.Job->Running()) || (FPdf.Job && FPdf.Job->Running());
+}
+
+void TFCustomPreview::StartJob(TJobStrip& job, TOutputJob::TWork work) {
+  job.Progress->setValue(0);
+  job.Page->setText(QStringLiteral("Inicializando"));
+  SetCommandsEnabled(false);
+  job.Action->setEnabled(false);
+  job.Cancel->setEnabled(true);
+  job.Cancel->setText(QStringLiteral("Cancelar"));
+  job.OkStrip->hide();
+  job.ErrorStrip->hide();
+  job.Strip->show();
+  job.Job.reset();
+  job.Job = std::make_unique<TOutputJob>(
+      this, std::move(work),
+      [&job](int percent, const QString& text) {
+        job.Progress->setValue(percent);
+        job.Page->setText(text);
+      },
+      [this, &job](bool ok, const QString& message) {
+        job.Strip->hide();
+        if (ok) {
+          job.OkStrip->show();
+        } else {
+          job.ErrorLabel->setText(job.ErrorPrefix + message);
+          job.ErrorStrip->show();
+        }
+        SetCommandsEnabled(true);
+        job.Action->setEnabled(true);
+      });
+  job.Job->Start();
+}
+
+void TFCustomPreview::CancelJob(TJobStrip& job) {
+  if (!job.Job) {
+    job.Strip->hide();
+    return;
+  }
+  job.Cancel->setEnabled(false);
+  job.Cancel->setText(QStringLiteral("Cancelando..."));
+  job.Job->Cancel();
+}
+
+void TFCustomPreview::Print() {
+  auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+  const std::optional<TPageRange> range = FDialogs->ChoosePrinter(this, *printer, PageCount());
+  if (!range) return;
+  // The worker draws from the immutable pages, never from what the window is painting.
+  StartJob(FPrint, [printer, document = FDocument, range](const render::TPageProgress& progress) {
+    return render::PrintPages(*printer, *document, range->FirstPage, range->PageCount, progress);
+  });
+}
+
+void TFCustomPreview::ExportToPdf() {
+  const QString fileName = FDialogs->AskPdfFileName(this);
+  if (fileName.isEmpty()) return;
+  FPdfFileName = fileName;
+  const std::filesystem::path path = fileName.toStdString();
+  StartJob(FPdf, [document = FDocument, path](const render::TPageProgress& progress) {
+    return render::ExportToPdf(*document, path, progress);
+  });
+}
+
+void TFCustomPreview::ExportToExcel() {
+  const QString fileName = FDialogs->AskSpreadsheetFileName(this);
+  if (fileName.isEmpty()) return;
+  sheet::WriteXlsx(FReport->Sheets(), fileName.toStdString());
+  if (FDialogs->AskOpenGeneratedFile(this)) FDialogs->OpenFile(fileName);
+}
+
+void TFCustomPreview::CancelPrint() {
+  CancelJob(FPrint);
+}
+
+void TFCustomPreview::CancelPdf() {
+  CancelJob(FPdf);
+}
+
+}  // namespace vexa::reports::ui

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "reports/framework/Report.h"
+#include "reports/ui/OutputJob.h"
+#include "reports/ui/PreviewDialogs.h"
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+
+// The print preview of any report: its pages with thumbnails, zoom and page navigation, and from
+// there the print (with a page range), the PDF export and the spreadsheet export. Printing and
+// the PDF export run on workers with their progress in a strip of the window; the spreadsheet
+// export runs at once. Embedded in a window or on its own, modal.
+namespace vexa::reports::ui {
+
+class TPagesView;
+
+class TFCustomPreview final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Without a parent: a modal window that goes when closed. With one: a borderless child that
+  // fills the parent, shown at once and hidden when closed.
+  static TFCustomPreview* Display(IReportPtr report, QWidget* parent,
+                                  std::shared_ptr<IPreviewDialogs> dialogs = nullptr);
+
+  // Runs the report when it has not run yet.
+  TFCustomPreview(IReportPtr report, std::shared_ptr<IPreviewDialogs> dialogs,
+                  QWidget* parent = nullptr);
+  ~TFCustomPreview() override;
+
+  double Zoom() const { return FZoom; }
+  void SetZoom(double zoom);
+  void FitWidth();
+  void FitHeight();
+  void FitPage();
+  // The page at the top of the view, from 1.
+  int FirstPageShown() const;
+  void ShowPage(int page);
+  int PageCount() const;
+
+  void Print();
+  void ExportToPdf();
+  void ExportToExcel();
+  void CancelPrint();
+  void CancelPdf();
+
+  // What tests look at.
+  QLineEdit* PageBox() const { return FPageBox; }
+  QComboBox* ZoomBox() const { return FZoomBox; }
+  QLabel* PrintResult() const { return FPrint.ErrorLabel; }
+  QLabel* PdfResult() const { return FPdf.ErrorLabel; }
+  QFrame* PdfOkStrip() const { return FPdf.OkStrip; }
+  QFrame* PdfErrorStrip() const { return FPdf.ErrorStrip; }
+  QFrame* PrintOkStrip() const { return FPrint.OkStrip; }
+  QFrame* PrintErrorStrip() const { return FPrint.ErrorStrip; }
+  QAction* PdfAction() const { return FPdf.Action; }
+  bool JobsRunning() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  enum class TFit { None, Width, Height, Page };
+
+  // A kind of job (print or PDF export): its action, its strips and its last worker.
+  struct TJobStrip {
+    QString ErrorPrefix;
+    QAction* Action = nullptr;
+    QFrame* Strip = nullptr;
+    QLabel* Page = nullptr;
+    QProgressBar* Progress = nullptr;
+    QPushButton* Cancel = nullptr;
+    QFrame* OkStrip = nullptr;
+    QFrame* ErrorStrip = nullptr;
+    QLabel* ErrorLabel = nullptr;
+    std::unique_ptr<TOutputJob> Job;
+  };
+
+  void BuildToolBar();
+  void BuildStrips();
+  void BuildThumbnails();
+  void SetCommandsEnabled(bool enable);
+  void ShowPageNumbers();
+  void GoToTypedPage();
+  void ApplyZoom();
+  void HideStrips();
+  void StartJob(TJobStrip& job, TOutputJob::TWork work);
+  void CancelJob(TJobStrip& job);
+
+  IReportPtr FReport;
+  page::TPageDocumentPtr FDocument;
+  std::shared_ptr<IPreviewDialogs> FDialogs;
+  double FZoom = 1.0;
+  TFit FFit = TFit::Width;
+  int FDisabledCount = 0;
+  QString FPdfFileName;
+  TJobStrip FPrint;
+  TJobStrip FPdf;
+
+  QList<QAction*> FCommands;
+  QAction* FFirstAction = nullptr;
+  QAction* FPreviousAction = nullptr;
+  QAction* FNextAction = nullptr;
+  QAction* FLastAction = nullptr;
+  QAction* FThumbnailsAction = nullptr;
+  QComboBox* FZoomBox = nullptr;
+  QLineEdit* FPageBox = nullptr;
+  QLabel* FTotalPages = nullptr;
+  QWidget* FSidePanel = nullptr;
+  QListWidget* FThumbnails = nullptr;
+  QScrollArea* FScroll = nullptr;
+  TPagesView* FView = nullptr;
+};
+
+}  // namespace vexa::reports::ui

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+// The dialogs and desktop calls of the preview, behind one interface that tests replace so that
+// no test runs a modal loop.
+namespace vexa::reports::ui {
+
+struct TPageRange {
+  int FirstPage = 1;
+  // -1: to the last page.
+  int PageCount = -1;
+};
+
+class IPreviewDialogs {
+ public:
+  virtual ~IPreviewDialogs() = default;
+  // The system's print dialog on printer, pages 1 to pageCount; nothing when cancelled.
+  virtual std::optional<TPageRange> ChoosePrinter(QWidget* parent, QPrinter& printer,
+                                                  int pageCount) = 0;
+  // The name of the PDF (or spreadsheet) file to write; empty when cancelled.
+  virtual QString AskPdfFileName(QWidget* parent) = 0;
+  virtual QString AskSpreadsheetFileName(QWidget* parent) = 0;
+  // "Você deseja abrir agora o arquivo gerado?", Yes preselected.
+  virtual bool AskOpenGeneratedFile(QWidget* parent) = 0;
+  // Opens a file the program wrote with the desktop's default program.
+  virtual void OpenFile(const QString& fileName) = 0;
+};
+
+class TQtPreviewDialogs final : public IPreviewDialogs {
+ public:
+  std::optional<TPageRange> ChoosePrinter(QWidget* parent, QPrinter& printer,
+                                          int pageCount) override;
+  QString AskPdfFileName(QWidget* parent) override;
+  QString AskSpreadsheetFileName(QWidget* parent) override;
+  bool AskOpenGeneratedFile(QWidget* parent) override;
+  void OpenFile(const QString& fileName) override;
+};
+
+}  // namespace vexa::reports::ui

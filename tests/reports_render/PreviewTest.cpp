@@ -1,0 +1,164 @@
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QThread>
+#include <chrono>
+
+#include "ReportTestSupport.h"
+#include "reports/listings/Listings.h"
+#include "reports/render/QtTextMetrics.h"
+#include "reports/ui/CustomPreview.h"
+#include "reports/ui/PreviewZoom.h"
+#include "support/TempFolder.h"
+
+namespace vexa::reports::ui {
+namespace {
+
+TEST(PreviewZoomTest, StepsStayWithinTheLimits) {
+  const struct {
+    double Zoom;
+    double In;
+    double Out;
+  } cases[] = {{1.0, 1.25, 0.75}, {1.9, 2.0, 1.65},  {2.0, 2.0, 1.75},
+               {0.4, 0.65, 0.25}, {0.25, 0.5, 0.25}, {0.5, 0.75, 0.25}};
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(ZoomIn(c.Zoom), c.In) << c.Zoom;
+    EXPECT_DOUBLE_EQ(ZoomOut(c.Zoom), c.Out) << c.Zoom;
+  }
+  EXPECT_EQ(ZoomText(1.0), "100%");
+  EXPECT_EQ(ZoomText(0.125), "12%");  // half to even
+  EXPECT_EQ(ZoomText(0.375), "38%");
+  // A4 portrait (210 mm) at 4 dots a millimetre in 840 dots: 100 %; never past the limits.
+  EXPECT_DOUBLE_EQ(FitZoom(840, 210, 4), 1.0);
+  EXPECT_DOUBLE_EQ(FitZoom(10000, 210, 4), kMaxZoom);
+  EXPECT_DOUBLE_EQ(FitZoom(10, 210, 4), kMinZoom);
+}
+
+TEST(OutputJobTest, ProgressFigures) {
+  EXPECT_EQ(ProgressPercent(1, 3), 33);
+  EXPECT_EQ(ProgressPercent(1, 8), 12);  // 12.5, half to even
+  EXPECT_EQ(ProgressPercent(0, 0), 100);
+  EXPECT_EQ(ProgressText(2, 7), "Page 2 of 7");
+}
+
+// Scripted answers of the dialogs.
+class TFakeDialogs final : public IPreviewDialogs {
+ public:
+  std::optional<TPageRange> Range;
+  QString PrintFile;
+  QString PdfFile;
+  QString SpreadsheetFile;
+  bool OpenAnswer = false;
+  QStringList Opened;
+
+  std::optional<TPageRange> ChoosePrinter(QWidget*, QPrinter& printer, int) override {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(PrintFile);
+    return Range;
+  }
+  QString AskPdfFileName(QWidget*) override { return PdfFile; }
+  QString AskSpreadsheetFileName(QWidget*) override { return SpreadsheetFile; }
+  bool AskOpenGeneratedFile(QWidget*) override { return OpenAnswer; }
+  void OpenFile(const QString& fileName) override { Opened << fileName; }
+};
+
+class PreviewTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<rows::TGuiaTissRow> rows(300);
+    for (int i = 0; i < 300; ++i) {
+      rows[static_cast<std::size_t>(i)].Ordem = i + 1;
+      rows[static_cast<std::size_t>(i)].NumeroGuiaPrestador = fmt::format("G-{:03}", i + 1);
+    }
+    TReportSettings settings;
+    settings.Metrics = std::make_shared<render::TQtTextMetrics>();
+    FReport =
+        std::make_shared<TListagemGuiasTissReport>("/dados/lote.xml", nullptr, rows, settings);
+    FDialogs = std::make_shared<TFakeDialogs>();
+    FPreview = std::make_unique<TFCustomPreview>(FReport, FDialogs);
+    FPreview->resize(1000, 700);
+    FPreview->show();
+  }
+
+  // Serves the window until the jobs end and their outcome is shown.
+  void WaitForJobs() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+      QApplication::processEvents();
+      if (!FPreview->JobsRunning()) {
+        QApplication::processEvents();
+        return;
+      }
+      QThread::msleep(5);
+    }
+    FAIL() << "the job did not end";
+  }
+
+  test::TempFolder FFolder;
+  std::shared_ptr<TListagemGuiasTissReport> FReport;
+  std::shared_ptr<TFakeDialogs> FDialogs;
+  std::unique_ptr<TFCustomPreview> FPreview;
+};
+
+TEST_F(PreviewTest, PageBoxGoesToATypedPageAndIgnoresText) {
+  ASSERT_GE(FPreview->PageCount(), 8);
+  FPreview->PageBox()->setText("7");
+  emit FPreview->PageBox()->editingFinished();
+  EXPECT_EQ(FPreview->FirstPageShown(), 7);
+  FPreview->PageBox()->setText("sete");
+  emit FPreview->PageBox()->editingFinished();
+  EXPECT_EQ(FPreview->FirstPageShown(), 7);
+  EXPECT_EQ(FPreview->PageBox()->text(), "7");
+}
+
+TEST_F(PreviewTest, ZoomBoxShowsTheZoom) {
+  FPreview->SetZoom(1.9);
+  FPreview->SetZoom(ZoomIn(FPreview->Zoom()));
+  EXPECT_DOUBLE_EQ(FPreview->Zoom(), 2.0);
+  EXPECT_EQ(FPreview->ZoomBox()->currentText(), "200%");
+}
+
+TEST_F(PreviewTest, CancelledPdfExportShowsTheCancelInTheErrorStrip) {
+  FDialogs->PdfFile = QString::fromStdString((FFolder.Path() / "lote.pdf").string());
+  FPreview->ExportToPdf();
+  EXPECT_FALSE(FPreview->PdfAction()->isEnabled());
+  // The worker waits for its first progress call, which this thread has not served yet.
+  FPreview->CancelPdf();
+  WaitForJobs();
+  EXPECT_FALSE(FPreview->PdfErrorStrip()->isHidden());
+  EXPECT_TRUE(FPreview->PdfOkStrip()->isHidden());
+  EXPECT_EQ(FPreview->PdfResult()->text(),
+            "Erro ao exportar para PDF: Operation canceled by the user.");
+  EXPECT_TRUE(FPreview->PdfAction()->isEnabled());
+  EXPECT_FALSE(std::filesystem::exists(FFolder.Path() / "lote.pdf"));
+}
+
+TEST_F(PreviewTest, PdfExportAndPrintOfARangeRunOnWorkers) {
+  FDialogs->PdfFile = QString::fromStdString((FFolder.Path() / "lote.pdf").string());
+  FPreview->ExportToPdf();
+  FDialogs->PrintFile = QString::fromStdString((FFolder.Path() / "impressao.pdf").string());
+  FDialogs->Range = TPageRange{3, 3};
+  FPreview->Print();  // printing stays available while the PDF export runs
+  WaitForJobs();
+  EXPECT_FALSE(FPreview->PdfOkStrip()->isHidden());
+  EXPECT_FALSE(FPreview->PrintOkStrip()->isHidden());
+  EXPECT_TRUE(std::filesystem::file_size(FFolder.Path() / "lote.pdf") > 0);
+  EXPECT_TRUE(std::filesystem::file_size(FFolder.Path() / "impressao.pdf") > 0);
+}
+
+TEST_F(PreviewTest, SpreadsheetExportAsksToOpenTheFile) {
+  FDialogs->SpreadsheetFile = QString::fromStdString((FFolder.Path() / "lote.xlsx").string());
+  FDialogs->OpenAnswer = true;
+  FPreview->ExportToExcel();
+  EXPECT_EQ(test::SheetCells(FFolder.Path() / "lote.xlsx").at("A1"), "Guias TISS");
+  EXPECT_EQ(FDialogs->Opened, QStringList{FDialogs->SpreadsheetFile});
+}
+
+}  // namespace
+}  // namespace vexa::reports::ui

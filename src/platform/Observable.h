@@ -11,6 +11,9 @@
 
 namespace vexa::platform {
 
+// What Attach returns, to detach the listener with.
+using TListenerToken = std::uint64_t;
+
 // A list of listeners to one kind of notification. Listeners are called in the order in which
 // they were attached, duplicates included. A listener is detached by the token that Attach
 // returned, since a std::function cannot be compared. Notify calls the listeners of a copy of
@@ -21,7 +24,7 @@ template <class... TArgs>
 class TObservable {
  public:
   using TListener = std::function<void(TArgs...)>;
-  using TToken = std::uint64_t;
+  using TToken = TListenerToken;
 
   TObservable() = default;
   TObservable(const TObservable&) = delete;

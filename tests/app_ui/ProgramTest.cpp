@@ -5,10 +5,8 @@
 #include "app/settings/Config.h"
 #include "app/ui/Application.h"
 #include "app/ui/Principal.h"
-#include "app/ui/Program.h"
 #include "platform/Files.h"
-#include "support/RecordingDialogs.h"
-#include "support/TempFolder.h"
+#include "support/WindowEnvironment.h"
 
 namespace zelvano::ui::test {
 
@@ -16,20 +14,8 @@ class ProgramTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    FFolder.emplace();
-    FData.emplace("XDG_DATA_HOME", (FFolder->Path() / "data").string());
-    FConfig.emplace("XDG_CONFIG_HOME", (FFolder->Path() / "config").string());
-    FDialogs = new TRecordingDialogs;
-    TDialogUtils::SetDialogs(std::unique_ptr<IDialogs>(FDialogs));
-  }
-
-  void cleanup() {
-    TDialogUtils::SetDialogs(nullptr);
-    FConfig.reset();
-    FData.reset();
-    FFolder.reset();
-  }
+  void init() { FEnvironment.emplace(); }
+  void cleanup() { FEnvironment.reset(); }
 
   void StartsWithItsCaptionAndTheDefaultSettings() {
     TFPrincipal window;
@@ -38,7 +24,7 @@ class ProgramTest : public QObject {
     QCOMPARE(window.windowTitle(), QStringLiteral("Zelvano TISS"));
     QCOMPARE(LoadConfig().EnabledValidations().size(), std::size_t{133});
     QCoreApplication::processEvents();
-    QVERIFY(FDialogs->Shown.isEmpty());
+    QVERIFY(FEnvironment->Dialogs().Shown.isEmpty());
   }
 
   void DamagedSettingsAreToldOnceAfterShowing() {
@@ -46,8 +32,8 @@ class ProgramTest : public QObject {
     TFPrincipal window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(FDialogs->Shown.size(), 1);
-    QVERIFY(FDialogs->Shown.front().contains(QStringLiteral("config.json.bak")));
+    QTRY_COMPARE(FEnvironment->Dialogs().Shown.size(), 1);
+    QVERIFY(FEnvironment->Dialogs().Shown.front().contains(QStringLiteral("config.json.bak")));
     QCOMPARE(vexa::platform::ReadRegularFile(std::filesystem::path(ConfigFileName()) += ".bak"),
              std::string("{ quebrado"));
   }
@@ -65,17 +51,12 @@ class ProgramTest : public QObject {
   }
 
  private:
-  std::optional<vexa::test::TempFolder> FFolder;
-  std::optional<vexa::test::ScopedEnv> FData;
-  std::optional<vexa::test::ScopedEnv> FConfig;
-  TRecordingDialogs* FDialogs = nullptr;
+  std::optional<TWindowEnvironment> FEnvironment;
 };
 
 }  // namespace zelvano::ui::test
 
-int main(int argc, char** argv) {
-  zelvano::ui::TZelvanoApplication application(argc, argv);
-  zelvano::ui::ConfigureApplication(application);
+int RunProgramTests(int argc, char** argv) {
   zelvano::ui::test::ProgramTest test;
   return QTest::qExec(&test, argc, argv);
 }

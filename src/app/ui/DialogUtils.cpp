@@ -1,8 +1,11 @@
 #include "app/ui/DialogUtils.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include "app/ui/SolverSelect.h"
 
 namespace zelvano::ui {
 
@@ -74,6 +77,42 @@ bool TQtDialogs::AskYesNo(const QString& caption, const QString& text, bool yesI
   box.setDefaultButton(yesIsDefault ? yes : no);
   box.exec();
   return box.clickedButton() == yes;
+}
+
+TSaveAnswer TQtDialogs::AskSave(const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton,
+                  QApplication::activeWindow());
+  QPushButton* yes = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == yes) return TSaveAnswer::Sim;
+  if (box.clickedButton() == no) return TSaveAnswer::Nao;
+  return TSaveAnswer::Cancelar;
+}
+
+QStringList TQtDialogs::OpenTissFiles(QWidget* parent, const QString& folder) {
+  // The toolkit's own dialog: the same on every desktop.
+  return QFileDialog::getOpenFileNames(parent, QStringLiteral("Abrir"), folder,
+                                       QStringLiteral("Arquivos TISS (*.xml *.xte *.xtr)"), nullptr,
+                                       QFileDialog::DontUseNativeDialog);
+}
+
+QString TQtDialogs::SaveFileName(QWidget* parent, const QString& initialPath, const QString& filter,
+                                 const QString& extension) {
+  QFileDialog dialog(parent, QStringLiteral("Salvar como"), initialPath, filter);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(extension);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
+
+int TQtDialogs::ChooseSolver(QWidget* parent, const QStringList& descriptions) {
+  TFSolverSelect dialog(descriptions, parent ? parent : QApplication::activeWindow());
+  return dialog.exec() == QDialog::Accepted ? dialog.SelectedIndex() : -1;
 }
 
 }  // namespace zelvano::ui

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
+
+class QWidget;
 
 namespace zelvano::ui {
 
@@ -10,6 +13,8 @@ enum class TMsgDlgType { Warning, Error, Information, Confirmation, Custom };
 
 // The button that a yes/no question selects by default.
 enum TBotao { bSim = 0, bNao = 1 };
+
+enum class TSaveAnswer { Sim, Nao, Cancelar };
 
 // Every modal box and file dialog the windows open; tests replace it so that no test runs a
 // modal loop.
@@ -21,6 +26,17 @@ class IDialogs {
 
   virtual void ShowMessage(const QString& caption, const QString& text, TIcon icon) = 0;
   virtual bool AskYesNo(const QString& caption, const QString& text, bool yesIsDefault) = 0;
+  // Sim, Não, Cancelar, Cancelar the default.
+  virtual TSaveAnswer AskSave(const QString& caption, const QString& text) = 0;
+  // The TISS files chosen to open (none when cancelled).
+  virtual QStringList OpenTissFiles(QWidget* parent, const QString& folder) = 0;
+  // A file name to save under, filter and default extension given (empty when cancelled); asks
+  // before overwriting.
+  virtual QString SaveFileName(QWidget* parent, const QString& initialPath, const QString& filter,
+                               const QString& extension) = 0;
+  // The position of the chosen fix among their descriptions, the first preselected; -1 for
+  // Cancelar.
+  virtual int ChooseSolver(QWidget* parent, const QStringList& descriptions) = 0;
 };
 
 // The program's standard boxes, through the dialogs in use.
@@ -44,6 +60,11 @@ class TQtDialogs : public IDialogs {
  public:
   void ShowMessage(const QString& caption, const QString& text, TIcon icon) override;
   bool AskYesNo(const QString& caption, const QString& text, bool yesIsDefault) override;
+  TSaveAnswer AskSave(const QString& caption, const QString& text) override;
+  QStringList OpenTissFiles(QWidget* parent, const QString& folder) override;
+  QString SaveFileName(QWidget* parent, const QString& initialPath, const QString& filter,
+                       const QString& extension) override;
+  int ChooseSolver(QWidget* parent, const QStringList& descriptions) override;
 };
 
 }  // namespace zelvano::ui

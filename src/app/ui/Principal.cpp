@@ -1,11 +1,36 @@
 #include "app/ui/Principal.h"
 
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <exception>
 #include <functional>
 
 #include "app/settings/Config.h"
 #include "app/ui/DialogUtils.h"
+#include "app/ui/Icons.h"
+#include "app/ui/QtExecutor.h"
+#include "app/ui/Services.h"
+#include "app/ui/XmlEditor.h"
+#include "app/util/Funcoes.h"
+#include "platform/DataFolders.h"
 #include "tiss/schemas/SchemaArchive.h"
 
 namespace zelvano::ui {
@@ -13,8 +38,9 @@ namespace zelvano::ui {
 namespace {
 
 constexpr const char* kCaption = "Zelvano TISS";
+constexpr const char* kVersao = "4.21.0";
 
-// Runs one start-up step; its failure becomes a notice for the user.
+// Runs one start-up step; its failure becomes a notice for the user and the next step runs.
 void RunStep(const char* what, const std::function<void()>& step, QStringList& notices) {
   try {
     step();
@@ -23,11 +49,232 @@ void RunStep(const char* what, const std::function<void()>& step, QStringList& n
   }
 }
 
+QString Shown(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// "home » ana » lotes" for /home/ana/lotes/x.xml.
+QString FolderDescription(const QString& path) {
+  QStringList parts = QDir::toNativeSeparators(QFileInfo(path).absolutePath())
+                          .split(QDir::separator(), Qt::SkipEmptyParts);
+  return parts.join(QStringLiteral(" » "));
+}
+
+int StatusOfResult(const TValidateArgs& args) {
+  if (!args.ValidXml()) return 3;
+  const auto has = [&](vexa::xml::TMessageType type) {
+    return std::any_of(args.ValidationMessages().begin(), args.ValidationMessages().end(),
+                       [&](const auto& message) { return message->MsgType() == type; });
+  };
+  if (has(vexa::xml::mtFatal)) return 3;
+  if (has(vexa::xml::mtError)) return 2;
+  if (has(vexa::xml::mtWarning)) return 4;
+  return 1;
+}
+
 }  // namespace
 
-TFPrincipal::TFPrincipal(QWidget* parent) : QMainWindow(parent) {
-  resize(1280, 720);
+TFPrincipal::TFPrincipal(std::shared_ptr<IProgramServices> services,
+                         std::shared_ptr<IValidationExecutor> executor, TValidationRoad road,
+                         QWidget* parent)
+    : QMainWindow(parent),
+      FServices(services ? std::move(services) : std::make_shared<IProgramServices>()),
+      FExecutor(executor ? std::move(executor) : std::make_shared<TQtExecutor>()),
+      FRoad(std::move(road)) {
+  setWindowIcon(Icon(TIcon::AbrirArquivos));
+  resize(1280, 800);
+  BuildActions();
+  BuildMenus();
+  BuildToolBar();
+  BuildDocks();
+
+  FTabs = new QTabWidget;
+  FTabs->setDocumentMode(true);
+  FTabs->setTabsClosable(true);
+  FTabs->setMovable(true);
+  connect(FTabs, &QTabWidget::tabCloseRequested, this, [this](int index) {
+    if (auto* editor = qobject_cast<TFXmlEditor*>(FTabs->widget(index))) editor->FecharJanela();
+  });
+  connect(FTabs, &QTabWidget::currentChanged, this, [this](int) {
+    if (TFXmlEditor* editor = EditorAtivo()) XmlEditorActivate(editor);
+    AtualizarTitulo();
+  });
+  FCentral = new QStackedWidget;
+  FCentral->addWidget(BuildLanding());
+  FCentral->addWidget(FTabs);
+  setCentralWidget(FCentral);
+
+  auto* versao = new QLabel(QStringLiteral("Versão: %1").arg(QString::fromLatin1(kVersao)));
+  versao->setContentsMargins(6, 0, 6, 0);
+  statusBar()->addPermanentWidget(versao);
+
+  FControllersProc = FControllers.AtachObserver(
+      [this](TControllerOperation operation, const IZelvanoControllerPtr& controller) {
+        ControllersChanged(operation, controller);
+      });
   FormCreate();
+}
+
+TFPrincipal::~TFPrincipal() {
+  setAcceptDrops(false);
+  FControllers.DetachObserver(FControllersProc);
+  // Document windows go before the registry that their controllers are in.
+  for (auto& [controller, components] : FControllerComponents) delete components.FEditor;
+  FControllerComponents.clear();
+  FServices->StopInbox();
+}
+
+void TFPrincipal::BuildActions() {
+  const auto action = [this](TIcon icon, const QString& text, auto slot) {
+    auto* created = new QAction(Icon(icon), text, this);
+    connect(created, &QAction::triggered, this, slot);
+    return created;
+  };
+  FAbrir = action(TIcon::Abrir, QStringLiteral("Abrir..."), [this] { AbrirDialogo(); });
+  FAbrir->setShortcut(QKeySequence::Open);
+  FSalvar = action(TIcon::Salvar, QStringLiteral("Salvar"), [this] { SalvarAtual(); });
+  FSalvar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  FSalvarComo =
+      action(TIcon::SalvarComo, QStringLiteral("Salvar como..."), [this] { SalvarComo(); });
+  FSalvarTodos =
+      action(TIcon::SalvarTodos, QStringLiteral("Salvar todos"), [this] { SalvarTodos(); });
+  FFechar = action(TIcon::Fechar, QStringLiteral("Fechar"), [this] {
+    if (TFXmlEditor* editor = EditorAtivo()) editor->FecharJanela();
+  });
+  FFecharTodos =
+      action(TIcon::FecharTodos, QStringLiteral("Fechar todos"), [this] { FecharTodos(); });
+  FSair = action(TIcon::Sair, QStringLiteral("Sair"), [this] { close(); });
+  FLocalizar = action(TIcon::Localizar, QStringLiteral("Localizar..."), [this] {
+    if (TFXmlEditor* editor = EditorAtivo()) editor->HabilitarPainelSearch(true);
+  });
+  FLocalizar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  FValidar =
+      action(TIcon::Validar, QStringLiteral("Validar XML"), [this] { ValidarArquivoAtual(); });
+  FFormatar = action(TIcon::Formatar, QStringLiteral("Formatar XML"), [this] {
+    if (TFXmlEditor* editor = EditorAtivo()) editor->FormatarXML();
+  });
+}
+
+void TFPrincipal::BuildMenus() {
+  QMenu* arquivo = menuBar()->addMenu(QStringLiteral("&Arquivo"));
+  arquivo->addAction(FAbrir);
+  arquivo->addSeparator();
+  arquivo->addAction(FSalvar);
+  arquivo->addAction(FSalvarComo);
+  arquivo->addAction(FSalvarTodos);
+  arquivo->addSeparator();
+  arquivo->addAction(FFechar);
+  arquivo->addAction(FFecharTodos);
+  arquivo->addSeparator();
+  arquivo->addAction(FSair);
+  FMenuLocalizar = menuBar()->addMenu(QStringLiteral("Localizar"));
+  FMenuLocalizar->addAction(FLocalizar);
+  FMenuVisualizar = menuBar()->addMenu(QStringLiteral("Visualizar"));
+  FMenuJanela = menuBar()->addMenu(QStringLiteral("Janela"));
+  FMainMenuController.RegisterMenuJanela(FMenuJanela);
+}
+
+void TFPrincipal::BuildToolBar() {
+  QToolBar* tools = addToolBar(QStringLiteral("Ferramentas"));
+  tools->setObjectName(QStringLiteral("Ferramentas"));
+  tools->setMovable(false);
+  tools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  tools->setIconSize(QSize(24, 24));
+  for (QAction* action : {FAbrir, FSalvar, FSalvarTodos}) tools->addAction(action);
+  tools->addSeparator();
+  for (QAction* action : {FFechar, FFecharTodos}) tools->addAction(action);
+  tools->addSeparator();
+  for (QAction* action : {FLocalizar, FValidar, FFormatar}) tools->addAction(action);
+}
+
+void TFPrincipal::BuildDocks() {
+  FGallery = new QListWidget;
+  FGallery->setIconSize(QSize(16, 16));
+  FGallery->setWordWrap(true);
+  FGallery->setSpacing(2);
+  connect(FGallery, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    for (const auto& [controller, components] : FControllerComponents) {
+      if (components.FGalleryItem == item) FTabs->setCurrentWidget(components.FEditor);
+    }
+  });
+  FDockArquivos = new QDockWidget(QStringLiteral("Arquivos Abertos"), this);
+  FDockArquivos->setObjectName(QStringLiteral("ArquivosAbertos"));
+  FDockArquivos->setWidget(FGallery);
+  FDockArquivos->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+  addDockWidget(Qt::LeftDockWidgetArea, FDockArquivos);
+
+  FInspector = new QTreeWidget;
+  FInspector->setColumnCount(2);
+  FInspector->setHeaderHidden(true);
+  FInspector->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FInspector->setAlternatingRowColors(true);
+  FInspector->setRootIsDecorated(true);
+  FInspector->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  auto* geral = new QTreeWidgetItem(FInspector, {QStringLiteral("Informações Gerais")});
+  for (const char* row : {"Nome", "Endereço", "Tamanho"}) {
+    new QTreeWidgetItem(geral, {QString::fromUtf8(row)});
+  }
+  geral->setExpanded(true);
+  FDockTiss = new QDockWidget(QStringLiteral("Arquivo TISS"), this);
+  FDockTiss->setObjectName(QStringLiteral("ArquivoTiss"));
+  FDockTiss->setWidget(FInspector);
+  FDockTiss->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+  addDockWidget(Qt::LeftDockWidgetArea, FDockTiss);
+  splitDockWidget(FDockArquivos, FDockTiss, Qt::Vertical);
+  resizeDocks({FDockArquivos, FDockTiss}, {300, 300}, Qt::Horizontal);
+
+  QAction* arquivos = FDockArquivos->toggleViewAction();
+  arquivos->setText(QStringLiteral("Arquivos Abertos"));
+  QAction* tiss = FDockTiss->toggleViewAction();
+  tiss->setText(QStringLiteral("Arquivo TISS"));
+  FMenuVisualizar->addAction(arquivos);
+  FMenuVisualizar->addAction(tiss);
+}
+
+QWidget* TFPrincipal::BuildLanding() {
+  auto* landing = new QWidget;
+  landing->setObjectName(QStringLiteral("landing"));
+  landing->setCursor(Qt::PointingHandCursor);
+  auto* layout = new QVBoxLayout(landing);
+  layout->addStretch(2);
+  auto* picture = new QLabel;
+  picture->setPixmap(Icon(TIcon::AbrirArquivos).pixmap(96, 96));
+  picture->setAlignment(Qt::AlignCenter);
+  auto* title =
+      new QLabel(QStringLiteral("Clique aqui ou arraste os arquivos nessa área para abri-los."));
+  QFont big = title->font();
+  big.setPointSize(big.pointSize() + 5);
+  big.setBold(true);
+  title->setFont(big);
+  title->setAlignment(Qt::AlignCenter);
+  auto* text = new QLabel(QStringLiteral(
+      "Para carregar um ou vários arquivos XML, basta clicar aqui ou arrasta-los para essa "
+      "área. Você também pode usar o menu principal (Arquivo->Abrir) ou o botão correspondente "
+      "na barra de ferramentas."));
+  text->setWordWrap(true);
+  text->setAlignment(Qt::AlignCenter);
+  text->setFixedWidth(560);
+  text->setMinimumHeight(text->heightForWidth(560));
+  text->setStyleSheet(QStringLiteral("color: palette(dark);"));
+  layout->addWidget(picture);
+  layout->addSpacing(12);
+  layout->addWidget(title);
+  layout->addSpacing(6);
+  layout->addWidget(text, 0, Qt::AlignHCenter);
+  layout->addStretch(3);
+  for (QWidget* clickable : std::initializer_list<QWidget*>{landing, picture, title, text}) {
+    clickable->installEventFilter(this);
+  }
+  return landing;
+}
+
+bool TFPrincipal::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease && FCentral->currentIndex() == 0 &&
+      watched->isWidgetType()) {
+    AbrirDialogo();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TFPrincipal::FormCreate() {
@@ -41,6 +288,9 @@ void TFPrincipal::FormCreate() {
   RunStep(
       "Extração dos schemas TISS", [] { vexa::tiss::schemas::ExtrairSchemasTiss(); },
       FStartupNotices);
+  setAcceptDrops(true);
+  RunStep(
+      "Banco de dados local", [this] { FServices->UpdateDatabase(); }, FStartupNotices);
 }
 
 void TFPrincipal::showEvent(QShowEvent* event) {
@@ -51,13 +301,378 @@ void TFPrincipal::showEvent(QShowEvent* event) {
 }
 
 void TFPrincipal::FormShow() {
-  setWindowTitle(QString::fromUtf8(kCaption));
-  if (FStartupNotices.isEmpty()) return;
+  FDockArquivos->hide();
+  FDockTiss->hide();
+  FMenuJanela->menuAction()->setVisible(false);
+  AtualizarMenus();
+  AtualizarTitulo();
+  QStringList notices = FStartupNotices;
+  FStartupNotices.clear();
+  RunStep(
+      "Verificação de atualizações", [this] { FServices->StartUpdateCheck(this); }, notices);
+  RunStep(
+      "Registro de uso", [this] { FServices->LogLogin(); }, notices);
+  RunStep(
+      "Caixa de mensagens", [this] { FServices->StartInbox(); }, notices);
+  if (notices.isEmpty()) return;
   // Told once, after the window is on screen.
-  QTimer::singleShot(0, this, [notices = FStartupNotices] {
+  QTimer::singleShot(0, this, [notices] {
     TDialogUtils::ShowMessage(notices.join(QStringLiteral("\n\n")), TMsgDlgType::Warning);
   });
-  FStartupNotices.clear();
+}
+
+void TFPrincipal::AbrirDialogo() {
+  QString folder;
+  if (TFXmlEditor* editor = EditorAtivo()) {
+    folder = QFileInfo(Shown(editor->ZelvanoController()->FileName())).absolutePath();
+  }
+  const QStringList files = TDialogUtils::Dialogs().OpenTissFiles(this, folder);
+  if (!files.isEmpty()) AbrirArquivos(files);
+}
+
+void TFPrincipal::AbrirArquivos(const QStringList& paths) {
+  QStringList failures;
+  for (const QString& path : paths) {
+    try {
+      AbrirArquivo(QFileInfo(path).absoluteFilePath());
+    } catch (const std::exception& e) {
+      failures << QString::fromUtf8(e.what());
+    }
+  }
+  ValidarTodos();
+  if (!failures.isEmpty()) {
+    TDialogUtils::ShowMessage(failures.join(QLatin1Char('\n')), TMsgDlgType::Error);
+  }
+}
+
+void TFPrincipal::AbrirArquivo(const QString& path) {
+  if (FControllers.Contains(path.toStdString())) {
+    FMainMenuController.FormBringToFront(path);
+    return;
+  }
+  auto controller = TZelvanoController::Create(FExecutor, FRoad);
+  controller->SetSchemaTissPath(vexa::platform::TConstantes::SchemaTissDirectory());
+  auto* editor =
+      new TFXmlEditor(controller, *FServices, [this](TFXmlEditor* e) { XmlEditorFormClose(e); });
+  bool registered = false;
+  try {
+    FMainMenuController.MenuJanelaAdd({path, editor});
+    RControllerComponents& components = FControllerComponents[controller.get()];
+    components.FEditor = editor;
+    components.FGalleryItem = AdicionarItemArquivosAbertos(path);
+    const int tab = FTabs->addTab(editor, Icon(TIcon::ArquivoXml), QFileInfo(path).fileName());
+    FTabs->setTabToolTip(tab, path);
+    connect(editor, &TFXmlEditor::CaptionChanged, this, [this, editor] {
+      const int index = FTabs->indexOf(editor);
+      if (index >= 0 && !editor->Caption().isEmpty()) FTabs->setTabText(index, editor->Caption());
+      AtualizarTitulo();
+    });
+    FCentral->setCurrentWidget(FTabs);
+    FTabs->setCurrentWidget(editor);
+    FControllers.AddController(path.toStdString(), controller);
+    registered = true;
+    controller->LoadFromFile(path.toStdString());
+  } catch (...) {
+    // Nothing of a file that failed to open stays behind.
+    Forget(controller, path, registered);
+    throw;
+  }
+}
+
+void TFPrincipal::Forget(const IZelvanoControllerPtr& controller, const QString& path,
+                         bool registered) {
+  if (registered) FControllers.ExtractController(path.toStdString());
+  const auto found = FControllerComponents.find(controller.get());
+  if (found == FControllerComponents.end()) return;
+  RControllerComponents components = found->second;
+  FControllerComponents.erase(found);
+  Detach(controller);
+  delete components.FGalleryItem;
+  FMainMenuController.MenuJanelaRemove(components.FEditor);
+  FTabs->removeTab(FTabs->indexOf(components.FEditor));
+  delete components.FEditor;
+  if (FTabs->count() == 0) FCentral->setCurrentIndex(0);
+  AtualizarMenus();
+}
+
+void TFPrincipal::ValidarTodos() {
+  // A copy: a validation's listeners may open or close windows.
+  std::vector<std::pair<IZelvanoControllerPtr, TFXmlEditor*>> open;
+  for (const auto& [controller, components] : FControllerComponents) {
+    open.emplace_back(components.FEditor->ZelvanoController(), components.FEditor);
+  }
+  for (const auto& [controller, editor] : open) {
+    if (controller->FileStateFlags().Contains(sfValidado) ||
+        controller->FileStateFlags().Contains(sfValidando) ||
+        !controller->FileStateFlags().Contains(sfAberto)) {
+      continue;
+    }
+    controller->Validate(editor->Text(), TConfig::GetEnabledValidations());
+  }
+}
+
+void TFPrincipal::ValidarArquivoAtual() {
+  if (TFXmlEditor* editor = EditorAtivo()) editor->ExecutarNovoTeste();
+}
+
+void TFPrincipal::SalvarArquivo(const IZelvanoControllerPtr& controller) {
+  if (RControllerComponents* components = ComponentsOf(controller.get())) {
+    controller->Save(components->FEditor->Text());
+  }
+}
+
+void TFPrincipal::SalvarAtual() {
+  if (TFXmlEditor* editor = EditorAtivo()) SalvarArquivo(editor->ZelvanoController());
+}
+
+void TFPrincipal::SalvarTodos() {
+  for (std::size_t i = 0; i < FControllers.Count(); ++i) {
+    SalvarArquivo(FControllers.GetController(i));
+  }
+}
+
+void TFPrincipal::SalvarComo() {
+  TFXmlEditor* editor = EditorAtivo();
+  if (editor == nullptr) return;
+  const IZelvanoControllerPtr controller = editor->ZelvanoController();
+  const std::string oldName = controller->FileName();
+  const QString target = TDialogUtils::Dialogs().SaveFileName(
+      this, Shown(oldName), QStringLiteral("Arquivo XML (*.xml)"), QStringLiteral("xml"));
+  if (target.isEmpty()) return;
+  const std::string newName = QFileInfo(target).absoluteFilePath().toStdString();
+  if (newName != oldName && FControllers.Contains(newName)) {
+    TDialogUtils::ShowMessage(
+        QStringLiteral("O arquivo \"%1\" já está aberto em outra janela. Feche-o antes de "
+                       "salvar com esse nome.")
+            .arg(Shown(newName)),
+        TMsgDlgType::Warning);
+    return;
+  }
+  // The gallery, the menu and the registry take the new name only once the file was written.
+  if (!controller->SaveAs(editor->Text(), newName)) return;
+  if (RControllerComponents* components = ComponentsOf(controller.get())) {
+    DescreverItem(components->FGalleryItem, Shown(newName));
+  }
+  FMainMenuController.UpdateFileName(editor, Shown(newName));
+  FControllers.UpdateFileName(oldName, newName);
+  FTabs->setTabToolTip(FTabs->indexOf(editor), Shown(newName));
+  ExibirDadosArquivo(Shown(newName));
+}
+
+bool TFPrincipal::FecharTodos() {
+  for (const auto& [controller, components] : FControllerComponents) {
+    if (controller->FileStateFlags().Contains(sfValidando)) return false;
+  }
+  const QList<TFXmlEditor*> editors = Editores();
+  for (auto editor = editors.rbegin(); editor != editors.rend(); ++editor) {
+    if (!(*editor)->FecharJanela()) return false;
+  }
+  return FControllers.Count() == 0;
+}
+
+void TFPrincipal::closeEvent(QCloseEvent* event) {
+  if (FecharTodos()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TFPrincipal::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TFPrincipal::dropEvent(QDropEvent* event) {
+  QStringList files;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) files << url.toLocalFile();
+  }
+  event->acceptProposedAction();
+  if (files.isEmpty()) {
+    TDialogUtils::ShowMessage(QStringLiteral("Nenhum arquivo."), TMsgDlgType::Information);
+    return;
+  }
+  // After the drop has ended, so that the source is not kept waiting.
+  QTimer::singleShot(0, this, [this, files] { AbrirArquivos(files); });
+}
+
+TFXmlEditor* TFPrincipal::EditorAtivo() const {
+  return FCentral->currentWidget() == FTabs ? qobject_cast<TFXmlEditor*>(FTabs->currentWidget())
+                                            : nullptr;
+}
+
+QList<TFXmlEditor*> TFPrincipal::Editores() const {
+  QList<TFXmlEditor*> editors;
+  for (int i = 0; i < FTabs->count(); ++i) {
+    if (auto* editor = qobject_cast<TFXmlEditor*>(FTabs->widget(i))) editors << editor;
+  }
+  return editors;
+}
+
+int TFPrincipal::StatusOf(const TFXmlEditor* editor) const {
+  for (const auto& [controller, components] : FControllerComponents) {
+    if (components.FEditor == editor) return components.FStatus;
+  }
+  return -1;
+}
+
+TFPrincipal::RControllerComponents* TFPrincipal::ComponentsOf(
+    const IZelvanoController* controller) {
+  const auto found = FControllerComponents.find(controller);
+  return found != FControllerComponents.end() ? &found->second : nullptr;
+}
+
+void TFPrincipal::AtualizarMenus() {
+  const std::size_t open = FControllers.Count();
+  TFXmlEditor* active = EditorAtivo();
+  bool anyModified = false;
+  for (std::size_t i = 0; i < open; ++i) {
+    anyModified = anyModified || FControllers.GetController(i)->Modified();
+  }
+  FSalvar->setEnabled(active != nullptr && active->ZelvanoController()->Modified());
+  FSalvarComo->setEnabled(open > 0);
+  FFechar->setEnabled(open > 0);
+  FFecharTodos->setEnabled(open > 0);
+  FSalvarTodos->setEnabled(anyModified);
+  FMenuLocalizar->menuAction()->setVisible(open > 0);
+  FMenuVisualizar->menuAction()->setVisible(open > 0);
+  FLocalizar->setEnabled(open > 0);
+  FValidar->setEnabled(open > 0);
+  FFormatar->setEnabled(open > 0);
+}
+
+void TFPrincipal::AtualizarTitulo() {
+  const TFXmlEditor* editor = EditorAtivo();
+  const QString caption = QString::fromUtf8(kCaption);
+  setWindowTitle(editor == nullptr || editor->Caption().isEmpty()
+                     ? caption
+                     : QStringLiteral("%1 - [%2]").arg(caption, editor->Caption()));
+}
+
+void TFPrincipal::ControllersChanged(TControllerOperation operation,
+                                     const IZelvanoControllerPtr& controller) {
+  const bool any = FControllers.Count() > 0;
+  FDockArquivos->setVisible(any);
+  FDockTiss->setVisible(any);
+  if (operation == coAdded) {
+    Attach(controller);
+  } else {
+    Detach(controller);
+  }
+}
+
+void TFPrincipal::Attach(const IZelvanoControllerPtr& controller) {
+  RControllerComponents* components = ComponentsOf(controller.get());
+  if (components == nullptr) return;
+  const std::weak_ptr<IZelvanoController> weak = controller;
+  TValidatorEvents& events = controller->Events();
+  components->FTokens = {
+      events.OnStateChange().Attach([this, weak](const TStateChangeArgs& args) {
+        AtualizarMenus();
+        if (args.FileStateFlags().Contains(sfValidando)) DefinirImagemStatus(weak.lock(), 0);
+      }),
+      events.OnFileOpen().Attach(
+          [this](const TFileOpenArgs& args) { ExibirDadosArquivo(Shown(args.FileName())); }),
+      events.OnFileSave().Attach([](const TFileSaveArgs&) {}),
+      events.OnFileClose().Attach(
+          [this, weak](TFileCloseArgs&) { ControllerFileClose(weak.lock()); }),
+      events.OnValidate().Attach(
+          [this, weak](const TValidateArgs& args) { ControllerValidate(weak.lock(), args); }),
+  };
+}
+
+void TFPrincipal::Detach(const IZelvanoControllerPtr& controller) {
+  RControllerComponents* components = ComponentsOf(controller.get());
+  if (components == nullptr || components->FTokens.size() != 5) return;
+  TValidatorEvents& events = controller->Events();
+  events.OnStateChange().Detach(components->FTokens[0]);
+  events.OnFileOpen().Detach(components->FTokens[1]);
+  events.OnFileSave().Detach(components->FTokens[2]);
+  events.OnFileClose().Detach(components->FTokens[3]);
+  events.OnValidate().Detach(components->FTokens[4]);
+  components->FTokens.clear();
+}
+
+void TFPrincipal::ControllerValidate(const IZelvanoControllerPtr& controller,
+                                     const TValidateArgs& args) {
+  if (!controller) return;
+  const TFXmlEditor* active = EditorAtivo();
+  if (active != nullptr && active->ZelvanoController() == controller) {
+    ExibirInformacoesTiss(&active->ArquivoTissInformations());
+  }
+  DefinirImagemStatus(controller, StatusOfResult(args));
+}
+
+void TFPrincipal::ControllerFileClose(const IZelvanoControllerPtr& controller) {
+  if (!controller) return;
+  FControllers.ExtractController(controller->FileName());
+  const auto found = FControllerComponents.find(controller.get());
+  if (found == FControllerComponents.end()) return;
+  delete found->second.FGalleryItem;
+  FControllerComponents.erase(found);
+}
+
+void TFPrincipal::XmlEditorActivate(TFXmlEditor* editor) {
+  FMainMenuController.MarcarMenuByForm(editor);
+  AtualizarMenus();
+  ExibirInformacoesTiss(&editor->ArquivoTissInformations());
+  ExibirDadosArquivo(Shown(editor->ZelvanoController()->FileName()));
+}
+
+void TFPrincipal::XmlEditorFormClose(TFXmlEditor* editor) {
+  FMainMenuController.MenuJanelaRemove(editor);
+  FTabs->removeTab(FTabs->indexOf(editor));
+  editor->deleteLater();
+  if (FTabs->count() == 0) {
+    FCentral->setCurrentIndex(0);
+    ExibirInformacoesTiss(nullptr);
+  }
+  AtualizarMenus();
+  AtualizarTitulo();
+}
+
+QListWidgetItem* TFPrincipal::AdicionarItemArquivosAbertos(const QString& path) {
+  auto* item = new QListWidgetItem(FGallery);
+  DescreverItem(item, path);
+  item->setIcon(FileStatusIcon(0));
+  return item;
+}
+
+void TFPrincipal::DescreverItem(QListWidgetItem* item, const QString& path) {
+  item->setText(QFileInfo(path).fileName() + QLatin1Char('\n') + FolderDescription(path));
+  item->setToolTip(path);
+}
+
+void TFPrincipal::DefinirImagemStatus(const IZelvanoControllerPtr& controller, int status) {
+  if (!controller) return;
+  if (RControllerComponents* components = ComponentsOf(controller.get())) {
+    components->FStatus = status;
+    components->FGalleryItem->setIcon(FileStatusIcon(status));
+  }
+}
+
+void TFPrincipal::ExibirDadosArquivo(const QString& path) {
+  QTreeWidgetItem* geral = FInspector->topLevelItem(0);
+  const QFileInfo file(path);
+  geral->child(0)->setText(1, file.fileName());
+  geral->child(1)->setText(1, path.isEmpty() ? QString() : file.absolutePath() + QDir::separator());
+  geral->child(2)->setText(
+      1, path.isEmpty() ? QString() : Shown(TFuncoes::GetTamanhoArquivo(path.toStdString())));
+}
+
+void TFPrincipal::ExibirInformacoesTiss(const vexa::tiss::TInformationGroupList* groups) {
+  while (FInspector->topLevelItemCount() > 1) delete FInspector->takeTopLevelItem(1);
+  if (groups == nullptr) {
+    ExibirDadosArquivo({});
+    return;
+  }
+  for (const auto& group : *groups) {
+    auto* top = new QTreeWidgetItem(FInspector, {Shown(group->Name())});
+    for (const auto& value : group->Values()) {
+      new QTreeWidgetItem(top, {Shown(value->Description()), Shown(value->Value())});
+    }
+    top->setExpanded(true);
+  }
 }
 
 }  // namespace zelvano::ui

@@ -1,23 +1,135 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
+#include <map>
+#include <memory>
+
+#include "app/ui/MenuJanela.h"
+#include "app/zelvano/Controller.h"
+#include "app/zelvano/ControllerManager.h"
+#include "app/zelvano/Executor.h"
+#include "tiss/model/TissInformation.h"
+
+class QAction;
+class QDockWidget;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QStackedWidget;
+class QTabWidget;
+class QTreeWidget;
 
 namespace zelvano::ui {
 
-// The program's frame.
+class IProgramServices;
+class TFXmlEditor;
+
+// The program's frame: the open documents as tabs, the open-files list, the summary of the
+// active file, the file commands, the "Janela" menu; it opens, validates, saves and closes.
 class TFPrincipal : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TFPrincipal(QWidget* parent = nullptr);
+  // By default the document road validates on Qt's thread pool; tests give an inline executor
+  // and, where they script the findings, their own road.
+  explicit TFPrincipal(std::shared_ptr<IProgramServices> services = nullptr,
+                       std::shared_ptr<IValidationExecutor> executor = nullptr,
+                       TValidationRoad road = vexa::tiss::document::ValidateText,
+                       QWidget* parent = nullptr);
+  ~TFPrincipal() override;
+
+  // Opens each file (a file that cannot be opened is reported and the others still open), then
+  // validates every open file not validated yet.
+  void AbrirArquivos(const QStringList& paths);
+  void AbrirDialogo();
+  void ValidarTodos();
+  void ValidarArquivoAtual();
+  void SalvarAtual();
+  void SalvarComo();
+  void SalvarTodos();
+  // False when a validation runs or a window refused to close.
+  bool FecharTodos();
+
+  TFXmlEditor* EditorAtivo() const;
+  QList<TFXmlEditor*> Editores() const;
+  const TControllerManager& Controllers() const { return FControllers; }
+  QMenu* MenuJanela() const { return FMenuJanela; }
+  QListWidget* Gallery() const { return FGallery; }
+  // The status code (0 to 4) shown for a file in the open-files list.
+  int StatusOf(const TFXmlEditor* editor) const;
+  QTreeWidget* Inspector() const { return FInspector; }
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The start-up steps, each on its own: a failure is reported and the next step still runs.
+  struct RControllerComponents {
+    QListWidgetItem* FGalleryItem = nullptr;
+    TFXmlEditor* FEditor = nullptr;
+    int FStatus = 0;
+    std::vector<vexa::platform::TListenerToken> FTokens;
+  };
+
   void FormCreate();
   void FormShow();
+  void BuildActions();
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildDocks();
+  QWidget* BuildLanding();
+  void AbrirArquivo(const QString& path);
+  void SalvarArquivo(const IZelvanoControllerPtr& controller);
+  void AtualizarMenus();
+  void AtualizarTitulo();
+  void ControllersChanged(TControllerOperation operation, const IZelvanoControllerPtr& controller);
+  void Attach(const IZelvanoControllerPtr& controller);
+  void Detach(const IZelvanoControllerPtr& controller);
+  void ControllerValidate(const IZelvanoControllerPtr& controller, const TValidateArgs& args);
+  void ControllerFileClose(const IZelvanoControllerPtr& controller);
+  void XmlEditorActivate(TFXmlEditor* editor);
+  void XmlEditorFormClose(TFXmlEditor* editor);
+  QListWidgetItem* AdicionarItemArquivosAbertos(const QString& path);
+  void DescreverItem(QListWidgetItem* item, const QString& path);
+  void DefinirImagemStatus(const IZelvanoControllerPtr& controller, int status);
+  void ExibirDadosArquivo(const QString& path);
+  void ExibirInformacoesTiss(const vexa::tiss::TInformationGroupList* groups);
+  RControllerComponents* ComponentsOf(const IZelvanoController* controller);
+  // Takes every trace of a file that failed to open away.
+  void Forget(const IZelvanoControllerPtr& controller, const QString& path, bool registered);
+
+  std::shared_ptr<IProgramServices> FServices;
+  std::shared_ptr<IValidationExecutor> FExecutor;
+  TValidationRoad FRoad;
+  TControllerManager FControllers;
+  vexa::platform::TListenerToken FControllersProc = 0;
+  std::map<const IZelvanoController*, RControllerComponents> FControllerComponents;
+  TMainMenuController FMainMenuController;
+
+  QStackedWidget* FCentral = nullptr;
+  QTabWidget* FTabs = nullptr;
+  QDockWidget* FDockArquivos = nullptr;
+  QDockWidget* FDockTiss = nullptr;
+  QListWidget* FGallery = nullptr;
+  QTreeWidget* FInspector = nullptr;
+  QMenu* FMenuJanela = nullptr;
+  QMenu* FMenuLocalizar = nullptr;
+  QMenu* FMenuVisualizar = nullptr;
+  QAction* FAbrir = nullptr;
+  QAction* FSalvar = nullptr;
+  QAction* FSalvarComo = nullptr;
+  QAction* FSalvarTodos = nullptr;
+  QAction* FFechar = nullptr;
+  QAction* FFecharTodos = nullptr;
+  QAction* FSair = nullptr;
+  QAction* FLocalizar = nullptr;
+  QAction* FValidar = nullptr;
+  QAction* FFormatar = nullptr;
 
   bool FShown = false;
   QStringList FStartupNotices;

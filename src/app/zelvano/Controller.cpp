@@ -128,32 +128,35 @@ void TZelvanoController::StartValidation(const std::string& Xml,
   }
   auto validation = std::make_shared<document::TValidation>();
   auto roadFailure = std::make_shared<std::exception_ptr>();
+  // One copy of the text, read by the worker and handed to the listeners with the result.
+  auto text = std::make_shared<const std::string>(Xml);
   FExecutor->Run(
-      [validation, roadFailure, road = FRoad, xml = Xml, setup = std::move(setup)] {
+      [validation, roadFailure, road = FRoad, text, setup = std::move(setup)] {
         try {
-          *validation = road(xml, setup);
+          *validation = road(*text, setup);
         } catch (...) {
           // The road ends every failure as a message; this keeps anything else off the thread.
           *roadFailure = std::current_exception();
         }
       },
       [weak = weak_from_this(), generation = FGeneration, validation, roadFailure,
-       enabledValidations] {
+       enabledValidations, text] {
         const auto self = weak.lock();
         if (!self || self->FGeneration != generation) return;
-        self->FinishValidation(validation, *roadFailure, *enabledValidations);
+        self->FinishValidation(validation, *roadFailure, *enabledValidations, *text);
       });
 }
 
 void TZelvanoController::FinishValidation(std::shared_ptr<document::TValidation> validation,
                                           std::exception_ptr roadFailure,
-                                          const TEnabledValidations& enabledValidations) {
+                                          const TEnabledValidations& enabledValidations,
+                                          const std::string& Xml) {
   FVersaoTiss = validation->VersaoTiss;
   // An unexpected exception is published as its fatal message, then raised again.
   std::exception_ptr failure = roadFailure ? roadFailure : validation->Unexpected;
   if (!roadFailure) {
     try {
-      Publish(validation, enabledValidations);
+      Publish(validation, enabledValidations, Xml);
     } catch (...) {
       // A listener's failure: the result stays published once; the failure goes on below.
       if (!failure) failure = std::current_exception();
@@ -170,14 +173,15 @@ void TZelvanoController::FinishValidation(std::shared_ptr<document::TValidation>
 }
 
 void TZelvanoController::Publish(const std::shared_ptr<document::TValidation>& validation,
-                                 const TEnabledValidations& enabledValidations) {
+                                 const TEnabledValidations& enabledValidations,
+                                 const std::string& Xml) {
   document::TPublishedValidation published = document::Publish(*validation, enabledValidations);
   FFileStateFlags.Exclude(sfValidando);
   FFileStateFlags.Include(sfValidado);
   FFileStateFlags.Include(published.Valid ? sfValido : sfInvalido);
   FEvents.OnValidate().Notify(TValidateArgs(FFileName, FFileStateFlags, validation->ValidXml,
                                             validation->ArquivoTiss, std::move(published.Messages),
-                                            validation));
+                                            validation, Xml));
 }
 
 bool TZelvanoController::MaySave(const std::string& Xml, const std::string& fileName) {

@@ -54,9 +54,9 @@ class TZelvanoController final : public IZelvanoController,
   void StartValidation(const std::string& Xml, TEnabledValidationsPtr enabledValidations);
   void FinishValidation(std::shared_ptr<vexa::tiss::document::TValidation> validation,
                         std::exception_ptr roadFailure,
-                        const TEnabledValidations& enabledValidations);
+                        const TEnabledValidations& enabledValidations, const std::string& Xml);
   void Publish(const std::shared_ptr<vexa::tiss::document::TValidation>& validation,
-               const TEnabledValidations& enabledValidations);
+               const TEnabledValidations& enabledValidations, const std::string& Xml);
   // Asks the OnLossySave listeners before a text that Windows-1252 cannot hold whole is written.
   bool MaySave(const std::string& Xml, const std::string& fileName);
   void Write(const std::string& Xml, const std::string& fileName);

@@ -72,12 +72,13 @@ class TValidateArgs : public TValidatorArgs {
  public:
   TValidateArgs(std::string AFileName, TFileStateFlags AFileStateFlags, bool AValidXml,
                 vexa::tiss::binding::IArquivoTissPtr AArquivoTiss, TMessageList AValidationMessages,
-                std::shared_ptr<vexa::tiss::document::TValidation> AValidation)
+                std::shared_ptr<vexa::tiss::document::TValidation> AValidation, std::string AXml)
       : TValidatorArgs(std::move(AFileName), AFileStateFlags),
         FValidXml(AValidXml),
         FArquivoTiss(std::move(AArquivoTiss)),
         FValidationMessages(std::move(AValidationMessages)),
-        FValidation(std::move(AValidation)) {}
+        FValidation(std::move(AValidation)),
+        FXml(std::move(AXml)) {}
 
   bool ValidXml() const { return FValidXml; }
   // Nothing when no TISS file was bound.
@@ -87,12 +88,15 @@ class TValidateArgs : public TValidatorArgs {
   const std::shared_ptr<vexa::tiss::document::TValidation>& Validation() const {
     return FValidation;
   }
+  // The text that was validated.
+  const std::string& Xml() const { return FXml; }
 
  private:
   bool FValidXml;
   vexa::tiss::binding::IArquivoTissPtr FArquivoTiss;
   TMessageList FValidationMessages;
   std::shared_ptr<vexa::tiss::document::TValidation> FValidation;
+  std::string FXml;
 };
 
 // Raised before a save that would turn characters into "?" (Windows-1252 lacks them); a listener

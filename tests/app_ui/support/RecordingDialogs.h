@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <deque>
 
 #include "app/ui/DialogUtils.h"
 
@@ -16,10 +17,27 @@ class TRecordingDialogs : public IDialogs {
     Asked << caption;
     return YesNoAnswer;
   }
+  TSaveAnswer AskSave(const QString&, const QString& text) override {
+    Asked << text;
+    return SaveAnswer;
+  }
+  QStringList OpenTissFiles(QWidget*, const QString&) override { return FilesToOpen; }
+  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    return SaveAs;
+  }
+  int ChooseSolver(QWidget*, const QStringList& descriptions) override {
+    SolverChoices << descriptions;
+    return SolverAnswer;
+  }
 
   QStringList Shown;
   QStringList Asked;
+  QStringList FilesToOpen;
+  QString SaveAs;
+  QList<QStringList> SolverChoices;
   bool YesNoAnswer = false;
+  TSaveAnswer SaveAnswer = TSaveAnswer::Cancelar;
+  int SolverAnswer = -1;
 };
 
 }  // namespace zelvano::ui::test

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "tiss/model/ModelInterfacesFwd.h"
+
+class QWidget;
+
+namespace zelvano::ui {
+
+// What later parts of the program plug into the windows: the local database, the usage log,
+// the inbox, the update check, the validation settings dialog and the print menu. Every
+// operation does nothing until its part fills it.
+class IProgramServices {
+ public:
+  virtual ~IProgramServices() = default;
+
+  // Start-up and first showing of the main window.
+  virtual void UpdateDatabase() {}
+  virtual void LogLogin() {}
+  virtual void StartInbox() {}
+  virtual void StartUpdateCheck(QWidget* /*mainWindow*/) {}
+  // The main window closes.
+  virtual void StopInbox() {}
+
+  // A validation bound a TISS file.
+  virtual void RecordValidation(const vexa::tiss::binding::IArquivoTissPtr& /*arquivoTiss*/,
+                                const std::string& /*fileName*/, unsigned /*elapsedMs*/) {}
+
+  // The validation settings dialog at one rule; false while there is none.
+  virtual bool HasValidationSettings() const { return false; }
+  virtual void OpenValidationSettings(QWidget* /*parent*/, const std::string& /*ruleKey*/) {}
+
+  // The messages report; false while there is none.
+  virtual bool HasMessagesReport() const { return false; }
+  virtual void PrintMessages(QWidget* /*parent*/,
+                             const vexa::tiss::binding::IArquivoTissPtr& /*arquivoTiss*/) {}
+};
+
+}  // namespace zelvano::ui

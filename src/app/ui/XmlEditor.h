@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/ui/MessageModel.h"
+#include "app/zelvano/Interfaces.h"
+#include "tiss/model/TissInformation.h"
+
+class QsciScintilla;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+
+namespace zelvano::ui {
+
+class IProgramServices;
+
+// The document window of one open file: the XML editor with its search panel, and the message
+// panel of the last validation with its fixes. It turns the controller's events into what the
+// user sees; every command that changes the text validates it again.
+class TFXmlEditor : public QWidget {
+  Q_OBJECT
+
+ public:
+  using TFormEventProc = std::function<void(TFXmlEditor*)>;
+
+  TFXmlEditor(IZelvanoControllerPtr AZelvanoController, IProgramServices& services,
+              TFormEventProc AOnFormCloseProc, QWidget* parent = nullptr);
+  ~TFXmlEditor() override;
+
+  const IZelvanoControllerPtr& ZelvanoController() const { return FZelvanoController; }
+  // The summary of the last validation that bound a TISS file.
+  const vexa::tiss::TInformationGroupList& ArquivoTissInformations() const {
+    return FArquivoTissInformations;
+  }
+  // The file name without its folder, "*" after it while modified; empty while no file.
+  const QString& Caption() const { return FCaption; }
+  // The editor's whole text.
+  std::string Text() const;
+  QsciScintilla* Editor() const { return FEditor; }
+  const TMessageModel& Messages() const { return FMessages; }
+  QTableView* MessageView() const { return FMessageView; }
+  QString SearchCountText() const;
+  bool SearchPanelVisible() const;
+
+  void HabilitarPainelSearch(bool AHabilitar);
+  void Localizar(const QString& text, bool backwards);
+  void ExecutarNovoTeste();
+  void FormatarXML();
+  void ExportarMensagensTXT();
+  void DesativarValidacaoSelecionada();
+  // Applies a fix of the message with that id and validates again. When the text was edited
+  // since the last validation, the current text is validated first and the same finding's
+  // fixes of that result are offered.
+  void ExecuteSolver(const std::string& XmlMessageId);
+  // A click on the fix cell of a row: the fix runs after the click was handled, one at a time.
+  void SolverClicked(int row);
+  // The close road: false when refused (validation running, Cancelar, a failed save).
+  bool FecharJanela();
+  // Goes to a message's line and column (characters) and centres the line.
+  void IrParaLinha(int line, int column = 0);
+
+ signals:
+  void CaptionChanged();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The finding that a fix was asked for while the text had been edited since.
+  struct TPendingFix {
+    int MsgType;
+    std::string RuleOrReason;
+    std::string SrcText;
+    bool operator==(const TPendingFix&) const = default;
+  };
+  static TPendingFix Finding(const vexa::xml::IXmlMessage& message);
+
+  void BuildEditor();
+  QWidget* BuildSearchPanel();
+  QWidget* BuildMessagePanel();
+  void Subscribe();
+  void Unsubscribe();
+
+  void ControllerStateChange(const TStateChangeArgs& args);
+  void ControllerFileOpen(const TFileOpenArgs& args);
+  void ControllerFileClose(TFileCloseArgs& args);
+  void ControllerValidate(const TValidateArgs& args);
+  void ControllerLossySave(TLossySaveArgs& args);
+
+  void AplicarEstado(TFileStateFlags flags);
+  void ExibirMensagens(const TMessageList& messages);
+  void ExibirMensagemValidando();
+  void ApplySolverOf(const vexa::xml::IXmlMessagePtr& message);
+  void ValidateEditorText();
+  void SetText(const std::string& text);
+  bool ConfirmarSalvar();
+  void PaintSearchHits();
+  const vexa::xml::IXmlMessagePtr* FindMessage(const std::string& id) const;
+
+  IZelvanoControllerPtr FZelvanoController;
+  IProgramServices& FServices;
+  TFormEventProc FOnFormCloseProc;
+
+  QsciScintilla* FEditor = nullptr;
+  QTabWidget* FPages = nullptr;
+  QWidget* FSearchPanel = nullptr;
+  QLineEdit* FSearchBox = nullptr;
+  QLabel* FSearchCountLabel = nullptr;
+  QTableView* FMessageView = nullptr;
+  QLabel* FRecordCounter = nullptr;
+  TMessageModel FMessages;
+
+  vexa::tiss::TInformationGroupList FArquivoTissInformations;
+  vexa::tiss::binding::IArquivoTissPtr FArquivoTiss;
+  std::shared_ptr<vexa::tiss::document::TValidation> FValidation;
+  TMessageList FValidationMessages;
+  std::string FValidatedXml;
+  std::optional<TPendingFix> FPendingFix;
+  QString FCaption;
+  QString FLastTextSearch;
+  int FSearchCount = 0;
+  bool FHighlighting = false;
+  std::uint32_t FElapsedTime = 0;
+  bool FExecutingSolver = false;
+  bool FSettingText = false;
+
+  vexa::platform::TListenerToken FStateChangeToken = 0;
+  vexa::platform::TListenerToken FFileOpenToken = 0;
+  vexa::platform::TListenerToken FFileSaveToken = 0;
+  vexa::platform::TListenerToken FFileCloseToken = 0;
+  vexa::platform::TListenerToken FValidateToken = 0;
+  vexa::platform::TListenerToken FLossySaveToken = 0;
+};
+
+}  // namespace zelvano::ui

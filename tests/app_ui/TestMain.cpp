@@ -1,0 +1,14 @@
+// The window tests: one application, every test class in turn.
+#include "app/ui/Application.h"
+#include "app/ui/Program.h"
+
+int RunProgramTests(int argc, char** argv);
+int RunWindowTests(int argc, char** argv);
+
+int main(int argc, char** argv) {
+  zelvano::ui::TZelvanoApplication application(argc, argv);
+  zelvano::ui::ConfigureApplication(application);
+  int failures = RunProgramTests(argc, argv);
+  failures += RunWindowTests(argc, argv);
+  return failures;
+}

@@ -1,0 +1,274 @@
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QTableView>
+#include <QtTest>
+#include <map>
+
+#include "app/ui/DialogUtils.h"
+#include "app/ui/Principal.h"
+#include "app/ui/Services.h"
+#include "app/ui/XmlEditor.h"
+#include "platform/Files.h"
+#include "support/WindowEnvironment.h"
+
+namespace zelvano::ui::test {
+
+namespace fs = std::filesystem;
+using vexa::tiss::document::TValidation;
+using vexa::tiss::document::TValidationSetup;
+
+// Counts the validations that bound a TISS file, per file name.
+class TCountingServices : public IProgramServices {
+ public:
+  void RecordValidation(const vexa::tiss::binding::IArquivoTissPtr&, const std::string& fileName,
+                        unsigned) override {
+    ++Validations[fileName];
+  }
+  std::map<std::string, int> Validations;
+};
+
+// Findings scripted by the file's text: a word names them.
+TValidation ScriptedRoad(const std::string& text, const TValidationSetup&) {
+  using vexa::xml::TXmlMessage;
+  TValidation validation;
+  validation.ValidXml = text.find("malformado") == std::string::npos;
+  const auto add = [&](vexa::xml::TMessageType type) {
+    validation.Messages.push_back(TXmlMessage::Create(type, "achado", {}, 1, 1, 0));
+  };
+  if (!validation.ValidXml) add(vexa::xml::mtError);
+  if (text.find("aviso") != std::string::npos) add(vexa::xml::mtWarning);
+  if (text.find("erro") != std::string::npos) add(vexa::xml::mtError);
+  if (text.find("fatal") != std::string::npos) add(vexa::xml::mtFatal);
+  return validation;
+}
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    FEnvironment.emplace();
+    FDialogs = &FEnvironment->Dialogs();
+    FServices = std::make_shared<TCountingServices>();
+  }
+
+  void cleanup() {
+    FWindow.reset();
+    FEnvironment.reset();
+  }
+
+  void OpeningThreeValidatesEachOnceAndReopeningValidatesNone() {
+    TFPrincipal& window = Window();
+    const QStringList files{Copy("a.xml"), Copy("b.xml"), Copy("c.xml")};
+    window.AbrirArquivos(files);
+    for (const QString& file : files) QCOMPARE(FServices->Validations[file.toStdString()], 1);
+    window.AbrirArquivos({files[1]});
+    for (const QString& file : files) QCOMPARE(FServices->Validations[file.toStdString()], 1);
+    QCOMPARE(window.Editores().size(), 3);
+    QCOMPARE(window.EditorAtivo()->Caption(), QStringLiteral("b.xml"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Zelvano TISS - [b.xml]"));
+  }
+
+  void StatusFollowsTheMessages() {
+    TFPrincipal& window = Window(ScriptedRoad);
+    const std::pair<const char*, int> cases[] = {
+        {"limpo", 1}, {"erro aviso", 2}, {"malformado", 3}, {"fatal erro", 3}, {"aviso", 4}};
+    for (const auto& [text, status] : cases) {
+      window.AbrirArquivos({Write(std::string(text) + ".txt", text)});
+      QCOMPARE(window.StatusOf(window.EditorAtivo()), status);
+    }
+  }
+
+  void JanelaMenuNumbersItemsAndRenumbersOnClose() {
+    TFPrincipal& window = Window(ScriptedRoad);
+    window.AbrirArquivos(
+        {Write("a.xml", "limpo"), Write("b.xml", "limpo"), Write("c.xml", "limpo")});
+    QCOMPARE(MenuItems(window), (QStringList{"1. a.xml:5646", "2. b.xml:5647", "3. c.xml:5648"}));
+    QVERIFY(window.Editores()[1]->FecharJanela());
+    QCOMPARE(MenuItems(window), (QStringList{"1. a.xml:5646", "2. c.xml:5648"}));
+    QCOMPARE(window.Gallery()->count(), 2);
+    QCOMPARE(window.Controllers().Count(), std::size_t{2});
+    window.AbrirArquivos({Write("d.xml", "limpo")});
+    QCOMPARE(MenuItems(window).back(), QStringLiteral("3. d.xml:5649"));
+  }
+
+  void ShortFileOpensPrettyPrintedAndAsksBeforeClosing() {
+    TFPrincipal& window = Window(ScriptedRoad);
+    const QString file = Write("curto.xml", "<a><b>x</b><c/></a>");
+    window.AbrirArquivos({file});
+    TFXmlEditor* editor = window.EditorAtivo();
+    QCOMPARE(editor->Caption(), QStringLiteral("curto.xml*"));
+    QVERIFY(editor->Editor()->lines() > 3);
+    FDialogs->SaveAnswer = TSaveAnswer::Cancelar;
+    QVERIFY(!editor->FecharJanela());
+    QCOMPARE(FDialogs->Asked, QStringList{QStringLiteral("Salvar arquivo \"curto.xml\"?")});
+    FDialogs->SaveAnswer = TSaveAnswer::Nao;
+    QVERIFY(editor->FecharJanela());
+    QCOMPARE(vexa::platform::ReadRegularFile(file.toStdString()),
+             std::string("<a><b>x</b><c/></a>"));
+    QCOMPARE(window.Controllers().Count(), std::size_t{0});
+  }
+
+  void OneClickOnCorrigirAppliesOneFixAndValidatesAgain() {
+    TFPrincipal& window = Window();
+    const QString file = Copy("lote.xml");
+    window.AbrirArquivos({file});
+    TFXmlEditor* editor = window.EditorAtivo();
+    const int row = HashRow(*editor);
+    QVERIFY(row >= 0);
+    editor->SolverClicked(row);
+    editor->SolverClicked(row);
+    QTRY_COMPARE(FServices->Validations[file.toStdString()], 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(FServices->Validations[file.toStdString()], 2);
+    QVERIFY(editor->Text().find("96cc38f486f448f7561a730a3e8523d6") != std::string::npos);
+    QCOMPARE(HashRow(*editor), -1);
+    QVERIFY(editor->ZelvanoController()->Modified());
+  }
+
+  void TwoFixesAskAndCancelChangesNothing() {
+    TFPrincipal& window = Window();
+    std::string text = vexa::platform::ReadRegularFile(Fixture());
+    text.replace(text.find("Paulo Lima"), 10, "Paulo Lim\xE3");  // Windows-1252
+    const QString file = Write("acento.xml", text);
+    window.AbrirArquivos({file});
+    TFXmlEditor* editor = window.EditorAtivo();
+    const std::string before = editor->Text();
+    editor->SolverClicked(HashRow(*editor));
+    QTRY_COMPARE(FDialogs->SolverChoices.size(), 1);
+    QCOMPARE(FDialogs->SolverChoices.front().size(), 3);
+    QCOMPARE(editor->Text(), before);
+    QCOMPARE(FServices->Validations[file.toStdString()], 1);
+  }
+
+  void FixAfterAnEditActsOnTheEditedText() {
+    TFPrincipal& window = Window();
+    const QString file = Copy("lote.xml");
+    window.AbrirArquivos({file});
+    TFXmlEditor* editor = window.EditorAtivo();
+    const int row = HashRow(*editor);
+    std::string edited = editor->Text();
+    edited.replace(edited.find("Paulo Lima"), 10, "Paulo Lins");
+    editor->Editor()->setText(QString::fromStdString(edited));
+    editor->SolverClicked(row);
+    QTRY_COMPARE(FServices->Validations[file.toStdString()], 3);
+    QVERIFY(editor->Text().find("Paulo Lins") != std::string::npos);
+    QVERIFY(editor->Text().find("96cc38f486f448f7561a730a3e8523d6") == std::string::npos);
+    QCOMPARE(HashRow(*editor), -1);
+  }
+
+  void SearchCountsWithoutOverlapIgnoringCase() {
+    TFPrincipal& window = Window(ScriptedRoad);
+    window.AbrirArquivos({Write("busca.xml", "<x>ANS ans aNs</x>\n<y>aaaa</y>\n<z/>\n<w/>\n")});
+    TFXmlEditor* editor = window.EditorAtivo();
+    editor->HabilitarPainelSearch(true);
+    QVERIFY(editor->SearchPanelVisible());
+    const std::pair<const char*, const char*> cases[] = {{"ANS", "3 ocorrências"},
+                                                         {"aa", "2 ocorrências"},
+                                                         {"<w/>", "1 ocorrência"},
+                                                         {"nada", "0 ocorrências"}};
+    for (const auto& [text, count] : cases) {
+      editor->Localizar(QString::fromUtf8(text), false);
+      QCOMPARE(editor->SearchCountText(), QString::fromUtf8(count));
+    }
+    QTest::keyClick(editor->Editor(), Qt::Key_Escape);
+    QVERIFY(!editor->SearchPanelVisible());
+  }
+
+  void SaveAndSaveAsTakeTheNewNameOnlyAfterTheWrite() {
+    TFPrincipal& window = Window(ScriptedRoad);
+    const QString file = Write("salvar.xml", "limpo\n\n\n\n");
+    window.AbrirArquivos({file});
+    TFXmlEditor* editor = window.EditorAtivo();
+    editor->Editor()->setText(QStringLiteral("limpo, ação\n\n\n\n"));
+    window.SalvarAtual();
+    QCOMPARE(vexa::platform::ReadRegularFile(file.toStdString()),
+             std::string("limpo, a\xE7\xE3o\n\n\n\n"));
+
+    FDialogs->SaveAs.clear();
+    window.SalvarComo();
+    QVERIFY(window.Controllers().Contains(file.toStdString()));
+
+    const QString other = QString::fromStdString((FEnvironment->Folder() / "novo.xml").string());
+    FDialogs->SaveAs = other;
+    window.SalvarComo();
+    QVERIFY(!window.Controllers().Contains(file.toStdString()));
+    QVERIFY(window.Controllers().Contains(other.toStdString()));
+    QCOMPARE(window.Gallery()->item(0)->toolTip(), other);
+    window.AbrirArquivos({other});
+    QCOMPARE(window.Editores().size(), 1);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Zelvano TISS - [novo.xml]"));
+  }
+
+  void FileThatCannotBeOpenedLeavesNothingBehind() {
+    TFPrincipal& window = Window(ScriptedRoad);
+    const QString missing = QString::fromStdString((FEnvironment->Folder() / "nada.xml").string());
+    const QString folder = QString::fromStdString(FEnvironment->Folder().string());
+    window.AbrirArquivos({Write("a.xml", "limpo"), missing, folder, Write("b.xml", "aviso")});
+    QCOMPARE(window.Editores().size(), 2);
+    QCOMPARE(window.Gallery()->count(), 2);
+    QCOMPARE(window.MenuJanela()->actions().size(), 2);
+    QCOMPARE(window.Controllers().Count(), std::size_t{2});
+    QCOMPARE(FDialogs->Shown.size(), 1);
+    QVERIFY(FDialogs->Shown.front().contains(QStringLiteral("nada.xml")));
+    QCOMPARE(window.StatusOf(window.Editores()[1]), 4);
+  }
+
+ private:
+  TFPrincipal& Window(TValidationRoad road = vexa::tiss::document::ValidateText) {
+    FWindow = std::make_unique<TFPrincipal>(FServices, std::make_shared<TInlineExecutor>(),
+                                            std::move(road));
+    FWindow->show();
+    return *FWindow;
+  }
+
+  static fs::path Fixture() {
+    return fs::path(ZEZ_FIXTURES_DIR) / "tiss" / "4.01.00" / "consulta.xml";
+  }
+
+  QString Copy(const std::string& name) {
+    return Write(name, vexa::platform::ReadRegularFile(Fixture()));
+  }
+
+  QString Write(const std::string& name, const std::string& bytes) {
+    const fs::path path = FEnvironment->Folder() / name;
+    vexa::platform::WriteFileSafely(path, bytes);
+    return QString::fromStdString(path.string());
+  }
+
+  static QStringList MenuItems(const TFPrincipal& window) {
+    QStringList items;
+    for (QAction* item : window.MenuJanela()->actions()) {
+      items << item->text() + QLatin1Char(':') + QString::number(item->data().toInt());
+    }
+    return items;
+  }
+
+  // The row of the hash message with its fix; -1 when there is none.
+  static int HashRow(const TFXmlEditor& editor) {
+    const auto& rows = editor.Messages().Rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].HasSolvers && rows[i].Msg.find("hash") != std::string::npos) {
+        return static_cast<int>(i);
+      }
+    }
+    return -1;
+  }
+
+  std::optional<TWindowEnvironment> FEnvironment;
+  TRecordingDialogs* FDialogs = nullptr;
+  std::shared_ptr<TCountingServices> FServices;
+  std::unique_ptr<TFPrincipal> FWindow;
+};
+
+}  // namespace zelvano::ui::test
+
+int RunWindowTests(int argc, char** argv) {
+  zelvano::ui::test::WindowTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "WindowTest.moc"

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "support/RecordingDialogs.h"
+#include "support/TempFolder.h"
+
+namespace zelvano::ui::test {
+
+// What one window test runs in: fresh per-user data and settings folders, and dialogs that
+// answer from the test's script.
+class TWindowEnvironment {
+ public:
+  TWindowEnvironment() : FDialogs(new TRecordingDialogs) {
+    TDialogUtils::SetDialogs(std::unique_ptr<IDialogs>(FDialogs));
+  }
+  ~TWindowEnvironment() { TDialogUtils::SetDialogs(nullptr); }
+  TWindowEnvironment(const TWindowEnvironment&) = delete;
+  TWindowEnvironment& operator=(const TWindowEnvironment&) = delete;
+
+  const std::filesystem::path& Folder() const { return FFolder.Path(); }
+  TRecordingDialogs& Dialogs() { return *FDialogs; }
+
+ private:
+  vexa::test::TempFolder FFolder;
+  vexa::test::ScopedEnv FData{"XDG_DATA_HOME", (FFolder.Path() / "data").string()};
+  vexa::test::ScopedEnv FConfig{"XDG_CONFIG_HOME", (FFolder.Path() / "config").string()};
+  TRecordingDialogs* FDialogs;
+};
+
+}  // namespace zelvano::ui::test

@@ -33,6 +33,12 @@ TBindingContent ElementLike(const TBindingContent& element, std::string name,
   return getterName.empty() ? part : std::move(part).Getter(std::move(getterName));
 }
 
+// group (a sequence or a choice) with other items.
+TBindingContent Regrouped(const TBindingContent& group, std::vector<TBindingContent> items) {
+  return group.Kind() == TKind::Sequence ? xml::Sequence(std::move(items))
+                                         : xml::Choice(std::move(items));
+}
+
 // content with its first element part of the local name of element replaced by what edit
 // makes of it (any number of parts); EBindingException when there is none.
 using TEdit = std::function<std::vector<TBindingContent>(const TBindingContent&)>;
@@ -46,8 +52,7 @@ bool EditFirst(const TBindingContent& group, std::string_view localName, const T
     } else if (item.IsGroup()) {
       std::vector<TBindingContent> inner;
       done = EditFirst(item, localName, edit, inner);
-      items.push_back(item.Kind() == TKind::Sequence ? xml::Sequence(std::move(inner))
-                                                     : xml::Choice(std::move(inner)));
+      items.push_back(Regrouped(item, std::move(inner)));
     } else if (LocalName(item.Name()) == localName) {
       for (TBindingContent& part : edit(item)) items.push_back(std::move(part));
       done = true;
@@ -64,8 +69,7 @@ TContentPatch EditOf(std::string element, TEdit edit) {
     if (!content.IsGroup() || !EditFirst(content, LocalName(element), edit, items)) {
       throw xml::EBindingException(fmt::format("No element \"{}\" to patch", element));
     }
-    return content.Kind() == TKind::Sequence ? xml::Sequence(std::move(items))
-                                             : xml::Choice(std::move(items));
+    return Regrouped(content, std::move(items));
   };
 }
 
@@ -114,6 +118,22 @@ TContentPatch InsertAfter(std::string element, std::vector<TBindingContent> part
 TContentPatch Remove(std::string element) {
   return EditOf(std::move(element),
                 [](const TBindingContent&) { return std::vector<TBindingContent>{}; });
+}
+
+TContentPatch Prepend(std::vector<TBindingContent> parts) {
+  return [parts = std::move(parts)](const TBindingContent& content) {
+    std::vector<TBindingContent> items = parts;
+    items.insert(items.end(), content.Items().begin(), content.Items().end());
+    return Regrouped(content, std::move(items));
+  };
+}
+
+TContentPatch Append(std::vector<TBindingContent> parts) {
+  return [parts = std::move(parts)](const TBindingContent& content) {
+    std::vector<TBindingContent> items = content.Items();
+    items.insert(items.end(), parts.begin(), parts.end());
+    return Regrouped(content, std::move(items));
+  };
 }
 
 TBindingContent Patched(TBindingContent content, std::initializer_list<TContentPatch> patches) {

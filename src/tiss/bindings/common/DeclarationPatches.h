@@ -33,6 +33,9 @@ TContentPatch InsertBefore(std::string element, std::vector<xml::TBindingContent
 TContentPatch InsertAfter(std::string element, std::vector<xml::TBindingContent> parts);
 // The element gone; its siblings keep their order.
 TContentPatch Remove(std::string element);
+// parts put before the first or after the last part of the content's own group.
+TContentPatch Prepend(std::vector<xml::TBindingContent> parts);
+TContentPatch Append(std::vector<xml::TBindingContent> parts);
 
 // content with the patches applied in order.
 xml::TBindingContent Patched(xml::TBindingContent content,

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "tiss/bindings/common/DeclarationPatches.h"
 #include "tiss/bindings/common/GuiaPartBindings.h"
 #include "tiss/bindings/common/MensagemBindings.h"
 #include "tiss/bindings/common/ModelGetters.h"
@@ -75,130 +76,49 @@ namespace v1_00_00 {
 // ---- file root, header, body and epilogue ----
 
 const TXmlBindingDeclaration& TMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TMonitoramento", BindingFactory<TMonitoramentoBinding>,
-      Sequence({ComplexElement("ans:cabecalho", TCabecalhoMonitoramento).Getter("Cabecalho"),
-                InlineGroup("ans:Mensagem", TMensagemMonitoramento),
-                ComplexElement("ans:epilogo", TEpilogo).Getter("Epilogo")}));
+  static const TXmlBindingDeclaration declaration =
+      monitoramento::Monitoramento(TMensagemMonitoramento);
   return declaration;
 }
 
-const TXmlBindingDeclaration& TCabecalhoMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TCabecalhoMonitoramento", BindingFactory<TCabecalhoMonitoramentoBinding>,
-      Sequence({ComplexElement("ans:identificacaoTransacao", TIdentificacaoTransacaoMonitoramento)
-                    .Getter("IdentificacaoTransacao"),
-                SimpleElement("ans:registroANS").Getter("RegistroANS"),
-                SimpleElement("ans:versaoPadrao").Getter("Versao")}));
-  return declaration;
-}
-
-const TXmlBindingDeclaration& TIdentificacaoTransacaoMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TIdentificacaoTransacaoMonitoramento",
-      BindingFactory<TIdentificacaoTransacaoMonitoramentoBinding>,
-      Sequence({SimpleElement("ans:tipoTransacao").Getter("TipoTransacao"),
-                SimpleElement("ans:numeroLote").Getter("NumeroLote"),
-                SimpleElement("ans:competenciaLote").Getter("CompetenciaLote"),
-                SimpleElement("ans:dataRegistroTransacao").Getter("DataRegistroTransacao"),
-                SimpleElement("ans:horaRegistroTransacao").Getter("HoraRegistroTransacao")}));
-  return declaration;
-}
-
-// Of the two directions only the operator's file to ANS is bound.
 const TXmlBindingDeclaration& TMensagemMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TMensagemMonitoramento", nullptr,
-      Choice(
-          {ComplexElement("ans:operadoraParaANS", TOperadoraParaAns).Getter("OperadoraParaAns")}));
+  static const TXmlBindingDeclaration declaration =
+      monitoramento::MensagemMonitoramento(TOperadoraParaAns);
   return declaration;
 }
 
-// Of the operator's records only the guides are bound (not the direct supplies, the other
-// remunerations and the pre-established values).
 const TXmlBindingDeclaration& TOperadoraParaAns() {
-  static const TXmlBindingDeclaration declaration(
-      "TOperadoraParaAns", BindingFactory<TOperadoraParaAnsBinding>,
-      Choice({SimpleElement("ans:semMovimentoInclusao").Getter("SemMovimentoIncluso"),
-              ComplexElementList("ans:guiaMonitoramento", TGuiaMonitoramento)
-                  .Getter("GuiasMonitoramento")}));
-  return declaration;
-}
-
-const TXmlBindingDeclaration& TEpilogo() {
-  static const TXmlBindingDeclaration declaration(
-      "TEpilogo", BindingFactory<TEpilogoBinding>,
-      Sequence({SimpleElement("ans:hash").Getter("Hash")}));
+  static const TXmlBindingDeclaration declaration =
+      monitoramento::OperadoraParaAns(TGuiaMonitoramento);
   return declaration;
 }
 
 // ---- the guide ----
 
-// The guide has no paper indicator: formaEnvio stands in its place.
+// The guide of 3.x as 3.03.03 has it: formaEnvio in the place of the paper indicator, the
+// intermediary operator, the pre-established value and the main SP/SADT guide.
 const TXmlBindingDeclaration& TGuiaMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TGuiaMonitoramento", BindingFactory<TGuiaMonitoramentoBinding>,
-      Sequence({SimpleElement("ans:tipoRegistro").Getter("TipoRegistro"),
-                SimpleElement("ans:versaoTISSPrestador").Getter("VersaoTissPrestador"),
-                SimpleElement("ans:formaEnvio").Getter("FormaEnvio"),
-                ComplexElement("ans:dadosContratadoExecutante", TContratadoExecutanteMonitoramento)
-                    .Getter("ContratadoExecutante"),
-                SimpleElement("ans:registroANSOperadoraIntermediaria")
-                    .Getter("RegistroAnsOperadoraIntermediaria"),
-                SimpleElement("ans:tipoAtendimentoOperadoraIntermediaria")
-                    .Getter("TipoAtendimentoOperadoraIntermediaria"),
-                ComplexElement("ans:dadosBeneficiario", TDadosBeneficiarioMonitoramento)
-                    .Getter("Beneficiario"),
-                SimpleElement("ans:tipoEventoAtencao").Getter("TipoEventoAtencao"),
-                SimpleElement("ans:origemEventoAtencao").Getter("OrigemEventoAtencao"),
-                SimpleElement("ans:numeroGuia_prestador").Getter("NumeroGuiaPrestador"),
-                SimpleElement("ans:numeroGuia_operadora").Getter("NumeroGuiaOperadora"),
-                SimpleElement("ans:identificacaoReembolso").Getter("IdentificacaoReembolso"),
-                SimpleElement("ans:identificacaoValorPreestabelecido")
-                    .Getter("IdentificacaoValorPreestabelecido"),
-                SimpleElement("ans:guiaSolicitacaoInternacao").Getter("GuiaSolicitacaoInternacao"),
-                SimpleElement("ans:dataSolicitacao").Getter("DataSolicitacao"),
-                SimpleElement("ans:numeroGuiaSPSADTPrincipal").Getter("NumeroGuiaSpSadtPrincipal"),
-                SimpleElement("ans:dataAutorizacao").Getter("DataAutorizacao"),
-                SimpleElement("ans:dataRealizacao").Getter("DataRealizacao"),
-                SimpleElement("ans:dataInicialFaturamento").Getter("DataInicialFaturamento"),
-                SimpleElement("ans:dataFimPeriodo").Getter("DataFimPeriodo"),
-                SimpleElement("ans:dataProtocoloCobranca").Getter("DataProtocoloCobranca"),
-                SimpleElement("ans:dataPagamento").Getter("DataPagamento"),
-                SimpleElement("ans:dataProcessamentoGuia").Getter("DataProcessamentoGuia"),
-                SimpleElement("ans:tipoConsulta").Getter("TipoConsulta"),
-                SimpleElement("ans:cboExecutante").Getter("CboExecutante"),
-                SimpleElement("ans:indicacaoRecemNato").Getter("IndicacaoRecemNato"),
-                SimpleElement("ans:indicacaoAcidente").Getter("IndicacaoAcidente"),
-                SimpleElement("ans:caraterAtendimento").Getter("CaraterAtendimento"),
-                SimpleElement("ans:tipoInternacao").Getter("TipoInternacao"),
-                SimpleElement("ans:regimeInternacao").Getter("RegimeInternacao"),
-                InlineGroup("ans:diagnosticosCID10", TDiagnosticosCID10),
-                SimpleElement("ans:tipoAtendimento").Getter("TipoAtendimento"),
-                SimpleElement("ans:tipoFaturamento").Getter("TipoFaturamento"),
-                SimpleElement("ans:diariasAcompanhante").Getter("DiariasAcompanhante"),
-                SimpleElement("ans:diariasUTI").Getter("DiariasUti"),
-                SimpleElement("ans:motivoSaida").Getter("MotivoSaida"),
-                ComplexElement("ans:valoresGuia", TValoresGuiaMonitoramento).Getter("ValoresGuia"),
-                SimpleElementList("ans:declaracaoNascido").Getter("DeclaracaoNascido"),
-                SimpleElementList("ans:declaracaoObito").Getter("DeclaracaoObito"),
-                ComplexElementList("ans:procedimentos", TProcedimentoMonitoramento)
-                    .Getter("Procedimentos")}));
+  static const TXmlBindingDeclaration declaration = Patched(
+      monitoramento::GuiaMonitoramento(TDadosBeneficiarioMonitoramento),
+      {Replace("ans:indicadorEnvioPapel", {SimpleElement("ans:formaEnvio").Getter("FormaEnvio")}),
+       InsertAfter("ans:dadosContratadoExecutante",
+                   {SimpleElement("ans:registroANSOperadoraIntermediaria")
+                        .Getter("RegistroAnsOperadoraIntermediaria"),
+                    SimpleElement("ans:tipoAtendimentoOperadoraIntermediaria")
+                        .Getter("TipoAtendimentoOperadoraIntermediaria")}),
+       InsertAfter("ans:identificacaoReembolso",
+                   {SimpleElement("ans:identificacaoValorPreestabelecido")
+                        .Getter("IdentificacaoValorPreestabelecido")}),
+       InsertAfter(
+           "ans:dataSolicitacao",
+           {SimpleElement("ans:numeroGuiaSPSADTPrincipal").Getter("NumeroGuiaSpSadtPrincipal")}),
+       Rebind("ans:diagnosticosCID10", TDiagnosticosCID10),
+       Rebind("ans:valoresGuia", TValoresGuiaMonitoramento),
+       Rebind("ans:procedimentos", TProcedimentoMonitoramento)});
   return declaration;
 }
 
 // ---- executing provider, beneficiary and diagnoses ----
-
-const TXmlBindingDeclaration& TContratadoExecutanteMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TContratadoExecutanteMonitoramento",
-      BindingFactory<TContratadoExecutanteMonitoramentoBinding>,
-      Sequence({SimpleElement("ans:CNES").Getter("CNES"),
-                SimpleElement("ans:identificadorExecutante").Getter("IdentificadorExecutante"),
-                SimpleElement("ans:codigoCNPJ_CPF").Getter("CodigoCnpjCpf"),
-                SimpleElement("ans:municipioExecutante").Getter("MunicipioExecutante")}));
-  return declaration;
-}
 
 const TXmlBindingDeclaration& TDadosBeneficiarioMonitoramento() {
   static const TXmlBindingDeclaration declaration(
@@ -223,96 +143,36 @@ const TXmlBindingDeclaration& TIdentificacaoBeneficiarioMonitoramento() {
   return declaration;
 }
 
-// The guide has at most one diagnoses element, with up to four codes: the guide's list of
-// diagnoses holds one item per code.
+// The guide has at most one diagnoses element, with up to four codes, spelt diagnosticoCID.
 const TXmlBindingDeclaration& TDiagnosticosCID10() {
-  static const TXmlBindingDeclaration declaration(
-      "TDiagnosticosCID10", nullptr,
-      Sequence(
-          {ComplexElementList("ans:diagnosticoCID", TDiagnosticoCID).Getter("DiagnosticosCid10")}));
-  return declaration;
-}
-
-const TXmlBindingDeclaration& TDiagnosticoCID() {
-  static const TXmlBindingDeclaration declaration("TDiagnosticoCID",
-                                                  BindingFactory<TDiagnosticoCidBinding>);
+  static const TXmlBindingDeclaration declaration = Patched(
+      monitoramento::TDiagnosticosCID10(), {Rename("ans:diagnoticoCID", "ans:diagnosticoCID")});
   return declaration;
 }
 
 // ---- guide values, procedures and package detail ----
 
+// The values with the co-payment.
 const TXmlBindingDeclaration& TValoresGuiaMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TValoresGuiaMonitoramento", BindingFactory<TValoresGuiaMonitoramentoBinding>,
-      Sequence(
-          {SimpleElement("ans:valorTotalInformado").Getter("ValorTotalInformado"),
-           SimpleElement("ans:valorProcessado").Getter("ValorProcessado"),
-           SimpleElement("ans:valorTotalPagoProcedimentos").Getter("ValorTotalPagoProcedimentos"),
-           SimpleElement("ans:valorTotalDiarias").Getter("ValorTotalDiarias"),
-           SimpleElement("ans:valorTotalTaxas").Getter("ValorTotalTaxas"),
-           SimpleElement("ans:valorTotalMateriais").Getter("ValorTotalMateriais"),
-           SimpleElement("ans:valorTotalOPME").Getter("ValorTotalOPME"),
-           SimpleElement("ans:valorTotalMedicamentos").Getter("ValorTotalMedicamentos"),
-           SimpleElement("ans:valorGlosaGuia").Getter("ValorGlosaGuia"),
-           SimpleElement("ans:valorPagoGuia").Getter("ValorPagoGuia"),
-           SimpleElement("ans:valorPagoFornecedores").Getter("ValorPagoFornecedores"),
-           SimpleElement("ans:valorTotalTabelaPropria").Getter("ValorTotalTabelaPropria"),
-           SimpleElement("ans:valorTotalCoParticipacao").Getter("ValorTotalCoParticipacao")}));
+  static const TXmlBindingDeclaration declaration = Patched(
+      monitoramento::TValoresGuiaMonitoramento(),
+      {InsertAfter(
+          "ans:valorTotalTabelaPropria",
+          {SimpleElement("ans:valorTotalCoParticipacao").Getter("ValorTotalCoParticipacao")})});
   return declaration;
 }
 
+// The quantity before the value, the co-payment and the package detail.
 const TXmlBindingDeclaration& TProcedimentoMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TProcedimentoMonitoramento", BindingFactory<TProcedimentoMonitoramentoBinding>,
-      Sequence({ComplexElement("ans:identProcedimento", TIdentificacaoProcedimentoMonitoramento)
-                    .Getter("Identificacao"),
-                ComplexElement("ans:denteRegiao", TDenteRegiaoMonitoramento).Getter("DenteRegiao"),
-                SimpleElement("ans:denteFace").Getter("DenteFace"),
-                SimpleElement("ans:quantidadeInformada").Getter("QuantidadeInformada"),
-                SimpleElement("ans:valorInformado").Getter("ValorInformado"),
-                SimpleElement("ans:quantidadePaga").Getter("QuantidadePaga"),
-                SimpleElement("ans:valorPagoProc").Getter("ValorPagoProc"),
-                SimpleElement("ans:valorPagoFornecedor").Getter("ValorPagoFornecedor"),
-                SimpleElement("ans:CNPJFornecedor").Getter("CNPJFornecedor"),
-                SimpleElement("ans:valorCoParticipacao").Getter("ValorCoParticipacao"),
-                ComplexElementList("ans:detalhePacote", TDetalhePacoteMonitoramento)
-                    .Getter("DetalhePacote")}));
-  return declaration;
-}
-
-// "Procedimento" is written with a capital letter in the schema.
-const TXmlBindingDeclaration& TIdentificacaoProcedimentoMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TIdentificacaoProcedimentoMonitoramento",
-      BindingFactory<TIdentificacaoProcedimentoMonitoramentoBinding>,
-      Sequence({SimpleElement("ans:codigoTabela").Getter("CodigoTabela"),
-                ComplexElement("ans:Procedimento", TCodigoProcedimentoMonitoramento)
-                    .Getter("Procedimento")}));
-  return declaration;
-}
-
-const TXmlBindingDeclaration& TCodigoProcedimentoMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TCodigoProcedimentoMonitoramento", BindingFactory<TCodigoProcedimentoMonitoramentoBinding>,
-      Choice({SimpleElement("ans:grupoProcedimento").Getter("GrupoProcedimento"),
-              SimpleElement("ans:codigoProcedimento").Getter("CodigoProcedimento")}));
-  return declaration;
-}
-
-const TXmlBindingDeclaration& TDenteRegiaoMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TDenteRegiaoMonitoramento", BindingFactory<TDenteRegiaoBinding>,
-      Choice({SimpleElement("ans:codDente").Getter("CodigoDente"),
-              SimpleElement("ans:codRegiao").Getter("CodigoRegiao")}));
-  return declaration;
-}
-
-const TXmlBindingDeclaration& TDetalhePacoteMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TDetalhePacoteMonitoramento", BindingFactory<TDetalhePacoteMonitoramentoBinding>,
-      Sequence({SimpleElement("ans:codigoTabela").Getter("CodigoTabela"),
-                SimpleElement("ans:codigoProcedimento").Getter("CodigoProcedimento"),
-                SimpleElement("ans:quantidade").Getter("Quantidade")}));
+  static const TXmlBindingDeclaration declaration =
+      Patched(monitoramento::TProcedimentoMonitoramento(),
+              {Remove("ans:valorInformado"),
+               InsertAfter("ans:quantidadeInformada",
+                           {SimpleElement("ans:valorInformado").Getter("ValorInformado")}),
+               InsertAfter("ans:CNPJFornecedor",
+                           {SimpleElement("ans:valorCoParticipacao").Getter("ValorCoParticipacao"),
+                            ComplexElementList("ans:detalhePacote", TDetalhePacoteMonitoramento)
+                                .Getter("DetalhePacote")})});
   return declaration;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tiss/bindings/common/MonitoramentoDeclarations.h"
+#include "tiss/bindings/common/PartDeclarations.h"
 #include "tiss/model/TissBindingBase.h"
 #include "xml/XmlBinding.h"
 
@@ -20,27 +22,27 @@ const TArquivoTissClass& TArquivoTissV1_00_00();
 
 // File root, header, body and epilogue.
 const TXmlBindingDeclaration& TMonitoramento();
-const TXmlBindingDeclaration& TCabecalhoMonitoramento();
-const TXmlBindingDeclaration& TIdentificacaoTransacaoMonitoramento();
+using monitoramento::TCabecalhoMonitoramento;
+using monitoramento::TIdentificacaoTransacaoMonitoramento;
 // The body element "Mensagem": a level of the file that the model does not have.
 const TXmlBindingDeclaration& TMensagemMonitoramento();
 const TXmlBindingDeclaration& TOperadoraParaAns();
-const TXmlBindingDeclaration& TEpilogo();
+using binding::TEpilogo;
 
 // The guide and its parts.
 const TXmlBindingDeclaration& TGuiaMonitoramento();
-const TXmlBindingDeclaration& TContratadoExecutanteMonitoramento();
+using monitoramento::TContratadoExecutanteMonitoramento;
 const TXmlBindingDeclaration& TDadosBeneficiarioMonitoramento();
 const TXmlBindingDeclaration& TIdentificacaoBeneficiarioMonitoramento();
 // The diagnoses element (one, holding up to four codes) and each of its codes.
 const TXmlBindingDeclaration& TDiagnosticosCID10();
-const TXmlBindingDeclaration& TDiagnosticoCID();
+using monitoramento::TDiagnosticoCID;
 const TXmlBindingDeclaration& TValoresGuiaMonitoramento();
 const TXmlBindingDeclaration& TProcedimentoMonitoramento();
-const TXmlBindingDeclaration& TIdentificacaoProcedimentoMonitoramento();
-const TXmlBindingDeclaration& TCodigoProcedimentoMonitoramento();
-const TXmlBindingDeclaration& TDenteRegiaoMonitoramento();
-const TXmlBindingDeclaration& TDetalhePacoteMonitoramento();
+using monitoramento::TCodigoProcedimentoMonitoramento;
+using monitoramento::TDenteRegiaoMonitoramento;
+using monitoramento::TDetalhePacoteMonitoramento;
+using monitoramento::TIdentificacaoProcedimentoMonitoramento;
 
 }  // namespace v1_00_00
 

@@ -1,10 +1,6 @@
 #include "tiss/bindings/v3_v4/Monitoramento3x.h"
 
-#include <algorithm>
-#include <initializer_list>
-#include <iterator>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,7 +9,6 @@
 #include "tiss/bindings/common/ModelGetters.h"
 #include "tiss/bindings/common/MonitoramentoBindings.h"
 #include "tiss/bindings/v3_v4/Monitoramento3xBindings.h"
-#include "xml/XmlExceptions.h"
 
 namespace vexa::tiss::binding {
 namespace {
@@ -27,55 +22,6 @@ using xml::SimpleElement;
 using xml::SimpleElementList;
 using xml::TBindingContent;
 
-// Patches for a schema that changed a few of a long sequence's children (see
-// DeclarationPatches.h): the other children keep their declaration and place.
-using TChildren = std::vector<TBindingContent>;
-
-TChildren::iterator DeclaredChild(TChildren& children, std::string_view name) {
-  const auto found =
-      std::find_if(children.begin(), children.end(),
-                   [&](const TBindingContent& child) { return child.Name() == name; });
-  if (found == children.end()) {
-    throw xml::EBindingException("Node \"" + std::string(name) + "\" not registered");
-  }
-  return found;
-}
-
-TBindingContent Regrouped(const TBindingContent& group, TChildren children) {
-  return group.Kind() == TBindingContent::TKind::Choice ? Choice(std::move(children))
-                                                        : Sequence(std::move(children));
-}
-
-// base with each listed element put right after the declared child named first.
-using TInsertedChild = std::pair<std::string_view, TBindingContent>;
-xml::TXmlBindingDeclaration WithInserted(const xml::TXmlBindingDeclaration& base,
-                                         std::initializer_list<TInsertedChild> inserted) {
-  TChildren children = base.ContentList()->Items();
-  for (const auto& [after, element] : inserted) {
-    children.insert(std::next(DeclaredChild(children, after)), element);
-  }
-  return WithContent(base, Regrouped(*base.ContentList(), std::move(children)));
-}
-
-// base with its declared child name replaced by element, at the same place.
-xml::TXmlBindingDeclaration WithReplaced(const xml::TXmlBindingDeclaration& base,
-                                         std::string_view name, TBindingContent element) {
-  TChildren children = base.ContentList()->Items();
-  *DeclaredChild(children, name) = std::move(element);
-  return WithContent(base, Regrouped(*base.ContentList(), std::move(children)));
-}
-
-// base with its declared child name moved to right after the child after.
-xml::TXmlBindingDeclaration WithMoved(const xml::TXmlBindingDeclaration& base,
-                                      std::string_view name, std::string_view after) {
-  TChildren children = base.ContentList()->Items();
-  const auto moved = DeclaredChild(children, name);
-  TBindingContent element = std::move(*moved);
-  children.erase(moved);
-  children.insert(std::next(DeclaredChild(children, after)), std::move(element));
-  return WithContent(base, Regrouped(*base.ContentList(), std::move(children)));
-}
-
 }  // namespace
 
 // ---- 3.01.00 ----
@@ -83,107 +29,26 @@ xml::TXmlBindingDeclaration WithMoved(const xml::TXmlBindingDeclaration& base,
 namespace v3_01_00 {
 
 const TXmlBindingDeclaration& TMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TMonitoramento", BindingFactory<TMonitoramentoBinding>,
-      Sequence({ComplexElement("ans:cabecalho", TCabecalhoMonitoramento).Getter("Cabecalho"),
-                InlineGroup("ans:Mensagem", TMensagemMonitoramento),
-                ComplexElement("ans:epilogo", v3_01_00::TEpilogo).Getter("Epilogo")}));
+  static const TXmlBindingDeclaration declaration =
+      monitoramento::Monitoramento(TMensagemMonitoramento);
   return declaration;
 }
 
-const TXmlBindingDeclaration& TCabecalhoMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TCabecalhoMonitoramento", BindingFactory<TCabecalhoMonitoramentoBinding>,
-      Sequence({ComplexElement("ans:identificacaoTransacao", TIdentificacaoTransacaoMonitoramento)
-                    .Getter("IdentificacaoTransacao"),
-                SimpleElement("ans:registroANS").Getter("RegistroANS"),
-                SimpleElement("ans:versaoPadrao").Getter("Versao")}));
-  return declaration;
-}
-
-const TXmlBindingDeclaration& TIdentificacaoTransacaoMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TIdentificacaoTransacaoMonitoramento",
-      BindingFactory<TIdentificacaoTransacaoMonitoramentoBinding>,
-      Sequence({SimpleElement("ans:tipoTransacao").Getter("TipoTransacao"),
-                SimpleElement("ans:numeroLote").Getter("NumeroLote"),
-                SimpleElement("ans:competenciaLote").Getter("CompetenciaLote"),
-                SimpleElement("ans:dataRegistroTransacao").Getter("DataRegistroTransacao"),
-                SimpleElement("ans:horaRegistroTransacao").Getter("HoraRegistroTransacao")}));
-  return declaration;
-}
-
-// Of the two directions only the operator's file to ANS is bound.
 const TXmlBindingDeclaration& TMensagemMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TMensagemMonitoramento", nullptr,
-      Choice(
-          {ComplexElement("ans:operadoraParaANS", TOperadoraParaAns).Getter("OperadoraParaAns")}));
+  static const TXmlBindingDeclaration declaration =
+      monitoramento::MensagemMonitoramento(TOperadoraParaAns);
   return declaration;
 }
 
 const TXmlBindingDeclaration& TOperadoraParaAns() {
-  static const TXmlBindingDeclaration declaration(
-      "TOperadoraParaAns", BindingFactory<TOperadoraParaAnsBinding>,
-      Choice({SimpleElement("ans:semMovimentoInclusao").Getter("SemMovimentoIncluso"),
-              ComplexElementList("ans:guiaMonitoramento", TGuiaMonitoramento)
-                  .Getter("GuiasMonitoramento")}));
+  static const TXmlBindingDeclaration declaration =
+      monitoramento::OperadoraParaAns(TGuiaMonitoramento);
   return declaration;
 }
 
 const TXmlBindingDeclaration& TGuiaMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TGuiaMonitoramento", BindingFactory<TGuiaMonitoramentoBinding>,
-      Sequence({SimpleElement("ans:tipoRegistro").Getter("TipoRegistro"),
-                SimpleElement("ans:versaoTISSPrestador").Getter("VersaoTissPrestador"),
-                SimpleElement("ans:indicadorEnvioPapel").Getter("IndicadorEnvioPapel"),
-                ComplexElement("ans:dadosContratadoExecutante", TContratadoExecutanteMonitoramento)
-                    .Getter("ContratadoExecutante"),
-                ComplexElement("ans:dadosBeneficiario", TDadosBeneficiarioMonitoramento)
-                    .Getter("Beneficiario"),
-                SimpleElement("ans:tipoEventoAtencao").Getter("TipoEventoAtencao"),
-                SimpleElement("ans:origemEventoAtencao").Getter("OrigemEventoAtencao"),
-                SimpleElement("ans:numeroGuia_prestador").Getter("NumeroGuiaPrestador"),
-                SimpleElement("ans:numeroGuia_operadora").Getter("NumeroGuiaOperadora"),
-                SimpleElement("ans:identificacaoReembolso").Getter("IdentificacaoReembolso"),
-                SimpleElement("ans:guiaSolicitacaoInternacao").Getter("GuiaSolicitacaoInternacao"),
-                SimpleElement("ans:dataSolicitacao").Getter("DataSolicitacao"),
-                SimpleElement("ans:dataAutorizacao").Getter("DataAutorizacao"),
-                SimpleElement("ans:dataRealizacao").Getter("DataRealizacao"),
-                SimpleElement("ans:dataInicialFaturamento").Getter("DataInicialFaturamento"),
-                SimpleElement("ans:dataFimPeriodo").Getter("DataFimPeriodo"),
-                SimpleElement("ans:dataProtocoloCobranca").Getter("DataProtocoloCobranca"),
-                SimpleElement("ans:dataPagamento").Getter("DataPagamento"),
-                SimpleElement("ans:dataProcessamentoGuia").Getter("DataProcessamentoGuia"),
-                SimpleElement("ans:tipoConsulta").Getter("TipoConsulta"),
-                SimpleElement("ans:cboExecutante").Getter("CboExecutante"),
-                SimpleElement("ans:indicacaoRecemNato").Getter("IndicacaoRecemNato"),
-                SimpleElement("ans:indicacaoAcidente").Getter("IndicacaoAcidente"),
-                SimpleElement("ans:caraterAtendimento").Getter("CaraterAtendimento"),
-                SimpleElement("ans:tipoInternacao").Getter("TipoInternacao"),
-                SimpleElement("ans:regimeInternacao").Getter("RegimeInternacao"),
-                InlineGroup("ans:diagnosticosCID10", TDiagnosticosCID10),
-                SimpleElement("ans:tipoAtendimento").Getter("TipoAtendimento"),
-                SimpleElement("ans:tipoFaturamento").Getter("TipoFaturamento"),
-                SimpleElement("ans:diariasAcompanhante").Getter("DiariasAcompanhante"),
-                SimpleElement("ans:diariasUTI").Getter("DiariasUti"),
-                SimpleElement("ans:motivoSaida").Getter("MotivoSaida"),
-                ComplexElement("ans:valoresGuia", TValoresGuiaMonitoramento).Getter("ValoresGuia"),
-                SimpleElementList("ans:declaracaoNascido").Getter("DeclaracaoNascido"),
-                SimpleElementList("ans:declaracaoObito").Getter("DeclaracaoObito"),
-                ComplexElementList("ans:procedimentos", TProcedimentoMonitoramento)
-                    .Getter("Procedimentos")}));
-  return declaration;
-}
-
-const TXmlBindingDeclaration& TContratadoExecutanteMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TContratadoExecutanteMonitoramento",
-      BindingFactory<TContratadoExecutanteMonitoramentoBinding>,
-      Sequence({SimpleElement("ans:CNES").Getter("CNES"),
-                SimpleElement("ans:identificadorExecutante").Getter("IdentificadorExecutante"),
-                SimpleElement("ans:codigoCNPJ_CPF").Getter("CodigoCnpjCpf"),
-                SimpleElement("ans:municipioExecutante").Getter("MunicipioExecutante")}));
+  static const TXmlBindingDeclaration declaration =
+      monitoramento::GuiaMonitoramento(TDadosBeneficiarioMonitoramento);
   return declaration;
 }
 
@@ -212,84 +77,6 @@ const TXmlBindingDeclaration& TDadosSemCartaoMonitoramento() {
       Sequence({SimpleElement("ans:sexo").Getter("Sexo"),
                 SimpleElement("ans:dataNascimento").Getter("DataNascimento"),
                 SimpleElement("ans:municipioResidencia").Getter("MunicipioResidencia")}));
-  return declaration;
-}
-
-// The guide has at most one diagnoses element, with up to four codes: the guide's list of
-// diagnoses holds one item per code.
-const TXmlBindingDeclaration& TDiagnosticosCID10() {
-  static const TXmlBindingDeclaration declaration(
-      "TDiagnosticosCID10", nullptr,
-      Sequence(
-          {ComplexElementList("ans:diagnoticoCID", TDiagnosticoCID).Getter("DiagnosticosCid10")}));
-  return declaration;
-}
-
-const TXmlBindingDeclaration& TDiagnosticoCID() {
-  static const TXmlBindingDeclaration declaration("TDiagnosticoCID",
-                                                  BindingFactory<TDiagnosticoCidBinding>);
-  return declaration;
-}
-
-const TXmlBindingDeclaration& TValoresGuiaMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TValoresGuiaMonitoramento", BindingFactory<TValoresGuiaMonitoramentoBinding>,
-      Sequence(
-          {SimpleElement("ans:valorTotalInformado").Getter("ValorTotalInformado"),
-           SimpleElement("ans:valorProcessado").Getter("ValorProcessado"),
-           SimpleElement("ans:valorTotalPagoProcedimentos").Getter("ValorTotalPagoProcedimentos"),
-           SimpleElement("ans:valorTotalDiarias").Getter("ValorTotalDiarias"),
-           SimpleElement("ans:valorTotalTaxas").Getter("ValorTotalTaxas"),
-           SimpleElement("ans:valorTotalMateriais").Getter("ValorTotalMateriais"),
-           SimpleElement("ans:valorTotalOPME").Getter("ValorTotalOPME"),
-           SimpleElement("ans:valorTotalMedicamentos").Getter("ValorTotalMedicamentos"),
-           SimpleElement("ans:valorGlosaGuia").Getter("ValorGlosaGuia"),
-           SimpleElement("ans:valorPagoGuia").Getter("ValorPagoGuia"),
-           SimpleElement("ans:valorPagoFornecedores").Getter("ValorPagoFornecedores"),
-           SimpleElement("ans:valorTotalTabelaPropria").Getter("ValorTotalTabelaPropria")}));
-  return declaration;
-}
-
-const TXmlBindingDeclaration& TProcedimentoMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TProcedimentoMonitoramento", BindingFactory<TProcedimentoMonitoramentoBinding>,
-      Sequence({ComplexElement("ans:identProcedimento", TIdentificacaoProcedimentoMonitoramento)
-                    .Getter("Identificacao"),
-                ComplexElement("ans:denteRegiao", TDenteRegiaoMonitoramento).Getter("DenteRegiao"),
-                SimpleElement("ans:denteFace").Getter("DenteFace"),
-                SimpleElement("ans:valorInformado").Getter("ValorInformado"),
-                SimpleElement("ans:quantidadeInformada").Getter("QuantidadeInformada"),
-                SimpleElement("ans:quantidadePaga").Getter("QuantidadePaga"),
-                SimpleElement("ans:valorPagoProc").Getter("ValorPagoProc"),
-                SimpleElement("ans:valorPagoFornecedor").Getter("ValorPagoFornecedor"),
-                SimpleElement("ans:CNPJFornecedor").Getter("CNPJFornecedor")}));
-  return declaration;
-}
-
-// "Procedimento" is written with a capital letter in the schema.
-const TXmlBindingDeclaration& TIdentificacaoProcedimentoMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TIdentificacaoProcedimentoMonitoramento",
-      BindingFactory<TIdentificacaoProcedimentoMonitoramentoBinding>,
-      Sequence({SimpleElement("ans:codigoTabela").Getter("CodigoTabela"),
-                ComplexElement("ans:Procedimento", TCodigoProcedimentoMonitoramento)
-                    .Getter("Procedimento")}));
-  return declaration;
-}
-
-const TXmlBindingDeclaration& TCodigoProcedimentoMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TCodigoProcedimentoMonitoramento", BindingFactory<TCodigoProcedimentoMonitoramentoBinding>,
-      Choice({SimpleElement("ans:grupoProcedimento").Getter("GrupoProcedimento"),
-              SimpleElement("ans:codigoProcedimento").Getter("CodigoProcedimento")}));
-  return declaration;
-}
-
-const TXmlBindingDeclaration& TDenteRegiaoMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TDenteRegiaoMonitoramento", BindingFactory<TDenteRegiaoBinding>,
-      Choice({SimpleElement("ans:codDente").Getter("CodigoDente"),
-              SimpleElement("ans:codRegiao").Getter("CodigoRegiao")}));
   return declaration;
 }
 
@@ -324,20 +111,14 @@ const TXmlBindingDeclaration& TGuiaMonitoramento() {
 }
 
 const TXmlBindingDeclaration& TProcedimentoMonitoramento() {
-  static const TXmlBindingDeclaration declaration = WithInserted(
-      WithMoved(v3_01_00::TProcedimentoMonitoramento(), "ans:valorInformado",
-                "ans:quantidadeInformada"),
-      {{"ans:CNPJFornecedor", ComplexElementList("ans:detalhePacote", TDetalhePacoteMonitoramento)
-                                  .Getter("DetalhePacote")}});
-  return declaration;
-}
-
-const TXmlBindingDeclaration& TDetalhePacoteMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TDetalhePacoteMonitoramento", BindingFactory<TDetalhePacoteMonitoramentoBinding>,
-      Sequence({SimpleElement("ans:codigoTabela").Getter("CodigoTabela"),
-                SimpleElement("ans:codigoProcedimento").Getter("CodigoProcedimento"),
-                SimpleElement("ans:quantidade").Getter("Quantidade")}));
+  static const TXmlBindingDeclaration declaration =
+      Patched(v3_01_00::TProcedimentoMonitoramento(),
+              {Remove("ans:valorInformado"),
+               InsertAfter("ans:quantidadeInformada",
+                           {SimpleElement("ans:valorInformado").Getter("ValorInformado")}),
+               InsertAfter("ans:CNPJFornecedor",
+                           {ComplexElementList("ans:detalhePacote", TDetalhePacoteMonitoramento)
+                                .Getter("DetalhePacote")})});
   return declaration;
 }
 
@@ -376,44 +157,45 @@ const TXmlBindingDeclaration& TOperadoraParaAns() {
 }
 
 const TXmlBindingDeclaration& TGuiaMonitoramento() {
-  static const TXmlBindingDeclaration declaration = Rebound(
-      WithInserted(
-          WithReplaced(v3_02_02::TGuiaMonitoramento(), "ans:indicadorEnvioPapel",
-                       SimpleElement("ans:formaEnvio").Getter("FormaEnvio")),
-          {{"ans:dadosContratadoExecutante", SimpleElement("ans:registroANSOperadoraIntermediaria")
-                                                 .Getter("RegistroAnsOperadoraIntermediaria")},
-           {"ans:identificacaoReembolso", SimpleElement("ans:identificacaoValorPreestabelecido")
-                                              .Getter("IdentificacaoValorPreestabelecido")},
-           {"ans:guiaSolicitacaoInternacao",
-            SimpleElement("ans:numeroGuiaSPSADTPrincipal").Getter("NumeroGuiaSpSadtPrincipal")}}),
-      {{"ans:diagnosticosCID10", TDiagnosticosCID10},
-       {"ans:valoresGuia", TValoresGuiaMonitoramento},
-       {"ans:procedimentos", TProcedimentoMonitoramento}});
+  static const TXmlBindingDeclaration declaration = Patched(
+      v3_02_02::TGuiaMonitoramento(),
+      {Replace("ans:indicadorEnvioPapel", {SimpleElement("ans:formaEnvio").Getter("FormaEnvio")}),
+       InsertAfter("ans:dadosContratadoExecutante",
+                   {SimpleElement("ans:registroANSOperadoraIntermediaria")
+                        .Getter("RegistroAnsOperadoraIntermediaria")}),
+       InsertAfter("ans:identificacaoReembolso",
+                   {SimpleElement("ans:identificacaoValorPreestabelecido")
+                        .Getter("IdentificacaoValorPreestabelecido")}),
+       InsertAfter(
+           "ans:guiaSolicitacaoInternacao",
+           {SimpleElement("ans:numeroGuiaSPSADTPrincipal").Getter("NumeroGuiaSpSadtPrincipal")}),
+       Rebind("ans:diagnosticosCID10", TDiagnosticosCID10),
+       Rebind("ans:valoresGuia", TValoresGuiaMonitoramento),
+       Rebind("ans:procedimentos", TProcedimentoMonitoramento)});
   return declaration;
 }
 
 // The code element is spelt diagnosticoCID from this version on.
 const TXmlBindingDeclaration& TDiagnosticosCID10() {
   static const TXmlBindingDeclaration declaration =
-      WithContent(v3_02_02::TDiagnosticosCID10(),
-                  Sequence({ComplexElementList("ans:diagnosticoCID", v3_02_02::TDiagnosticoCID)
-                                .Getter("DiagnosticosCid10")}));
+      Patched(v3_02_02::TDiagnosticosCID10(), {Rename("ans:diagnoticoCID", "ans:diagnosticoCID")});
   return declaration;
 }
 
 const TXmlBindingDeclaration& TValoresGuiaMonitoramento() {
-  static const TXmlBindingDeclaration declaration = WithInserted(
+  static const TXmlBindingDeclaration declaration = Patched(
       v3_02_02::TValoresGuiaMonitoramento(),
-      {{"ans:valorTotalTabelaPropria",
-        SimpleElement("ans:valorTotalCoParticipacao").Getter("ValorTotalCoParticipacao")}});
+      {InsertAfter(
+          "ans:valorTotalTabelaPropria",
+          {SimpleElement("ans:valorTotalCoParticipacao").Getter("ValorTotalCoParticipacao")})});
   return declaration;
 }
 
 const TXmlBindingDeclaration& TProcedimentoMonitoramento() {
-  static const TXmlBindingDeclaration declaration =
-      WithInserted(v3_02_02::TProcedimentoMonitoramento(),
-                   {{"ans:CNPJFornecedor",
-                     SimpleElement("ans:valorCoParticipacao").Getter("ValorCoParticipacao")}});
+  static const TXmlBindingDeclaration declaration = Patched(
+      v3_02_02::TProcedimentoMonitoramento(),
+      {InsertAfter("ans:CNPJFornecedor",
+                   {SimpleElement("ans:valorCoParticipacao").Getter("ValorCoParticipacao")})});
   return declaration;
 }
 
@@ -442,8 +224,12 @@ const TXmlBindingDeclaration& TOperadoraParaAns() {
 }
 
 const TXmlBindingDeclaration& TGuiaMonitoramento() {
-  static const TXmlBindingDeclaration declaration = WithMoved(
-      v3_03_00::TGuiaMonitoramento(), "ans:numeroGuiaSPSADTPrincipal", "ans:dataSolicitacao");
+  static const TXmlBindingDeclaration declaration = Patched(
+      v3_03_00::TGuiaMonitoramento(),
+      {Remove("ans:numeroGuiaSPSADTPrincipal"),
+       InsertAfter(
+           "ans:dataSolicitacao",
+           {SimpleElement("ans:numeroGuiaSPSADTPrincipal").Getter("NumeroGuiaSpSadtPrincipal")})});
   return declaration;
 }
 
@@ -472,10 +258,11 @@ const TXmlBindingDeclaration& TOperadoraParaAns() {
 }
 
 const TXmlBindingDeclaration& TGuiaMonitoramento() {
-  static const TXmlBindingDeclaration declaration = WithInserted(
-      v3_03_02::TGuiaMonitoramento(), {{"ans:registroANSOperadoraIntermediaria",
-                                        SimpleElement("ans:tipoAtendimentoOperadoraIntermediaria")
-                                            .Getter("TipoAtendimentoOperadoraIntermediaria")}});
+  static const TXmlBindingDeclaration declaration =
+      Patched(v3_03_02::TGuiaMonitoramento(),
+              {InsertAfter("ans:registroANSOperadoraIntermediaria",
+                           {SimpleElement("ans:tipoAtendimentoOperadoraIntermediaria")
+                                .Getter("TipoAtendimentoOperadoraIntermediaria")})});
   return declaration;
 }
 

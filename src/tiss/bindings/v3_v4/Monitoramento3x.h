@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tiss/bindings/common/MonitoramentoDeclarations.h"
 #include "tiss/bindings/v3_v4/TissV3_03_03.h"
 #include "xml/XmlBinding.h"
 
@@ -7,7 +8,8 @@
 // quality-monitoring files, beside the message classes of the same version namespaces (see
 // TissV3_00_01.h for how a version takes the classes of the one before it). The records are
 // read by the implementations shared with the monitoring versions 1.xx
-// (monitoring/MonitoramentoBindings.h); these are their declarations.
+// (common/MonitoramentoBindings.h); these are their declarations, many of them shared with the
+// versions 1.xx (common/MonitoramentoDeclarations.h).
 //
 // The declarations follow each version's monitoring schema: an element that a version's schema
 // lacks is not declared, so its getter gives a value that never has a node and that cannot be
@@ -16,30 +18,28 @@ namespace vexa::tiss::binding {
 
 namespace v3_01_00 {
 
-// File root, header, body.
+// File root and body; the header and most of the guide's parts are those that the monitoring
+// standard 1.xx shares (common/MonitoramentoDeclarations.h).
 const TXmlBindingDeclaration& TMonitoramento();
-const TXmlBindingDeclaration& TCabecalhoMonitoramento();
-const TXmlBindingDeclaration& TIdentificacaoTransacaoMonitoramento();
+using monitoramento::TCabecalhoMonitoramento;
+using monitoramento::TIdentificacaoTransacaoMonitoramento;
 // The body element "Mensagem": a level of the file that the model does not have.
 const TXmlBindingDeclaration& TMensagemMonitoramento();
 const TXmlBindingDeclaration& TOperadoraParaAns();
 
 // The guide and its parts. The guide sends its paper indicator (indicadorEnvioPapel).
 const TXmlBindingDeclaration& TGuiaMonitoramento();
-const TXmlBindingDeclaration& TContratadoExecutanteMonitoramento();
+using monitoramento::TContratadoExecutanteMonitoramento;
 const TXmlBindingDeclaration& TDadosBeneficiarioMonitoramento();
 const TXmlBindingDeclaration& TIdentificacaoBeneficiarioMonitoramento();
 const TXmlBindingDeclaration& TDadosSemCartaoMonitoramento();
-// The diagnoses element (one, holding up to four codes, spelt diagnoticoCID) and each code.
-const TXmlBindingDeclaration& TDiagnosticosCID10();
-const TXmlBindingDeclaration& TDiagnosticoCID();
-// Twelve values, without the co-payment.
-const TXmlBindingDeclaration& TValoresGuiaMonitoramento();
-// The value before the quantity, no co-payment and no package detail.
-const TXmlBindingDeclaration& TProcedimentoMonitoramento();
-const TXmlBindingDeclaration& TIdentificacaoProcedimentoMonitoramento();
-const TXmlBindingDeclaration& TCodigoProcedimentoMonitoramento();
-const TXmlBindingDeclaration& TDenteRegiaoMonitoramento();
+using monitoramento::TCodigoProcedimentoMonitoramento;
+using monitoramento::TDenteRegiaoMonitoramento;
+using monitoramento::TDiagnosticoCID;
+using monitoramento::TDiagnosticosCID10;
+using monitoramento::TIdentificacaoProcedimentoMonitoramento;
+using monitoramento::TProcedimentoMonitoramento;
+using monitoramento::TValoresGuiaMonitoramento;
 
 }  // namespace v3_01_00
 
@@ -52,7 +52,7 @@ const TXmlBindingDeclaration& TMensagemMonitoramento();
 const TXmlBindingDeclaration& TOperadoraParaAns();
 const TXmlBindingDeclaration& TGuiaMonitoramento();
 const TXmlBindingDeclaration& TProcedimentoMonitoramento();
-const TXmlBindingDeclaration& TDetalhePacoteMonitoramento();
+using monitoramento::TDetalhePacoteMonitoramento;
 
 }  // namespace v3_02_00
 

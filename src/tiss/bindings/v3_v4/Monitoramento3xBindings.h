@@ -5,7 +5,7 @@
 
 // The root of a quality-monitoring file (TISS 3.03.00 to 3.03.03). The records of a monitoring
 // file are read by the implementations shared with the monitoring versions
-// (monitoring/MonitoramentoBindings.h).
+// (common/MonitoramentoBindings.h).
 namespace vexa::tiss::binding {
 
 // Only the epilogue is read: the header goes through the header readers, and the message part,

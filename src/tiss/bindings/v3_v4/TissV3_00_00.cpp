@@ -7,6 +7,7 @@
 
 #include "tiss/bindings/common/MensagemBindings.h"
 #include "tiss/bindings/common/ModelGetters.h"
+#include "tiss/bindings/common/PartDeclarations.h"
 #include "tiss/bindings/v3_v4/GuiaBindings.h"
 
 namespace vexa::tiss::binding::v3_00_00 {
@@ -160,13 +161,6 @@ const TXmlBindingDeclaration& TGuiasTiss() {
               ComplexElementList("ans:guiaHonorarioIndividual", TGuiaHonorarios)
                   .Getter("GuiasHonorarios"),
               ComplexElementList("ans:guiaOdonto", TGuiaOdonto).Getter("GuiasOdonto")}));
-  return declaration;
-}
-
-const TXmlBindingDeclaration& TEpilogo() {
-  static const TXmlBindingDeclaration declaration(
-      "TEpilogo", BindingFactory<TEpilogoBinding>,
-      Sequence({SimpleElement("ans:hash").Getter("Hash")}));
   return declaration;
 }
 
@@ -681,14 +675,6 @@ const TXmlBindingDeclaration& TProcedimentoOdonto() {
                 SimpleElement("ans:valorFranquia").Getter("ValorFanquia"),
                 SimpleElement("ans:autorizado").Getter("Autorizado"),
                 SimpleElement("ans:dataRealizacao").Getter("DataRealizacao")}));
-  return declaration;
-}
-
-const TXmlBindingDeclaration& TDenteRegiao() {
-  static const TXmlBindingDeclaration declaration(
-      "TDenteRegiao", BindingFactory<TDenteRegiaoBinding>,
-      Choice({SimpleElement("ans:codDente").Getter("CodigoDente"),
-              SimpleElement("ans:codRegiao").Getter("CodigoRegiao")}));
   return declaration;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tiss/bindings/common/PartDeclarations.h"
 #include "tiss/model/TissBindingBase.h"
 #include "xml/XmlBinding.h"
 
@@ -24,7 +25,7 @@ const TXmlBindingDeclaration& TPrestadorParaOperadora();
 const TXmlBindingDeclaration& TOperadoraParaPrestador();
 const TXmlBindingDeclaration& TLoteGuias();
 const TXmlBindingDeclaration& TGuiasTiss();
-const TXmlBindingDeclaration& TEpilogo();
+using binding::TEpilogo;
 
 // The five guides.
 const TXmlBindingDeclaration& TGuiaConsulta();
@@ -82,7 +83,6 @@ const TXmlBindingDeclaration& TValorTotal();
 // Dental parts.
 const TXmlBindingDeclaration& TDadosProfissionaisResponsaveis();
 const TXmlBindingDeclaration& TProcedimentoOdonto();
-const TXmlBindingDeclaration& TDenteRegiao();
 const TXmlBindingDeclaration& TSituacaoInicialOdonto();
 const TXmlBindingDeclaration& TCtSituacaoInicialOdonto();
 const TXmlBindingDeclaration& TSituacaoClinicaOdonto();

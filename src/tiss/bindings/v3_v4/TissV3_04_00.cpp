@@ -1,28 +1,12 @@
 #include "tiss/bindings/v3_v4/TissV3_04_00.h"
 
-#include <iterator>
-#include <utility>
-#include <vector>
-
 #include "tiss/bindings/common/DeclarationPatches.h"
 
 namespace vexa::tiss::binding::v3_04_00 {
 namespace {
 
-using xml::Sequence;
 using xml::SimpleElement;
 using xml::TBindingContent;
-
-// base, whose content is a sequence, with first before its parts and last after them.
-TXmlBindingDeclaration Extended(const TXmlBindingDeclaration& base,
-                                std::vector<TBindingContent> first,
-                                std::vector<TBindingContent> last = {}) {
-  const std::vector<TBindingContent>& parts = base.ContentList()->Items();
-  first.insert(first.end(), parts.begin(), parts.end());
-  first.insert(first.end(), std::make_move_iterator(last.begin()),
-               std::make_move_iterator(last.end()));
-  return WithContent(base, Sequence(std::move(first)));
-}
 
 TBindingContent SequencialItem() {
   return SimpleElement("ans:sequencialItem").Getter("SequencialItem");
@@ -127,33 +111,33 @@ const TXmlBindingDeclaration& TOutrasDespesas() {
 
 const TXmlBindingDeclaration& TProcedimento() {
   static const TXmlBindingDeclaration declaration =
-      Extended(v3_03_03::TProcedimento(), {SequencialItem()});
+      Patched(v3_03_03::TProcedimento(), {Prepend({SequencialItem()})});
   return declaration;
 }
 
 const TXmlBindingDeclaration& TProcedimentoInternacao() {
   static const TXmlBindingDeclaration declaration =
-      Extended(v3_03_03::TProcedimentoInternacao(), {SequencialItem()});
+      Patched(v3_03_03::TProcedimentoInternacao(), {Prepend({SequencialItem()})});
   return declaration;
 }
 
 const TXmlBindingDeclaration& TProcedimentoHonorarios() {
   static const TXmlBindingDeclaration declaration =
-      Extended(v3_03_03::TProcedimentoHonorarios(), {SequencialItem()});
+      Patched(v3_03_03::TProcedimentoHonorarios(), {Prepend({SequencialItem()})});
   return declaration;
 }
 
 const TXmlBindingDeclaration& TProcedimentoOdonto() {
   static const TXmlBindingDeclaration declaration =
-      Extended(v3_03_03::TProcedimentoOdonto(), {SequencialItem()});
+      Patched(v3_03_03::TProcedimentoOdonto(), {Prepend({SequencialItem()})});
   return declaration;
 }
 
 // The linked item names the procedure that the expense belongs to.
 const TXmlBindingDeclaration& TDespesa() {
-  static const TXmlBindingDeclaration declaration =
-      Extended(v3_03_03::TDespesa(), {SequencialItem()},
-               {SimpleElement("ans:itemVinculado").Getter("ItemVinculado")});
+  static const TXmlBindingDeclaration declaration = Patched(
+      v3_03_03::TDespesa(), {Prepend({SequencialItem()}),
+                             Append({SimpleElement("ans:itemVinculado").Getter("ItemVinculado")})});
   return declaration;
 }
 

@@ -1,33 +1,11 @@
 #include "tiss/bindings/v3_v4/TissV4_00_00.h"
 
-#include <vector>
-
 #include "tiss/bindings/common/DeclarationPatches.h"
-#include "tiss/bindings/common/GuiaPartBindings.h"
 
 namespace vexa::tiss::binding::v4_00_00 {
 namespace {
 
-using xml::BindingFactory;
-using xml::Choice;
-using xml::ComplexElement;
-using xml::Sequence;
 using xml::SimpleElement;
-using xml::TBindingContent;
-
-// What is left of a beneficiary.
-std::vector<TBindingContent> BeneficiarioParts() {
-  return {SimpleElement("ans:numeroCarteira").Getter("NumeroCarteira"),
-          SimpleElement("ans:atendimentoRN").Getter("AtendimentoRN")};
-}
-
-// The contracted party's identification: one of three codes, with no name beside it.
-TBindingContent ContratadoIdentificacao() {
-  return Choice(
-      {SimpleElement("ans:codigoPrestadorNaOperadora").Getter("CodigoPrestadorNaOperadora"),
-       SimpleElement("ans:cpfContratado").Getter("Cpf"),
-       SimpleElement("ans:cnpjContratado").Getter("Cnpj")});
-}
 
 }  // namespace
 
@@ -114,121 +92,93 @@ const TXmlBindingDeclaration& TGuiaOdonto() {
 
 // ---- beneficiaries ----
 
+// A beneficiary is no longer named; the card of the national health system is gone.
 const TXmlBindingDeclaration& TDadosBeneficiario() {
-  static const TXmlBindingDeclaration declaration("TDadosBeneficiario",
-                                                  BindingFactory<TDadosBeneficiarioBinding<>>,
-                                                  Sequence(BeneficiarioParts()));
+  static const TXmlBindingDeclaration declaration = Patched(
+      v3_05_00::TDadosBeneficiario(), {Remove("ans:nomeBeneficiario"), Remove("ans:numeroCNS")});
   return declaration;
 }
 
 const TXmlBindingDeclaration& TDadosBeneficiarioHonorarios() {
-  static const TXmlBindingDeclaration declaration("TDadosBeneficiarioHonorarios",
-                                                  BindingFactory<TDadosBeneficiarioBinding<>>,
-                                                  Sequence(BeneficiarioParts()));
+  static const TXmlBindingDeclaration declaration =
+      Patched(v3_05_00::TDadosBeneficiarioHonorarios(), {Remove("ans:nomeBeneficiario")});
   return declaration;
 }
 
 // The plan and the company stand in the guide.
 const TXmlBindingDeclaration& TDadosBeneficiarioOdonto() {
-  static const TXmlBindingDeclaration declaration("TDadosBeneficiarioOdonto",
-                                                  BindingFactory<TDadosBeneficiarioOdontoBinding>,
-                                                  Sequence(BeneficiarioParts()));
+  static const TXmlBindingDeclaration declaration =
+      Patched(v3_05_00::TDadosBeneficiarioOdonto(),
+              {Remove("ans:nomeBeneficiario"), Remove("ans:numeroCNS")});
   return declaration;
 }
 
 // ---- requester, contracted parties and professionals ----
 
-// The requester's name stands beside its identification and is read through it.
+// The contracted parties are identified by one of three codes, with no name beside it; the
+// requester's name stands beside its identification and is read through it.
 const TXmlBindingDeclaration& TDadosSolicitante() {
-  static const TXmlBindingDeclaration declaration(
-      "TDadosSolicitante", BindingFactory<TDadosSolicitanteBinding>,
-      Sequence({ComplexElement("ans:contratadoSolicitante", TContratadoSolicitanteDados)
-                    .Getter("ContratadoSolicitante"),
-                SimpleElement("ans:nomeContratadoSolicitante").Getter("ContratadoSolicitante.Nome"),
-                ComplexElement("ans:profissionalSolicitante", v3_05_00::TProfissionalDados)
-                    .Getter("ProfissionalSolicitante")}));
+  static const TXmlBindingDeclaration declaration = Patched(
+      v3_05_00::TDadosSolicitante(),
+      {Rebind("ans:contratadoSolicitante", TContratadoSolicitanteDados),
+       InsertAfter(
+           "ans:contratadoSolicitante",
+           {SimpleElement("ans:nomeContratadoSolicitante").Getter("ContratadoSolicitante.Nome")})});
   return declaration;
 }
 
 const TXmlBindingDeclaration& TContratadoSolicitanteDados() {
-  static const TXmlBindingDeclaration declaration("TContratadoSolicitanteDados",
-                                                  BindingFactory<TContratadoDadosBinding<>>,
-                                                  ContratadoIdentificacao());
+  static const TXmlBindingDeclaration declaration =
+      Patched("TContratadoSolicitanteDados", TContratadoDados(), {});
   return declaration;
 }
 
 const TXmlBindingDeclaration& TContratadoDados() {
-  static const TXmlBindingDeclaration declaration(
-      "TContratadoDados", BindingFactory<TContratadoDadosBinding<>>, ContratadoIdentificacao());
+  static const TXmlBindingDeclaration declaration =
+      Patched(v3_05_00::TContratadoDados(), {Remove("ans:nomeContratado")});
   return declaration;
 }
 
 const TXmlBindingDeclaration& TContratadoExecutanteConsulta() {
-  static const TXmlBindingDeclaration declaration(
-      "TContratadoExecutanteConsulta", BindingFactory<TContratadoExecutanteBinding>,
-      Sequence({Sequence({ContratadoIdentificacao()}), SimpleElement("ans:CNES").Getter("CNES")}));
+  static const TXmlBindingDeclaration declaration =
+      Patched(v3_05_00::TContratadoExecutanteConsulta(), {Remove("ans:nomeContratado")});
   return declaration;
 }
 
 const TXmlBindingDeclaration& TContratadoExecutanteHonorarios() {
-  static const TXmlBindingDeclaration declaration(
-      "TContratadoExecutanteHonorarios", BindingFactory<TContratadoExecutanteHonorariosBinding>,
-      Sequence({SimpleElement("ans:codigonaOperadora").Getter("CodigoPrestadorNaOperadora"),
-                SimpleElement("ans:cnesContratadoExecutante").Getter("CNES")}));
+  static const TXmlBindingDeclaration declaration = Patched(
+      v3_05_00::TContratadoExecutanteHonorarios(), {Remove("ans:nomeContratadoExecutante")});
   return declaration;
 }
 
 const TXmlBindingDeclaration& TDadosExecutante() {
-  static const TXmlBindingDeclaration declaration(
-      "TDadosExecutante", BindingFactory<TDadosExecutanteBinding>,
-      Sequence({ComplexElement("ans:contratadoExecutante", TContratadoDados)
-                    .Getter("ContratadoExecutante"),
-                SimpleElement("ans:CNES").Getter("CNES")}));
+  static const TXmlBindingDeclaration declaration =
+      Patched(v3_05_00::TDadosExecutante(), {Rebind("ans:contratadoExecutante", TContratadoDados)});
   return declaration;
 }
 
 const TXmlBindingDeclaration& TDadosProfissionaisResponsaveis() {
-  static const TXmlBindingDeclaration declaration(
-      "TDadosProfissionaisResponsaveis", BindingFactory<TDadosProfissionaisResponsaveisBinding>,
-      Sequence({SimpleElement("ans:nomeProfSolic").Getter("NomeProfissionalSolicitante"),
-                SimpleElement("ans:croSolic").Getter("CroSolicitante"),
-                SimpleElement("ans:ufSolic").Getter("UfSolicitante"),
-                SimpleElement("ans:cbosSolic").Getter("CbosSolicitante"),
-                SimpleElement("ans:codigoProfExec").Getter("CodigoProfissionalExecutante"),
-                SimpleElement("ans:croExec").Getter("CroExecutante"),
-                SimpleElement("ans:ufExec").Getter("UfExecutante"),
-                SimpleElement("ans:cnesExec").Getter("CnesExecutante"),
-                SimpleElement("ans:nomeProfExec2").Getter("NomeProfissionalExecutante2"),
-                SimpleElement("ans:croExec2").Getter("CroExecutante2"),
-                SimpleElement("ans:ufExec2").Getter("UfExecutante2"),
-                SimpleElement("ans:cbosExec2").Getter("CbosExecutante2")}));
+  static const TXmlBindingDeclaration declaration =
+      Patched(v3_05_00::TDadosProfissionaisResponsaveis(), {Remove("ans:nomeProfExec")});
   return declaration;
 }
 
 // ---- attendance ----
 
 const TXmlBindingDeclaration& TDadosAtendimento() {
-  static const TXmlBindingDeclaration declaration(
-      "TDadosAtendimento", BindingFactory<TDadosAtendimentoBinding>,
-      Sequence({SimpleElement("ans:tipoAtendimento").Getter("TipoAtendimento"),
-                SimpleElement("ans:indicacaoAcidente").Getter("IndicacaoAcidente"),
-                SimpleElement("ans:tipoConsulta").Getter("TipoConsulta"),
-                SimpleElement("ans:motivoEncerramento").Getter("MotivoEncerramento"),
-                SimpleElement("ans:regimeAtendimento").Getter("RegimeAtendimento"),
-                SimpleElement("ans:saudeOcupacional").Getter("SaudeOcupacional")}));
+  static const TXmlBindingDeclaration declaration =
+      Patched(v3_05_00::TDadosAtendimento(),
+              {Append({SimpleElement("ans:regimeAtendimento").Getter("RegimeAtendimento"),
+                       SimpleElement("ans:saudeOcupacional").Getter("SaudeOcupacional")})});
   return declaration;
 }
 
 const TXmlBindingDeclaration& TDadosAtendimentoConsulta() {
-  static const TXmlBindingDeclaration declaration(
-      "TDadosAtendimentoConsulta", BindingFactory<TDadosAtendimentoConsultaBinding>,
-      Sequence({SimpleElement("ans:coberturaEspecial").Getter("CoberturaEspecial"),
-                SimpleElement("ans:regimeAtendimento").Getter("RegimeAtendimento"),
-                SimpleElement("ans:saudeOcupacional").Getter("SaudeOcupacional"),
-                SimpleElement("ans:dataAtendimento").Getter("DataAtendimento"),
-                SimpleElement("ans:tipoConsulta").Getter("TipoConsulta"),
-                ComplexElement("ans:procedimento", v3_05_00::TProcedimentoConsulta)
-                    .Getter("Procedimento")}));
+  static const TXmlBindingDeclaration declaration =
+      Patched(v3_05_00::TDadosAtendimentoConsulta(),
+              {Prepend({SimpleElement("ans:coberturaEspecial").Getter("CoberturaEspecial"),
+                        SimpleElement("ans:regimeAtendimento").Getter("RegimeAtendimento"),
+                        SimpleElement("ans:saudeOcupacional").Getter("SaudeOcupacional")})});
   return declaration;
 }
 

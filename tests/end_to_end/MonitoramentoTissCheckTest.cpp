@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/Windows1252.h"
 #include "support/TempFolder.h"
+#include "support/ToolRun.h"
 #include "tiss_validation/MonitoramentoTestFixtures.h"
 
 namespace vexa::tiss::validation {
@@ -24,18 +23,13 @@ TEST(MonitoramentoLoteTest, TissCheckRunsTheFieldRules) {
       test::GuiaValida(), {Set("codigoCNPJ_CPF", "11222333000181", "11222333000180")});
   std::ofstream(file, std::ios::binary) << platform::windows1252::FromUtf8(text);
 
-  const std::string command = std::string(ZEZ_TISS_CHECK) + " --schemas '" + ZEZ_SCHEMA_DIR +
-                              "' --tuss '" + test::MonitoramentoTussFile().string() +
-                              "' --format tsv '" + file.string() + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_TRUE(pipe);
-  std::string output;
-  char buffer[4096];
-  for (std::size_t read; (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    output.append(buffer, read);
-  }
-  const int status = pclose(pipe);
-  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+  const vexa::test::TToolRun run = vexa::test::RunTool(
+      ZEZ_TISS_CHECK,
+      {"--schemas", ZEZ_SCHEMA_DIR, "--tuss", test::MonitoramentoTussFile().string(), "--format",
+       "tsv", file.string()},
+      {folder.Path() / "data", {}});
+  const std::string& output = run.Output;
+  EXPECT_EQ(run.Status, 1) << run.Errors;
   // The hash no longer matches the changed text; the field rule's line comes before it.
   EXPECT_NE(output.find(file.string() +
                         "\terror\t23\t11\ttiss.monitoramento.loteguias.guia.campo014\tOP-2024-0001"

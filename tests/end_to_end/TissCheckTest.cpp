@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,9 +70,6 @@ TEST_F(TissCheckTest, FilesThatCannotBeValidatedGetOneErrorEach) {
     std::string Line;
   };
   const std::vector<TCase> cases = {
-      {kSamples / "2.01.03_loteGuias-consulta__gledstonprego_componentestiss__Demo_temp_v2008-03-"
-                  "07.xml",
-       "error\t0\t0\t\t\t\tVersão 2.01.03 do TISS não suportada."},
       {kSamples / "4.03.00-unsupported_loteGuias-consulta__negruxtm_validador-tiss1.4__exemplos_"
                   "lote_valido.xml",
        "error\t0\t0\t\t\t\tVersão 4.03.00 do TISS não suportada."},
@@ -95,6 +93,53 @@ TEST_F(TissCheckTest, FilesThatCannotBeValidatedGetOneErrorEach) {
   EXPECT_EQ(run.Status, 1);
   ASSERT_EQ(run.Lines.size(), 1u);
   EXPECT_TRUE(run.Lines[0].starts_with(malformed.string() + "\terror\t2\t")) << run.Lines[0];
+}
+
+// The public 2.01.03 consultation batch and a batch of each later 2.x version are read like the
+// newer versions: schema, namespace and hash valid (the hash in ISO-8859-1, as the standard
+// has it), the batch's guides counted.
+TEST_F(TissCheckTest, BatchesOfTheTiss2VersionsValidate) {
+  struct TCase {
+    fs::path File;
+    std::string Versao;
+  };
+  const fs::path fixtures = test::kFixtures / "tiss";
+  const std::vector<TCase> cases = {
+      {kSamples / "2.01.03_loteGuias-consulta__gledstonprego_componentestiss__Demo_temp_v2008-03-"
+                  "07.xml",
+       "2.01.03"},
+      {fixtures / "2.02.01" / "internacao.xml", "2.02.01"},
+      {fixtures / "2.02.02" / "consulta.xml", "2.02.02"},
+      {fixtures / "2.02.03" / "spsadt.xml", "2.02.03"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.File.filename().string());
+    const TRun run = Run({"--format", "tsv", c.File.string()});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Errors, "");
+    std::map<std::string, std::string> byRule;
+    for (const std::string& line : run.Lines) {
+      EXPECT_EQ(line.find("não suportada"), std::string::npos) << line;
+      std::vector<std::string> fields;
+      std::istringstream tsv(line);
+      for (std::string field; std::getline(tsv, field, '\t');) fields.push_back(field);
+      ASSERT_EQ(fields.size(), 8u) << line;
+      byRule[fields[4]] = fields[1] + " " + fields[7];
+    }
+    EXPECT_EQ(byRule["tiss.mensagem.namespace"],
+              "success O namespace do XML é válido, conforme estabelecido nos schemas XSD do "
+              "componente de comunicação.");
+    EXPECT_EQ(byRule["tiss.mensagem.schema"],
+              "success O XML está de acordo com o schema XSD da "
+              "versão " +
+                  c.Versao + " do componente de comunicação.");
+    EXPECT_EQ(byRule["tiss.mensagem.loteguias.lotesemguias"],
+              "success O lote atende o limite mínimo exigido de 1 guia.");
+    EXPECT_TRUE(byRule["tiss.mensagem.hash"].starts_with(
+        "information O hash informado no arquivo está válido e de acordo com a codificação "
+        "padronizada pelo TISS/ANS (ISO-8859-1)."))
+        << byRule["tiss.mensagem.hash"];
+  }
 }
 
 TEST_F(TissCheckTest, ValidFilePrintsItsSuccessMessagesInOrder) {

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "tiss/bindings/legacy_v2/Versions.h"
 #include "tiss/bindings/monitoring/Versions.h"
 #include "tiss/bindings/v3_v4/Versions.h"
 
@@ -15,6 +16,7 @@ namespace {
 // bindings/ with a Versions() of its own; registering it is its include and one row here.
 std::vector<TArquivoTissClassRef> RegisteredVersions() {
   const std::array families{
+      legacy_v2::Versions(),
       v3_v4::Versions(),
       monitoring::Versions(),
   };

@@ -161,9 +161,11 @@ class TProfissionalDadosBinding : public xml::TXmlBinding, public virtual IProfi
   xml::Node<std::string> CBOS() override { return Value<std::string>(*this, "CBOS"); }
 };
 
-class TDadosProfissionaisResponsaveisBinding : public xml::TXmlBinding,
+template <class TBase = xml::TXmlBinding>
+class TDadosProfissionaisResponsaveisBinding : public TBase,
                                                public virtual IDadosProfissionaisResponsaveis {
  public:
+  using TBase::TBase;
   xml::Node<std::string> NomeProfissionalSolicitante() override {
     return Value<std::string>(*this, "NomeProfissionalSolicitante");
   }
@@ -204,6 +206,8 @@ class TDadosProfissionaisResponsaveisBinding : public xml::TXmlBinding,
     return Value<std::string>(*this, "CbosExecutante2");
   }
 };
+using TDadosProfissionaisResponsaveisPlaceholder =
+    TDadosProfissionaisResponsaveisBinding<xml::TInexistentNodeBinding>;
 
 // ---- attendance, request and hospitalisation ----
 
@@ -250,8 +254,10 @@ class TDadosAtendimentoBinding : public xml::TXmlBinding, public virtual IDadosA
   }
 };
 
-class TDadosSolicitacaoBinding : public xml::TXmlBinding, public virtual IDadosSolicitacao {
+template <class TBase = xml::TXmlBinding>
+class TDadosSolicitacaoBinding : public TBase, public virtual IDadosSolicitacao {
  public:
+  using TBase::TBase;
   xml::Node<TDate> DataSolicitacao() override { return Value<TDate>(*this, "DataSolicitacao"); }
   xml::Node<std::string> CaraterAtendimento() override {
     return Value<std::string>(*this, "CaraterAtendimento");
@@ -260,9 +266,12 @@ class TDadosSolicitacaoBinding : public xml::TXmlBinding, public virtual IDadosS
     return Value<std::string>(*this, "IndicacaoClinica");
   }
 };
+using TDadosSolicitacaoPlaceholder = TDadosSolicitacaoBinding<xml::TInexistentNodeBinding>;
 
-class TDadosInternacaoBinding : public xml::TXmlBinding, public virtual IDadosInternacao {
+template <class TBase = xml::TXmlBinding>
+class TDadosInternacaoBinding : public TBase, public virtual IDadosInternacao {
  public:
+  using TBase::TBase;
   xml::Node<std::string> CaraterAtendimento() override {
     return Value<std::string>(*this, "CaraterAtendimento");
   }
@@ -291,6 +300,7 @@ class TDadosInternacaoBinding : public xml::TXmlBinding, public virtual IDadosIn
     return List<IDeclaracao>(*this, "Declaracoes");
   }
 };
+using TDadosInternacaoPlaceholder = TDadosInternacaoBinding<xml::TInexistentNodeBinding>;
 
 class TDeclaracaoBinding : public xml::TXmlBinding, public virtual IDeclaracao {
  public:
@@ -308,9 +318,10 @@ class TDeclaracaoBinding : public xml::TXmlBinding, public virtual IDeclaracao {
   }
 };
 
-class TDadosInternacaoHonorariosBinding : public xml::TXmlBinding,
-                                          public virtual IDadosInternacaoHonorarios {
+template <class TBase = xml::TXmlBinding>
+class TDadosInternacaoHonorariosBinding : public TBase, public virtual IDadosInternacaoHonorarios {
  public:
+  using TBase::TBase;
   xml::Node<TDate> DataInicioFaturamento() override {
     return Value<TDate>(*this, "DataInicioFaturamento");
   }
@@ -318,6 +329,8 @@ class TDadosInternacaoHonorariosBinding : public xml::TXmlBinding,
     return Value<TDate>(*this, "DataFimFaturamento");
   }
 };
+using TDadosInternacaoHonorariosPlaceholder =
+    TDadosInternacaoHonorariosBinding<xml::TInexistentNodeBinding>;
 
 class TDadosSaidaInternacaoBinding : public xml::TXmlBinding, public virtual IDadosSaidaInternacao {
  public:
@@ -500,9 +513,10 @@ class TDenteRegiaoBinding : public xml::TXmlBinding, public virtual IDenteRegiao
   }
 };
 
-class TSituacaoInicialOdontoBinding : public xml::TXmlBinding,
-                                      public virtual ISituacaoInicialOdonto {
+template <class TBase = xml::TXmlBinding>
+class TSituacaoInicialOdontoBinding : public TBase, public virtual ISituacaoInicialOdonto {
  public:
+  using TBase::TBase;
   xml::Node<std::string> NumeroGuiaAnexo() override {
     return Value<std::string>(*this, "NumeroGuiaAnexo");
   }
@@ -521,6 +535,8 @@ class TSituacaoInicialOdontoBinding : public xml::TXmlBinding,
   }
   xml::Node<std::string> Observacao() override { return Value<std::string>(*this, "Observacao"); }
 };
+using TSituacaoInicialOdontoPlaceholder =
+    TSituacaoInicialOdontoBinding<xml::TInexistentNodeBinding>;
 
 class TSituacaoClinicaDenteBinding : public xml::TXmlBinding, public virtual ISituacaoClinicaDente {
  public:

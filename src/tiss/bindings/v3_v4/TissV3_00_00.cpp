@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "tiss/bindings/common/GuiaBindings.h"
 #include "tiss/bindings/common/MensagemBindings.h"
 #include "tiss/bindings/common/ModelGetters.h"
 #include "tiss/bindings/common/PartDeclarations.h"
-#include "tiss/bindings/v3_v4/GuiaBindings.h"
 
 namespace vexa::tiss::binding::v3_00_00 {
 namespace {
@@ -435,7 +435,7 @@ const TXmlBindingDeclaration& TDadosAtendimento() {
 
 const TXmlBindingDeclaration& TDadosSolicitacao() {
   static const TXmlBindingDeclaration declaration(
-      "TDadosSolicitacao", BindingFactory<TDadosSolicitacaoBinding>,
+      "TDadosSolicitacao", BindingFactory<TDadosSolicitacaoBinding<>>,
       Sequence({SimpleElement("ans:dataSolicitacao").Getter("DataSolicitacao"),
                 SimpleElement("ans:caraterAtendimento").Getter("CaraterAtendimento"),
                 SimpleElement("ans:indicacaoClinica").Getter("IndicacaoClinica")}));
@@ -444,7 +444,7 @@ const TXmlBindingDeclaration& TDadosSolicitacao() {
 
 const TXmlBindingDeclaration& TDadosInternacao() {
   static const TXmlBindingDeclaration declaration(
-      "TDadosInternacao", BindingFactory<TDadosInternacaoBinding>,
+      "TDadosInternacao", BindingFactory<TDadosInternacaoBinding<>>,
       Sequence({SimpleElement("ans:caraterAtendimento").Getter("CaraterAtendimento"),
                 SimpleElement("ans:tipoFaturamento").Getter("TipoFaturamento"),
                 SimpleElement("ans:dataInicioFaturamento").Getter("DataInicioFaturamento"),
@@ -469,7 +469,7 @@ const TXmlBindingDeclaration& TDeclaracao() {
 
 const TXmlBindingDeclaration& TDadosInternacaoHonorarios() {
   static const TXmlBindingDeclaration declaration(
-      "TDadosInternacaoHonorarios", BindingFactory<TDadosInternacaoHonorariosBinding>,
+      "TDadosInternacaoHonorarios", BindingFactory<TDadosInternacaoHonorariosBinding<>>,
       Sequence({SimpleElement("ans:dataInicioFaturamento").Getter("DataInicioFaturamento"),
                 SimpleElement("ans:dataFimFaturamento").Getter("DataFimFaturamento")}));
   return declaration;
@@ -645,7 +645,7 @@ const TXmlBindingDeclaration& TValorTotal() {
 
 const TXmlBindingDeclaration& TDadosProfissionaisResponsaveis() {
   static const TXmlBindingDeclaration declaration(
-      "TDadosProfissionaisResponsaveis", BindingFactory<TDadosProfissionaisResponsaveisBinding>,
+      "TDadosProfissionaisResponsaveis", BindingFactory<TDadosProfissionaisResponsaveisBinding<>>,
       Sequence({SimpleElement("ans:nomeProfSolic").Getter("NomeProfissionalSolicitante"),
                 SimpleElement("ans:croSolic").Getter("CroSolicitante"),
                 SimpleElement("ans:ufSolic").Getter("UfSolicitante"),
@@ -680,7 +680,7 @@ const TXmlBindingDeclaration& TProcedimentoOdonto() {
 
 const TXmlBindingDeclaration& TSituacaoInicialOdonto() {
   static const TXmlBindingDeclaration declaration(
-      "TSituacaoInicialOdonto", BindingFactory<TSituacaoInicialOdontoBinding>,
+      "TSituacaoInicialOdonto", BindingFactory<TSituacaoInicialOdontoBinding<>>,
       Sequence({SimpleElement("ans:numeroGuiaAnexo").Getter("NumeroGuiaAnexo"),
                 SimpleElement("ans:numeroGuiaReferenciada").Getter("NumeroGuiaReferenciada"),
                 SimpleElement("ans:numeroGuiaOperadora").Getter("NumeroGuiaOperadora"),

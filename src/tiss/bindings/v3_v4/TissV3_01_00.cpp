@@ -2,7 +2,7 @@
 
 #include "tiss/bindings/common/DeclarationPatches.h"
 #include "tiss/bindings/common/GuiaPartBindings.h"
-#include "tiss/bindings/v3_v4/GuiaBindings.h"
+#include "tiss/bindings/common/GuiaBindings.h"
 #include "tiss/bindings/v3_v4/Monitoramento3x.h"
 
 namespace vexa::tiss::binding::v3_01_00 {

@@ -40,6 +40,8 @@ class TGuiaConsultaBinding : public TGuiaTissBase, public virtual IGuiaConsulta 
   xml::Node<std::string> Observacao() override { return Value<std::string>(*this, "Observacao"); }
 };
 
+// DadosSolicitacao is a placeholder over the guide (TDadosSolicitacao) in the versions that keep
+// the request data in the guide element itself.
 class TGuiaSpSadtBinding : public TGuiaTissBase, public virtual IGuiaSpSadt {
  public:
   TEnumTipoGuia TipoGuia() override { return tgSPSADT; }
@@ -60,7 +62,8 @@ class TGuiaSpSadtBinding : public TGuiaTissBase, public virtual IGuiaSpSadt {
     return Child<IDadosSolicitante>(*this, "DadosSolicitante");
   }
   IDadosSolicitacaoPtr DadosSolicitacao() override {
-    return Child<IDadosSolicitacao>(*this, "DadosSolicitacao");
+    return ChildOrPlaceholder<IDadosSolicitacao, TDadosSolicitacaoPlaceholder>(
+        *this, "DadosSolicitacao", FDadosSolicitacao);
   }
   IDadosExecutantePtr DadosExecutante() override {
     return Child<IDadosExecutante>(*this, "DadosExecutante");
@@ -76,8 +79,13 @@ class TGuiaSpSadtBinding : public TGuiaTissBase, public virtual IGuiaSpSadt {
   }
   xml::Node<std::string> Observacao() override { return Value<std::string>(*this, "Observacao"); }
   IValorTotalPtr ValorTotal() override { return Child<IValorTotal>(*this, "ValorTotal"); }
+
+ private:
+  IDadosSolicitacaoPtr FDadosSolicitacao;
 };
 
+// DadosInternacao is a placeholder over the guide (TDadosInternacao) in the versions that keep
+// the hospitalisation data in the guide element itself.
 class TGuiaResumoInternacaoBinding : public TGuiaTissBase, public virtual IGuiaResumoInternacao {
  public:
   TEnumTipoGuia TipoGuia() override { return tgResumoInternacao; }
@@ -99,7 +107,8 @@ class TGuiaResumoInternacaoBinding : public TGuiaTissBase, public virtual IGuiaR
     return Child<IDadosExecutante>(*this, "DadosExecutante");
   }
   IDadosInternacaoPtr DadosInternacao() override {
-    return Child<IDadosInternacao>(*this, "DadosInternacao");
+    return ChildOrPlaceholder<IDadosInternacao, TDadosInternacaoPlaceholder>(
+        *this, "DadosInternacao", FDadosInternacao);
   }
   IDadosSaidaInternacaoPtr DadosSaidaInternacao() override {
     return Child<IDadosSaidaInternacao>(*this, "DadosSaidaInternacao");
@@ -112,11 +121,15 @@ class TGuiaResumoInternacaoBinding : public TGuiaTissBase, public virtual IGuiaR
   }
   IValorTotalPtr ValorTotal() override { return Child<IValorTotal>(*this, "ValorTotal"); }
   xml::Node<std::string> Observacao() override { return Value<std::string>(*this, "Observacao"); }
+
+ private:
+  IDadosInternacaoPtr FDadosInternacao;
 };
 
 // In the versions that keep the authorisation and the beneficiary in the guide element itself,
 // DadosAutorizacao and DadosBeneficiario are placeholders over the guide
-// (TDadosAutorizacaoHonorarios, TDadosBeneficiarioHonorarios).
+// (TDadosAutorizacaoHonorarios, TDadosBeneficiarioHonorarios); DadosInternacao is one in the
+// versions without hospitalisation dates.
 class TGuiaHonorariosBinding : public TGuiaTissBase, public virtual IGuiaHonorarios {
  public:
   TEnumTipoGuia TipoGuia() override { return tgHonorarios; }
@@ -146,7 +159,8 @@ class TGuiaHonorariosBinding : public TGuiaTissBase, public virtual IGuiaHonorar
     return Child<IContratadoExecutanteHonorarios>(*this, "ContratadoExecutante");
   }
   IDadosInternacaoHonorariosPtr DadosInternacao() override {
-    return Child<IDadosInternacaoHonorarios>(*this, "DadosInternacao");
+    return ChildOrPlaceholder<IDadosInternacaoHonorarios, TDadosInternacaoHonorariosPlaceholder>(
+        *this, "DadosInternacao", FDadosInternacao);
   }
   IProcedimentosExecutadosPtr ProcedimentosRealizados() override {
     return Child<IProcedimentosExecutados>(*this, "ProcedimentosRealizados");
@@ -159,10 +173,12 @@ class TGuiaHonorariosBinding : public TGuiaTissBase, public virtual IGuiaHonorar
  private:
   IDadosAutorizacaoPtr FDadosAutorizacao;
   IDadosBeneficiarioPtr FDadosBeneficiario;
+  IDadosInternacaoHonorariosPtr FDadosInternacao;
 };
 
 // Cabecalho and DadosAutorizacao are placeholders over the guide (TGuiaCabecalhoOdonto,
-// TDadosAutorizacaoOdonto) in the versions that keep those values in the guide element itself.
+// TDadosAutorizacaoOdonto) in the versions that keep those values in the guide element itself;
+// ProfissionaisResponsaveis and SituacaoInicial are ones in the versions without them.
 class TGuiaOdontoBinding : public TGuiaTissBase, public virtual IGuiaOdonto {
  public:
   TEnumTipoGuia TipoGuia() override { return tgOdonto; }
@@ -185,7 +201,9 @@ class TGuiaOdontoBinding : public TGuiaTissBase, public virtual IGuiaOdonto {
     return Child<IDadosBeneficiarioOdonto>(*this, "DadosBeneficiario");
   }
   IDadosProfissionaisResponsaveisPtr ProfissionaisResponsaveis() override {
-    return Child<IDadosProfissionaisResponsaveis>(*this, "ProfissionaisResponsaveis");
+    return ChildOrPlaceholder<IDadosProfissionaisResponsaveis,
+                              TDadosProfissionaisResponsaveisPlaceholder>(
+        *this, "ProfissionaisResponsaveis", FProfissionaisResponsaveis);
   }
   TComplexListPtr<IProcedimentoOdonto> ProcedimentosExecutados() override {
     return List<IProcedimentoOdonto>(*this, "ProcedimentosExecutados");
@@ -208,12 +226,15 @@ class TGuiaOdontoBinding : public TGuiaTissBase, public virtual IGuiaOdonto {
   }
   xml::Node<std::string> Observacao() override { return Value<std::string>(*this, "Observacao"); }
   ISituacaoInicialOdontoPtr SituacaoInicial() override {
-    return Child<ISituacaoInicialOdonto>(*this, "SituacaoInicial");
+    return ChildOrPlaceholder<ISituacaoInicialOdonto, TSituacaoInicialOdontoPlaceholder>(
+        *this, "SituacaoInicial", FSituacaoInicial);
   }
 
  private:
   IGuiaCabecalhoPtr FCabecalho;
   IDadosAutorizacaoPtr FDadosAutorizacao;
+  IDadosProfissionaisResponsaveisPtr FProfissionaisResponsaveis;
+  ISituacaoInicialOdontoPtr FSituacaoInicial;
 };
 
 class TProcedimentosExecutadosBinding : public TProcedimentosExecutadosBase {

@@ -1,4 +1,4 @@
-#include "tiss/bindings/v3_v4/GuiaBindings.h"
+#include "tiss/bindings/common/GuiaBindings.h"
 
 namespace vexa::tiss::binding {
 namespace {

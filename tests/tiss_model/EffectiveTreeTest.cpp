@@ -100,6 +100,12 @@ std::vector<TTreeCase> Trees() {
   const std::string golden1xx = "monitoramento-1.xx.xx.tree";
   // clang-format off
   return {
+      // 2.02.02 and 2.02.03 bind with the same declarations and share one reviewed tree.
+      {"2.01.03", taMensagemTISS, "v2_01_03.tree", At("2.01.03/tissV2_01_03.xsd"), {}, {}},
+      {"2.02.01", taMensagemTISS, "v2_02_01.tree", At("2.02.01/tissV2_02_01.xsd"), {}, {}},
+      {"2.02.02", taMensagemTISS, "v2_02_0x.tree", At("2.02.02/tissV2_02_02.xsd"), {}, {}},
+      {"2.02.03", taMensagemTISS, "v2_02_0x.tree", At("2.02.03/tissV2_02_03.xsd"), {}, {}},
+
       // The schema of 3.00.00 is not at hand; 3.00.01 changes only its version text.
       {"3.00.00", taMensagemTISS, "v3_00_00.tree", At("3.00.01/tissV3_00_01.xsd"), {}, {}},
       {"3.00.01", taMensagemTISS, "v3_00_01.tree", At("3.00.01/tissV3_00_01.xsd"), {}, {}},
@@ -234,7 +240,8 @@ TEST_P(EffectiveTree, EveryDeclaredElementExistsInTheSchema) {
 }
 
 // Siblings are declared in the schema's order, which decides where a written element goes. The
-// guide kinds of a message are exempt: they are alternatives of a choice, one kind per batch.
+// guide kinds of a message (in guiaFaturamento in 2.x) are exempt: they are alternatives of a
+// choice, one kind per batch.
 TEST_P(EffectiveTree, SiblingsAreDeclaredInTheSchemaOrder) {
   if (!GetParam().Schema) GTEST_SKIP() << "no schema of " << GetParam().Label() << " at hand";
   std::map<std::string, std::size_t> schemaOrder;
@@ -245,7 +252,7 @@ TEST_P(EffectiveTree, SiblingsAreDeclaredInTheSchemaOrder) {
     const auto found = schemaOrder.find(element.Path);
     if (found == schemaOrder.end()) continue;  // reported by the test above
     const std::string parent = element.Path.substr(0, element.Path.rfind('/'));
-    if (parent.ends_with("/guiasTISS")) continue;
+    if (parent.ends_with("/guiasTISS") || parent.ends_with("/guiaFaturamento")) continue;
     const auto previous = lastChild.find(parent);
     if (previous != lastChild.end()) {
       EXPECT_GT(found->second, previous->second) << element.Path << " is declared out of order";

@@ -365,8 +365,8 @@ TEST_P(LegacyV2SpSadt, AddingATeamMemberCreatesTheTeamFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, LegacyV2SpSadt, testing::Values("2.01.03", "2.02.03"),
-                         [](const auto& info) {
-                           return "v" + std::regex_replace(info.param, std::regex("\\."), "_");
+                         [](const auto& testInfo) {
+                           return "v" + std::regex_replace(testInfo.param, std::regex("\\."), "_");
                          });
 
 // ---- fees (2.01.03) ----

@@ -79,8 +79,8 @@ inline const TVersao& Versao(const std::string& versao) {
   throw std::invalid_argument(versao);
 }
 
-inline std::string VersaoLabel(const testing::TestParamInfo<TVersao>& info) {
-  return info.param.Label();
+inline std::string VersaoLabel(const testing::TestParamInfo<TVersao>& testInfo) {
+  return testInfo.param.Label();
 }
 
 inline std::filesystem::path SchemaPath(const TVersao& versao) {

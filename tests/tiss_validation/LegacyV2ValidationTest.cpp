@@ -114,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(Prefixes, LegacyV2NamespaceTest,
                                          TNamespaceCase{"2.02.03", "spsadt", "ans", "ansTISS"},
                                          TNamespaceCase{"2.02.01", "odonto", "ansTISS", "ans"},
                                          TNamespaceCase{"2.01.03", "spsadt", "ans", "ans"}),
-                         [](const auto& info) {
-                           return info.param.Kind + "_" + info.param.Written + "_expects_" +
-                                  info.param.Expected + "_" + std::to_string(info.index);
+                         [](const auto& testInfo) {
+                           return testInfo.param.Kind + "_" + testInfo.param.Written + "_expects_" +
+                                  testInfo.param.Expected + "_" + std::to_string(testInfo.index);
                          });
 
 // The public 2.01.03 batch carries the digest of its text in the standard's encoding, which

@@ -54,6 +54,7 @@ void TProxySettings::Save() {
 }
 
 TServiceSettings::TServiceSettings()
-    : FSupportEmail(IniFile().ReadString(kServicos, "EmailSuporte", {})) {}
+    : FSupportEmail(IniFile().ReadString(kServicos, "EmailSuporte", {})),
+      FApiEndpoint(IniFile().ReadString(kServicos, "ApiEndpoint", {})) {}
 
 }  // namespace zelvano

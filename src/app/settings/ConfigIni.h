@@ -62,9 +62,12 @@ class TServiceSettings : public TIniSection {
 
   // The address that the message of an unexpected error names.
   const std::string& SupportEmail() const { return FSupportEmail; }
+  // Scheme and host of the maker's API ("https://..."); empty: the program sends nothing.
+  const std::string& ApiEndpoint() const { return FApiEndpoint; }
 
  private:
   std::string FSupportEmail;
+  std::string FApiEndpoint;
 };
 
 }  // namespace zelvano

@@ -26,6 +26,7 @@
 #include "app/settings/Config.h"
 #include "app/ui/DialogUtils.h"
 #include "app/ui/Icons.h"
+#include "app/ui/ProxySettingsDialog.h"
 #include "app/ui/QtExecutor.h"
 #include "app/ui/Services.h"
 #include "app/ui/XmlEditor.h"
@@ -167,6 +168,17 @@ void TFPrincipal::BuildMenus() {
   arquivo->addAction(FFecharTodos);
   arquivo->addSeparator();
   arquivo->addAction(FSair);
+  QMenu* configuracoes = menuBar()->addMenu(QStringLiteral("Configurações"));
+  QAction* validacoes = configuracoes->addAction(QStringLiteral("Validações..."), this, [this] {
+    FServices->OpenValidationSettings(this, {});
+  });
+  validacoes->setObjectName(QStringLiteral("MenuConfiguracaoValidacoes"));
+  validacoes->setEnabled(FServices->HasValidationSettings());
+  QAction* proxy = configuracoes->addAction(QStringLiteral("Proxy..."), this, [this] {
+    TFProxySettings dialog(this);
+    dialog.exec();
+  });
+  proxy->setObjectName(QStringLiteral("MenuProxy"));
   FMenuLocalizar = menuBar()->addMenu(QStringLiteral("Localizar"));
   FMenuLocalizar->addAction(FLocalizar);
   FMenuVisualizar = menuBar()->addMenu(QStringLiteral("Visualizar"));

@@ -3,10 +3,16 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
+#include "app/services/BackgroundServices.h"
+#include "app/services/crash/CrashReport.h"
+#include "app/settings/ConfigIni.h"
 #include "app/ui/Application.h"
+#include "app/ui/CrashReportDialog.h"
 #include "app/ui/Principal.h"
+#include "app/ui/ProgramServices.h"
 
 namespace zelvano::ui {
 
@@ -23,10 +29,38 @@ void ConfigureApplication(TZelvanoApplication& application) {
   }
 }
 
+namespace {
+
+// The web clients take the proxy and the API endpoint from the ini, read anew for each client.
+TWebSettings WebSettingsFromIni() {
+  const TProxySettings proxy;
+  return {TServiceSettings().ApiEndpoint(), {proxy.ProxyMode(), proxy.Server(), proxy.Port()}};
+}
+
+void ShowCrashReport(TCrashReport report, QWidget* parent) {
+  TFCrashReport dialog(std::move(report), parent);
+  dialog.exec();
+}
+
+}  // namespace
+
 int RunProgram(TZelvanoApplication& application) {
-  TFPrincipal window;
+  TCrashReporter::Install(TCrashReporter::DefaultPendingReportFile());
+  IniciarServicos(&WebSettingsFromIni);
+  TFPrincipal window(std::make_shared<TProgramServices>());
+  // What reaches the event loop's guard is a crash: its report is offered to the maker.
+  application.SetErrorHandler([&window](const std::string& message) {
+    ShowCrashReport(TCrashReporter::Capture(message), &window);
+  });
   window.show();
-  return application.exec();
+  if (auto report = TCrashReporter::TakePendingReport(TCrashReporter::DefaultPendingReportFile())) {
+    QTimer::singleShot(0, &window, [report = std::move(*report), &window]() mutable {
+      ShowCrashReport(std::move(report), &window);
+    });
+  }
+  const int result = application.exec();
+  EncerrarServicos();
+  return result;
 }
 
 }  // namespace zelvano::ui

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tiss/model/ModelInterfacesFwd.h"
+#include "xml/XmlMessage.h"
 
 class QWidget;
 
@@ -22,6 +23,10 @@ class IProgramServices {
   virtual void StartUpdateCheck(QWidget* /*mainWindow*/) {}
   // The main window closes.
   virtual void StopInbox() {}
+
+  // The usage events of the document window: a fix applied, the text formatted.
+  virtual void LogSolverAction(const vexa::xml::ISolver& /*solver*/) {}
+  virtual void LogFormatarXML(bool /*onFileOpen*/) {}
 
   // A validation bound a TISS file.
   virtual void RecordValidation(const vexa::tiss::binding::IArquivoTissPtr& /*arquivoTiss*/,

@@ -376,6 +376,7 @@ void TFXmlEditor::ControllerFileOpen(const TFileOpenArgs& args) {
   }
   SetText(indented);
   FZelvanoController->Modify();
+  FServices.LogFormatarXML(true);
 }
 
 void TFXmlEditor::ControllerFileClose(TFileCloseArgs&) {
@@ -471,6 +472,7 @@ void TFXmlEditor::FormatarXML() {
   const std::string indented = vexa::xml::TXmlUtils::IndentXML(Text());
   SetText(indented);
   FZelvanoController->Modify();
+  FServices.LogFormatarXML(false);
   ValidateEditorText();
 }
 
@@ -521,7 +523,9 @@ void TFXmlEditor::ApplySolverOf(const vexa::xml::IXmlMessagePtr& message) {
       solver = solvers[static_cast<std::size_t>(chosen)];
     }
   }
-  if (!solver || !FZelvanoController->FileStateFlags().Contains(sfAberto)) return;
+  if (!solver) return;
+  FServices.LogSolverAction(*solver);
+  if (!FZelvanoController->FileStateFlags().Contains(sfAberto)) return;
   const int line = message->Line();
   {
     TNoRepaint editor(FEditor);

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "tiss/bindings/VersionRegistry.h"
-#include "tiss/conversion/EnumIdentifiers.h"
+#include "tiss/model/TissEnums.h"
 #include "xml/Xml.h"
 
 namespace vexa::tiss::conversion {

@@ -1,6 +1,7 @@
 #include "tiss/model/TissEnums.h"
 
 #include <array>
+#include <cstddef>
 
 namespace vexa::tiss {
 namespace {
@@ -79,6 +80,44 @@ static_assert(IndexedByValue());
 constexpr std::array kTipoGuiaNomes{"Consulta"sv, "SP/SADT"sv, "Internação"sv, "Honorários"sv,
                                     "Odontologia"sv};
 
+// In the order of the enumerations.
+constexpr std::array kTipoTransacao{
+    "tmDesconhecido"sv,
+    "tmMonitoramento"sv,
+    "tmMonitoramentoQualidade"sv,
+    "tmEnvioLoteGuias"sv,
+    "tmEnvioLoteAnexos"sv,
+    "tmSolicitacaoDemonstrativoRetorno"sv,
+    "tmSolicitacaoStatusProtocolo"sv,
+    "tmSolicitacaoProcedimentos"sv,
+    "tmSolicitacaoStatusAutorizacao"sv,
+    "tmVerificaElegibilidade"sv,
+    "tmCancelaGuia"sv,
+    "tmComunicacaoBeneficiarioInternacao"sv,
+    "tmRecursoGlosa"sv,
+    "tmSolicitacaoStatusRecursoGlosa"sv,
+    "tmProtocoloRecebimentoLote"sv,
+    "tmProtocoloRecebimentoAnexo"sv,
+    "tmProtocoloRecebimentoRecursoGlosa"sv,
+    "tmDemonstrativoRetorno"sv,
+    "tmSituacaoProtocolo"sv,
+    "tmAutorizacaoServicos"sv,
+    "tmSituacaoAutorizacao"sv,
+    "tmRespostaElegibilidade"sv,
+    "tmReciboCancelamentoGuia"sv,
+    "tmReciboComunicacao"sv,
+    "tmRespostaRecursoGlosa"sv,
+};
+static_assert(kTipoTransacao.size() == tmRespostaRecursoGlosa + 1);
+
+constexpr std::array kTipoArquivo{"taMensagemTISS"sv, "taMonitoramento"sv,
+                                  "taMonitoramentoQualidade"sv};
+static_assert(kTipoArquivo.size() == kTipoArquivoTissCount);
+
+constexpr std::array kTipoGuia{"tgConsulta"sv, "tgSPSADT"sv, "tgResumoInternacao"sv,
+                               "tgHonorarios"sv, "tgOdonto"sv};
+static_assert(kTipoGuia.size() == tgOdonto + 1);
+
 }  // namespace
 
 std::span<const std::string_view> TipoTransacaoTexts(TEnumTipoTransacaoTiss tipo) {
@@ -96,6 +135,18 @@ TEnumTipoTransacaoTiss TipoTransacaoFromText(std::string_view text) {
 
 std::string_view TipoGuiaNome(TEnumTipoGuia tipo) {
   return kTipoGuiaNomes.at(static_cast<std::size_t>(tipo));
+}
+
+std::string_view TipoTransacaoIdentifier(TEnumTipoTransacaoTiss tipo) {
+  return kTipoTransacao.at(static_cast<std::size_t>(tipo));
+}
+
+std::string_view TipoArquivoIdentifier(TEnumTipoArquivoTiss tipo) {
+  return kTipoArquivo.at(static_cast<std::size_t>(tipo));
+}
+
+std::string_view TipoGuiaIdentifier(TEnumTipoGuia tipo) {
+  return kTipoGuia.at(static_cast<std::size_t>(tipo));
 }
 
 }  // namespace vexa::tiss

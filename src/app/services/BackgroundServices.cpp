@@ -1,0 +1,26 @@
+#include "app/services/BackgroundServices.h"
+
+#include <QCoreApplication>
+#include <chrono>
+
+#include "app/services/database/DataService.h"
+#include "app/services/database/Database.h"
+#include "app/services/log/LogManager.h"
+
+namespace zelvano {
+
+using namespace std::chrono_literals;
+
+void IniciarServicos(TWebSettingsSource source) {
+  SetWebSettingsSource(std::move(source));
+  // Runs while the application is being destroyed, before its event machinery goes.
+  qAddPostRoutine([] { EncerrarServicos(); });
+}
+
+void EncerrarServicos() noexcept {
+  // The rows first: writing one may still queue its summary for the log.
+  TDataService::Encerrar(TDatabase::BusyTimeout + 1s);
+  TLogManager::Encerrar(2s);
+}
+
+}  // namespace zelvano

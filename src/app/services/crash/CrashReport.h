@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Crash reports: what went wrong and where. The exception guard of the event loop makes one at
+// once; std::terminate and the fatal signals leave one in a file, written with async-signal-safe
+// calls only, which the next start offers to send.
+namespace zelvano {
+
+struct TCrashReport {
+  std::string Message;
+  std::vector<std::string> Frames;  // innermost first, without absolute addresses
+
+  // CRC-32 of the frame texts, one line each: the same crash in another run gives the same value.
+  std::uint32_t CallstackCrc() const;
+  // The report as sent: header fields "name : value" (with "callstack crc"), then the frames.
+  std::string Text() const;
+};
+
+class TCrashReporter {
+ public:
+  TCrashReporter() = delete;
+
+  // Hooks std::set_terminate and the fatal signals (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT);
+  // their reports go to pendingReportFile. Call once, early, on the main thread.
+  static void Install(const std::filesystem::path& pendingReportFile);
+  // The report of message with the stack of the calling thread.
+  static TCrashReport Capture(const std::string& message);
+  // The report that an earlier run left, removed from disk; nothing when there is none.
+  static std::optional<TCrashReport> TakePendingReport(const std::filesystem::path& file);
+
+  // The "callstack crc" field of a report text; empty when it has none.
+  static std::string CallstackCrcOf(const std::string& reportText);
+  // Sends the report to the maker through the usage log, on the calling thread: "MADEXCEPT",
+  // the callstack crc (the message when it is empty) and the report text. Raises what the send
+  // raises.
+  static void Enviar(const TCrashReport& report);
+
+  // Where the program keeps the report of a crash for the next start.
+  static std::filesystem::path DefaultPendingReportFile();
+};
+
+}  // namespace zelvano

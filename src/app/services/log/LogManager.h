@@ -1,0 +1,77 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tiss/model/TissEnums.h"
+#include "xml/XmlMessage.h"
+
+namespace zelvano {
+
+// The usage log: every usage event of the program, the summary of every validation that
+// recognised a TISS file and the crash reports go through it to the maker's service. The
+// asynchronous calls return at once: their sends run one after another on the log's worker,
+// every failure there is swallowed, and at exit the worker gets Encerrar's time and no more.
+class TLogManager {
+ public:
+  TLogManager() = delete;
+
+  // Queues one usage event. Never blocks, never raises.
+  static void Log(const std::string& tipo, const std::string& subTipo,
+                  const std::string& historico) noexcept;
+  // Sends one usage event on the calling thread; every failure reaches the caller.
+  static void LogSincrono(const std::string& tipo, const std::string& subTipo,
+                          const std::string& historico);
+  // Queues one validation summary. Never blocks, never raises.
+  static void LogValidacaoInfo(const std::string& arquivo, std::int64_t elapsedTime,
+                               const std::string& versaoTiss, const std::string& tipoTransacao,
+                               const std::string& sequencialTransacao,
+                               const std::string& dataRegistroTransacao,
+                               const std::string& horaRegistroTransacao,
+                               const std::string& tipoIdentificacaoPrestador,
+                               const std::string& identificaoPrestador,
+                               const std::string& nomePrestador, const std::string& cnesPrestador,
+                               const std::string& operadora) noexcept;
+
+  // The events of the program, each one Log call.
+  static void Login();
+  static void Validacao(bool ativada, const std::string& name);
+  static void ArquivoTissCarregado(const std::string& versao, const std::string& arquivo,
+                                   const std::string& tipoMensagem);
+  static void ConverterVersao(vexa::tiss::TEnumTipoTransacaoTiss tipoTransacao,
+                              const std::string& fromVersion, const std::string& toVersion);
+  static void ConversaoNaoSuportada(vexa::tiss::TEnumTipoTransacaoTiss tipoTransacao,
+                                    const std::string& fromVersion);
+  static void EditarGuiaTiss(vexa::tiss::TEnumTipoGuia tipoGuia, const std::string& numeroGuia,
+                             const std::string& versaoTiss);
+  static void ExcluirGuiaTiss(vexa::tiss::TEnumTipoGuia tipoGuia, const std::string& numeroGuia,
+                              const std::string& versaoTiss);
+  static void ExcluirGuiasTiss(int qtdGuias, const std::string& versaoTiss);
+  static void FormatarXML(bool onFileOpen);
+  static void SolverAction(const vexa::xml::ISolver& solver);
+  // reportName: the report's Name.
+  static void ReportVisualizar(const std::string& reportName);
+  static void ReportImprimir(const std::string& reportName);
+  static void ReportExportarParaPDF(const std::string& reportName);
+  static void ReportExportarParaExcel(const std::string& reportName);
+  static void CorrigirHash(const std::string& encoding);
+  static void SanitizarXML();
+  static void ErroValidacao(const std::string& versao, const std::string& arquivo,
+                            const std::string& tipoMensagem, int qtdErros,
+                            const std::vector<std::string>& erros);
+
+  // The size of a file as the summary sends it: "0 KB" when nothing is there; else "#0.00 MB"
+  // from 1,048,576 bytes, "#0.00 KB" from 1024, "#0.00 B" below, with the decimal comma.
+  static std::string DescricaoTamanhoArquivo(const std::filesystem::path& path);
+
+  // True once every event queued before the call was sent or given up.
+  static bool Aguardar(std::chrono::milliseconds timeout);
+  // At exit: the queued events get at most timeout, then the rest is dropped and a send in
+  // progress is broken off.
+  static void Encerrar(std::chrono::milliseconds timeout) noexcept;
+};
+
+}  // namespace zelvano

@@ -1,0 +1,45 @@
+#include "app/ui/CrashReportDialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/ui/DialogUtils.h"
+
+namespace zelvano::ui {
+
+TFCrashReport::TFCrashReport(TCrashReport report, QWidget* parent)
+    : QDialog(parent), FReport(std::move(report)) {
+  setWindowTitle(QStringLiteral("Zelvano TISS"));
+  resize(640, 420);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("Ocorreu um erro inesperado no programa."), this));
+  auto* text = new QPlainTextEdit(QString::fromStdString(FReport.Text()), this);
+  text->setObjectName(QStringLiteral("memoRelatorio"));
+  text->setReadOnly(true);
+  layout->addWidget(text, 1);
+  auto* buttons = new QDialogButtonBox(this);
+  auto* enviar = buttons->addButton(QStringLiteral("Enviar"), QDialogButtonBox::ActionRole);
+  enviar->setObjectName(QStringLiteral("btnEnviar"));
+  buttons->addButton(QStringLiteral("Fechar"), QDialogButtonBox::RejectRole);
+  layout->addWidget(buttons);
+  connect(enviar, &QPushButton::clicked, this, &TFCrashReport::Enviar);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void TFCrashReport::Enviar() {
+  try {
+    TCrashReporter::Enviar(FReport);
+  } catch (const std::exception& error) {
+    TDialogUtils::ShowMessage(
+        QStringLiteral("Erro ao enviar o Relatório.\r\n") + QString::fromUtf8(error.what()),
+        TMsgDlgType::Error);
+    return;
+  }
+  TDialogUtils::ShowMessage(QStringLiteral("Relatório enviado o suporte do Zelvano com sucesso."),
+                            TMsgDlgType::Information);
+}
+
+}  // namespace zelvano::ui

@@ -26,6 +26,7 @@ void TProgramServices::LogFormatarXML(bool onFileOpen) {
 
 void TProgramServices::RecordValidation(const vexa::tiss::binding::IArquivoTissPtr& arquivoTiss,
                                         const std::string& fileName, unsigned elapsedMs) {
+  if (!arquivoTiss) return;
   TDataService::SalvarValidacaoInfo(arquivoTiss, fileName, elapsedMs);
   TLogManager::ArquivoTissCarregado(
       arquivoTiss->Versao(), fileName,

@@ -1,28 +1,18 @@
-// tiss-report FILE REPORT -o OUT
-// tiss-report FILE REPORT --preview
-//
-// Writes one report of a TISS file without the window, as the document window's print menu
-// makes it. REPORT is one of
-//   guias          the listing of the guides of a guide batch
-//   monitoramento  the listing of the guides of a monitoring file, with their procedures
-//   mensagens      the report of the validation messages (every rule enabled)
-// OUT ending in .pdf writes the pages, .xlsx the spreadsheet; --preview shows the report in the
-// print preview window instead (it needs a display).
-//
-// Exit status: 0 when written, 1 when the file cannot be bound or the report does not apply to
-// it, 2 for bad usage or an output that cannot be written.
+// tiss-report: one report of a TISS file as PDF or spreadsheet, or in the preview window.
 #include <fmt/format.h>
 
 #include <QApplication>
 #include <QIcon>
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
+#include "CommandLine.h"
 #include "platform/DataFolders.h"
+#include "platform/Files.h"
 #include "reports/listings/Listings.h"
 #include "reports/render/PageOutput.h"
 #include "reports/render/QtTextMetrics.h"
@@ -43,39 +33,51 @@ namespace fs = std::filesystem;
 using namespace vexa;
 
 constexpr int kNotApplicable = 1;
-constexpr int kBadUsage = 2;
+
+const tools::TToolSpec kSpec{
+    "tiss-report",
+    "FILE REPORT",
+    2,
+    2,
+    "Makes one report of a TISS file as the document window's print menu makes it. REPORT is\n"
+    "guias (the listing of the guides of a guide batch), monitoramento (the listing of the\n"
+    "guides of a monitoring file, with their procedures) or mensagens (the validation messages,\n"
+    "every rule enabled). OUT ending in .pdf writes the pages as printed, with the page header\n"
+    "and footer; .xlsx writes the spreadsheet, without them. Without -o the report opens in the\n"
+    "print preview window, which needs a display.",
+    {{"-o", "OUT", "the PDF or spreadsheet file to write (replaced whole)"}},
+    "  0  the report was written (or the preview closed)\n"
+    "  1  the file cannot be bound, or the report does not apply to it\n"
+    "  2  bad usage, or a file that cannot be read or written\n"};
+
+constexpr std::string_view kReports[] = {"guias", "monitoramento", "mensagens"};
 
 struct TOptions {
   fs::path File;
   std::string Report;
-  fs::path Output;
-  bool Preview = false;
+  std::optional<fs::path> Output;
 };
 
-std::optional<TOptions> ParseOptions(int argc, char** argv) {
-  TOptions options;
-  std::vector<std::string> positional;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "-o" && i + 1 < argc) {
-      options.Output = argv[++i];
-    } else if (argument == "--preview") {
-      options.Preview = true;
-    } else if (argument.starts_with("-")) {
-      return std::nullopt;
-    } else {
-      positional.emplace_back(argument);
+// The options, or the status to exit with.
+std::variant<TOptions, int> ParseOptions(int argc, char** argv) {
+  const tools::TParsedCommandLine parsed = tools::ParseCommandLine(kSpec, argc, argv);
+  if (!parsed.CommandLine) return parsed.ExitStatus;
+  TOptions options{fs::absolute(parsed.CommandLine->Operands[0]), parsed.CommandLine->Operands[1],
+                   std::nullopt};
+  if (std::find(std::begin(kReports), std::end(kReports), options.Report) == std::end(kReports)) {
+    return tools::UsageError(kSpec, fmt::format("unknown report {}", options.Report));
+  }
+  if (const auto output = parsed.CommandLine->Value("-o")) {
+    options.Output = *output;
+    const std::string extension = options.Output->extension().string();
+    if (extension != ".pdf" && extension != ".xlsx") {
+      return tools::UsageError(kSpec, "OUT must end in .pdf or .xlsx");
     }
+  } else if (qEnvironmentVariableIsEmpty("DISPLAY") &&
+             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+             qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    return tools::UsageError(kSpec, "no display for the preview: give -o OUT");
   }
-  if (positional.size() != 2 || options.Output.empty() == !options.Preview) return std::nullopt;
-  const std::string extension = options.Output.extension().string();
-  if (!options.Preview && extension != ".pdf" && extension != ".xlsx") return std::nullopt;
-  static const std::string_view kReports[] = {"guias", "monitoramento", "mensagens"};
-  if (std::find(std::begin(kReports), std::end(kReports), positional[1]) == std::end(kReports)) {
-    return std::nullopt;
-  }
-  options.File = fs::absolute(positional[0]);
-  options.Report = positional[1];
   return options;
 }
 
@@ -128,37 +130,35 @@ reports::IReportPtr ListingReport(const TOptions& options, const std::string& te
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::optional<TOptions> options = ParseOptions(argc, argv);
-  if (!options) {
-    std::cerr << "usage: tiss-report FILE guias|monitoramento|mensagens -o OUT.pdf|OUT.xlsx\n"
-                 "       tiss-report FILE guias|monitoramento|mensagens --preview\n";
-    return kBadUsage;
-  }
-  if (!options->Preview && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+  const auto parsed = ParseOptions(argc, argv);
+  if (const int* status = std::get_if<int>(&parsed)) return *status;
+  const TOptions& options = std::get<TOptions>(parsed);
+  const bool preview = !options.Output;
+  if (!preview && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication application(argc, argv);
 
   std::string text;
   try {
-    text = tiss::document::ReadDocument(options->File);
+    text = tiss::document::ReadDocument(options.File);
   } catch (const std::exception& e) {
-    std::cerr << fmt::format("tiss-report: {}\n", e.what());
-    return kBadUsage;
+    tools::PrintError(kSpec, e.what());
+    return tools::kCannotRun;
   }
   reports::TReportSettings settings;
   settings.Metrics = std::make_shared<reports::render::TQtTextMetrics>();
   reports::IReportPtr report;
   tiss::binding::IArquivoTissPtr arquivo;
   try {
-    report = options->Report == "mensagens" ? MensagensReport(*options, text, settings)
-                                            : ListingReport(*options, text, settings, arquivo);
+    report = options.Report == "mensagens" ? MensagensReport(options, text, settings)
+                                           : ListingReport(options, text, settings, arquivo);
     report->Run();
   } catch (const std::exception& e) {
-    std::cerr << fmt::format("tiss-report: {}: {}\n", options->File.string(), e.what());
+    tools::PrintError(kSpec, fmt::format("{}: {}", options.File.string(), e.what()));
     return kNotApplicable;
   }
-  if (options->Preview) {
+  if (preview) {
     // The free icon theme that the program ships with, where the desktop sets none.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor") {
       QIcon::setThemeName(QStringLiteral("breeze"));
@@ -167,14 +167,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    if (options->Output.extension() == ".pdf") {
-      reports::render::ExportToPdf(*report, options->Output);
+    if (options.Output->extension() == ".pdf") {
+      reports::render::ExportToPdf(*report, *options.Output);
     } else {
-      reports::sheet::WriteXlsx(report->Sheets(), options->Output);
+      reports::sheet::WriteXlsx(report->Sheets(), *options.Output);
     }
   } catch (const std::exception& e) {
-    std::cerr << fmt::format("tiss-report: {}\n", e.what());
-    return kBadUsage;
+    tools::PrintError(kSpec, e.what());
+    return tools::kCannotRun;
   }
   return 0;
 }

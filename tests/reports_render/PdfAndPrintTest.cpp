@@ -176,7 +176,7 @@ TEST(TissReportToolTest, ExitStatus) {
     std::string Arguments;
     int Status;
   } cases[] = {
-      {lote + " guias", 2},                                                  // no output
+      {lote + " guias -o", 2},  // no output name
       {lote + " relatorio" + out, 2},                                        // unknown report
       {lote + " guias -o '" + (folder.Path() / "x.txt").string() + "'", 2},  // unknown format
       {Fixture("missing.xml") + " guias" + out, 2},                          // unreadable

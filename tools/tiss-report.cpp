@@ -13,6 +13,7 @@
 #include "CommandLine.h"
 #include "platform/DataFolders.h"
 #include "platform/Files.h"
+#include "reports/forms/FormReport.h"
 #include "reports/listings/Listings.h"
 #include "reports/render/PageOutput.h"
 #include "reports/render/QtTextMetrics.h"
@@ -42,7 +43,8 @@ const tools::TToolSpec kSpec{
     "Makes one report of a TISS file as the document window's print menu makes it. REPORT is\n"
     "guias (the listing of the guides of a guide batch), monitoramento (the listing of the\n"
     "guides of a monitoring file, with their procedures) or mensagens (the validation messages,\n"
-    "every rule enabled). OUT ending in .pdf writes the pages as printed, with the page header\n"
+    "every rule enabled) or guia (the paper form of every guide of a consultation batch). OUT "
+    "ending in .pdf writes the pages as printed, with the page header\n"
     "and footer; .xlsx writes the spreadsheet, without them. Without -o the report opens in the\n"
     "print preview window, which needs a display.",
     {{"-o", "OUT", "the PDF or spreadsheet file to write (replaced whole)"}},
@@ -50,7 +52,7 @@ const tools::TToolSpec kSpec{
     "  1  the file cannot be bound, or the report does not apply to it\n"
     "  2  bad usage, or a file that cannot be read or written\n"};
 
-constexpr std::string_view kReports[] = {"guias", "monitoramento", "mensagens"};
+constexpr std::string_view kReports[] = {"guias", "monitoramento", "mensagens", "guia"};
 
 struct TOptions {
   fs::path File;
@@ -115,6 +117,15 @@ reports::IReportPtr ListingReport(const TOptions& options, const std::string& te
                                   const reports::TReportSettings& settings,
                                   tiss::binding::IArquivoTissPtr& arquivo) {
   arquivo = tiss::binding::ArquivoTissFactory().GetNewArquivoTiss(xml::TXml::Create(text));
+  if (options.Report == "guia") {
+    const auto lote = reports::rows::LoteGuiasOf(*arquivo);
+    if (!lote || lote->QtdGuias() == 0) throw ENotApplicable("o arquivo não é um lote de guias");
+    if (lote->TipoGuia() != tiss::tgConsulta) {
+      throw ENotApplicable("o formulário deste tipo de guia ainda não está disponível");
+    }
+    return std::make_shared<reports::forms::TFormularioConsultaReport>(
+        options.File, arquivo, reports::forms::kTodasAsGuias, settings);
+  }
   if (options.Report == "guias") {
     auto rows = reports::rows::GuiasTissRowsOf(*arquivo);
     if (!rows) throw ENotApplicable("o arquivo não é um lote de guias");

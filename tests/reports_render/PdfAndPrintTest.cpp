@@ -168,6 +168,35 @@ TEST(TissReportToolTest, MonitoringListingAndMessagesReport) {
   EXPECT_NE(text.find("[Guia: C-1002]"), std::string::npos);
 }
 
+TEST(TissReportToolTest, ConsultationFormOfAThreeGuideBatch) {
+  test::TempFolder folder;
+  const auto pdf = folder.Path() / "consulta.pdf";
+  const TRun run =
+      RunTool(Fixture("reports/consulta-tres-guias.xml") + " guia -o '" + pdf.string() + "'");
+  ASSERT_EQ(run.Status, 0) << run.Output;
+  ASSERT_EQ(PdfPages(pdf), 3);
+  const struct {
+    const char* Guide;
+    const char* Card;
+    const char* Date;
+    const char* Amount;
+  } pages[] = {{"C-1001", "000111222", "05/06/2019", "1.234,56"},
+               {"C-1002", "000333444", "12/06/2019", "80,00"},
+               {"C-1003", "000555666", "01/07/2019", "15,50"}};
+  for (int p = 0; p < 3; ++p) {
+    const std::string text =
+        Output(fmt::format("pdftotext -f {0} -l {0} '{1}' -", p + 1, pdf.string()));
+    for (const char* expected : {"CONSULTA", "Registro ANS", pages[p].Guide, pages[p].Card,
+                                 pages[p].Date, pages[p].Amount}) {
+      EXPECT_NE(text.find(expected), std::string::npos) << "page " << p + 1 << ": " << expected;
+    }
+  }
+  EXPECT_EQ(RunTool(Fixture("conversion/3.03.03-spsadt-tres-guias.xml") + " guia -o '" +
+                    pdf.string() + "'")
+                .Status,
+            1);
+}
+
 TEST(TissReportToolTest, ExitStatus) {
   test::TempFolder folder;
   const std::string out = " -o '" + (folder.Path() / "x.pdf").string() + "'";
@@ -176,7 +205,7 @@ TEST(TissReportToolTest, ExitStatus) {
     std::string Arguments;
     int Status;
   } cases[] = {
-      {lote + " guias -o", 2},  // no output name
+      {lote + " guias -o", 2},                                               // no output name
       {lote + " relatorio" + out, 2},                                        // unknown report
       {lote + " guias -o '" + (folder.Path() / "x.txt").string() + "'", 2},  // unknown format
       {Fixture("missing.xml") + " guias" + out, 2},                          // unreadable

@@ -1,0 +1,170 @@
+// bench_window_open [FOLDER] [--runs N]: the time from opening a file in the desktop program's
+// window to its messages shown, against tiss-check on the same file in the same run, with the
+// peak memory of each and the longest pause of the window's event loop while the file
+// validates. Reads the files that bench_tiss_check wrote into FOLDER (run it first): the
+// 100-guide SP/SADT batch and the 10,000-guide monitoring file. The window runs on Qt's
+// offscreen platform in a child process of its own, with a fresh per-user folder.
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/ui/Application.h"
+#include "app/ui/Principal.h"
+#include "app/ui/Program.h"
+#include "app/ui/XmlEditor.h"
+#include "platform/DataFolders.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TMeasure {
+  double Seconds = 0;
+  double PeakMegabytes = 0;
+  std::string Output;
+};
+
+// Runs a command with its output into a file; its wall time, peak memory and output.
+TMeasure Run(const std::vector<std::string>& command, const fs::path& output) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<char*> arguments;
+  for (const auto& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
+  arguments.push_back(nullptr);
+  QElapsedTimer clock;
+  clock.start();
+  pid_t child = 0;
+  if (posix_spawn(&child, arguments[0], &actions, nullptr, arguments.data(), environ) != 0) {
+    throw std::runtime_error("cannot start " + command[0]);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  TMeasure measure;
+  measure.Seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+  measure.PeakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  std::ifstream file(output);
+  std::getline(file, measure.Output);
+  return measure;
+}
+
+TMeasure Median(std::vector<TMeasure> runs) {
+  std::sort(runs.begin(), runs.end(),
+            [](const TMeasure& a, const TMeasure& b) { return a.Seconds < b.Seconds; });
+  return runs[runs.size() / 2];
+}
+
+// The child: opens the file in the window and prints the seconds until its messages are shown,
+// the time the open itself held the window (reading the file, filling the editor, ms), the
+// longest pause of the event loop while the file validated (ms) and the number of messages.
+int OpenInWindow(int argc, char** argv, const char* file) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  zelvano::ui::TZelvanoApplication application(argc, argv);
+  zelvano::ui::ConfigureApplication(application);
+  zelvano::ui::TFPrincipal window;
+  window.show();
+  QElapsedTimer clock;
+  QElapsedTimer sinceTick;
+  qint64 longestPause = 0;
+  qint64 openPause = 0;
+  QTimer ticks;
+  QObject::connect(&ticks, &QTimer::timeout, [&] {
+    longestPause = std::max(longestPause, sinceTick.restart());
+    const zelvano::ui::TFXmlEditor* editor = window.EditorAtivo();
+    if (editor == nullptr) return;
+    const auto flags = editor->ZelvanoController()->FileStateFlags();
+    if (flags.Contains(zelvano::sfValidado) && !flags.Contains(zelvano::sfValidando)) {
+      fmt::print("{:.3f} {} {} {}\n", static_cast<double>(clock.nsecsElapsed()) / 1e9, openPause,
+                 longestPause, editor->Messages().rowCount());
+      std::fflush(stdout);
+      application.exit(0);
+    }
+  });
+  QTimer::singleShot(0, [&] {
+    clock.start();
+    window.AbrirArquivos({QString::fromStdString(file)});
+    openPause = clock.elapsed();
+    sinceTick.start();
+    ticks.start(10);
+  });
+  return application.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--open") return OpenInWindow(argc, argv, argv[2]);
+  fs::path folder = fs::temp_directory_path() / "zez-bench-tiss-check";
+  int runs = 3;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--runs" && i + 1 < argc) {
+      runs = std::max(1, std::stoi(argv[++i]));
+    } else {
+      folder = argument;
+    }
+  }
+  const std::vector<std::pair<std::string, fs::path>> inputs = {
+      {"SP/SADT batch, 100 guides", folder / "lote-spsadt-4.01.00.xml"},
+      {"monitoring, 10,000 guides", folder / "monitoramento-1.02.00.xml"},
+  };
+  for (const auto& [name, file] : inputs) {
+    if (!fs::exists(file)) {
+      fmt::print(stderr, "bench_window_open: {} is missing; run bench_tiss_check first\n",
+                 file.string());
+      return 2;
+    }
+  }
+  // The window reads tuss.db beside its program, as the desktop program does.
+  const fs::path self = vexa::platform::TConstantes::ProgramDirectory();
+  fs::copy_file(folder / "tuss.db", self / "tuss.db", fs::copy_options::overwrite_existing);
+  const fs::path home = folder / "window-home";
+  fs::remove_all(home);
+  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+
+  fmt::print(
+      "| input | MB | tool | seconds | peak MB | ratio | window held by the open (ms) | longest "
+      "pause while validating (ms) |\n");
+  fmt::print("|---|---:|---|---:|---:|---:|---:|---:|\n");
+  for (const auto& [name, file] : inputs) {
+    std::vector<TMeasure> check;
+    std::vector<TMeasure> opens;
+    for (int run = 0; run < runs; ++run) {
+      check.push_back(Run({ZEZ_TISS_CHECK, "--tuss", (folder / "tuss.db").string(), file.string()},
+                          folder / "window-check.out"));
+      opens.push_back(Run({(self / "bench_window_open").string(), "--open", file.string()},
+                          folder / "window-open.out"));
+    }
+    const TMeasure checked = Median(check);
+    const TMeasure opened = Median(opens);
+    double seconds = 0;
+    long long openPause = 0;
+    long long pause = 0;
+    int messages = 0;
+    std::sscanf(opened.Output.c_str(), "%lf %lld %lld %d", &seconds, &openPause, &pause, &messages);
+    const double megabytes = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
+    fmt::print("| {} | {:.1f} | tiss-check | {:.3f} | {:.1f} | 1.00 | | |\n", name, megabytes,
+               checked.Seconds, checked.PeakMegabytes);
+    fmt::print(
+        "| {} | {:.1f} | window, open to messages shown | {:.3f} | {:.1f} | {:.2f} | {} | {} |\n",
+        name, megabytes, seconds, opened.PeakMegabytes, seconds / checked.Seconds, openPause,
+        pause);
+  }
+  return 0;
+}

@@ -1,5 +1,8 @@
 #include "xml/Xml.h"
 
+#include <system_error>
+
+#include "platform/Processors.h"
 #include "xml/XmlBuilder.h"
 #include "xml/XmlExceptions.h"
 
@@ -32,8 +35,9 @@ void TXml::Validate(const TXmlSchemaPtr& schema) {
   if (FValidated) return;
   FValidated = true;
   FXmlErrors.clear();
+  if (schema) CheckSchemaAhead(schema);
   ParseXml();
-  if (FXmlErrors.empty() && schema) ValidateSchema(*schema);
+  if (FXmlErrors.empty() && schema) ValidateSchema(schema);
 }
 
 void TXml::ParseXml() {
@@ -46,9 +50,29 @@ void TXml::ParseXml() {
   if (!FDocumentNode) FXmlErrors.push_back(ToMessage(error, Trimmed(error.SrcText)));
 }
 
-void TXml::ValidateSchema(const TXmlSchema& schema) {
-  for (const auto& error : schema.Validate(FXml))
+void TXml::ValidateSchema(const TXmlSchemaPtr& schema) {
+  for (const auto& error : SchemaErrors(schema))
     FXmlErrors.push_back(ToMessage(error, error.SrcText));
+}
+
+void TXml::CheckSchemaAhead(const TXmlSchemaPtr& schema) {
+  if (!schema || FSchemaAhead.valid() || platform::AvailableProcessors() < 2) return;
+  try {
+    FSchemaAhead = std::async(std::launch::async, [schema, xml = std::string_view(FXml)] {
+      return schema->Validate(xml);
+    });
+    FSchemaAheadOf = schema;
+  } catch (const std::system_error&) {
+    // No thread to be had: the check runs when its result is asked for.
+  }
+}
+
+std::vector<TXmlTextError> TXml::SchemaErrors(const TXmlSchemaPtr& schema) {
+  if (FSchemaAhead.valid() && FSchemaAheadOf == schema) {
+    FSchemaAheadOf.reset();
+    return FSchemaAhead.get();
+  }
+  return schema->Validate(FXml);
 }
 
 const TXmlMessageList& TXml::XmlErrors() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,14 @@ class IXml {
   virtual void Validate(const TXmlSchemaPtr& schema) = 0;
   // The errors of the check (running it without schema when it has not run).
   virtual const TXmlMessageList& XmlErrors() = 0;
+
+  // Starts the schema check of the text on a thread of its own when the process may use a
+  // second processor, so that it runs while the tree is built and the rules run; nothing
+  // otherwise, or when one was started already.
+  virtual void CheckSchemaAhead(const TXmlSchemaPtr& schema) = 0;
+  // Every schema error of the text (see TXmlSchema::Validate): the result of the check started
+  // ahead with this schema, waited for, or else of a check run now.
+  virtual std::vector<TXmlTextError> SchemaErrors(const TXmlSchemaPtr& schema) = 0;
 };
 using IXmlPtr = std::shared_ptr<IXml>;
 
@@ -44,16 +53,22 @@ class TXml : public IXml {
   void Validate() override;
   void Validate(const TXmlSchemaPtr& schema) override;
   const TXmlMessageList& XmlErrors() override;
+  void CheckSchemaAhead(const TXmlSchemaPtr& schema) override;
+  std::vector<TXmlTextError> SchemaErrors(const TXmlSchemaPtr& schema) override;
 
  private:
   void ParseXml();
-  void ValidateSchema(const TXmlSchema& schema);
+  void ValidateSchema(const TXmlSchemaPtr& schema);
 
   std::string FXml;
   // Built by the check in the same pass that finds the parse errors.
   IXmlDocumentNodePtr FDocumentNode;
   TXmlMessageList FXmlErrors;
   bool FValidated = false;
+  // The check started ahead and its schema; declared after the text, which it reads, so that
+  // it is waited for before the text goes.
+  TXmlSchemaPtr FSchemaAheadOf;
+  std::future<std::vector<TXmlTextError>> FSchemaAhead;
 };
 
 }  // namespace vexa::xml

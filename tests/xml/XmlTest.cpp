@@ -164,4 +164,31 @@ TEST(XmlSchema, AnAnsSchema) {
   EXPECT_NE(errors[1]->Reason().find("Padrao"), std::string::npos);
 }
 
+TEST(XmlSchema, TheCheckAheadGivesTheSameErrorsAsOneRunNow) {
+  const std::string text =
+      "<pedido xmlns=\"urn:zez:pedido\">\n  <numero>12a4</numero>\n  <valor>abc</valor>\n</pedido>";
+  const auto now = PedidoSchema()->Validate(text);
+  ASSERT_EQ(now.size(), 2u);
+  const auto same = [&](const std::vector<TXmlTextError>& errors) {
+    ASSERT_EQ(errors.size(), now.size());
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      EXPECT_EQ(errors[i].Reason, now[i].Reason);
+      EXPECT_EQ(errors[i].Line, now[i].Line);
+      EXPECT_EQ(errors[i].Column, now[i].Column);
+      EXPECT_EQ(errors[i].FilePos, now[i].FilePos);
+    }
+  };
+  TXml xml(text);
+  xml.CheckSchemaAhead(PedidoSchema());
+  xml.DocumentNode();
+  same(xml.SchemaErrors(PedidoSchema()));
+  same(xml.SchemaErrors(PedidoSchema()));  // asked again, the check runs again
+
+  const auto other = TXmlSchema::FromFile(kSchemas / "4.01.00/tissV4_01_00.xsd");
+  TXml another(text);
+  another.CheckSchemaAhead(PedidoSchema());
+  EXPECT_EQ(another.SchemaErrors(other).size(), 1u) << "another schema is checked now";
+  same(another.SchemaErrors(PedidoSchema()));
+}
+
 }  // namespace

@@ -12,6 +12,8 @@
 #include "tiss/validation/DatabaseTuss.h"
 #include "tiss/validation/Validator.h"
 #include "xml/Xml.h"
+#include "xml/XmlHead.h"
+#include "xml/XmlSchema.h"
 
 namespace vexa::tiss::document {
 
@@ -43,6 +45,29 @@ void EndWith(TValidation& validation, xml::IXmlMessagePtr message) {
   validation.Messages = {std::move(message)};
 }
 
+// Starts the schema check on its own thread, with the schema that the file's head names, so that
+// it runs while the tree is built and the rules run. The schema rule takes its result only when
+// the whole file binds to that same schema; whatever stops this here is found again, and
+// reported in its place, by the validation itself.
+void CheckSchemaAhead(xml::IXml& xml, const std::filesystem::path& schemaFolder) {
+  try {
+    std::optional<std::string> head = xml::DocumentHead(xml.Xml());
+    if (!head) return;
+    const xml::IXmlPtr headXml = xml::TXml::Create(std::move(*head));
+    const TEnumTipoArquivoTiss tipo = binding::TArquivoTissBase::GetTipoArquivoTiss(headXml);
+    const binding::TArquivoTissClass* versionClass =
+        binding::ArquivoTissFactory().GetArquivoTissClass(
+            binding::TArquivoTissBase::GetVersaoTissDetectada(headXml));
+    if (!versionClass) return;
+    const std::filesystem::path schemaFile =
+        schemas::SchemaFile(schemaFolder, SchemaKind(tipo), std::string(versionClass->GetVersao()));
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(schemaFile, missing)) return;
+    xml.CheckSchemaAhead(xml::TXmlSchema::FromFile(schemaFile));
+  } catch (const std::exception&) {
+  }
+}
+
 }  // namespace
 
 std::filesystem::path SchemaFileOf(const std::filesystem::path& schemaFolder,
@@ -55,6 +80,7 @@ TValidation ValidateText(const std::string& text, const TValidationSetup& setup)
   TValidation validation;
   try {
     const xml::IXmlPtr xml = xml::TXml::Create(text);
+    CheckSchemaAhead(*xml, setup.SchemaFolder);
     xml->Validate();
     if (!xml->XmlErrors().empty()) {
       validation.Messages = xml->XmlErrors();

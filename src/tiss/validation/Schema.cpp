@@ -35,8 +35,7 @@ void TXmlSchemaValidation::Check(const binding::IArquivoTissPtr& arquivoTiss) {
   if (!std::filesystem::is_regular_file(FSchemaFilename, ignored)) {
     throw ESchemaNotFound(Utf8(FSchemaFilename));
   }
-  const auto errors =
-      xml::TXmlSchema::FromFile(FSchemaFilename)->Validate(arquivoTiss->Xml()->Xml());
+  const auto errors = arquivoTiss->Xml()->SchemaErrors(xml::TXmlSchema::FromFile(FSchemaFilename));
 
   binding::ILoteGuiasPtr loteGuias;
   if (arquivoTiss->TipoTransacao() == tmEnvioLoteGuias) {

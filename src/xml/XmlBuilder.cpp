@@ -212,12 +212,12 @@ class TTreeBuild {
     const bool hasValue = open.Content == TContent::OneText || open.Content == TContent::OneCData ||
                           (open.Content == TContent::Nothing && !open.SelfClosing);
     if (hasValue) {
-      auto text = std::make_shared<TXmlTextNode>(
-          open.Node, open.Content == TContent::Nothing ? std::string() : FPendingText,
-          open.Content == TContent::OneCData);
-      SetStart(*text, open.AfterStartTag);
-      SetFinish(*text, EventStart());
-      static_cast<TXmlTagNode&>(*open.Node).SetTextNode(std::move(text));
+      const TTextPoint finish = FPositions.At(EventStart());
+      const TNodePosition position{open.AfterStartTag.Line, open.AfterStartTag.Column, finish.Line,
+                                   finish.Column};
+      static_cast<TXmlTagNode&>(*open.Node)
+          .SetTextValue(open.Content == TContent::Nothing ? std::string() : FPendingText, position,
+                        open.Content == TContent::OneCData);
     }
     SetFinish(*open.Node, EventEnd());
     FOpen.pop_back();

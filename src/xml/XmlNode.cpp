@@ -88,9 +88,9 @@ TXmlNode::~TXmlNode() {
 bool TXmlNode::TryGetValue(std::string& value) const {
   switch (FKind) {
     case TXmlNodeKind::Tag: {
-      const auto& text = static_cast<const TXmlTagNode*>(this)->TextNode();
-      if (!text) return false;
-      value = text->Content();
+      const auto& element = static_cast<const TXmlTagNode&>(*this);
+      if (!element.HasTextValue()) return false;
+      value = element.TextValue();
       return true;
     }
     case TXmlNodeKind::Text:
@@ -162,11 +162,7 @@ std::string TXmlNode::Text() const {
   const TXmlNode* node = this;
   IXmlNodePtr current;
   while (node) {
-    if (node->IsTagNode()) {
-      if (const auto& text = static_cast<const TXmlTagNode*>(node)->TextNode()) {
-        result += text->Content();
-      }
-    }
+    if (node->IsTagNode()) result += static_cast<const TXmlTagNode*>(node)->TextValue();
     current = node->NextNode(this);
     node = current.get();
   }
@@ -292,12 +288,43 @@ std::size_t TXmlNode::IndexOfChild(const TXmlNode* child) const {
 TXmlTagNode::TXmlTagNode(const IXmlNodePtr& parent, std::string name)
     : TXmlNode(TXmlNodeKind::Tag, parent, std::move(name)) {}
 
-std::string TXmlTagNode::NodeValue() const {
-  return FText ? FText->Content() : std::string();
+const IXmlTextNodePtr& TXmlTagNode::TextNode() const {
+  if (FTextValue) {
+    auto self = std::const_pointer_cast<TXmlNode>(shared_from_this());
+    FText = std::make_shared<TXmlTextNode>(self, std::move(FTextValue->Content),
+                                           FTextValue->IsCDataSection);
+    FText->NodePosition() = FTextValue->Position;
+    FTextValue.reset();
+  }
+  return FText;
+}
+
+void TXmlTagNode::SetTextNode(IXmlTextNodePtr text) {
+  FTextValue.reset();
+  FText = std::move(text);
+}
+
+const std::string& TXmlTagNode::TextValue() const {
+  static const std::string kNoValue;
+  if (FTextValue) return FTextValue->Content;
+  return FText ? FText->Content() : kNoValue;
+}
+
+bool TXmlTagNode::TextValueIsCDataSection() const {
+  if (FTextValue) return FTextValue->IsCDataSection;
+  return FText && FText->IsCDataSection();
+}
+
+void TXmlTagNode::SetTextValue(std::string content, const TNodePosition& position,
+                               bool isCDataSection) {
+  FText.reset();
+  FTextValue = TTextValue{std::move(content), position, isCDataSection};
 }
 
 void TXmlTagNode::SetNodeValue(std::string_view value) {
-  if (FText) {
+  if (FTextValue) {
+    FTextValue->Content = value;
+  } else if (FText) {
     FText->SetContent(std::string(value));
   } else {
     FText = std::make_shared<TXmlTextNode>(shared_from_this(), std::string(value));
@@ -305,6 +332,7 @@ void TXmlTagNode::SetNodeValue(std::string_view value) {
 }
 
 void TXmlTagNode::ChildsChanged() {
+  FTextValue.reset();
   FText.reset();
 }
 

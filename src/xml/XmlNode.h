@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -210,22 +211,40 @@ class TXmlNode : public std::enable_shared_from_this<TXmlNode> {
   uint64_t FChildsVersion = 0;
 };
 
-// An element. Its text value node is kept apart from the child list.
+// An element. Its text value node is kept apart from the child list. The builder leaves the
+// value as it read it, text and place, and its node is made only when TextNode asks for it:
+// most values are only read, and a node per value would double the tree.
 class TXmlTagNode final : public TXmlNode {
  public:
   TXmlTagNode(const IXmlNodePtr& parent, std::string name);
 
-  const IXmlTextNodePtr& TextNode() const { return FText; }
-  void SetTextNode(IXmlTextNodePtr text) { FText = std::move(text); }
+  // The text value's node, made on first call from the value as read; nothing without value.
+  const IXmlTextNodePtr& TextNode() const;
+  void SetTextNode(IXmlTextNodePtr text);
 
-  std::string NodeValue() const override;
+  // The text value without making its node.
+  bool HasTextValue() const { return FText || FTextValue; }
+  // Empty without value.
+  const std::string& TextValue() const;
+  bool TextValueIsCDataSection() const;
+  // The value as the builder read it: its text, its place and whether it was a CDATA section.
+  void SetTextValue(std::string content, const TNodePosition& position, bool isCDataSection);
+
+  std::string NodeValue() const override { return TextValue(); }
   void SetNodeValue(std::string_view value) override;
 
  protected:
   void ChildsChanged() override;
 
  private:
-  IXmlTextNodePtr FText;
+  struct TTextValue {
+    std::string Content;
+    TNodePosition Position;
+    bool IsCDataSection = false;
+  };
+  // At most one of the two holds the value.
+  mutable std::optional<TTextValue> FTextValue;
+  mutable IXmlTextNodePtr FText;
 };
 
 // The text value of an element ("#text"); a CDATA section taken as a value keeps its flag.

@@ -93,9 +93,8 @@ std::string TXmlSanitizer::SanitizeNodeValue(std::string_view nodeValue) {
 void TXmlSanitizer::Sanitize(const IXmlNodePtr& node) {
   TXmlMappingScanner::Scan(node, [](const IXmlNodePtr& current, bool&) {
     if (!current->IsTagNode()) return;
-    if (const IXmlTextNodePtr& text = current->AsTagNode()->TextNode()) {
-      text->SetContent(SanitizeNodeValue(text->Content()));
-    }
+    auto& element = static_cast<TXmlTagNode&>(*current);
+    if (element.HasTextValue()) element.SetNodeValue(SanitizeNodeValue(element.TextValue()));
   });
 }
 

@@ -366,9 +366,7 @@ IXmlNodePtr TXmlUtils::FindFirstNodeEndsWith(const IXmlNodePtr& node, std::strin
 std::string TXmlUtils::ConcatenateNodesValues(const IXmlNodePtr& node) {
   std::string result;
   NodesScan(node, [&](const IXmlNodePtr& element, bool&) {
-    if (const auto& text = static_cast<const TXmlTagNode&>(*element).TextNode()) {
-      result += text->Content();
-    }
+    result += static_cast<const TXmlTagNode&>(*element).TextValue();
   });
   return result;
 }

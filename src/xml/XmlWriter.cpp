@@ -210,19 +210,19 @@ std::string TXmlMappingWriter::Write(const IXmlNodePtr& node, bool indented,
         for (const auto& attribute : current->Attributes()) {
           out.Attribute(attribute.Name(), attribute.Value());
         }
-        const auto& text = static_cast<const TXmlTagNode&>(*current).TextNode();
+        const auto& element = static_cast<const TXmlTagNode&>(*current);
         if (current->HasChilds()) {
           out.Raw(">");
           indent += kIndentStep;
           current = current->Childs().front();
           continue;
         }
-        if (text) {
+        if (element.HasTextValue()) {
           out.Raw(">");
-          if (text->IsCDataSection()) {
-            out.CData(text->Content());
+          if (element.TextValueIsCDataSection()) {
+            out.CData(element.TextValue());
           } else {
-            out.Text(text->Content());
+            out.Text(element.TextValue());
           }
           out.CloseElement(current->Name());
         } else {

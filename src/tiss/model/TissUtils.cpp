@@ -93,12 +93,12 @@ std::string FindNomeContratado(const IXmlNodePtr& node, TTipoIdentificacaoPresta
     if (idName.empty()) return;
     const IXmlNodePtr id = TXmlUtils::FindFirstLikeNode(element, idName);
     if (!id) return;
-    const auto& text = id->AsTagNode()->TextNode();
-    if (!text) {
+    const xml::IXmlTagNodePtr text = id->AsTagNode();
+    if (!text->HasTextValue()) {
       stop = true;
       return;
     }
-    if (text->Content() != identificacao) return;
+    if (text->TextValue() != identificacao) return;
     result = TextOf(TXmlUtils::FindFirstLikeNode(element, "nomeContratado"));
     stop = true;
   });

@@ -9,12 +9,32 @@
 
 namespace vexa::cryptography {
 
-std::string TCryptography::MD5(std::string_view text, TEncoding encoding) {
-  const std::string bytes =
-      encoding == TEncoding::Ansi ? platform::windows1252::FromUtf8(text) : std::string(text);
+TMd5Digest::TMd5Digest(TEncoding encoding) : FEncoding(encoding), FContext(EVP_MD_CTX_new()) {
+  if (!FContext || EVP_DigestInit_ex(FContext, EVP_md5(), nullptr) != 1) {
+    EVP_MD_CTX_free(FContext);
+    throw std::runtime_error("MD5 digest failed");
+  }
+}
+
+TMd5Digest::~TMd5Digest() {
+  EVP_MD_CTX_free(FContext);
+}
+
+void TMd5Digest::Add(std::string_view text) {
+  int added = 0;
+  if (FEncoding == TEncoding::Ansi) {
+    const std::string bytes = platform::windows1252::FromUtf8(text);
+    added = EVP_DigestUpdate(FContext, bytes.data(), bytes.size());
+  } else {
+    added = EVP_DigestUpdate(FContext, text.data(), text.size());
+  }
+  if (added != 1) throw std::runtime_error("MD5 digest failed");
+}
+
+std::string TMd5Digest::Hex() {
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_md5(), nullptr) != 1) {
+  if (EVP_DigestFinal_ex(FContext, digest.data(), &length) != 1) {
     throw std::runtime_error("MD5 digest failed");
   }
   static constexpr char kHex[] = "0123456789abcdef";
@@ -25,6 +45,12 @@ std::string TCryptography::MD5(std::string_view text, TEncoding encoding) {
     hex += kHex[digest[i] & 0x0F];
   }
   return hex;
+}
+
+std::string TCryptography::MD5(std::string_view text, TEncoding encoding) {
+  TMd5Digest digest(encoding);
+  digest.Add(text);
+  return digest.Hex();
 }
 
 }  // namespace vexa::cryptography

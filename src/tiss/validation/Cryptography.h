@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+struct evp_md_ctx_st;
 
 namespace vexa::cryptography {
 
@@ -11,6 +14,24 @@ enum class TEncoding {
   // characters it lacks become '?'.
   Ansi,
   Utf8,
+};
+
+// An MD5 digest (RFC 1321) fed piece by piece with UTF-8 text, of its bytes in encoding; the
+// pieces must not split a character.
+class TMd5Digest {
+ public:
+  explicit TMd5Digest(TEncoding encoding);
+  ~TMd5Digest();
+  TMd5Digest(const TMd5Digest&) = delete;
+  TMd5Digest& operator=(const TMd5Digest&) = delete;
+
+  void Add(std::string_view text);
+  // The digest of everything added, as 32 lower-case hexadecimal digits; ends the digest.
+  std::string Hex();
+
+ private:
+  TEncoding FEncoding;
+  evp_md_ctx_st* FContext;
 };
 
 class TCryptography {

@@ -21,6 +21,13 @@ class THashCalculator {
   // "epilogo", in document order, joined without separators, in encoding.
   static std::string Calculate(const xml::IXmlNodePtr& documentNode,
                                cryptography::TEncoding encoding);
+
+  struct TDigests {
+    std::string Ansi;
+    std::string Utf8;
+  };
+  // Both digests from one walk of the tree.
+  static TDigests CalculateBoth(const xml::IXmlNodePtr& documentNode);
 };
 
 // One message per file: success only when the file's hash equals both digests.

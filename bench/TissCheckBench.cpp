@@ -244,8 +244,8 @@ int main(int argc, char** argv) {
       const TMeasure reference = measure(XmllintCommand(input));
       const TMeasure layer =
           measure({ZEZ_XML_CHECK, input.File.string(), "--schema", input.Schema.string()});
-      const TMeasure program = measure(
-          {ZEZ_TISS_CHECK, "--schemas", schemas.string(), "--format", "tsv", input.File.string()});
+      const TMeasure program = measure({ZEZ_TISS_CHECK, "--schemas", schemas.string(), "--tuss",
+                                        tuss.string(), "--format", "tsv", input.File.string()});
       PrintRow(input.Name, megabytes, cores, "xmllint", reference, reference);
       PrintRow(input.Name, megabytes, cores, "xml-check", layer, reference);
       PrintRow(input.Name, megabytes, cores, "tiss-check", program, reference);

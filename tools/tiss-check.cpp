@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CommandLine.h"
@@ -62,7 +63,8 @@ TFileReport CheckFile(const std::string& file, const tiss::document::TValidation
     report.Status = tools::kCannotRun;
     return report;
   }
-  const tiss::document::TValidation validation = tiss::document::ValidateText(text, setup);
+  const tiss::document::TValidation validation =
+      tiss::document::ValidateText(std::move(text), setup);
   report.Output = tools::FormatMessages(file, validation.Messages, format);
   if (tiss::document::HasErrors(validation.Messages)) report.Status = kFound;
   return report;

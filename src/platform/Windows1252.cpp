@@ -33,14 +33,16 @@ char Encode(char32_t cp) {
 std::string ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      out += c;
-    } else {
-      utf8::Append(out, Decode(byte));
-    }
+  // ASCII bytes stay as they are: they are copied a run at a time.
+  std::size_t run = 0;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    if (byte < 0x80) continue;
+    out.append(bytes.substr(run, at - run));
+    utf8::Append(out, Decode(byte));
+    run = at + 1;
   }
+  out.append(bytes.substr(run));
   return out;
 }
 

@@ -11,6 +11,11 @@ bool IsLineBreak(char c) {
   return c == '\n' || c == '\r';
 }
 
+// A character of one byte that is no line break: it only moves the column.
+bool IsPlain(char c) {
+  return static_cast<unsigned char>(c) < 0x80 && !IsLineBreak(c);
+}
+
 }  // namespace
 
 void TTextPositions::StepByte() {
@@ -59,7 +64,18 @@ TTextPoint TTextPositions::At(std::size_t byteOffset) {
     FByte = 0;
     FPoint = {};
   }
-  while (FByte < byteOffset) StepByte();
+  while (FByte < byteOffset) {
+    std::size_t end = FByte;
+    while (end < byteOffset && IsPlain(FText[end])) ++end;
+    if (end == FByte) {
+      StepByte();
+      continue;
+    }
+    const auto characters = static_cast<int64_t>(end - FByte);
+    FPoint.Column += characters;
+    FPoint.CharOffset += characters;
+    FByte = end;
+  }
   return FPoint;
 }
 

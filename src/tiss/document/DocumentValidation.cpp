@@ -76,10 +76,10 @@ std::filesystem::path SchemaFileOf(const std::filesystem::path& schemaFolder,
                              arquivoTiss.Versao());
 }
 
-TValidation ValidateText(const std::string& text, const TValidationSetup& setup) {
+TValidation ValidateText(std::string text, const TValidationSetup& setup) {
   TValidation validation;
   try {
-    const xml::IXmlPtr xml = xml::TXml::Create(text);
+    const xml::IXmlPtr xml = xml::TXml::Create(std::move(text));
     CheckSchemaAhead(*xml, setup.SchemaFolder);
     xml->Validate();
     if (!xml->XmlErrors().empty()) {

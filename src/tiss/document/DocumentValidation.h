@@ -49,7 +49,8 @@ struct TValidation {
   bool Stale = false;
 };
 
-TValidation ValidateText(const std::string& text, const TValidationSetup& setup);
+// The text is moved into the validation's document: a large file is kept once.
+TValidation ValidateText(std::string text, const TValidationSetup& setup);
 
 // The main schema of the bound file's kind and version inside the schema folder; raises
 // ESchemaNotFound when the program carries none.

@@ -32,7 +32,7 @@ std::string Help(const TToolSpec& spec) {
   }
   help += fmt::format("  {:<{}}  {}\n", kHelpOption, width, kHelpHelp);
   help += fmt::format("  {:<{}}  {}\n", "--", width,
-                      "end of the options: what follows is a " + std::string(spec.Operands));
+                      "ends the options: what follows is taken as is, even a name starting with -");
   return help + fmt::format("\nExit status:\n{}", spec.ExitStatuses);
 }
 

@@ -201,3 +201,36 @@ TEST_F(SchemaArchiveTest, VersionWithoutSchemaIsReportedWithItsPath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SchemaFolderTest, AFolderThatCannotBeWrittenGivesAPrivateOneRemovedAtTheEnd) {
+  TempFolder temp;
+  std::ofstream(temp.Path() / "arquivo") << "x";
+  fs::path privateFolder;
+  {
+    // Below a file no folder can be made, whoever runs.
+    const TSchemaFolder folder(temp.Path() / "arquivo" / "schemas");
+    EXPECT_TRUE(folder.IsPrivate());
+    privateFolder = folder.Path();
+    EXPECT_EQ(ReadBytes(privateFolder / "4.01.00" / "tissV4_01_00.xsd"),
+              ReadBytes(kSourceFolder / "4.01.00" / "tissV4_01_00.xsd"));
+    EXPECT_EQ(fs::status(privateFolder).permissions() & fs::perms::all, fs::perms::owner_all);
+  }
+  EXPECT_FALSE(fs::exists(privateFolder));
+}
+
+TEST(SchemaFolderTest, AWritableFolderIsBroughtUpToDateAndKept) {
+  TempFolder temp;
+  const fs::path place = temp.Path() / "schemas";
+  {
+    const TSchemaFolder folder(place);
+    EXPECT_FALSE(folder.IsPrivate());
+    EXPECT_EQ(folder.Path(), place);
+  }
+  EXPECT_EQ(ReadBytes(place / std::string(kDigestFileName)),
+            std::string(EmbeddedSchemaArchiveDigest()));
+  EXPECT_TRUE(fs::is_regular_file(place / "4.01.00" / "tissV4_01_00.xsd"));
+}
+
+}  // namespace

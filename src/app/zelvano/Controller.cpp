@@ -122,10 +122,8 @@ void TZelvanoController::StartValidation(const std::string& Xml,
   NotifyStateChange();
 
   document::TValidationSetup setup{FSchemaTissPath,
-                                   vexa::tiss::validation::TDatabaseTuss::DatabaseFileName()};
-  if (std::string email = TServiceSettings().SupportEmail(); !email.empty()) {
-    setup.SupportEmail = std::move(email);
-  }
+                                   vexa::tiss::validation::TDatabaseTuss::DatabaseFileName(),
+                                   TServiceSettings().SupportEmail()};
   auto validation = std::make_shared<document::TValidation>();
   auto roadFailure = std::make_shared<std::exception_ptr>();
   // One copy of the text, read by the worker and handed to the listeners with the result.

@@ -20,16 +20,15 @@
 // time.
 namespace vexa::tiss::document {
 
-// The support address that the message of an unexpected error names.
-inline constexpr std::string_view kSupportEmail = "suporte@morvessa.com.br";
-
 // What a validation needs besides the text.
 struct TValidationSetup {
   // The unpacked schema folder: <folder>/<version folder>/<schema>.xsd.
   std::filesystem::path SchemaFolder;
   // tuss.db, opened read-only for each validation.
   std::filesystem::path TussDatabase;
-  std::string SupportEmail{kSupportEmail};
+  // The support address that the message of an unexpected error names: a setting of the
+  // program's (no address is built in).
+  std::string SupportEmail{};
 };
 
 // One validation of a text.

@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/Windows1252.h"
 #include "support/TempFolder.h"
+#include "support/TestRule.h"
 #include "tiss/conversion/VersionConverters.h"
 #include "tiss/document/DocumentConversion.h"
 #include "tiss/document/DocumentFile.h"
@@ -131,23 +132,10 @@ TEST_F(DocumentRoadTest, AnUnexpectedExceptionIsOneFatalMessageAndKept) {
   EXPECT_ANY_THROW(std::rethrow_exception(validation.Unexpected));
 }
 
-// A rule of the test's own, to publish messages of enabled, disabled and required rules.
-class TRule : public validation::IValidation {
- public:
-  TRule(std::string name, bool required) : FName(std::move(name)), FRequired(required) {}
-  std::string Name() const override { return FName; }
-  std::string Description() const override { return FName; }
-  bool Required() const override { return FRequired; }
-
- private:
-  std::string FName;
-  bool FRequired;
-};
-
 xml::IXmlMessagePtr RuleMessage(const std::string& rule, bool required, xml::TMessageType type,
                                 const std::string& reason) {
-  return validation::TValidationMessage::Create(std::make_shared<TRule>(rule, required), type,
-                                                reason, "", 1, 1, 0);
+  return validation::TValidationMessage::Create(
+      std::make_shared<vexa::test::TTestRule>(rule, required), type, reason, "", 1, 1, 0);
 }
 
 TEST_F(DocumentRoadTest, PublishingKeepsEnabledAndRequiredRulesAndCountsTheRest) {

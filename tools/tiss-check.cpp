@@ -1,17 +1,24 @@
 // tiss-check: validates TISS files as the desktop program does, and prints every message.
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "CommandLine.h"
 #include "MessageOutput.h"
+#include "ProcessEnd.h"
 #include "platform/Files.h"
+#include "platform/Processors.h"
 #include "tiss/document/DocumentFile.h"
 #include "tiss/document/DocumentValidation.h"
 #include "tiss/schemas/SchemaArchive.h"
@@ -52,22 +59,74 @@ struct TFileReport {
   int Status = 0;
 };
 
-TFileReport CheckFile(const std::string& file, const tiss::document::TValidationSetup& setup,
-                      tools::TFormat format) {
-  TFileReport report;
+// A file's report with the validation it came from, which the caller releases when it likes.
+struct TCheckedFile {
+  TFileReport Report;
+  std::optional<tiss::document::TValidation> Validation;
+};
+
+TCheckedFile CheckFile(const std::string& file, const tiss::document::TValidationSetup& setup,
+                       tools::TFormat format) {
+  TCheckedFile checked;
+  TFileReport& report = checked.Report;
   std::string text;
   try {
     text = tiss::document::ReadDocument(file);
   } catch (const platform::EFileError& e) {
     report.Errors = fmt::format("{}: {}\n", kSpec.Name, e.what());
     report.Status = tools::kCannotRun;
-    return report;
+    return checked;
   }
-  const tiss::document::TValidation validation =
-      tiss::document::ValidateText(std::move(text), setup);
+  const tiss::document::TValidation& validation =
+      checked.Validation.emplace(tiss::document::ValidateText(std::move(text), setup));
   report.Output = tools::FormatMessages(file, validation.Messages, format);
   if (tiss::document::HasErrors(validation.Messages)) report.Status = kFound;
-  return report;
+  return checked;
+}
+
+// Checks the files with one worker per processor, each taking the next file not yet taken, and
+// prints each file's report in the order of the files as soon as it and those before it are
+// done. Returns the highest exit status.
+int CheckFiles(const std::vector<std::string>& files, const tiss::document::TValidationSetup& setup,
+               tools::TFormat format) {
+  std::vector<std::optional<TFileReport>> reports(files.size());
+  std::mutex guard;
+  std::condition_variable reported;
+  std::atomic<std::size_t> nextFile = 0;
+  const auto work = [&] {
+    std::optional<tiss::document::TValidation> last;
+    for (std::size_t i; (i = nextFile++) < files.size();) {
+      last.reset();  // another file follows: its memory first
+      TCheckedFile checked = CheckFile(files[i], setup, format);
+      last = std::move(checked.Validation);
+      {
+        const std::lock_guard lock(guard);
+        reports[i] = std::move(checked.Report);
+      }
+      reported.notify_all();
+    }
+    if (last) tools::KeepUntilProcessEnd(std::move(*last));
+  };
+  const std::size_t workerCount =
+      std::min(files.size(), static_cast<std::size_t>(platform::AvailableProcessors()));
+  std::vector<std::jthread> workers;
+  for (std::size_t i = 0; i < workerCount; ++i) workers.emplace_back(work);
+
+  int status = 0;
+  for (auto& slot : reports) {
+    TFileReport report;
+    {
+      std::unique_lock lock(guard);
+      reported.wait(lock, [&] { return slot.has_value(); });
+      report = std::move(*slot);
+      slot.reset();
+    }
+    std::fputs(report.Output.c_str(), stdout);
+    std::fflush(stdout);
+    std::fputs(report.Errors.c_str(), stderr);
+    status = std::max(status, report.Status);
+  }
+  return status;
 }
 
 // Checks that cannot wait for the first file: a bad folder or database is one line, once.
@@ -113,13 +172,5 @@ int main(int argc, char** argv) {
     return tools::kCannotRun;
   }
 
-  int status = 0;
-  for (const std::string& file : commandLine.Operands) {
-    const TFileReport report = CheckFile(file, setup, *format);
-    std::fputs(report.Output.c_str(), stdout);
-    std::fflush(stdout);
-    std::fputs(report.Errors.c_str(), stderr);
-    status = std::max(status, report.Status);
-  }
-  return status;
+  return CheckFiles(commandLine.Operands, setup, *format);
 }

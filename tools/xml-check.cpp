@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "CommandLine.h"
 #include "MessageOutput.h"
+#include "ProcessEnd.h"
 #include "platform/Files.h"
 #include "tiss/document/DocumentFile.h"
 #include "xml/Xml.h"
@@ -34,7 +36,8 @@ const tools::TToolSpec kSpec{
     "  2  bad usage, an unreadable file or schema\n"};
 
 // The errors of one file, a line each; nothing when it cannot be read (said on standard error).
-int CheckFile(const std::string& file, const xml::TXmlSchemaPtr& schema) {
+// The last file's tree is left to the process's end.
+int CheckFile(const std::string& file, const xml::TXmlSchemaPtr& schema, bool isLast) {
   std::string text;
   try {
     text = tiss::document::ReadDocument(file);
@@ -42,18 +45,19 @@ int CheckFile(const std::string& file, const xml::TXmlSchemaPtr& schema) {
     tools::PrintError(kSpec, e.what());
     return tools::kCannotRun;
   }
-  xml::TXml xml(text);
+  const xml::IXmlPtr xml = xml::TXml::Create(std::move(text));
+  if (isLast) tools::KeepUntilProcessEnd(xml);
   try {
-    xml.Validate(schema);
+    xml->Validate(schema);
   } catch (const std::exception& e) {
     tools::PrintError(kSpec, fmt::format("{}: {}", file, e.what()));
     return tools::kCannotRun;
   }
-  for (const auto& error : xml.XmlErrors()) {
+  for (const auto& error : xml->XmlErrors()) {
     fmt::print("{}:{}:{}: {}\n", tools::Escaped(file), error->Line(), error->LinePos(),
                tools::Escaped(error->Reason()));
   }
-  if (!xml.XmlErrors().empty()) return kFound;
+  if (!xml->XmlErrors().empty()) return kFound;
   fmt::print("{}: ok\n", tools::Escaped(file));
   return 0;
 }
@@ -73,8 +77,9 @@ int main(int argc, char** argv) {
     }
   }
   int status = 0;
-  for (const std::string& file : parsed.CommandLine->Operands) {
-    status = std::max(status, CheckFile(file, schema));
+  const std::vector<std::string>& files = parsed.CommandLine->Operands;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    status = std::max(status, CheckFile(files[i], schema, i + 1 == files.size()));
     std::fflush(stdout);
   }
   return status;

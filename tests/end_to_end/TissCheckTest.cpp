@@ -95,6 +95,34 @@ TEST_F(TissCheckTest, FilesThatCannotBeValidatedGetOneErrorEach) {
   EXPECT_TRUE(run.Lines[0].starts_with(malformed.string() + "\terror\t2\t")) << run.Lines[0];
 }
 
+// Files are checked side by side, but each file's lines come in the order of the files, the
+// same as when each is checked alone, and the status is the worst of them.
+TEST_F(TissCheckTest, ManyFilesAreReportedInTheirOrder) {
+  const std::vector<fs::path> files = {
+      Write("valido.xml", ValidBytes()),
+      Write("quebrado.xml", "<a>\n  <b></a>\n"),
+      fs::path(ZEZ_FIXTURES_DIR) / "sample.xml",
+      Write("vazio.xml", ""),
+      FFolder.Path() / "nao-existe.xml",
+      Write("valido-2.xml", ValidBytes()),
+      Write("outro.xml", "<?xml version=\"1.0\"?>\n<pedido/>\n"),
+  };
+  std::vector<std::string> arguments = {"--tuss", ZEZ_TUSS_DB, "--format", "tsv"};
+  TRun alone{0, {}, {}};
+  for (const fs::path& file : files) {
+    arguments.push_back(file.string());
+    const TRun run = Run({"--tuss", ZEZ_TUSS_DB, "--format", "tsv", file.string()});
+    alone.Status = std::max(alone.Status, run.Status);
+    alone.Lines.insert(alone.Lines.end(), run.Lines.begin(), run.Lines.end());
+    alone.Errors += run.Errors;
+  }
+  const TRun together = Run(arguments);
+  EXPECT_EQ(together.Status, 2);
+  EXPECT_EQ(together.Status, alone.Status);
+  EXPECT_EQ(together.Lines, alone.Lines);
+  EXPECT_EQ(together.Errors, alone.Errors);
+}
+
 // The public 2.01.03 consultation batch and a batch of each later 2.x version are read like the
 // newer versions: schema, namespace and hash valid (the hash in ISO-8859-1, as the standard
 // has it), the batch's guides counted.

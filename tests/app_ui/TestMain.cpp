@@ -4,11 +4,13 @@
 
 int RunProgramTests(int argc, char** argv);
 int RunWindowTests(int argc, char** argv);
+int RunGuideGridsTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
   zelvano::ui::TZelvanoApplication application(argc, argv);
   zelvano::ui::ConfigureApplication(application);
   int failures = RunProgramTests(argc, argv);
   failures += RunWindowTests(argc, argv);
+  failures += RunGuideGridsTests(argc, argv);
   return failures;
 }

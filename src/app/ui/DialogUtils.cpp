@@ -115,4 +115,8 @@ int TQtDialogs::ChooseSolver(QWidget* parent, const QStringList& descriptions) {
   return dialog.exec() == QDialog::Accepted ? dialog.SelectedIndex() : -1;
 }
 
+bool TQtDialogs::Execute(QDialog& dialog) {
+  return dialog.exec() == QDialog::Accepted;
+}
+
 }  // namespace zelvano::ui

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <memory>
 
+class QDialog;
 class QWidget;
 
 namespace zelvano::ui {
@@ -37,6 +38,8 @@ class IDialogs {
   // The position of the chosen fix among their descriptions, the first preselected; -1 for
   // Cancelar.
   virtual int ChooseSolver(QWidget* parent, const QStringList& descriptions) = 0;
+  // Shows one of the program's own dialogs modally; true when it closed with OK.
+  virtual bool Execute(QDialog& dialog) = 0;
 };
 
 // The program's standard boxes, through the dialogs in use.
@@ -65,6 +68,7 @@ class TQtDialogs : public IDialogs {
   QString SaveFileName(QWidget* parent, const QString& initialPath, const QString& filter,
                        const QString& extension) override;
   int ChooseSolver(QWidget* parent, const QStringList& descriptions) override;
+  bool Execute(QDialog& dialog) override;
 };
 
 }  // namespace zelvano::ui

@@ -26,6 +26,8 @@ constexpr std::array kIconPaths = {
     "actions/16/document-export.svg",  "actions/16/document-print.svg",
     "actions/16/checkbox.svg",         "actions/16/view-refresh.svg",
     "mimetypes/16/text-xml.svg",       "mimetypes/64/text-xml.svg",
+    "actions/16/document-edit.svg",    "actions/16/edit-delete.svg",
+    "actions/16/dialog-ok.svg",        "actions/16/dialog-cancel.svg",
 };
 
 constexpr std::array kMessageTypePaths = {

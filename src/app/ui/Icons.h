@@ -24,6 +24,10 @@ enum class TIcon {
   NovoTeste,
   ArquivoXml,
   AbrirArquivos,
+  EditarGuia,
+  ExcluirGuias,
+  Confirmar,
+  Cancelar,
 };
 
 QIcon Icon(TIcon icon);

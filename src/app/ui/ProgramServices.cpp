@@ -24,6 +24,21 @@ void TProgramServices::LogFormatarXML(bool onFileOpen) {
   TLogManager::FormatarXML(onFileOpen);
 }
 
+void TProgramServices::LogEditarGuiaTiss(vexa::tiss::TEnumTipoGuia tipoGuia,
+                                         const std::string& numeroGuia, const std::string& versao) {
+  TLogManager::EditarGuiaTiss(tipoGuia, numeroGuia, versao);
+}
+
+void TProgramServices::LogExcluirGuiaTiss(vexa::tiss::TEnumTipoGuia tipoGuia,
+                                          const std::string& numeroGuia,
+                                          const std::string& versao) {
+  TLogManager::ExcluirGuiaTiss(tipoGuia, numeroGuia, versao);
+}
+
+void TProgramServices::LogExcluirGuiasTiss(int qtdGuias, const std::string& versao) {
+  TLogManager::ExcluirGuiasTiss(qtdGuias, versao);
+}
+
 void TProgramServices::RecordValidation(const vexa::tiss::binding::IArquivoTissPtr& arquivoTiss,
                                         const std::string& fileName, unsigned elapsedMs) {
   if (!arquivoTiss) return;

@@ -12,6 +12,11 @@ class TProgramServices : public IProgramServices {
   void LogLogin() override;
   void LogSolverAction(const vexa::xml::ISolver& solver) override;
   void LogFormatarXML(bool onFileOpen) override;
+  void LogEditarGuiaTiss(vexa::tiss::TEnumTipoGuia tipoGuia, const std::string& numeroGuia,
+                         const std::string& versao) override;
+  void LogExcluirGuiaTiss(vexa::tiss::TEnumTipoGuia tipoGuia, const std::string& numeroGuia,
+                          const std::string& versao) override;
+  void LogExcluirGuiasTiss(int qtdGuias, const std::string& versao) override;
   void RecordValidation(const vexa::tiss::binding::IArquivoTissPtr& arquivoTiss,
                         const std::string& fileName, unsigned elapsedMs) override;
   bool HasValidationSettings() const override { return true; }

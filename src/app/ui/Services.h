@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tiss/model/ModelInterfacesFwd.h"
+#include "tiss/model/TissEnums.h"
 #include "xml/XmlMessage.h"
 
 class QWidget;
@@ -27,6 +28,14 @@ class IProgramServices {
   // The usage events of the document window: a fix applied, the text formatted.
   virtual void LogSolverAction(const vexa::xml::ISolver& /*solver*/) {}
   virtual void LogFormatarXML(bool /*onFileOpen*/) {}
+  // A guide edited, one guide deleted, the deletion of a number of guides.
+  virtual void LogEditarGuiaTiss(vexa::tiss::TEnumTipoGuia /*tipoGuia*/,
+                                 const std::string& /*numeroGuia*/, const std::string& /*versao*/) {
+  }
+  virtual void LogExcluirGuiaTiss(vexa::tiss::TEnumTipoGuia /*tipoGuia*/,
+                                  const std::string& /*numeroGuia*/,
+                                  const std::string& /*versao*/) {}
+  virtual void LogExcluirGuiasTiss(int /*qtdGuias*/, const std::string& /*versao*/) {}
 
   // A validation bound a TISS file.
   virtual void RecordValidation(const vexa::tiss::binding::IArquivoTissPtr& /*arquivoTiss*/,

@@ -24,6 +24,7 @@
 #include "app/settings/Config.h"
 #include "app/ui/DialogUtils.h"
 #include "app/ui/Icons.h"
+#include "app/ui/NoRepaint.h"
 #include "app/ui/Services.h"
 #include "platform/Files.h"
 #include "platform/Windows1252.h"
@@ -61,18 +62,6 @@ int ContarOcorrencias(const QString& SubText, const QString& Text) {
   return count;
 }
 
-// Stops a widget repainting for the life of the object.
-class TNoRepaint {
- public:
-  explicit TNoRepaint(QWidget* widget) : FWidget(widget) { FWidget->setUpdatesEnabled(false); }
-  ~TNoRepaint() { FWidget->setUpdatesEnabled(true); }
-  TNoRepaint(const TNoRepaint&) = delete;
-  TNoRepaint& operator=(const TNoRepaint&) = delete;
-
- private:
-  QWidget* FWidget;
-};
-
 }  // namespace
 
 // A rule's finding is the same when the same rule reports it at the same source text (its
@@ -103,6 +92,7 @@ TFXmlEditor::TFXmlEditor(IZelvanoControllerPtr AZelvanoController, IProgramServi
   FPages = new QTabWidget;
   FPages->setDocumentMode(true);
   FPages->addTab(editorPage, Icon(TIcon::ArquivoXml), QStringLiteral("Editor XML"));
+  BuildGuidePages();
 
   auto* splitter = new QSplitter(Qt::Vertical);
   splitter->addWidget(FPages);
@@ -340,6 +330,7 @@ void TFXmlEditor::AplicarEstado(TFileStateFlags flags) {
   if (!flags.Contains(sfModificado)) FEditor->setModified(false);
   if (flags.Empty()) {
     FPages->setCurrentIndex(0);
+    EsconderGrades();
   } else if (flags.Contains(sfValidando)) {
     ExibirMensagemValidando();
   }
@@ -397,6 +388,7 @@ void TFXmlEditor::ControllerLossySave(TLossySaveArgs& args) {
 
 void TFXmlEditor::ControllerValidate(const TValidateArgs& args) {
   FPages->setCurrentIndex(0);
+  EsconderGrades();
   FArquivoTiss = args.ArquivoTiss();
   FValidation = args.Validation();
   FValidatedXml = args.Xml();
@@ -406,6 +398,8 @@ void TFXmlEditor::ControllerValidate(const TValidateArgs& args) {
     FServices.RecordValidation(FArquivoTiss, FZelvanoController->FileName(), FElapsedTime);
   }
   if (!args.ValidationMessages().empty()) ExibirMensagens(args.ValidationMessages());
+  PreencherGrades(FArquivoTiss);
+  RunPendingGuideCommand();
   if (!FPendingFix) return;
   const TPendingFix pending = *FPendingFix;
   FPendingFix.reset();

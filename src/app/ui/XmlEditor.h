@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/ui/MessageModel.h"
 #include "app/zelvano/Interfaces.h"
@@ -20,6 +21,10 @@ class QToolButton;
 namespace zelvano::ui {
 
 class IProgramServices;
+namespace grids {
+class TGuiasTissPage;
+class TGuiasMonitoramentoPage;
+}  // namespace grids
 
 // The document window of one open file: the XML editor with its search panel, and the message
 // panel of the last validation with its fixes. It turns the controller's events into what the
@@ -66,6 +71,19 @@ class TFXmlEditor : public QWidget {
   // Goes to a message's line and column (characters) and centres the line.
   void IrParaLinha(int line, int column = 0);
 
+  // The guide tabs: "Guias TISS" of a guide batch, "Guias de Monitoramento" of a monitoring file.
+  grids::TGuiasTissPage* GuiasTissPage() const { return FGuiasTissPage; }
+  grids::TGuiasMonitoramentoPage* GuiasMonitoramentoPage() const { return FGuiasMonitoramentoPage; }
+  bool GuiasTissVisible() const;
+  bool GuiasMonitoramentoVisible() const;
+  // Edits the current guide of the guides grid in "Edição de Guia" and validates again. When the
+  // text was edited since the last validation, it is validated first and the guide at the same
+  // position of that result is edited.
+  void EditarGuia();
+  // Deletes the guides ticked in the selection mode ("Confirmar"), with the same care for an
+  // edited text.
+  void ExcluirGuiasSelecionadas();
+
  signals:
   void CaptionChanged();
 
@@ -104,6 +122,23 @@ class TFXmlEditor : public QWidget {
   void PaintSearchHits();
   const vexa::xml::IXmlMessagePtr* FindMessage(const std::string& id) const;
 
+  // The guide tabs and the guide commands (XmlEditorGuias.cpp).
+  void BuildGuidePages();
+  void EsconderGrades();
+  void PreencherGrades(const vexa::tiss::binding::IArquivoTissPtr& arquivoTiss);
+  void EditarGuiaEm(int ordem);
+  void ExcluirGuiasEm(const std::vector<int>& ordens);
+  void ExcluirGuias(const std::vector<vexa::tiss::binding::IGuiaTissPtr>& guias);
+  void ReescreverComGuias(const std::string& xml, int ordem);
+  // A guide command asked for while the text had been edited since its validation: it runs on
+  // the result of validating the edited text when that holds as many guides.
+  struct TPendingGuideCommand {
+    bool Excluir;
+    std::vector<int> Ordens;
+    int Guias;
+  };
+  void RunPendingGuideCommand();
+
   IZelvanoControllerPtr FZelvanoController;
   IProgramServices& FServices;
   TFormEventProc FOnFormCloseProc;
@@ -123,6 +158,11 @@ class TFXmlEditor : public QWidget {
   TMessageList FValidationMessages;
   std::string FValidatedXml;
   std::optional<TPendingFix> FPendingFix;
+  std::optional<TPendingGuideCommand> FPendingGuideCommand;
+  grids::TGuiasTissPage* FGuiasTissPage = nullptr;
+  grids::TGuiasMonitoramentoPage* FGuiasMonitoramentoPage = nullptr;
+  // The guides grid's position to make current when the next validation has filled it.
+  int FOrdemAposValidacao = 0;
   QString FCaption;
   QString FLastTextSearch;
   int FSearchCount = 0;

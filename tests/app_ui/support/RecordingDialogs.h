@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDialog>
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 #include "app/ui/DialogUtils.h"
 
@@ -29,12 +31,19 @@ class TRecordingDialogs : public IDialogs {
     SolverChoices << descriptions;
     return SolverAnswer;
   }
+  // The dialog goes to the test's handler, which fills and closes it; Cancelar without one.
+  bool Execute(QDialog& dialog) override {
+    Executed << dialog.windowTitle();
+    return OnExecute ? OnExecute(dialog) : false;
+  }
 
   QStringList Shown;
   QStringList Asked;
   QStringList FilesToOpen;
   QString SaveAs;
   QList<QStringList> SolverChoices;
+  QStringList Executed;
+  std::function<bool(QDialog&)> OnExecute;
   bool YesNoAnswer = false;
   TSaveAnswer SaveAnswer = TSaveAnswer::Cancelar;
   int SolverAnswer = -1;

@@ -1,0 +1,122 @@
+#include "app/ui/grids/GuideGrid.h"
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/ui/DialogUtils.h"
+#include "app/ui/grids/BandHeader.h"
+#include "app/ui/grids/ColumnChooser.h"
+
+namespace zelvano::ui::grids {
+
+namespace {
+
+// Rows sampled for the first widths: a large file sizes as fast as a small one.
+constexpr int kRowsMeasured = 50;
+constexpr int kMaxInitialWidth = 360;
+
+std::vector<int> BandsOf(const std::vector<TColumnLook>& looks) {
+  std::vector<int> bands;
+  bands.reserve(looks.size());
+  for (const TColumnLook& look : looks) bands.push_back(look.Band);
+  return bands;
+}
+
+}  // namespace
+
+void ConfigureGridView(QAbstractItemView* view, QHeaderView* header) {
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  view->setAlternatingRowColors(true);
+  view->setTextElideMode(Qt::ElideRight);
+  QPalette palette = view->palette();
+  palette.setColor(QPalette::AlternateBase, QColor(245, 245, 245));
+  view->setPalette(palette);
+  view->setFont(QFont(QStringLiteral("Liberation Mono"), 10));
+  view->setStyleSheet(
+      QStringLiteral("QAbstractItemView { selection-background-color: #cde4f7; "
+                     "selection-color: black; }"));
+  QFont bold = header->font();
+  bold.setFamily(QStringLiteral("DejaVu Sans"));
+  bold.setPointSize(8);
+  bold.setBold(true);
+  header->setFont(bold);
+  header->setSectionsMovable(true);
+  header->setHighlightSections(false);
+  header->setTextElideMode(Qt::ElideRight);
+  header->setStretchLastSection(false);
+  header->setResizeContentsPrecision(kRowsMeasured);
+}
+
+TGuideGrid::TGuideGrid(QAbstractItemView* view, QHeaderView* header, const QStringList& bands,
+                       std::vector<TColumnLook> looks, QString counterText, QWidget* parent)
+    : QWidget(parent),
+      FView(view),
+      FHeader(header),
+      FLooks(std::move(looks)),
+      FBands(bands),
+      FCounterText(std::move(counterText)) {
+  ConfigureGridView(view, header);
+  FBandRow = new TBandHeader(header, bands, BandsOf(FLooks));
+  FBandRow->setFont(header->font());
+  FCounter = new QLabel;
+  FCounter->setContentsMargins(8, 2, 8, 2);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(FBandRow);
+  layout->addWidget(view);
+  layout->addWidget(FCounter);
+
+  for (QWidget* target : {static_cast<QWidget*>(header), static_cast<QWidget*>(FBandRow)}) {
+    target->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(target, &QWidget::customContextMenuRequested, this, [this, target](const QPoint& at) {
+      QMenu menu;
+      menu.addAction(QStringLiteral("Selecionar Colunas..."), this, [this] { ChooseColumns(); });
+      menu.exec(target->mapToGlobal(at));
+    });
+  }
+  connect(view->model(), &QAbstractItemModel::modelReset, this, [this] { UpdateCounter(); });
+  connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { UpdateCounter(); });
+}
+
+void TGuideGrid::SetBandVisible(int band, bool visible) {
+  for (std::size_t column = 0; column < FLooks.size(); ++column) {
+    if (FLooks[column].Band == band) FHeader->setSectionHidden(static_cast<int>(column), !visible);
+  }
+}
+
+void TGuideGrid::Filled() {
+  QAbstractItemModel* model = FView->model();
+  if (!FSized && model->rowCount() > 0) {
+    FSized = true;
+    FHeader->resizeSections(QHeaderView::ResizeToContents);
+    for (int column = 0; column < FHeader->count(); ++column) {
+      FHeader->resizeSection(column, std::min(FHeader->sectionSize(column), kMaxInitialWidth));
+    }
+  }
+  const QModelIndex first = model->index(0, 0);
+  if (first.isValid()) FView->setCurrentIndex(first);
+  UpdateCounter();
+}
+
+void TGuideGrid::ChooseColumns() {
+  TColumnChooser chooser(FHeader, FBands, FLooks, this);
+  TDialogUtils::Dialogs().Execute(chooser);
+}
+
+void TGuideGrid::UpdateCounter() {
+  const int rows = FView->model()->rowCount();
+  QModelIndex current = FView->currentIndex();
+  while (current.parent().isValid()) current = current.parent();
+  FCounter->setText(
+      rows == 0 || !current.isValid() ? QString() : FCounterText.arg(current.row() + 1).arg(rows));
+}
+
+}  // namespace zelvano::ui::grids

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <vector>
+
+#include "app/ui/grids/GridColumns.h"
+
+class QAbstractItemView;
+class QHeaderView;
+class QLabel;
+
+namespace zelvano::ui::grids {
+
+class TBandHeader;
+
+// A read-only banded grid around a view: the band row above its column headers, the record
+// counter below, the column chooser on the headers' context menu, the incremental search of the
+// view (typing finds the next row whose cell of the current column starts with the typed text).
+class TGuideGrid : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The grid takes the view; looks holds the header's columns in model order; counterText has
+  // %1 for the current row and %2 for the row count ("Guia %1 de %2").
+  TGuideGrid(QAbstractItemView* view, QHeaderView* header, const QStringList& bands,
+             std::vector<TColumnLook> looks, QString counterText, QWidget* parent = nullptr);
+
+  QAbstractItemView* View() const { return FView; }
+  QHeaderView* Header() const { return FHeader; }
+  TBandHeader* BandRow() const { return FBandRow; }
+  QLabel* Counter() const { return FCounter; }
+
+  // Shows or hides every column of a band.
+  void SetBandVisible(int band, bool visible);
+  // After the model's reset: widths from the first fill's contents, the first row current.
+  void Filled();
+  // The column chooser, through the program's dialogs.
+  void ChooseColumns();
+
+ private:
+  void UpdateCounter();
+
+  QAbstractItemView* FView;
+  QHeaderView* FHeader;
+  std::vector<TColumnLook> FLooks;
+  QStringList FBands;
+  QString FCounterText;
+  TBandHeader* FBandRow;
+  QLabel* FCounter;
+  bool FSized = false;
+};
+
+// The style of the program's grids: cells in a fixed-width font, every second row shaded, bold
+// headers, no editing.
+void ConfigureGridView(QAbstractItemView* view, QHeaderView* header);
+
+}  // namespace zelvano::ui::grids

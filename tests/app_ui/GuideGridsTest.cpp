@@ -1,0 +1,433 @@
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "app/ui/Principal.h"
+#include "app/ui/Services.h"
+#include "app/ui/XmlEditor.h"
+#include "app/ui/grids/BandHeader.h"
+#include "app/ui/grids/ColumnChooser.h"
+#include "app/ui/grids/GuiasMonitoramentoPage.h"
+#include "app/ui/grids/GuiasTissPage.h"
+#include "app/ui/grids/GuideGrid.h"
+#include "app/ui/guide/GuiaTissDialog.h"
+#include "platform/Files.h"
+#include "support/WindowEnvironment.h"
+
+namespace zelvano::ui::test {
+
+namespace fs = std::filesystem;
+using grids::TGuiasTissPage;
+
+// Remembers the validations and the usage events of the guide commands.
+class TGuideServices : public IProgramServices {
+ public:
+  void RecordValidation(const vexa::tiss::binding::IArquivoTissPtr&, const std::string&,
+                        unsigned) override {
+    ++Validations;
+  }
+  void LogEditarGuiaTiss(vexa::tiss::TEnumTipoGuia, const std::string& numero,
+                         const std::string& versao) override {
+    Events << QStringLiteral("EDITAR %1 %2")
+                  .arg(QString::fromStdString(numero), QString::fromStdString(versao));
+  }
+  void LogExcluirGuiaTiss(vexa::tiss::TEnumTipoGuia, const std::string& numero,
+                          const std::string&) override {
+    Events << QStringLiteral("EXCLUIR %1").arg(QString::fromStdString(numero));
+  }
+  void LogExcluirGuiasTiss(int count, const std::string&) override {
+    Events << QStringLiteral("EXCLUIR GUIAS %1").arg(count);
+  }
+  int Validations = 0;
+  QStringList Events;
+};
+
+class GuideGridsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    FEnvironment.emplace();
+    FDialogs = &FEnvironment->Dialogs();
+    FServices = std::make_shared<TGuideServices>();
+  }
+
+  void cleanup() {
+    FWindow.reset();
+    FEnvironment.reset();
+  }
+
+  void GuidesGridShowsTheBatchWithItsBands() {
+    struct TCase {
+      const char* File;
+      bool Autorizacao;
+      const char* Nome;
+      const char* Senha;
+    };
+    const TCase cases[] = {
+        {"reports/consulta-tres-guias.xml", false, "(indisponível a partir do TISS 4.00.00)", ""},
+        {"conversion/3.03.03-spsadt-tres-guias.xml", true, "Marta Silva", "PW-77"},
+    };
+    for (const TCase& c : cases) {
+      TFXmlEditor& editor = Open(c.File);
+      QVERIFY(editor.GuiasTissVisible());
+      QVERIFY(!editor.GuiasMonitoramentoVisible());
+      TGuiasTissPage& page = *editor.GuiasTissPage();
+      QCOMPARE(page.Model().rowCount(), 3);
+      QCOMPARE(Cell(page.View(), 0, "Nome"), QString::fromUtf8(c.Nome));
+      QCOMPARE(Cell(page.View(), 0, "Senha"), QString::fromUtf8(c.Senha));
+      QCOMPARE(BandShown(*page.Grid(), grids::kBandaAutorizacao), c.Autorizacao);
+      QCOMPARE(page.Grid()->Counter()->text(), QStringLiteral("Guia 1 de 3"));
+    }
+  }
+
+  void MonitoringGridReadsCodesAndLeavesAbsentDatesEmpty() {
+    TFXmlEditor& editor = Open("tiss/3.02.00/monitoramento.xml");
+    QVERIFY(editor.GuiasMonitoramentoVisible());
+    QVERIFY(!editor.GuiasTissVisible());
+    QTreeView* view = editor.GuiasMonitoramentoPage()->View();
+    const auto& rows = editor.GuiasMonitoramentoPage()->Model().Rows();
+    QCOMPARE(rows.size(), std::size_t{2});
+    QCOMPARE(rows[1].FormaEnvio, std::string("4"));
+    QCOMPARE(Cell(view, 1, "Forma de Envio"), QStringLiteral("PAPEL"));
+    QCOMPARE(Cell(view, 0, "Forma de Envio"), QString());
+    QCOMPARE(Cell(view, 0, "Sexo"), QStringLiteral("FEMININO"));
+    QCOMPARE(Cell(view, 0, "Pagamento"), QStringLiteral("31/05/2015"));
+    QCOMPARE(Cell(view, 1, "Pagamento"), QString());
+    QCOMPARE(Cell(view, 1, "Data Nascimento"), QString());
+    QCOMPARE(Cell(view, 0, "CNPJ/CPF"), QStringLiteral("11.222.333/0001-81"));
+    QCOMPARE(Cell(view, 0, "Nascido Vivo"), QStringLiteral("2"));
+    // The procedures stand under their guide.
+    const QModelIndex guide = view->model()->index(0, 0);
+    QCOMPARE(view->model()->rowCount(guide), 2);
+    const QString procedure = view->model()->index(1, 0, guide).data().toString();
+    QVERIFY2(procedure.startsWith(QStringLiteral("Procedimento 2   Tabela: 90   Grupo: 045")),
+             qPrintable(procedure));
+    view->expand(guide);
+    QVERIFY(view->isFirstColumnSpanned(0, guide));
+  }
+
+  void IncrementalSearchFindsTheRowByItsLeadingText() {
+    TFXmlEditor& editor = Open("tiss/3.02.00/monitoramento.xml");
+    QTreeView* view = editor.GuiasMonitoramentoPage()->View();
+    view->setCurrentIndex(view->model()->index(0, Column(view, "Número Prestador")));
+    view->keyboardSearch(QStringLiteral("pr-2015-0002"));
+    QCOMPARE(view->currentIndex().row(), 1);
+    QCOMPARE(editor.GuiasMonitoramentoPage()->Grid()->Counter()->text(),
+             QStringLiteral("Guia 2 de 2"));
+  }
+
+  void DeletingEveryGuideIsRefusedAndTwoOfThreeLeaveOne() {
+    TFXmlEditor& editor = Open("reports/consulta-tres-guias.xml");
+    TGuiasTissPage& page = *editor.GuiasTissPage();
+    const std::string before = editor.Text();
+    FDialogs->YesNoAnswer = true;
+
+    Tick(page, {1, 2, 3});
+    editor.ExcluirGuiasSelecionadas();
+    QCOMPARE(FDialogs->Shown,
+             QStringList{QStringLiteral(
+                 "Informação: O arquivo XML deve conter o mínimo de 1 (uma) guia.")});
+    QCOMPARE(editor.Text(), before);
+    QCOMPARE(FServices->Validations, 1);
+    QVERIFY(!page.EmModoSelecaoExclusao());
+
+    Tick(page, {3, 1});
+    editor.ExcluirGuiasSelecionadas();
+    QCOMPARE(FDialogs->Asked.back(), QStringLiteral("Confirmação"));
+    QCOMPARE(FServices->Validations, 2);
+    QCOMPARE(page.Model().rowCount(), 1);
+    QCOMPARE(Cell(page.View(), 0, "Número da Guia"), QStringLiteral("C-1002"));
+    QVERIFY(editor.ZelvanoController()->Modified());
+    QCOMPARE(FServices->Events,
+             (QStringList{"EXCLUIR C-1003", "EXCLUIR C-1001", "EXCLUIR GUIAS 2"}));
+  }
+
+  void DeletionAnsweredNoChangesNothing() {
+    TFXmlEditor& editor = Open("reports/consulta-tres-guias.xml");
+    const std::string before = editor.Text();
+    FDialogs->YesNoAnswer = false;
+    Tick(*editor.GuiasTissPage(), {2});
+    editor.ExcluirGuiasSelecionadas();
+    QCOMPARE(editor.Text(), before);
+    QCOMPARE(FServices->Validations, 1);
+    QVERIFY(FServices->Events.isEmpty());
+  }
+
+  void EditWritesTheBoxesAndKeepsEmptyAuthorisationValues() {
+    TFXmlEditor& editor = Open("conversion/3.03.03-spsadt-tres-guias.xml");
+    editor.GuiasTissPage()->SetCurrentOrdem(2);
+    FDialogs->OnExecute = [](QDialog& dialog) {
+      Box(dialog, "edAutorizacaoSenha")->clear();
+      Box(dialog, "edNumeroGuiaPrestador")->setText(QStringLiteral("SADT-99"));
+      Box(dialog, "edBeneficiarioNome")->setText(QStringLiteral("Marta Souza"));
+      return Save(dialog);
+    };
+    editor.EditarGuia();
+    QCOMPARE(FDialogs->Executed, QStringList{QStringLiteral("Edição de Guia")});
+    const std::string text = editor.Text();
+    QCOMPARE(Occurrences(text, "<ans:senha>PW-77</ans:senha>"), 3);
+    QCOMPARE(Occurrences(text, "SADT-99"), 1);
+    QCOMPARE(Occurrences(text, "SADT-21"), 0);
+    QCOMPARE(Occurrences(text, "Marta Souza"), 1);
+    QCOMPARE(FServices->Validations, 2);
+    QCOMPARE(FServices->Events, QStringList{QStringLiteral("EDITAR SADT-99 3.03.03")});
+    // The row at the same position is current again.
+    QCOMPARE(editor.GuiasTissPage()->CurrentOrdem(), 2);
+    QCOMPARE(Cell(editor.GuiasTissPage()->View(), 1, "Número da Guia"), QStringLiteral("SADT-99"));
+  }
+
+  void EditAfterTypingActsOnTheTypedText() {
+    TFXmlEditor& editor = Open("reports/consulta-tres-guias.xml");
+    std::string typed = editor.Text();
+    typed.replace(typed.find("C-1001"), 6, "C-9001");
+    typed.replace(typed.find("Retorno em 30 dias"), 18, "Retorno em 60 dias");
+    editor.Editor()->setText(QString::fromStdString(typed));
+    QString shown;
+    FDialogs->OnExecute = [&](QDialog& dialog) {
+      shown = Box(dialog, "edNumeroGuiaPrestador")->text();
+      Box(dialog, "edBeneficiarioCarteira")->setText(QStringLiteral("999888777"));
+      return Save(dialog);
+    };
+    editor.EditarGuia();
+    QTRY_COMPARE(FServices->Validations, 3);
+    QCOMPARE(shown, QStringLiteral("C-9001"));
+    const std::string text = editor.Text();
+    QVERIFY(text.find("C-9001") != std::string::npos);
+    QVERIFY(text.find("Retorno em 60 dias") != std::string::npos);
+    QVERIFY(text.find("999888777") != std::string::npos);
+  }
+
+  void EditDialogFollowsTheVersion() {
+    struct TCase {
+      const char* File;
+      bool Nome;
+      bool Autorizacao;
+      QString Regime;  // empty: no care group
+    };
+    const TCase cases[] = {
+        {"tiss/4.00.00/consulta.xml", false, false, QStringLiteral("01 - Ambulatorial")},
+        {"conversion/3.03.03-spsadt-tres-guias.xml", true, true, {}},
+    };
+    for (const TCase& c : cases) {
+      TFXmlEditor& editor = Open(c.File);
+      bool nome = false;
+      bool autorizacao = false;
+      QString regime;
+      FDialogs->OnExecute = [&](QDialog& dialog) {
+        nome = dialog.findChild<QLineEdit*>(QStringLiteral("edBeneficiarioNome")) != nullptr;
+        autorizacao = dialog.findChild<QGroupBox*>(QStringLiteral("grpAutorizacao")) != nullptr;
+        if (auto* box = dialog.findChild<QComboBox*>(QStringLiteral("cbRegimeAtendimento"))) {
+          regime = box->currentText();
+        }
+        return false;
+      };
+      editor.EditarGuia();
+      QCOMPARE(nome, c.Nome);
+      QCOMPARE(autorizacao, c.Autorizacao);
+      QCOMPARE(regime, c.Regime);
+      QCOMPARE(FServices->Validations, 1);
+    }
+  }
+
+  void FieldOfAnElementTheVersionLacksIsDisabled() {
+    TFXmlEditor& editor = Open("tiss/3.00.01/honorarios.xml");
+    QStringList enabled;
+    QString senha;
+    FDialogs->OnExecute = [&](QDialog& dialog) {
+      for (const char* name : {"edAutorizacaoNumeroGuiaOperadora", "edAutorizacaoData",
+                               "edAutorizacaoSenha", "edAutorizacaoValidadeSenha"}) {
+        if (Box(dialog, name)->isEnabled()) enabled << QString::fromLatin1(name);
+      }
+      senha = Box(dialog, "edAutorizacaoSenha")->text();
+      return false;
+    };
+    editor.EditarGuia();
+    QCOMPARE(FDialogs->Executed.size(), 1);
+    QCOMPARE(enabled, (QStringList{"edAutorizacaoNumeroGuiaOperadora", "edAutorizacaoSenha"}));
+    QCOMPARE(senha, QStringLiteral("PW-99"));
+  }
+
+  void RefusedBoxWritesNothing() {
+    TFXmlEditor& editor = Open("conversion/3.03.03-spsadt-tres-guias.xml");
+    const std::string before = editor.Text();
+    bool saved = true;
+    FDialogs->OnExecute = [&](QDialog& dialog) {
+      Box(dialog, "edNumeroGuiaPrestador")->setText(QStringLiteral("SADT-99"));
+      Box(dialog, "edAutorizacaoValidadeSenha")->setText(QStringLiteral("31/02/2016"));
+      saved = Save(dialog);
+      // Cancelar after the refusal: the tree must hold nothing of the refused save.
+      return false;
+    };
+    editor.EditarGuia();
+    QVERIFY(!saved);
+    QCOMPARE(FDialogs->Shown.size(), 1);
+    QVERIFY(FDialogs->Shown.front().contains(QStringLiteral("Validade Senha:")));
+    QCOMPARE(editor.Text(), before);
+    // Deleting a guide now writes the tree out: the refused number is not in it.
+    FDialogs->YesNoAnswer = true;
+    Tick(*editor.GuiasTissPage(), {3});
+    editor.ExcluirGuiasSelecionadas();
+    QCOMPARE(Occurrences(editor.Text(), "SADT-99"), 0);
+    QCOMPARE(Occurrences(editor.Text(), "SADT-21"), 1);
+  }
+
+  void BandRowFollowsHiddenMovedAndResizedColumns() {
+    TFXmlEditor& editor = Open("conversion/3.03.03-spsadt-tres-guias.xml");
+    grids::TGuideGrid& grid = *editor.GuiasTissPage()->Grid();
+    QHeaderView* header = grid.Header();
+    grids::TBandHeader* bands = grid.BandRow();
+    const auto sectionsOf = [&](int band) {
+      int left = INT_MAX;
+      int right = INT_MIN;
+      for (int logical = 0; logical < header->count(); ++logical) {
+        if (bands->BandOf(logical) != band || header->isSectionHidden(logical)) continue;
+        left = std::min(left, header->sectionViewportPosition(logical));
+        right = std::max(right,
+                         header->sectionViewportPosition(logical) + header->sectionSize(logical));
+      }
+      return std::pair{left, right - left};
+    };
+    const auto check = [&] {
+      const auto rects = bands->BandRects();
+      QCOMPARE(rects.size(), std::size_t{3});
+      const int offset =
+          header->viewport()->mapTo(&editor, QPoint()).x() - bands->mapTo(&editor, QPoint()).x();
+      for (const auto& band : rects) {
+        const auto [left, width] = sectionsOf(band.Band);
+        QCOMPARE(band.Rect.left(), left + offset);
+        QCOMPARE(band.Rect.width(), width);
+      }
+    };
+    check();
+    const int senha = Column(editor.GuiasTissPage()->View(), "Senha");
+    header->hideSection(senha);
+    check();
+    header->showSection(senha);
+    header->resizeSection(senha, header->sectionSize(senha) + 40);
+    check();
+    // Inside its band a column moves; out of it the move is undone.
+    const int valor = Column(editor.GuiasTissPage()->View(), "Valor Total");
+    header->moveSection(header->visualIndex(valor), 0);
+    QCOMPARE(header->visualIndex(valor), 0);
+    check();
+    header->moveSection(header->visualIndex(senha), 0);
+    QCOMPARE(bands->BandOf(header->logicalIndex(0)), 0);
+    check();
+  }
+
+  void ColumnChooserListsLongCaptionsAndReordersInsideTheBand() {
+    TFXmlEditor& editor = Open("tiss/3.02.00/monitoramento.xml");
+    grids::TGuideGrid& grid = *editor.GuiasMonitoramentoPage()->Grid();
+    QTreeView* view = editor.GuiasMonitoramentoPage()->View();
+    QStringList captions;
+    FDialogs->OnExecute = [&](QDialog& dialog) {
+      auto& chooser = static_cast<grids::TColumnChooser&>(dialog);
+      QTreeWidget* tree = chooser.Tree();
+      QTreeWidgetItem* datas = tree->topLevelItem(4);
+      captions << datas->text(0);
+      for (int i = 0; i < datas->childCount(); ++i) captions << datas->child(i)->text(0);
+      tree->setCurrentItem(datas->child(2));
+      chooser.MoveCurrent(-1);
+      chooser.MoveCurrent(-1);
+      datas->child(3)->setCheckState(0, Qt::Unchecked);
+      chooser.Apply();
+      return true;
+    };
+    grid.ChooseColumns();
+    QCOMPARE(captions, (QStringList{"DATAS DOS EVENTOS", "Data de Realização",
+                                    "Data do Protocolo de Cobrança", "Data do Pagamento",
+                                    "Data do Processamento da Guia"}));
+    QHeaderView* header = view->header();
+    const int realizacao = Column(view, "Realização");
+    QCOMPARE(header->visualIndex(Column(view, "Pagamento")), header->visualIndex(realizacao) - 1);
+    QVERIFY(header->isSectionHidden(Column(view, "Processamento")));
+    QCOMPARE(grid.BandRow()->BandRects().size(), std::size_t{8});
+  }
+
+ private:
+  TFXmlEditor& Open(const char* fixture) {
+    FWindow = std::make_unique<TFPrincipal>(FServices, std::make_shared<TInlineExecutor>());
+    FWindow->show();
+    const fs::path path = FEnvironment->Folder() / fs::path(fixture).filename();
+    vexa::platform::WriteFileSafely(
+        path, vexa::platform::ReadRegularFile(fs::path(ZEZ_FIXTURES_DIR) / fixture));
+    FWindow->AbrirArquivos({QString::fromStdString(path.string())});
+    FServices->Validations = 0;
+    FWindow->EditorAtivo()->ExecutarNovoTeste();
+    FServices->Validations = 1;
+    return *FWindow->EditorAtivo();
+  }
+
+  static int Column(QAbstractItemView* view, const char* caption) {
+    const QAbstractItemModel* model = view->model();
+    for (int column = 0; column < model->columnCount(); ++column) {
+      if (model->headerData(column, Qt::Horizontal).toString() == QString::fromUtf8(caption)) {
+        return column;
+      }
+    }
+    return -1;
+  }
+
+  static QString Cell(QAbstractItemView* view, int row, const char* caption) {
+    return view->model()->index(row, Column(view, caption)).data().toString();
+  }
+
+  static bool BandShown(const grids::TGuideGrid& grid, int band) {
+    const auto rects = grid.BandRow()->BandRects();
+    return std::any_of(rects.begin(), rects.end(), [&](const auto& r) { return r.Band == band; });
+  }
+
+  // Enters the selection mode and ticks the rows at those positions, in that order.
+  static void Tick(TGuiasTissPage& page, std::initializer_list<int> ordens) {
+    page.findChild<QAction*>(QStringLiteral("tbtExcluirGuiaTiss"))->trigger();
+    QVERIFY(page.EmModoSelecaoExclusao());
+    for (const int ordem : ordens) {
+      page.View()->selectionModel()->select(
+          page.Model().index(ordem - 1, 0),
+          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    QCOMPARE(page.OrdensSelecionadas(), std::vector<int>(ordens));
+  }
+
+  static QLineEdit* Box(QDialog& dialog, const char* name) {
+    auto* box = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+    if (box == nullptr) qFatal("no box %s", name);
+    return box;
+  }
+
+  static bool Save(QDialog& dialog) {
+    dialog.findChild<QPushButton*>(QStringLiteral("btSalvar"))->click();
+    return dialog.result() == QDialog::Accepted;
+  }
+
+  static int Occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+  }
+
+  std::optional<TWindowEnvironment> FEnvironment;
+  TRecordingDialogs* FDialogs = nullptr;
+  std::shared_ptr<TGuideServices> FServices;
+  std::unique_ptr<TFPrincipal> FWindow;
+};
+
+}  // namespace zelvano::ui::test
+
+int RunGuideGridsTests(int argc, char** argv) {
+  zelvano::ui::test::GuideGridsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "GuideGridsTest.moc"

@@ -113,8 +113,11 @@ TBindingContent Choice(std::vector<TBindingContent> contentList) {
 }
 
 TBindingContent SimpleElement(std::string name) {
-  return TBindingContent(TBindingContent::TKind::SimpleElement, std::move(name), TXmlTagNodeBinding,
-                         {});
+  return SimpleElement(std::move(name), TXmlTagNodeBinding);
+}
+
+TBindingContent SimpleElement(std::string name, TXmlBindingClass bindingClass) {
+  return TBindingContent(TBindingContent::TKind::SimpleElement, std::move(name), bindingClass, {});
 }
 
 TBindingContent SimpleElementList(std::string name) {

@@ -100,6 +100,7 @@ class TBindingContent {
   friend TBindingContent Sequence(std::vector<TBindingContent> contentList);
   friend TBindingContent Choice(std::vector<TBindingContent> contentList);
   friend TBindingContent SimpleElement(std::string name);
+  friend TBindingContent SimpleElement(std::string name, TXmlBindingClass bindingClass);
   friend TBindingContent SimpleElementList(std::string name);
   friend TBindingContent ComplexElement(std::string name, TXmlBindingClass bindingClass);
   friend TBindingContent ComplexElementList(std::string name, TXmlBindingClass bindingClass);
@@ -120,6 +121,9 @@ TBindingContent Sequence(std::vector<TBindingContent> contentList);
 TBindingContent Choice(std::vector<TBindingContent> contentList);
 // A text-only child (bound with TXmlTagNodeBinding), single or repeated.
 TBindingContent SimpleElement(std::string name);
+// A text-only child bound with a class of its own: one whose values have a text form of their
+// own (IXmlCalendarForm).
+TBindingContent SimpleElement(std::string name, TXmlBindingClass bindingClass);
 TBindingContent SimpleElementList(std::string name);
 // A child with content of its own, bound with bindingClass, single or repeated.
 TBindingContent ComplexElement(std::string name, TXmlBindingClass bindingClass);

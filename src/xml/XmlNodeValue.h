@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "xml/XmlBindingInterface.h"
@@ -10,7 +12,34 @@
 // Typed values of text-only elements: what the model's getters return for every leaf field.
 namespace vexa::xml {
 
+// The text form of the calendar values of an element whose schema does not write them in
+// ISO 8601 (xs:date, xs:time, xs:dateTime), for example dd/mm/yyyy. The binding of such an
+// element implements it, and the element's typed values read and write through it; every
+// other element takes ISO 8601.
+class IXmlCalendarForm {
+ public:
+  virtual ~IXmlCalendarForm() = default;
+  // False when text is not a value of the form.
+  virtual bool Read(std::string_view text, TDate& value) const = 0;
+  virtual bool Read(std::string_view text, TTime& value) const = 0;
+  virtual bool Read(std::string_view text, TDateTime& value) const = 0;
+  // The element's text after value is written over its current text (empty when it has none):
+  // an element that holds a date and a time keeps the part that value does not set.
+  virtual std::string Text(const TDate& value, std::string_view current) const = 0;
+  virtual std::string Text(const TTime& value, std::string_view current) const = 0;
+  virtual std::string Text(const TDateTime& value, std::string_view current) const = 0;
+};
+
 namespace node_value {
+
+template <class T>
+inline constexpr bool kIsCalendar =
+    std::is_same_v<T, TDate> || std::is_same_v<T, TTime> || std::is_same_v<T, TDateTime>;
+
+// The calendar form of binding's element, or nothing for ISO 8601.
+inline const IXmlCalendarForm* CalendarFormOf(const IXmlBinding& binding) {
+  return dynamic_cast<const IXmlCalendarForm*>(&binding);
+}
 
 // The element a strict read takes: EInexistentBinding for a null object, EAbsentElement when
 // the document lacks the element.
@@ -41,13 +70,34 @@ inline std::string ToText(const TDateTime& value) {
   return TXmlUtils::DateTimeToStr(value);
 }
 
-// The element's text read as T; the default of T when it has no text value or the text does
-// not convert (never an error: the value rules report such texts).
+// The text of binding's element read as T; the default of T when it has no text value or the
+// text does not convert (never an error: the value rules report such texts).
 template <class T>
-T Read(const IXmlNode& element) {
+T Read(const IXmlBinding& binding, const IXmlNode& element) {
   T value{};
+  if constexpr (kIsCalendar<T>) {
+    if (const IXmlCalendarForm* form = CalendarFormOf(binding)) {
+      std::string text;
+      if (element.TryGetValue(text) && !form->Read(text, value)) value = T{};
+      return value;
+    }
+  }
   element.TryGetValue(value);
   return value;
+}
+
+// Writes value as the text of binding's element.
+template <class T>
+void Write(const IXmlBinding& binding, IXmlNode& element, const T& value) {
+  if constexpr (kIsCalendar<T>) {
+    if (const IXmlCalendarForm* form = CalendarFormOf(binding)) {
+      std::string current;
+      element.TryGetValue(current);
+      element.SetNodeValue(form->Text(value, current));
+      return;
+    }
+  }
+  element.SetNodeValue(ToText(value));
 }
 
 }  // namespace node_value
@@ -65,12 +115,14 @@ class Node {
 
   // The strict read: EInexistentBinding for a field the version lacks, EAbsentElement for an
   // element the document lacks.
-  T Value() const { return node_value::Read<T>(*node_value::ElementToRead(*FBinding, FName)); }
+  T Value() const {
+    return node_value::Read<T>(*FBinding, *node_value::ElementToRead(*FBinding, FName));
+  }
 
   // The lenient read: the default of T when the element is absent or the version lacks it.
   T ValueOrDefault() const {
     const IXmlNodePtr element = FBinding->Node();
-    return element ? node_value::Read<T>(*element) : T{};
+    return element ? node_value::Read<T>(*FBinding, *element) : T{};
   }
   operator T() const { return ValueOrDefault(); }
 
@@ -81,7 +133,7 @@ class Node {
   // Writes the value's text, creating the element (and its missing ancestors) at its schema
   // place when absent; EInexistentBinding for a field the version lacks.
   void SetValue(const T& value) const {
-    node_value::ElementToWrite(*FBinding, FName)->SetNodeValue(node_value::ToText(value));
+    node_value::Write(*FBinding, *node_value::ElementToWrite(*FBinding, FName), value);
   }
 
   const IXmlBindingPtr& Binding() const { return FBinding; }

@@ -136,6 +136,7 @@ TEST_F(TissCheckTest, BatchesOfTheTiss2VersionsValidate) {
       {kSamples / "2.01.03_loteGuias-consulta__gledstonprego_componentestiss__Demo_temp_v2008-03-"
                   "07.xml",
        "2.01.03"},
+      {fixtures / "2.01.03" / "internacao.xml", "2.01.03"},
       {fixtures / "2.02.01" / "internacao.xml", "2.02.01"},
       {fixtures / "2.02.02" / "consulta.xml", "2.02.02"},
       {fixtures / "2.02.03" / "spsadt.xml", "2.02.03"},

@@ -33,6 +33,7 @@ void CollectDeclared(const xml::TXmlBindingDeclaration& declaration, const std::
     const bool complex = IsComplex(element.Kind);
     const xml::TXmlBindingDeclaration* child = complex ? &element.BindingClass() : nullptr;
     out.push_back({elementPath, element.Kind, child ? child->ClassName() : std::string(),
+                   complex ? std::string() : element.BindingClass().ClassName(),
                    element.GetterName});
     if (child && std::find(open.begin(), open.end(), child) == open.end()) {
       CollectDeclared(*child, elementPath, open, out);
@@ -65,7 +66,7 @@ std::vector<TDeclaredElementPath> DeclaredElementPaths(xml::TXmlBindingClass roo
                                                        std::string_view rootElement) {
   const xml::TXmlBindingDeclaration& root = rootClass();
   std::vector<TDeclaredElementPath> paths{
-      {std::string(rootElement), TBindingContent::TKind::ComplexElement, root.ClassName(), {}}};
+      {std::string(rootElement), TBindingContent::TKind::ComplexElement, root.ClassName(), {}, {}}};
   std::vector<const xml::TXmlBindingDeclaration*> open;
   CollectDeclared(root, std::string(rootElement), open, paths);
   return paths;
@@ -158,7 +159,7 @@ class TSchemaWalker {
         if (child->IsTagNode() && child->LocalName() == "complexType") type = child.get();
       }
     }
-    FOut.push_back({path, repeated, type != nullptr});
+    FOut.push_back({path, repeated, type != nullptr, std::string(LocalPart(typeName))});
     if (type && std::find(FOpen.begin(), FOpen.end(), type) == FOpen.end()) {
       FOpen.push_back(type);
       Content(*type, path);

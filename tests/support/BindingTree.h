@@ -19,6 +19,8 @@ struct TDeclaredElementPath {
   xml::TBindingContent::TKind Kind;
   // The class that binds a complex element; empty for a text-only one.
   std::string ClassName;
+  // The class that binds a text-only element; empty for a complex one.
+  std::string TextClassName;
   // The model getter that the element serves; empty when none does.
   std::string GetterName;
 };
@@ -41,6 +43,8 @@ struct TSchemaElementPath {
   bool Repeated;
   // False for an element of a simple type (a text-only element).
   bool Complex;
+  // The local name of the element's named type ("st_data"); empty for an anonymous type.
+  std::string Type;
 };
 
 // The element paths that the XSD file mainXsd (with the files it includes, from its folder)

@@ -63,4 +63,31 @@ TEST(LegacyV2Trees, EachVersionBindsWhatItsSchemaChanged) {
   EXPECT_EQ(v2_02_03, v2_02_02);
 }
 
+// Every text-only element of the schema's date, time and date-time types is bound with the
+// class that reads its version's form (dd/mm/yyyy in 2.01.03, ISO 8601 after it), and every
+// other one with the plain class.
+TEST_P(LegacyV2Fixtures, DatesAndTimesAreBoundInTheirVersionsForm) {
+  std::map<std::string, std::string> typeByPath;
+  for (const auto& element : SchemaElementPaths(SchemaPath(GetParam()), "mensagemTISS")) {
+    typeByPath[element.Path] = element.Type;
+  }
+  const bool brazilian = GetParam().Versao == "2.01.03";
+  const std::map<std::string, std::string> classByType = {
+      {"st_data", brazilian ? "TDataV2_01_03" : "TXmlTagNodeBinding"},
+      {"st_hora", brazilian ? "THoraV2_01_03" : "TXmlTagNodeBinding"},
+      {"st_dataHora", brazilian ? "TDataHoraV2_01_03" : "TXmlTagNodeBinding"},
+  };
+  int calendarElements = 0;
+  for (const auto& element : DeclaredElementPaths(GetParam().Root(), "mensagemTISS")) {
+    if (element.TextClassName.empty()) continue;
+    ASSERT_TRUE(typeByPath.count(element.Path)) << element.Path;
+    const auto calendar = classByType.find(typeByPath[element.Path]);
+    calendarElements += calendar != classByType.end();
+    EXPECT_EQ(element.TextClassName,
+              calendar == classByType.end() ? "TXmlTagNodeBinding" : calendar->second)
+        << element.Path;
+  }
+  EXPECT_GT(calendarElements, 20);
+}
+
 }  // namespace

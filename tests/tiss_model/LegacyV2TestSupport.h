@@ -52,7 +52,7 @@ inline const std::vector<TVersao>& Versoes() {
        legacy_v2::v2_01_03::TArquivoTissV2_01_03,
        "ans",
        "tissV2_01_03.xsd",
-       {"spsadt", "honorarios"}},
+       {"spsadt", "honorarios", "internacao"}},
       {"2.02.01",
        legacy_v2::v2_02_01::TArquivoTissV2_02_01,
        "ans",

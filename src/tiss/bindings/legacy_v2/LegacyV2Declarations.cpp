@@ -34,7 +34,21 @@ struct TDeclarations {
     return std::string(TShape::Prefix) + ":" + std::string(localName);
   }
   static TBindingContent Simple(std::string_view localName, std::string getter = {}) {
-    TBindingContent element = SimpleElement(N(localName));
+    return TextOnly(localName, xml::TXmlTagNodeBinding, std::move(getter));
+  }
+  // Elements of the schema's date (st_data), time (st_hora) and date-time (st_dataHora) types.
+  static TBindingContent Data(std::string_view localName, std::string getter = {}) {
+    return TextOnly(localName, TShape::Data, std::move(getter));
+  }
+  static TBindingContent Hora(std::string_view localName, std::string getter = {}) {
+    return TextOnly(localName, TShape::Hora, std::move(getter));
+  }
+  static TBindingContent DataHora(std::string_view localName, std::string getter = {}) {
+    return TextOnly(localName, TShape::DataHora, std::move(getter));
+  }
+  static TBindingContent TextOnly(std::string_view localName, xml::TXmlBindingClass bindingClass,
+                                  std::string getter) {
+    TBindingContent element = SimpleElement(N(localName), bindingClass);
     return getter.empty() ? element : std::move(element).Getter(std::move(getter));
   }
   static TBindingContent Complex(std::string_view localName, xml::TXmlBindingClass bindingClass,
@@ -76,7 +90,7 @@ struct TDeclarations {
 
   // The four parts of the consultation, summary, fees and SP/SADT guide headers.
   static TBindingContent CabecalhoParts() {
-    return Sequence({FontePagadora(), Simple("dataEmissaoGuia", "DataEmissaoGuia"),
+    return Sequence({FontePagadora(), Data("dataEmissaoGuia", "DataEmissaoGuia"),
                      Simple("numeroGuiaPrestador", "NumeroGuiaPrestador"),
                      Simple("numeroGuiaOperadora", std::string(kNumeroGuiaOperadora))});
   }
@@ -113,12 +127,12 @@ struct TDeclarations {
   }
 
   static const D& TIdentificacaoTransacao() {
-    static const D declaration(
-        "TIdentificacaoTransacao", BindingFactory<TIdentificacaoTransacaoBinding>,
-        Sequence({Simple("tipoTransacao", "TipoTransacao"),
-                  Simple("sequencialTransacao", "SequencialTransacao"),
-                  Simple("dataRegistroTransacao", "DataRegistroTransacao"),
-                  Simple("horaRegistroTransacao", "HoraRegistroTransacao")}));
+    static const D declaration("TIdentificacaoTransacao",
+                               BindingFactory<TIdentificacaoTransacaoBinding>,
+                               Sequence({Simple("tipoTransacao", "TipoTransacao"),
+                                         Simple("sequencialTransacao", "SequencialTransacao"),
+                                         Data("dataRegistroTransacao", "DataRegistroTransacao"),
+                                         Hora("horaRegistroTransacao", "HoraRegistroTransacao")}));
     return declaration;
   }
 
@@ -212,7 +226,7 @@ struct TDeclarations {
                   Complex("prestadorExecutante", TDadosExecutante, "DadosExecutante"),
                   Simple("indicacaoClinica", "DadosSolicitacao.IndicacaoClinica"),
                   Simple("caraterAtendimento", "DadosSolicitacao.CaraterAtendimento"),
-                  Simple("dataHoraAtendimento"),
+                  DataHora("dataHoraAtendimento"),
                   Complex("diagnosticoAtendimento", TDadosAtendimento, "DadosAtendimento"),
                   Simple("tipoSaida"),
                   Simple("tipoAtendimento", "DadosAtendimento.TipoAtendimento"),
@@ -237,8 +251,8 @@ struct TDeclarations {
              Complex("dadosAutorizacao", TDadosAutorizacao, "DadosAutorizacao"),
              Simple("caraterInternacao", "DadosInternacao.CaraterAtendimento"),
              Simple("acomodacao"),
-             Simple("dataHoraInternacao", "DadosInternacao.DataInicioFaturamento"),
-             Simple("dataHoraSaidaInternacao", "DadosInternacao.DataFinalFaturamento"),
+             DataHora("dataHoraInternacao", "DadosInternacao.DataInicioFaturamento"),
+             DataHora("dataHoraSaidaInternacao", "DadosInternacao.DataFinalFaturamento"),
              Simple("tipoInternacao", "DadosInternacao.TipoInternacao"),
              Simple("regimeInternacao", "DadosInternacao.RegimeInternacao"),
              Complex("diagnosticosSaidaInternacao", TDadosSaidaInternacao, "DadosSaidaInternacao"),
@@ -300,10 +314,10 @@ struct TDeclarations {
         "TGuiaCabecalhoOdonto", BindingFactory<TGuiaCabecalhoBinding<>>,
         Sequence({FontePagadora(), Simple("numeroGuiaPrestador", "NumeroGuiaPrestador"),
                   Simple("numeroGuiaOperadora", std::string(kNumeroGuiaOperadora)),
-                  Simple("dataEmissaoGuia"), Simple("numeroGuiaPrincipal", "NumeroGuiaPrincipal"),
-                  Sequence({Simple("dataAutorizacao", "DadosAutorizacao.DataAutorizacao"),
+                  Data("dataEmissaoGuia"), Simple("numeroGuiaPrincipal", "NumeroGuiaPrincipal"),
+                  Sequence({Data("dataAutorizacao", "DadosAutorizacao.DataAutorizacao"),
                             Simple("senhaAutorizacao", "DadosAutorizacao.Senha"),
-                            Simple("validadeSenha", "DadosAutorizacao.DataValidadeSenha")})}));
+                            Data("validadeSenha", "DadosAutorizacao.DataValidadeSenha")})}));
     return declaration;
   }
 
@@ -317,8 +331,8 @@ struct TDeclarations {
   static const D& TDadosAutorizacao() {
     static const D declaration(
         "TDadosAutorizacao", BindingFactory<TDadosAutorizacaoV2Binding>,
-        Sequence({Simple("dataAutorizacao", "DataAutorizacao"), Simple("senhaAutorizacao", "Senha"),
-                  Simple("validadeSenha", "DataValidadeSenha")}));
+        Sequence({Data("dataAutorizacao", "DataAutorizacao"), Simple("senhaAutorizacao", "Senha"),
+                  Data("validadeSenha", "DataValidadeSenha")}));
     return declaration;
   }
 
@@ -342,7 +356,7 @@ struct TDeclarations {
         "TDadosBeneficiarioOdonto", BindingFactory<TDadosBeneficiarioOdontoBinding>,
         Sequence({Simple("numeroCarteira", "NumeroCarteira"),
                   Simple("nomeBeneficiario", "NomeBeneficiario"), Simple("nomePlano", "Plano"),
-                  Simple("validadeCarteira"), Simple("numeroCNS", "NumeroCNS"),
+                  Data("validadeCarteira"), Simple("numeroCNS", "NumeroCNS"),
                   Simple("nomeEmpresa", "NomeEmpresa"), Simple("numeroTelefone", "NumeroTelefone"),
                   Simple("nomeTitular", "NomeTitular")}));
     return declaration;
@@ -353,7 +367,7 @@ struct TDeclarations {
   static const D& TDadosAtendimentoConsulta() {
     static const D declaration(
         "TDadosAtendimentoConsulta", BindingFactory<TDadosAtendimentoConsultaBinding>,
-        Sequence({Simple("dataAtendimento", "DataAtendimento"),
+        Sequence({Data("dataAtendimento", "DataAtendimento"),
                   Complex("procedimento", TProcedimentoConsulta, "Procedimento"),
                   Simple("tipoConsulta", "TipoConsulta")}));
     return declaration;
@@ -491,8 +505,8 @@ struct TDeclarations {
   }
 
   static std::vector<TBindingContent> ProcedimentoHorario() {
-    return {Simple("data", "DataExecucao"), Simple("horaInicio", "HoraInicial"),
-            Simple("horaFim", "HoraFinal")};
+    return {Data("data", "DataExecucao"), Hora("horaInicio", "HoraInicial"),
+            Hora("horaFim", "HoraFinal")};
   }
 
   template <class... TParts>
@@ -580,9 +594,9 @@ struct TDeclarations {
         "TDespesa", BindingFactory<TDespesaBinding>,
         Sequence({Complex("identificadorDespesa", TDespesaExecutada, "DespesaExecutada"),
                   Simple("tipoDespesa", "CodigoDespesa"),
-                  Simple("dataRealizacao", "DespesaExecutada.DataExecucao"),
-                  Simple("horaInicial", "DespesaExecutada.HoraInicial"),
-                  Simple("horaFinal", "DespesaExecutada.HoraFinal"),
+                  Data("dataRealizacao", "DespesaExecutada.DataExecucao"),
+                  Hora("horaInicial", "DespesaExecutada.HoraInicial"),
+                  Hora("horaFinal", "DespesaExecutada.HoraFinal"),
                   Simple("reducaoAcrescimo", "DespesaExecutada.ReducaoAcrescimo"),
                   Simple("quantidade", "DespesaExecutada.QuantidadeExecutada"),
                   Simple("valorUnitario", "DespesaExecutada.ValorUnitario"),
@@ -647,7 +661,7 @@ struct TDeclarations {
              Complex("denteRegiao", TDenteRegiao, "DenteRegiao"), Simple("face", "DenteFace"),
              Simple("quantidade", "QuantidadeProcedimento"), Simple("quantidadeUS", "QuantidadeUS"),
              Simple("valor", "ValorProcedimento"), Simple("franquiaCoparticipacao", "ValorFanquia"),
-             Simple("dataRealizacao", "DataRealizacao")}));
+             Data("dataRealizacao", "DataRealizacao")}));
     return declaration;
   }
 
@@ -660,7 +674,7 @@ struct TDeclarations {
 
   static const D& TDadosAtendimentoOdonto() {
     static const D declaration("TDadosAtendimentoOdonto", nullptr,
-                               Sequence({Simple("dataTerminoTratamento", "DataTerminoTratamento"),
+                               Sequence({Data("dataTerminoTratamento", "DataTerminoTratamento"),
                                          Simple("tipoAtendimento", "TipoAtendimento")}));
     return declaration;
   }

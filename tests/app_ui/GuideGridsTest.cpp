@@ -70,24 +70,27 @@ class GuideGridsTest : public QObject {
   void GuidesGridShowsTheBatchWithItsBands() {
     struct TCase {
       const char* File;
+      int Guias;
       bool Autorizacao;
       const char* Nome;
       const char* Senha;
     };
     const TCase cases[] = {
-        {"reports/consulta-tres-guias.xml", false, "(indisponível a partir do TISS 4.00.00)", ""},
-        {"conversion/3.03.03-spsadt-tres-guias.xml", true, "Marta Silva", "PW-77"},
+        {"reports/consulta-tres-guias.xml", 3, false, "(indisponível a partir do TISS 4.00.00)",
+         ""},
+        {"tiss/4.00.00/consulta.xml", 1, false, "(indisponível a partir do TISS 4.00.00)", ""},
+        {"conversion/3.03.03-spsadt-tres-guias.xml", 3, true, "Marta Silva", "PW-77"},
     };
     for (const TCase& c : cases) {
       TFXmlEditor& editor = Open(c.File);
       QVERIFY(editor.GuiasTissVisible());
       QVERIFY(!editor.GuiasMonitoramentoVisible());
       TGuiasTissPage& page = *editor.GuiasTissPage();
-      QCOMPARE(page.Model().rowCount(), 3);
+      QCOMPARE(page.Model().rowCount(), c.Guias);
       QCOMPARE(Cell(page.View(), 0, "Nome"), QString::fromUtf8(c.Nome));
       QCOMPARE(Cell(page.View(), 0, "Senha"), QString::fromUtf8(c.Senha));
       QCOMPARE(BandShown(*page.Grid(), grids::kBandaAutorizacao), c.Autorizacao);
-      QCOMPARE(page.Grid()->Counter()->text(), QStringLiteral("Guia 1 de 3"));
+      QCOMPARE(page.Grid()->Counter()->text(), QStringLiteral("Guia 1 de %1").arg(c.Guias));
     }
   }
 
@@ -280,6 +283,17 @@ class GuideGridsTest : public QObject {
     editor.ExcluirGuiasSelecionadas();
     QCOMPARE(Occurrences(editor.Text(), "SADT-99"), 0);
     QCOMPARE(Occurrences(editor.Text(), "SADT-21"), 1);
+  }
+
+  void DateBoxesTakeOnlyCalendarDays() {
+    const std::pair<const char*, bool> cases[] = {
+        {"29/02/2016", true}, {"29/02/2015", false}, {"31/04/2016", false}, {"00/01/2016", false},
+        {"1/02/2016", false}, {"01/13/2016", false}, {"01/01/20a6", false}, {"", false},
+    };
+    for (const auto& [text, valid] : cases) {
+      QVERIFY2(guide::LerData(text).has_value() == valid, text);
+    }
+    QCOMPARE(guide::LerData("05/03/2016")->Month, 3);
   }
 
   void BandRowFollowsHiddenMovedAndResizedColumns() {

@@ -162,7 +162,9 @@ QVariant TGuiasMonitoramentoModel::data(const QModelIndex& index, int role) cons
   if (!index.isValid()) return {};
   if (index.internalId() != kGuideRow) {
     const TGuiaMonitoramentoRow* guide = RowAt(static_cast<int>(index.internalId() - 1));
-    if (guide == nullptr || index.column() != 0 || role != Qt::DisplayRole) return {};
+    if (guide == nullptr || index.column() != 0) return {};
+    if (role == Qt::ForegroundRole) return QColor(80, 80, 80);
+    if (role != Qt::DisplayRole) return {};
     return ProcedimentoText(guide->Procedimentos[static_cast<std::size_t>(index.row())]);
   }
   const TGuiaMonitoramentoRow* row = RowAt(index.row());

@@ -56,7 +56,6 @@ TGuiasTissPage::TGuiasTissPage(QWidget* parent)
   FIndicator->Follow(FView->selectionModel());
   FGrid = new TGuideGrid(FView, FView->horizontalHeader(), GuiasTissBands(),
                          LooksOf(GuiasTissColumns()), QStringLiteral("Guia %1 de %2"));
-  FIndicator->setDefaultSectionSize(FView->fontMetrics().height() + 6);
   connect(FView, &QTableView::doubleClicked, this, [this] {
     if (!EmModoSelecaoExclusao()) emit EditarGuiaPedido();
   });

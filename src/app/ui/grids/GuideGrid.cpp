@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -18,6 +20,20 @@ namespace {
 // Rows sampled for the first widths: a large file sizes as fast as a small one.
 constexpr int kRowsMeasured = 50;
 constexpr int kMaxInitialWidth = 360;
+constexpr int kCellPadding = 8;
+// Room above and below a cell's text.
+constexpr int kRowPadding = 6;
+
+// Rows as high as the table's, in a tree too.
+class TRowHeightDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), option.fontMetrics.height() + kRowPadding));
+    return size;
+  }
+};
 
 std::vector<int> BandsOf(const std::vector<TColumnLook>& looks) {
   std::vector<int> bands;
@@ -30,6 +46,7 @@ std::vector<int> BandsOf(const std::vector<TColumnLook>& looks) {
 
 void ConfigureGridView(QAbstractItemView* view, QHeaderView* header) {
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setItemDelegate(new TRowHeightDelegate(view));
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setSelectionMode(QAbstractItemView::SingleSelection);
   view->setAlternatingRowColors(true);
@@ -62,6 +79,9 @@ TGuideGrid::TGuideGrid(QAbstractItemView* view, QHeaderView* header, const QStri
       FBands(bands),
       FCounterText(std::move(counterText)) {
   ConfigureGridView(view, header);
+  if (auto* table = qobject_cast<QTableView*>(view)) {
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + kRowPadding);
+  }
   FBandRow = new TBandHeader(header, bands, BandsOf(FLooks));
   FBandRow->setFont(header->font());
   FCounter = new QLabel;
@@ -98,7 +118,8 @@ void TGuideGrid::Filled() {
     FSized = true;
     FHeader->resizeSections(QHeaderView::ResizeToContents);
     for (int column = 0; column < FHeader->count(); ++column) {
-      FHeader->resizeSection(column, std::min(FHeader->sectionSize(column), kMaxInitialWidth));
+      FHeader->resizeSection(
+          column, std::min(FHeader->sectionSize(column) + kCellPadding, kMaxInitialWidth));
     }
   }
   const QModelIndex first = model->index(0, 0);

@@ -97,6 +97,7 @@ TFGuiaTiss::TFGuiaTiss(const std::string& VersaoTiss, const vexa::tiss::binding:
   buttons->addWidget(cancelar);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  AlinharRotulos();
 
   Preencher();
 }
@@ -129,6 +130,21 @@ QLineEdit* TFGuiaTiss::Data(QFormLayout* form, const QString& caption, const QSt
   form->addRow(caption, box);
   Habilitar(box, campo);
   return box;
+}
+
+void TFGuiaTiss::AlinharRotulos() {
+  // One label column for every group, so that the boxes of all groups line up.
+  QList<QWidget*> labels;
+  int width = 0;
+  for (const QFormLayout* form : findChildren<QFormLayout*>()) {
+    for (int row = 0; row < form->rowCount(); ++row) {
+      if (QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole); item && item->widget()) {
+        labels << item->widget();
+        width = std::max(width, item->widget()->sizeHint().width());
+      }
+    }
+  }
+  for (QWidget* label : labels) label->setMinimumWidth(width);
 }
 
 void TFGuiaTiss::Habilitar(QWidget* box, TCampoGuia campo) {

@@ -32,6 +32,7 @@ class TFGuiaTiss : public QDialog {
   QLineEdit* Data(QFormLayout* form, const QString& caption, const QString& name,
                   guide::TCampoGuia campo);
   void Habilitar(QWidget* box, guide::TCampoGuia campo);
+  void AlinharRotulos();
   void Preencher();
 
   guide::TEdicaoGuiaTiss FEdicao;

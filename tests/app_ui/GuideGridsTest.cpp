@@ -156,6 +156,17 @@ class GuideGridsTest : public QObject {
              (QStringList{"EXCLUIR C-1003", "EXCLUIR C-1001", "EXCLUIR GUIAS 2"}));
   }
 
+  void ConfirmingNoRowAsksAboutNoneAndRewritesTheText() {
+    TFXmlEditor& editor = Open("reports/consulta-tres-guias.xml");
+    FDialogs->YesNoAnswer = true;
+    Tick(*editor.GuiasTissPage(), {});
+    editor.ExcluirGuiasSelecionadas();
+    QCOMPARE(FDialogs->Asked, QStringList{QStringLiteral("Confirmação")});
+    QCOMPARE(FServices->Validations, 2);
+    QCOMPARE(editor.GuiasTissPage()->Model().rowCount(), 3);
+    QVERIFY(editor.ZelvanoController()->Modified());
+  }
+
   void DeletionAnsweredNoChangesNothing() {
     TFXmlEditor& editor = Open("reports/consulta-tres-guias.xml");
     const std::string before = editor.Text();
@@ -241,6 +252,17 @@ class GuideGridsTest : public QObject {
       QCOMPARE(regime, c.Regime);
       QCOMPARE(FServices->Validations, 1);
     }
+  }
+
+  void ChosenRegimeIsWrittenAsItsCode() {
+    TFXmlEditor& editor = Open("tiss/4.00.00/consulta.xml");
+    FDialogs->OnExecute = [](QDialog& dialog) {
+      dialog.findChild<QComboBox*>(QStringLiteral("cbRegimeAtendimento"))->setCurrentIndex(2);
+      return Save(dialog);
+    };
+    editor.EditarGuia();
+    QCOMPARE(Occurrences(editor.Text(), "<ans:regimeAtendimento>03</ans:regimeAtendimento>"), 1);
+    QCOMPARE(FServices->Validations, 2);
   }
 
   void FieldOfAnElementTheVersionLacksIsDisabled() {

@@ -52,6 +52,27 @@ class TGuideServices : public IProgramServices {
   QStringList Events;
 };
 
+// Keeps a validation until the test lets it end, as a worker thread would.
+class THeldExecutor : public IValidationExecutor {
+ public:
+  void Run(std::function<void()> work, std::function<void()> done) override {
+    work();
+    if (Holding) {
+      FDone = std::move(done);
+    } else {
+      done();
+    }
+  }
+  void Release() {
+    Holding = false;
+    if (auto done = std::exchange(FDone, nullptr)) done();
+  }
+  bool Holding = false;
+
+ private:
+  std::function<void()> FDone;
+};
+
 class GuideGridsTest : public QObject {
   Q_OBJECT
 
@@ -199,6 +220,23 @@ class GuideGridsTest : public QObject {
     // The row at the same position is current again.
     QCOMPARE(editor.GuiasTissPage()->CurrentOrdem(), 2);
     QCOMPARE(Cell(editor.GuiasTissPage()->View(), 1, "Número da Guia"), QStringLiteral("SADT-99"));
+  }
+
+  void GuideCommandsWaitWhileTheFileValidates() {
+    auto executor = std::make_shared<THeldExecutor>();
+    TFXmlEditor& editor = Open("reports/consulta-tres-guias.xml", executor);
+    auto* editar = editor.GuiasTissPage()->findChild<QAction*>(QStringLiteral("tbtEditarGuiaTiss"));
+    QVERIFY(editar->isEnabled());
+    executor->Holding = true;
+    editor.ExecutarNovoTeste();
+    QVERIFY(!editar->isEnabled());
+    FDialogs->OnExecute = [](QDialog&) { return false; };
+    editor.EditarGuia();
+    QVERIFY(FDialogs->Executed.isEmpty());
+    executor->Release();
+    QVERIFY(editar->isEnabled());
+    editor.EditarGuia();
+    QCOMPARE(FDialogs->Executed.size(), 1);
   }
 
   void EditAfterTypingActsOnTheTypedText() {
@@ -392,8 +430,9 @@ class GuideGridsTest : public QObject {
   }
 
  private:
-  TFXmlEditor& Open(const char* fixture) {
-    FWindow = std::make_unique<TFPrincipal>(FServices, std::make_shared<TInlineExecutor>());
+  TFXmlEditor& Open(const char* fixture, std::shared_ptr<IValidationExecutor> executor =
+                                             std::make_shared<TInlineExecutor>()) {
+    FWindow = std::make_unique<TFPrincipal>(FServices, std::move(executor));
     FWindow->show();
     const fs::path path = FEnvironment->Folder() / fs::path(fixture).filename();
     vexa::platform::WriteFileSafely(

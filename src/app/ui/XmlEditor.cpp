@@ -26,6 +26,7 @@
 #include "app/ui/Icons.h"
 #include "app/ui/NoRepaint.h"
 #include "app/ui/Services.h"
+#include "app/ui/grids/GuiasTissPage.h"
 #include "platform/Files.h"
 #include "platform/Windows1252.h"
 #include "tiss/document/DocumentValidation.h"
@@ -327,6 +328,7 @@ void TFXmlEditor::SetText(const std::string& text) {
 void TFXmlEditor::AplicarEstado(TFileStateFlags flags) {
   // No text changes under a running validation, so its result always matches the editor.
   FEditor->setReadOnly(!flags.Contains(sfAberto) || flags.Contains(sfValidando));
+  FGuiasTissPage->HabilitarComandos(flags.Contains(sfAberto) && !flags.Contains(sfValidando));
   if (!flags.Contains(sfModificado)) FEditor->setModified(false);
   if (flags.Empty()) {
     FPages->setCurrentIndex(0);

@@ -34,16 +34,16 @@ QAction* AddAction(QToolBar* bar, const QString& name, TIcon icon, const QString
 TGuiasTissPage::TGuiasTissPage(QWidget* parent)
     : QWidget(parent), FModel(GuiasTissColumns()), FView(new QTableView) {
   FToolBar = NewToolBar(QStringLiteral("toolbarGuiasTiss"));
-  connect(AddAction(FToolBar, QStringLiteral("tbtEditarGuiaTiss"), TIcon::EditarGuia,
-                    QStringLiteral("Editar Guia")),
-          &QAction::triggered, this, &TGuiasTissPage::EditarGuiaPedido);
-  connect(AddAction(FToolBar, QStringLiteral("tbtExcluirGuiaTiss"), TIcon::ExcluirGuias,
-                    QStringLiteral("Selecionar Guias para Exclusão")),
-          &QAction::triggered, this, [this] { ModoSelecaoExclusao(true); });
+  FComandos.push_back(AddAction(FToolBar, QStringLiteral("tbtEditarGuiaTiss"), TIcon::EditarGuia,
+                                QStringLiteral("Editar Guia")));
+  connect(FComandos.back(), &QAction::triggered, this, &TGuiasTissPage::EditarGuiaPedido);
+  FComandos.push_back(AddAction(FToolBar, QStringLiteral("tbtExcluirGuiaTiss"), TIcon::ExcluirGuias,
+                                QStringLiteral("Selecionar Guias para Exclusão")));
+  connect(FComandos.back(), &QAction::triggered, this, [this] { ModoSelecaoExclusao(true); });
   FConfirmarCancelar = NewToolBar(QStringLiteral("toolbarConfirmarCancelar"));
-  connect(AddAction(FConfirmarCancelar, QStringLiteral("tbtConfirmar"), TIcon::Confirmar,
-                    QStringLiteral("Confirmar")),
-          &QAction::triggered, this, &TGuiasTissPage::ExclusaoConfirmada);
+  FComandos.push_back(AddAction(FConfirmarCancelar, QStringLiteral("tbtConfirmar"),
+                                TIcon::Confirmar, QStringLiteral("Confirmar")));
+  connect(FComandos.back(), &QAction::triggered, this, &TGuiasTissPage::ExclusaoConfirmada);
   connect(AddAction(FConfirmarCancelar, QStringLiteral("tbtCancelar"), TIcon::Cancelar,
                     QStringLiteral("Cancelar")),
           &QAction::triggered, this, [this] { ModoSelecaoExclusao(false); });
@@ -96,6 +96,10 @@ void TGuiasTissPage::SetCurrentOrdem(int ordem) {
 
 const TGuiaTissRow* TGuiasTissPage::CurrentRow() const {
   return FModel.RowAt(CurrentOrdem() - 1);
+}
+
+void TGuiasTissPage::HabilitarComandos(bool habilitados) {
+  for (QAction* comando : FComandos) comando->setEnabled(habilitados);
 }
 
 bool TGuiasTissPage::EmModoSelecaoExclusao() const {

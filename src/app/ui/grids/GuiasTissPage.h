@@ -7,6 +7,7 @@
 
 #include "app/ui/grids/GuiasTissGrid.h"
 
+class QAction;
 class QTableView;
 class QToolBar;
 class QToolButton;
@@ -40,6 +41,9 @@ class TGuiasTissPage : public QWidget {
   void SetCurrentOrdem(int ordem);
   const TGuiaTissRow* CurrentRow() const;
 
+  // The guide commands, off while the file validates.
+  void HabilitarComandos(bool habilitados);
+
   void ModoSelecaoExclusao(bool ligado);
   bool EmModoSelecaoExclusao() const;
   // The positions (from 1) of the rows ticked, in the order they were ticked.
@@ -58,6 +62,8 @@ class TGuiasTissPage : public QWidget {
   TGuideGrid* FGrid;
   QToolBar* FToolBar;
   QToolBar* FConfirmarCancelar;
+  // The commands that change the text.
+  std::vector<QAction*> FComandos;
   std::vector<int> FOrdensSelecionadas;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/DataFolders.h"
 #include "platform/Files.h"
 #include "reports/forms/FormReport.h"
+#include "reports/forms/FormularioPorTipo.h"
 #include "reports/listings/Listings.h"
 #include "reports/render/PageOutput.h"
 #include "reports/render/QtTextMetrics.h"
@@ -42,10 +43,10 @@ const tools::TToolSpec kSpec{
     2,
     "Makes one report of a TISS file as the document window's print menu makes it. REPORT is\n"
     "guias (the listing of the guides of a guide batch), monitoramento (the listing of the\n"
-    "guides of a monitoring file, with their procedures) or mensagens (the validation messages,\n"
-    "every rule enabled) or guia (the paper form of every guide of a consultation batch). OUT "
-    "ending in .pdf writes the pages as printed, with the page header\n"
-    "and footer; .xlsx writes the spreadsheet, without them. Without -o the report opens in the\n"
+    "guides of a monitoring file, with their procedures), mensagens (the validation messages,\n"
+    "every rule enabled) or guia (the paper form of every guide of a guide batch). OUT ending\n"
+    "in .pdf writes the pages as printed, with the page header and footer (the paper forms\n"
+    "have none); .xlsx writes the spreadsheet, without them. Without -o the report opens in the\n"
     "print preview window, which needs a display.",
     {{"-o", "OUT", "the PDF or spreadsheet file to write (replaced whole)"}},
     "  0  the report was written (or the preview closed)\n"
@@ -120,11 +121,10 @@ reports::IReportPtr ListingReport(const TOptions& options, const std::string& te
   if (options.Report == "guia") {
     const auto lote = reports::rows::LoteGuiasOf(*arquivo);
     if (!lote || lote->QtdGuias() == 0) throw ENotApplicable("o arquivo não é um lote de guias");
-    if (lote->TipoGuia() != tiss::tgConsulta) {
-      throw ENotApplicable("o formulário deste tipo de guia ainda não está disponível");
-    }
-    return std::make_shared<reports::forms::TFormularioConsultaReport>(
-        options.File, arquivo, reports::forms::kTodasAsGuias, settings);
+    auto form = reports::forms::CriarFormularioGuia(lote->TipoGuia(), options.File, arquivo,
+                                                    reports::forms::kTodasAsGuias, settings);
+    if (!form) throw ENotApplicable("o formulário deste tipo de guia ainda não está disponível");
+    return form;
   }
   if (options.Report == "guias") {
     auto rows = reports::rows::GuiasTissRowsOf(*arquivo);

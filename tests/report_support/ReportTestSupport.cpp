@@ -37,6 +37,70 @@ TBoundFile BindFile(const std::filesystem::path& fileName) {
   return BindText(platform::windows1252::ToUtf8(platform::ReadRegularFile(fileName)));
 }
 
+std::string FixtureText(const std::string& name) {
+  return platform::windows1252::ToUtf8(platform::ReadRegularFile(ReportFixture(name)));
+}
+
+namespace {
+
+// Where the element of that name that starts at or after `from` begins and ends.
+std::pair<std::size_t, std::size_t> ElementAt(std::string_view text, std::string_view name,
+                                              std::size_t from) {
+  const std::string start = "<" + std::string(name) + ">";
+  const std::string end = "</" + std::string(name) + ">";
+  const std::size_t begin = text.find(start, from);
+  if (begin == std::string_view::npos) return {std::string_view::npos, std::string_view::npos};
+  return {begin, text.find(end, begin) + end.size()};
+}
+
+}  // namespace
+
+std::string FirstElement(std::string_view text, std::string_view name) {
+  const auto [begin, end] = ElementAt(text, name, 0);
+  return begin == std::string_view::npos ? std::string()
+                                         : std::string(text.substr(begin, end - begin));
+}
+
+std::string Repeated(std::string_view text, std::string_view name,
+                     const std::vector<std::string>& copies) {
+  const auto [begin, firstEnd] = ElementAt(text, name, 0);
+  if (begin == std::string_view::npos) return std::string(text);
+  std::size_t end = firstEnd;
+  for (auto next = ElementAt(text, name, end); next.first != std::string_view::npos;
+       next = ElementAt(text, name, end)) {
+    end = next.second;
+  }
+  std::string joined;
+  for (const std::string& copy : copies) joined += copy;
+  return std::string(text.substr(0, begin)) + joined + std::string(text.substr(end));
+}
+
+std::string Numbered(std::string_view text, std::string_view name, std::string_view prefix) {
+  std::string result(text);
+  const std::string start = "<" + std::string(name) + ">";
+  int number = 0;
+  for (std::size_t at = result.find(start); at != std::string::npos;
+       at = result.find(start, at + 1)) {
+    const std::size_t content = at + start.size();
+    const std::size_t close = result.find('<', content);
+    result.replace(content, close - content, std::string(prefix) + std::to_string(++number));
+  }
+  return result;
+}
+
+std::vector<std::string> RowValues(const std::map<std::string, std::string>& record,
+                                   const std::string& field, int rows) {
+  std::vector<std::string> values;
+  const std::size_t at = field.find("{k}");
+  for (int row = 1; row <= rows; ++row) {
+    std::string name = field;
+    name.replace(at, 3, std::to_string(row));
+    const auto value = record.find(name);
+    if (value != record.end() && !value->second.empty()) values.push_back(value->second);
+  }
+  return values;
+}
+
 std::vector<std::string> PageTexts(const reports::page::TPage& page) {
   std::vector<std::string> texts;
   for (const auto& item : page.Items) {

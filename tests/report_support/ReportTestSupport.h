@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reports/page/PageModel.h"
@@ -33,6 +34,27 @@ TBoundFile BindText(const std::string& text);
 
 // The texts of a page, in the order they were laid down.
 std::vector<std::string> PageTexts(const reports::page::TPage& page);
+
+// The text of a fixture (a Windows-1252 file) in UTF-8.
+std::string FixtureText(const std::string& name);
+
+// Test batches made from a fixture by repeating its elements. Element names are qualified as
+// the text writes them ("ans:equipeSadt").
+// The first element of that name, start tag to end tag; empty when there is none.
+std::string FirstElement(std::string_view text, std::string_view name);
+// The text with the span from the first element of that name to the end of the last one
+// replaced by the copies, in order (none takes the elements out); unchanged when there is no
+// such element.
+std::string Repeated(std::string_view text, std::string_view name,
+                     const std::vector<std::string>& copies);
+// The text with the content of every element of that name (a text-only element) replaced by
+// the prefix and its 1-based position: "M1", "M2" ...
+std::string Numbered(std::string_view text, std::string_view name, std::string_view prefix);
+
+// The non-empty values of a page record's rows 1 to `rows` of a field spelt with {k}
+// ("Campo48_{k}"), in row order.
+std::vector<std::string> RowValues(const std::map<std::string, std::string>& record,
+                                   const std::string& field, int rows);
 
 // An entry of a zip package (an .xlsx), empty when absent.
 std::string ZipEntry(const std::filesystem::path& file, const char* name);

@@ -5,7 +5,10 @@
 #include "ReportTestSupport.h"
 #include "platform/Files.h"
 #include "platform/Windows1252.h"
-#include "reports/forms/FormReport.h"
+#include "reports/forms/FormTables.h"
+#include "reports/forms/FormValues.h"
+#include "reports/forms/FormularioConsulta.h"
+#include "reports/forms/FormularioPorTipo.h"
 #include "reports/rows/ArquivoRows.h"
 
 namespace vexa::reports::forms {
@@ -24,7 +27,7 @@ std::string LoteText() {
 
 TEST(FormLayoutTest, TheConsultationFormHasItsBoxesInOrder) {
   const TFormLayout& layout = FormLayout("consulta");
-  EXPECT_EQ(layout.Title, "GUIA  DE  CONSULTA");
+  EXPECT_EQ(layout.Title, std::vector<std::string>{"GUIA  DE  CONSULTA"});
   ASSERT_EQ(layout.Boxes.size(), 25u);
   for (std::size_t i = 0; i < layout.Boxes.size(); ++i) {
     EXPECT_EQ(layout.Boxes[i].Number, static_cast<int>(i) + 1);
@@ -32,8 +35,141 @@ TEST(FormLayoutTest, TheConsultationFormHasItsBoxesInOrder) {
   EXPECT_EQ(layout.Boxes[21].Title, "22 - Valor do Procedimento");
   EXPECT_EQ(layout.Boxes[21].Field, "Campo22");
   EXPECT_EQ(layout.Boxes[23].Field, "");  // a signature
-  EXPECT_THROW(ParseFormLayout("box\t1\tum\tCampo01\t1\t2\tx\t4\tleft"), EFormLayoutError);
   EXPECT_THROW(FormLayout("inexistente"), EFormLayoutError);
+}
+
+// Every form in the ANS order: box numbers rise through the boxes and through each table's
+// columns, and everything stays on the A4 landscape sheet.
+TEST(FormLayoutTest, EveryFormHasItsBoxesInOrderOnTheSheet) {
+  for (const char* name : {"consulta", "spsadt"}) {
+    SCOPED_TRACE(name);
+    const TFormLayout& layout = FormLayout(name);
+    EXPECT_FALSE(layout.Title.empty());
+    int previous = 0;
+    for (const TFormBox& box : layout.Boxes) {
+      EXPECT_GT(box.Number, previous) << box.Title;
+      previous = box.Number;
+      EXPECT_TRUE(box.Title.starts_with(std::to_string(box.Number))) << box.Title;
+      EXPECT_LE(box.Rect.Right(), 285.01) << box.Title;
+      EXPECT_LE(box.Rect.Bottom(), 205) << box.Title;
+    }
+    for (const TFormTable& table : layout.Tables) {
+      int column = 0;
+      for (const TFormColumn& c : table.Columns) {
+        EXPECT_GE(c.Number, column) << c.Title;
+        column = c.Number;
+      }
+      EXPECT_LE(table.Right(), 285.01);
+      EXPECT_LE(table.Bottom(), 205);
+    }
+  }
+}
+
+TEST(FormLayoutTest, TablesAndTheirCells) {
+  const TFormLayout layout = ParseFormLayout(
+      "title\tUM\ntitle\tDOIS\nsubtitle\t(sub)\n"
+      "table\t50\t4\t3\t5\t7\n"
+      "column\t6\t6 - CD\tCampo06_seq{kk}+Campo06_{k}\t12\t20\t0\tleft\n"
+      "column\t17\t17 - Registro\tCampo17_{k}\t14\t30\t1\tright\n"
+      "column\t20\t-\tCampo20_{k}\t14\t60\t2\tleft\n");
+  EXPECT_EQ(layout.TitleText(), "UM DOIS");
+  EXPECT_EQ(layout.Subtitle, "(sub)");
+  ASSERT_EQ(layout.Tables.size(), 1u);
+  const TFormTable& table = layout.Tables[0];
+  EXPECT_EQ(table.LinesPerRow(), 3);
+  EXPECT_DOUBLE_EQ(table.Bottom(), 50 + 4 + 3 * 5);
+  EXPECT_DOUBLE_EQ(table.Right(), 74);
+  EXPECT_EQ(table.Columns[2].Title, "");
+  EXPECT_EQ(CellFields(table.Columns[0], 3),
+            (std::vector<std::string>{"Campo06_seq03", "Campo06_3"}));
+  const TFormRecord record{{"Campo06_seq03", "03 - "}, {"Campo06_3", "02"}};
+  EXPECT_EQ(CellText(table.Columns[0], 3, record), "03 - 02");
+  EXPECT_EQ(CellText(table.Columns[1], 3, record), "");
+}
+
+TEST(FormLayoutTest, MalformedEntriesNameTheirLine) {
+  const struct {
+    const char* Text;
+    const char* Message;
+  } cases[] = {
+      {"box\t1\tum\tCampo01\t1\t2\tx\t4\t8\tleft", "line 1: \"x\" is not a number"},
+      {"title\tT\nbox\t1\tum\tCampo01\t1\t2\t3\t4\t8\tmiddle", "line 2: unknown alignment"},
+      {"column\t1\tum\tCampo01_{k}\t1\t2\t0\tleft", "line 1: a column before any table"},
+      {"\n# comment\nbox\t1\tum", "line 3: not a title"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseFormLayout(c.Text);
+      ADD_FAILURE() << c.Text;
+    } catch (const EFormLayoutError& e) {
+      EXPECT_TRUE(std::string(e.what()).starts_with(c.Message)) << e.what();
+    }
+  }
+}
+
+TEST(FormValuesTest, FieldNamesAndRowLabels) {
+  EXPECT_EQ(Campo(7), "Campo07");
+  EXPECT_EQ(Campo(65), "Campo65");
+  EXPECT_EQ(Campo(25, 3), "Campo25_3");
+  EXPECT_EQ(CampoSeq(24, 3, 1), "Campo24_seq3");
+  EXPECT_EQ(CampoSeq(34, 3, 2), "Campo34_seq03");
+  EXPECT_EQ(CampoSeq(34, 10, 2), "Campo34_seq10");
+  EXPECT_EQ(Sequencia(3), "03");
+  EXPECT_EQ(Sequencia(123), "123");
+  EXPECT_EQ(RotuloLinha(11), "11 - ");
+}
+
+TEST(FormTablesTest, PagesFollowTheLongestTable) {
+  const struct {
+    TTabelaGuia Procedimentos;
+    TTabelaGuia Equipe;
+    int Paginas;
+  } cases[] = {
+      {{0, 5}, {0, 4}, 1}, {{5, 5}, {4, 4}, 1},   {{7, 5}, {2, 4}, 2},
+      {{3, 5}, {9, 4}, 3}, {{25, 10}, {2, 8}, 3}, {{3, 10}, {6, 5}, 2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QuantidadePaginas({c.Procedimentos, c.Equipe}), c.Paginas)
+        << c.Procedimentos.Itens << " " << c.Equipe.Itens;
+  }
+  int proximo = 3;
+  std::vector<std::pair<int, int>> linhas;
+  PreencherLinhas(proximo, 7, 5, [&](int linha, int item) { linhas.emplace_back(linha, item); });
+  EXPECT_EQ(linhas, (std::vector<std::pair<int, int>>{{1, 3}, {2, 4}, {3, 5}, {4, 6}}));
+  EXPECT_EQ(proximo, 7);
+}
+
+// The mend of a selection that names no guide holds for every form: no page, a clear error.
+TEST(FormularioGuiaTest, TheNodeIdSelectsOneGuideOfAnyForm) {
+  const struct {
+    const char* Fixture;
+    const char* SecondGuide;
+  } cases[] = {
+      {"reports/consulta-tres-guias.xml", "C-1002"},
+      {"reports/spsadt-duas-guias.xml", "S-3403"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Fixture);
+    const auto bound = test::BindFile(test::ReportFixture(c.Fixture));
+    const auto lote = rows::LoteGuiasOf(*bound.Arquivo);
+    const auto guias = rows::GuiasTissRowsOf(*bound.Arquivo);
+    const auto report = CriarFormularioGuia(lote->TipoGuia(), "lote.xml", bound.Arquivo,
+                                            (*guias)[1].NodeId, Settings());
+    ASSERT_TRUE(report);
+    const auto texts = test::PageTexts(report->Document()->Pages.at(0));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), c.SecondGuide), texts.end());
+    EXPECT_EQ(report->Document()->Pages.size(), 1u);
+
+    const auto missing =
+        CriarFormularioGuia(lote->TipoGuia(), "lote.xml", bound.Arquivo, 999999, Settings());
+    try {
+      missing->Run();
+      ADD_FAILURE() << "no error";
+    } catch (const EGuiaNaoEncontrada& e) {
+      EXPECT_STREQ(e.what(),
+                   "A guia selecionada (nó 999999) não está no lote: não há o que imprimir.");
+    }
+  }
 }
 
 TEST(FormularioConsultaTest, OnePagePerGuideOrTheSelectedOne) {

@@ -13,11 +13,8 @@ namespace {
 
 using test::BindFile;
 using test::BindText;
+using test::FixtureText;
 using test::ReportFixture;
-
-std::string FixtureText(const std::string& name) {
-  return platform::windows1252::ToUtf8(platform::ReadRegularFile(ReportFixture(name)));
-}
 
 TEST(ReportFixturesTest, AreValidAgainstTheSchema) {
   const auto schema = xml::TXmlSchema::FromFile(std::filesystem::path(ZEZ_SCHEMA_DIR) / "4.01.00" /

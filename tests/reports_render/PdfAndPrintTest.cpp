@@ -191,10 +191,49 @@ TEST(TissReportToolTest, ConsultationFormOfAThreeGuideBatch) {
       EXPECT_NE(text.find(expected), std::string::npos) << "page " << p + 1 << ": " << expected;
     }
   }
-  EXPECT_EQ(RunTool(Fixture("conversion/3.03.03-spsadt-tres-guias.xml") + " guia -o '" +
-                    pdf.string() + "'")
-                .Status,
-            1);
+  EXPECT_EQ(
+      RunTool(Fixture("tiss/monitoramento-1.04.01/guias.xml") + " guia -o '" + pdf.string() + "'")
+          .Status,
+      1);
+}
+
+// The pages of a form as pdftotext reads them, one text a page.
+std::vector<std::string> PdfPageTexts(const std::filesystem::path& pdf) {
+  std::vector<std::string> pages;
+  for (int p = 1; p <= PdfPages(pdf); ++p) {
+    pages.push_back(Output(fmt::format("pdftotext -f {0} -l {0} '{1}' -", p, pdf.string())));
+  }
+  return pages;
+}
+
+TEST(TissReportToolTest, FormsOfEveryKindWithTheirBoxesAndValues) {
+  test::TempFolder folder;
+  const struct {
+    const char* Fixture;
+    const char* Report;
+    // Per page, texts that pdftotext must find.
+    std::vector<std::vector<const char*>> Pages;
+  } cases[] = {
+      {"reports/spsadt-duas-guias.xml",
+       "guia",
+       {{"SP/SADT", "47 - Valor Total (R$)", "65 - Total Geral (R$)", "S-3402", "Hemograma",
+         "20,00", "30,25", "62,00", "987.654.321-00"},
+        {"SP/SADT", "S-3403", "1.234,56", "45,10", "1.291,41", "11.222.333/0001-81"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Fixture);
+    const auto pdf = folder.Path() / "formulario.pdf";
+    const TRun run = RunTool(Fixture(c.Fixture) + " " + c.Report + " -o '" + pdf.string() + "'");
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    const auto pages = PdfPageTexts(pdf);
+    ASSERT_EQ(pages.size(), c.Pages.size());
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      for (const char* expected : c.Pages[p]) {
+        EXPECT_NE(pages[p].find(expected), std::string::npos)
+            << "page " << p + 1 << ": " << expected;
+      }
+    }
+  }
 }
 
 TEST(TissReportToolTest, ExitStatus) {

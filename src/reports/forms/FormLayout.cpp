@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include "reports/forms/FormLayoutTexts.h"
@@ -12,19 +13,24 @@ namespace {
 using namespace page;
 
 constexpr TColor kFormLine{70, 70, 70};
+constexpr TColor kCellLine{160, 160, 160};
 constexpr TColor kBandFill{214, 222, 232};
 constexpr TColor kTitleText{90, 90, 90};
 constexpr double kLeft = 12;
 constexpr double kRight = 285;
+constexpr double kTitleTop = 6;
+constexpr double kTitleHeight = 12;
+constexpr TFont kBoxTitleFont{5.5};
+constexpr double kBoxTitleHeight = 2.9;
 
-std::vector<std::string_view> SplitTabs(std::string_view line) {
-  std::vector<std::string_view> fields;
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
   std::size_t start = 0;
   while (true) {
-    const std::size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == std::string_view::npos ? line.npos : tab - start));
-    if (tab == std::string_view::npos) return fields;
-    start = tab + 1;
+    const std::size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end == std::string_view::npos ? text.npos : end - start));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
   }
 }
 
@@ -44,35 +50,185 @@ THorizontalAlign Align(std::string_view text, int lineNumber) {
   throw EFormLayoutError(fmt::format("line {}: unknown alignment \"{}\"", lineNumber, text));
 }
 
+std::string Field(std::string_view text) {
+  return text == "-" ? std::string() : std::string(text);
+}
+
+void ParseEntry(const std::vector<std::string_view>& fields, int line, TFormLayout& layout) {
+  const std::string_view kind = fields[0];
+  if (kind == "title" && fields.size() == 2) {
+    layout.Title.emplace_back(fields[1]);
+  } else if (kind == "subtitle" && fields.size() == 2) {
+    layout.Subtitle = fields[1];
+  } else if (kind == "section" && fields.size() == 4) {
+    layout.Sections.push_back(
+        {Number(fields[1], line), Number(fields[2], line), std::string(fields[3])});
+  } else if (kind == "box" && fields.size() == 10) {
+    layout.Boxes.push_back({static_cast<int>(Number(fields[1], line)),
+                            std::string(fields[2]),
+                            Field(fields[3]),
+                            {Number(fields[4], line), Number(fields[5], line),
+                             Number(fields[6], line), Number(fields[7], line)},
+                            Number(fields[8], line),
+                            Align(fields[9], line)});
+  } else if (kind == "table" && fields.size() == 6) {
+    layout.Tables.push_back({Number(fields[1], line),
+                             Number(fields[2], line),
+                             static_cast<int>(Number(fields[3], line)),
+                             Number(fields[4], line),
+                             Number(fields[5], line),
+                             {}});
+  } else if (kind == "column" && fields.size() == 8) {
+    if (layout.Tables.empty()) {
+      throw EFormLayoutError(fmt::format("line {}: a column before any table", line));
+    }
+    TFormColumn column{static_cast<int>(Number(fields[1], line)),
+                       Field(fields[2]),
+                       {},
+                       Number(fields[4], line),
+                       Number(fields[5], line),
+                       static_cast<int>(Number(fields[6], line)),
+                       Align(fields[7], line)};
+    for (const std::string_view field : Split(fields[3], '+')) column.Fields.emplace_back(field);
+    layout.Tables.back().Columns.push_back(std::move(column));
+  } else {
+    throw EFormLayoutError(
+        fmt::format("line {}: not a title, subtitle, section, box, table or column", line));
+  }
+}
+
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+void DrawTitle(const TFormLayout& layout, TPage& page) {
+  page.Items.push_back(TImage{{kLeft, kTitleTop, 50, kTitleHeight}, "logo"});
+  const bool oneLine = layout.Title.size() == 1 && layout.Subtitle.empty();
+  const TFont font{oneLine ? 15.0 : 11.0, true};
+  const std::size_t lines = layout.Title.size() + (layout.Subtitle.empty() ? 0 : 1);
+  const double lineHeight = kTitleHeight / static_cast<double>(std::max<std::size_t>(lines, 1));
+  double y = kTitleTop;
+  for (const std::string& line : layout.Title) {
+    page.Items.push_back(TText{
+        {66, y, 160, lineHeight}, line, font, THorizontalAlign::Center, TVerticalAlign::Middle});
+    y += lineHeight;
+  }
+  if (!layout.Subtitle.empty()) {
+    page.Items.push_back(TText{{66, y, 160, lineHeight},
+                               layout.Subtitle,
+                               {8, false, true},
+                               THorizontalAlign::Center,
+                               TVerticalAlign::Middle});
+  }
+}
+
+void DrawBox(const TFormBox& box, const TFormRecord& record, TPage& page) {
+  page.Items.push_back(TBox{box.Rect, std::nullopt, kFormLine, 0.25});
+  page.Items.push_back(
+      TText{{box.Rect.X + 1, box.Rect.Y + 0.4, box.Rect.Width - 2, kBoxTitleHeight},
+            box.Title,
+            kBoxTitleFont,
+            THorizontalAlign::Left,
+            TVerticalAlign::Top,
+            kTitleText});
+  if (box.Field.empty()) return;
+  const auto value = record.find(box.Field);
+  if (value == record.end() || value->second.empty()) return;
+  const double top = box.Rect.Y + kBoxTitleHeight + 0.4;
+  const bool tall = box.Rect.Height > 14;
+  page.Items.push_back(
+      TText{{box.Rect.X + 1.5, top, box.Rect.Width - 3, box.Rect.Bottom() - top - 0.4},
+            value->second,
+            {box.FontSizePt},
+            box.Align,
+            tall ? TVerticalAlign::Top : TVerticalAlign::Middle,
+            kBlack,
+            tall});
+}
+
+// The heading of every column over its cells, one thin box per cell and a rule under each row.
+void DrawTable(const TFormTable& table, const TFormRecord& record, TPage& page) {
+  const double left = table.Left();
+  const double right = table.Right();
+  page.Items.push_back(
+      TBox{{left, table.Y, right - left, table.Bottom() - table.Y}, std::nullopt, kFormLine, 0.25});
+  int headingLines = 1;
+  for (const TFormColumn& column : table.Columns) {
+    if (!column.Title.empty()) headingLines = std::max(headingLines, column.Line + 1);
+  }
+  const double headingLine = table.HeadingHeight / headingLines;
+  const double line = table.RowPitch / table.LinesPerRow();
+  const double firstRow = table.Y + table.HeadingHeight;
+  for (const TFormColumn& column : table.Columns) {
+    if (!column.Title.empty()) {
+      page.Items.push_back(TText{{column.X + 0.5, table.Y + column.Line * headingLine + 0.2,
+                                  column.Width - 1, headingLine - 0.2},
+                                 column.Title,
+                                 kBoxTitleFont,
+                                 column.Align,
+                                 TVerticalAlign::Top,
+                                 kTitleText,
+                                 true});
+    }
+    for (int row = 1; row <= table.Rows; ++row) {
+      const TRectMm cell{column.X, firstRow + (row - 1) * table.RowPitch + column.Line * line,
+                         column.Width, line};
+      page.Items.push_back(TBox{{cell.X + 0.3, cell.Y + 0.3, cell.Width - 0.6, cell.Height - 0.6},
+                                std::nullopt,
+                                kCellLine,
+                                0.1});
+      const std::string text = CellText(column, row, record);
+      if (text.empty()) continue;
+      page.Items.push_back(TText{{cell.X + 0.8, cell.Y, cell.Width - 1.6, cell.Height},
+                                 text,
+                                 {table.FontSizePt},
+                                 column.Align,
+                                 TVerticalAlign::Middle});
+    }
+  }
+  for (int row = 1; row < table.Rows; ++row) {
+    const double y = firstRow + row * table.RowPitch;
+    page.Items.push_back(TLine{left, y, right, y, kCellLine, 0.15});
+  }
+}
+
 }  // namespace
+
+int TFormTable::LinesPerRow() const {
+  int lines = 1;
+  for (const TFormColumn& column : Columns) lines = std::max(lines, column.Line + 1);
+  return lines;
+}
+
+double TFormTable::Left() const {
+  double left = kRight;
+  for (const TFormColumn& column : Columns) left = std::min(left, column.X);
+  return left;
+}
+
+double TFormTable::Right() const {
+  double right = kLeft;
+  for (const TFormColumn& column : Columns) right = std::max(right, column.X + column.Width);
+  return right;
+}
+
+std::string TFormLayout::TitleText() const {
+  std::string text;
+  for (const std::string& line : Title) text += (text.empty() ? "" : " ") + line;
+  return text;
+}
 
 TFormLayout ParseFormLayout(std::string_view text) {
   TFormLayout layout;
   int lineNumber = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    const std::string_view line =
-        text.substr(start, end == std::string_view::npos ? text.npos : end - start);
-    start = end == std::string_view::npos ? text.size() : end + 1;
+  for (const std::string_view line : Split(text, '\n')) {
     ++lineNumber;
     if (line.empty() || line.front() == '#') continue;
-    const auto fields = SplitTabs(line);
-    if (fields[0] == "title" && fields.size() == 2) {
-      layout.Title = fields[1];
-    } else if (fields[0] == "section" && fields.size() == 4) {
-      layout.Sections.push_back(
-          {Number(fields[1], lineNumber), Number(fields[2], lineNumber), std::string(fields[3])});
-    } else if (fields[0] == "box" && fields.size() == 9) {
-      layout.Boxes.push_back({static_cast<int>(Number(fields[1], lineNumber)),
-                              std::string(fields[2]),
-                              fields[3] == "-" ? std::string() : std::string(fields[3]),
-                              {Number(fields[4], lineNumber), Number(fields[5], lineNumber),
-                               Number(fields[6], lineNumber), Number(fields[7], lineNumber)},
-                              Align(fields[8], lineNumber)});
-    } else {
-      throw EFormLayoutError(fmt::format("line {}: not a title, section or box", lineNumber));
-    }
+    ParseEntry(Split(line, '\t'), lineNumber, layout);
   }
   return layout;
 }
@@ -92,41 +248,35 @@ const TFormLayout& FormLayout(std::string_view name) {
   return found->second;
 }
 
+std::vector<std::string> CellFields(const TFormColumn& column, int row) {
+  std::vector<std::string> fields;
+  for (const std::string& field : column.Fields) {
+    fields.push_back(ReplaceAll(ReplaceAll(field, "{kk}", fmt::format("{:02}", row)), "{k}",
+                                std::to_string(row)));
+  }
+  return fields;
+}
+
+std::string CellText(const TFormColumn& column, int row, const TFormRecord& record) {
+  std::string text;
+  for (const std::string& field : CellFields(column, row)) {
+    const auto value = record.find(field);
+    if (value != record.end()) text += value->second;
+  }
+  return text;
+}
+
 TPage FormPage(const TFormLayout& layout, const TFormRecord& record) {
   TPage page;
-  page.Items.push_back(TImage{{kLeft, 12, 55, 12}, "logo"});
-  page.Items.push_back(TText{{90, 12, 117, 14},
-                             layout.Title,
-                             {16, true},
-                             THorizontalAlign::Center,
-                             TVerticalAlign::Middle});
+  DrawTitle(layout, page);
   for (const TFormSection& section : layout.Sections) {
     page.Items.push_back(
         TBox{{kLeft, section.Y, kRight - kLeft, section.Height}, kBandFill, std::nullopt});
     page.Items.push_back(TText{
-        {kLeft + 2, section.Y, kRight - kLeft - 4, section.Height}, section.Caption, {8, true}});
+        {kLeft + 2, section.Y, kRight - kLeft - 4, section.Height}, section.Caption, {7, true}});
   }
-  for (const TFormBox& box : layout.Boxes) {
-    page.Items.push_back(TBox{box.Rect, std::nullopt, kFormLine, 0.25});
-    page.Items.push_back(TText{{box.Rect.X + 1.2, box.Rect.Y + 0.6, box.Rect.Width - 2.4, 3.4},
-                               box.Title,
-                               {6},
-                               THorizontalAlign::Left,
-                               TVerticalAlign::Top,
-                               kTitleText});
-    if (box.Field.empty()) continue;
-    const auto value = record.find(box.Field);
-    if (value == record.end() || value->second.empty()) continue;
-    const bool tall = box.Rect.Height > 14;
-    page.Items.push_back(
-        TText{{box.Rect.X + 1.5, box.Rect.Y + 4.2, box.Rect.Width - 3, box.Rect.Height - 5},
-              value->second,
-              {10},
-              box.Align,
-              tall ? TVerticalAlign::Top : TVerticalAlign::Middle,
-              kBlack,
-              tall});
-  }
+  for (const TFormBox& box : layout.Boxes) DrawBox(box, record, page);
+  for (const TFormTable& table : layout.Tables) DrawTable(table, record, page);
   return page;
 }
 

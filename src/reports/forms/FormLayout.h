@@ -1,15 +1,16 @@
 #pragma once
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "reports/page/PageModel.h"
 
-// A paper guide form as data: its title, section bands and numbered boxes, each with the field
-// of the page record that fills it. The layouts live in resources/forms/ and are built into the
-// program.
+// A paper guide form as data: its title, section bands, numbered boxes and tables, each box and
+// column with the fields of the page record that fill it. The layouts live in resources/forms/
+// and are built into the program.
 namespace vexa::reports::forms {
 
 struct TFormBox {
@@ -18,6 +19,7 @@ struct TFormBox {
   // The page-record field ("Campo07"); empty for a box left blank (a signature).
   std::string Field;
   page::TRectMm Rect;
+  double FontSizePt = 9;
   page::THorizontalAlign Align = page::THorizontalAlign::Left;
 };
 
@@ -27,10 +29,45 @@ struct TFormSection {
   std::string Caption;
 };
 
-struct TFormLayout {
+// One column of a table: the fields whose values, joined, fill its cell in row k. A field
+// spells the row as {k} ("Campo25_{k}") or with two digits as {kk} ("Campo34_seq{kk}").
+struct TFormColumn {
+  int Number = 0;
+  // Empty for a column without heading (a caption line of the rows).
   std::string Title;
+  std::vector<std::string> Fields;
+  double X = 0;
+  double Width = 0;
+  // The line of the row the cell sits on, from 0, for tables whose rows take several lines.
+  int Line = 0;
+  page::THorizontalAlign Align = page::THorizontalAlign::Left;
+};
+
+struct TFormTable {
+  double Y = 0;
+  double HeadingHeight = 0;
+  int Rows = 0;
+  // The height of one row, all its lines together.
+  double RowPitch = 0;
+  double FontSizePt = 7;
+  std::vector<TFormColumn> Columns;
+
+  int LinesPerRow() const;
+  double Left() const;
+  double Right() const;
+  double Bottom() const { return Y + HeadingHeight + Rows * RowPitch; }
+};
+
+struct TFormLayout {
+  // One entry a line, stacked.
+  std::vector<std::string> Title;
+  std::string Subtitle;
   std::vector<TFormSection> Sections;
   std::vector<TFormBox> Boxes;
+  std::vector<TFormTable> Tables;
+
+  // The title lines joined by blanks.
+  std::string TitleText() const;
 };
 
 class EFormLayoutError : public std::runtime_error {
@@ -46,6 +83,11 @@ const TFormLayout& FormLayout(std::string_view name);
 
 // One page of the form: field -> value; absent fields print empty.
 using TFormRecord = std::map<std::string, std::string>;
+
+// The field names of a column's cell in row k (1-based).
+std::vector<std::string> CellFields(const TFormColumn& column, int row);
+// The text of that cell: its fields' values joined.
+std::string CellText(const TFormColumn& column, int row, const TFormRecord& record);
 
 // The form drawn with one record.
 page::TPage FormPage(const TFormLayout& layout, const TFormRecord& record);

@@ -49,14 +49,12 @@ class TFormularioReport : public TReportBase {
   int64_t FGuiaNodeId;
 };
 
-class TFormularioConsultaReport final : public TFormularioReport {
- public:
-  using TFormularioReport::TFormularioReport;
-  std::string Name() const override { return "report.formulario.consulta"; }
-
- protected:
-  const TFormLayout& Layout() const override;
-  void PreencherDTO(tiss::binding::IGuiaTiss& guia, std::vector<TFormRecord>& pages) const override;
-};
+// The guide as the form's kind of guide; std::invalid_argument with the message when it is not.
+template <class TGuia>
+TGuia& GuiaDoFormulario(tiss::binding::IGuiaTiss& guia, const char* message) {
+  auto* guiaDoTipo = dynamic_cast<TGuia*>(&guia);
+  if (!guiaDoTipo) throw std::invalid_argument(message);
+  return *guiaDoTipo;
+}
 
 }  // namespace vexa::reports::forms

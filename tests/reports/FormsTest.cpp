@@ -41,7 +41,7 @@ TEST(FormLayoutTest, TheConsultationFormHasItsBoxesInOrder) {
 // Every form in the ANS order: box numbers rise through the boxes and through each table's
 // columns, and everything stays on the A4 landscape sheet.
 TEST(FormLayoutTest, EveryFormHasItsBoxesInOrderOnTheSheet) {
-  for (const char* name : {"consulta", "spsadt"}) {
+  for (const char* name : {"consulta", "spsadt", "internacao", "odonto"}) {
     SCOPED_TRACE(name);
     const TFormLayout& layout = FormLayout(name);
     EXPECT_FALSE(layout.Title.empty());
@@ -147,6 +147,8 @@ TEST(FormularioGuiaTest, TheNodeIdSelectsOneGuideOfAnyForm) {
   } cases[] = {
       {"reports/consulta-tres-guias.xml", "C-1002"},
       {"reports/spsadt-duas-guias.xml", "S-3403"},
+      {"reports/internacao-duas-guias.xml", "R-5002"},
+      {"reports/odonto-duas-guias.xml", "O-6002"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Fixture);

@@ -17,10 +17,19 @@ using test::FixtureText;
 using test::ReportFixture;
 
 TEST(ReportFixturesTest, AreValidAgainstTheSchema) {
-  const auto schema = xml::TXmlSchema::FromFile(std::filesystem::path(ZEZ_SCHEMA_DIR) / "4.01.00" /
-                                                "tissV4_01_00.xsd");
-  for (const auto& error : schema->Validate(FixtureText("reports/consulta-tres-guias.xml"))) {
-    ADD_FAILURE() << error.Line << ":" << error.Column << " " << error.Reason;
+  const struct {
+    const char* Fixture;
+    const char* Schema;
+  } fixtures[] = {
+      {"reports/consulta-tres-guias.xml", "4.01.00/tissV4_01_00.xsd"},
+      {"reports/internacao-duas-guias.xml", "3.05.00/tissV3_05_00.xsd"},
+      {"reports/odonto-duas-guias.xml", "3.05.00/tissV3_05_00.xsd"},
+  };
+  for (const auto& f : fixtures) {
+    const auto schema = xml::TXmlSchema::FromFile(std::filesystem::path(ZEZ_SCHEMA_DIR) / f.Schema);
+    for (const auto& error : schema->Validate(FixtureText(f.Fixture))) {
+      ADD_FAILURE() << f.Fixture << " " << error.Line << ":" << error.Column << " " << error.Reason;
+    }
   }
 }
 

@@ -219,6 +219,18 @@ TEST(TissReportToolTest, FormsOfEveryKindWithTheirBoxesAndValues) {
        {{"SP/SADT", "47 - Valor Total (R$)", "65 - Total Geral (R$)", "S-3402", "Hemograma",
          "20,00", "30,25", "62,00", "987.654.321-00"},
         {"SP/SADT", "S-3403", "1.234,56", "45,10", "1.291,41", "11.222.333/0001-81"}}},
+      {"reports/internacao-duas-guias.xml",
+       "guia",
+       {{"INTERNAÇÃO", "19- Hora do Início do Faturamento", "53 - Código CBO", "65 – Observações",
+         "R-5001", "Ana Conceição Moreira", "529.982.247-25", "10:30:00", "07:00:00 a 09:15:00",
+         "1.800,00", "5.469,35", "Rita Nunes Albuquerque"},
+        {"INTERNAÇÃO", "R-5002", "11.222.333/0001-81", "Clínica Vida Plena", "400,00"}}},
+      {"reports/odonto-duas-guias.xml",
+       "guia",
+       {{"ODONTOLÓGICO", "32 - Descrição", "42 - Assinatura", "56– Data do carimbo da empresa",
+         "Declaro, que após ter sido devidamente esclarecido", "O-6001", "Júlia Andrade Teixeira",
+         "Restauração em resina", "1.234,56", "12/06/2019", "1.344,56"},
+        {"ODONTOLÓGICO", "O-6002", "Caio Lopes", "Consultório Dr. Lima", "35,00"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Fixture);

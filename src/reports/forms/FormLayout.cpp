@@ -89,11 +89,18 @@ void ParseEntry(const std::vector<std::string_view>& fields, int line, TFormLayo
                        Number(fields[5], line),
                        static_cast<int>(Number(fields[6], line)),
                        Align(fields[7], line)};
-    for (const std::string_view field : Split(fields[3], '+')) column.Fields.emplace_back(field);
+    if (fields[3] != "-") {
+      for (const std::string_view field : Split(fields[3], '+')) column.Fields.emplace_back(field);
+    }
     layout.Tables.back().Columns.push_back(std::move(column));
+  } else if (kind == "paragraph" && fields.size() == 7) {
+    layout.Paragraphs.push_back({{Number(fields[1], line), Number(fields[2], line),
+                                  Number(fields[3], line), Number(fields[4], line)},
+                                 Number(fields[5], line),
+                                 std::string(fields[6])});
   } else {
-    throw EFormLayoutError(
-        fmt::format("line {}: not a title, subtitle, section, box, table or column", line));
+    throw EFormLayoutError(fmt::format(
+        "line {}: not a title, subtitle, section, box, table, column or paragraph", line));
   }
 }
 
@@ -277,6 +284,15 @@ TPage FormPage(const TFormLayout& layout, const TFormRecord& record) {
   }
   for (const TFormBox& box : layout.Boxes) DrawBox(box, record, page);
   for (const TFormTable& table : layout.Tables) DrawTable(table, record, page);
+  for (const TFormParagraph& paragraph : layout.Paragraphs) {
+    page.Items.push_back(TText{paragraph.Rect,
+                               paragraph.Text,
+                               {paragraph.FontSizePt},
+                               THorizontalAlign::Left,
+                               TVerticalAlign::Top,
+                               kBlack,
+                               true});
+  }
   return page;
 }
 

@@ -29,6 +29,13 @@ struct TFormSection {
   std::string Caption;
 };
 
+// A fixed text of the form, such as a declaration that the beneficiary signs, wrapped.
+struct TFormParagraph {
+  page::TRectMm Rect;
+  double FontSizePt = 7;
+  std::string Text;
+};
+
 // One column of a table: the fields whose values, joined, fill its cell in row k. A field
 // spells the row as {k} ("Campo25_{k}") or with two digits as {kk} ("Campo34_seq{kk}").
 struct TFormColumn {
@@ -65,6 +72,7 @@ struct TFormLayout {
   std::vector<TFormSection> Sections;
   std::vector<TFormBox> Boxes;
   std::vector<TFormTable> Tables;
+  std::vector<TFormParagraph> Paragraphs;
 
   // The title lines joined by blanks.
   std::string TitleText() const;

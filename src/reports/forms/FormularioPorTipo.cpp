@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "reports/forms/FormularioConsulta.h"
+#include "reports/forms/FormularioOdonto.h"
+#include "reports/forms/FormularioResumoInternacao.h"
 #include "reports/forms/FormularioSpSadt.h"
 
 namespace vexa::reports::forms {
@@ -27,6 +29,8 @@ struct TFormularioDoTipo {
 constexpr TFormularioDoTipo kFormulariosGuia[] = {
     {tiss::tgConsulta, &Criar<TFormularioConsultaReport>},
     {tiss::tgSPSADT, &Criar<TFormularioSpSadtReport>},
+    {tiss::tgResumoInternacao, &Criar<TFormularioResumoInternacaoReport>},
+    {tiss::tgOdonto, &Criar<TFormularioOdontoReport>},
 };
 
 template <std::size_t N>

@@ -22,6 +22,12 @@ double TFixedMetrics::LineHeightMm(const reports::page::TFont& font) const {
   return 0.45 * font.SizePt;
 }
 
+reports::TReportSettings FixedSettings() {
+  reports::TReportSettings settings;
+  settings.Metrics = std::make_shared<TFixedMetrics>();
+  return settings;
+}
+
 std::filesystem::path ReportFixture(const std::string& name) {
   return std::filesystem::path(ZEZ_FIXTURES_DIR) / name;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reports/forms/FormReport.h"
 #include "reports/page/PageModel.h"
 #include "reports/page/TextMetrics.h"
 #include "tiss/model/BindingInterfaces.h"
@@ -22,6 +23,9 @@ class TFixedMetrics final : public reports::page::ITextMetrics {
   double LineHeightMm(const reports::page::TFont& font) const override;
 };
 
+// Report settings that measure text with TFixedMetrics.
+reports::TReportSettings FixedSettings();
+
 std::filesystem::path ReportFixture(const std::string& name);
 
 // The file parsed and bound; the document is kept alive with the binding.
@@ -34,6 +38,14 @@ TBoundFile BindText(const std::string& text);
 
 // The texts of a page, in the order they were laid down.
 std::vector<std::string> PageTexts(const reports::page::TPage& page);
+
+// The page records of every guide of the batch, as the form of that class makes them.
+template <class TFormulario>
+std::vector<reports::forms::TFormRecord> FormPages(const std::string& text) {
+  const TBoundFile bound = BindText(text);
+  return TFormulario("lote.xml", bound.Arquivo, reports::forms::kTodasAsGuias, FixedSettings())
+      .CriarDTOs();
+}
 
 // The text of a fixture (a Windows-1252 file) in UTF-8.
 std::string FixtureText(const std::string& name);

@@ -14,12 +14,6 @@
 namespace vexa::reports::forms {
 namespace {
 
-TReportSettings Settings() {
-  TReportSettings settings;
-  settings.Metrics = std::make_shared<test::TFixedMetrics>();
-  return settings;
-}
-
 std::string LoteText() {
   return platform::windows1252::ToUtf8(
       platform::ReadRegularFile(test::ReportFixture("reports/consulta-tres-guias.xml")));
@@ -156,14 +150,14 @@ TEST(FormularioGuiaTest, TheNodeIdSelectsOneGuideOfAnyForm) {
     const auto lote = rows::LoteGuiasOf(*bound.Arquivo);
     const auto guias = rows::GuiasTissRowsOf(*bound.Arquivo);
     const auto report = CriarFormularioGuia(lote->TipoGuia(), "lote.xml", bound.Arquivo,
-                                            (*guias)[1].NodeId, Settings());
+                                            (*guias)[1].NodeId, test::FixedSettings());
     ASSERT_TRUE(report);
     const auto texts = test::PageTexts(report->Document()->Pages.at(0));
     EXPECT_NE(std::find(texts.begin(), texts.end(), c.SecondGuide), texts.end());
     EXPECT_EQ(report->Document()->Pages.size(), 1u);
 
-    const auto missing =
-        CriarFormularioGuia(lote->TipoGuia(), "lote.xml", bound.Arquivo, 999999, Settings());
+    const auto missing = CriarFormularioGuia(lote->TipoGuia(), "lote.xml", bound.Arquivo, 999999,
+                                             test::FixedSettings());
     try {
       missing->Run();
       ADD_FAILURE() << "no error";
@@ -176,7 +170,7 @@ TEST(FormularioGuiaTest, TheNodeIdSelectsOneGuideOfAnyForm) {
 
 TEST(FormularioConsultaTest, OnePagePerGuideOrTheSelectedOne) {
   const auto bound = test::BindText(LoteText());
-  TFormularioConsultaReport all("lote.xml", bound.Arquivo, kTodasAsGuias, Settings());
+  TFormularioConsultaReport all("lote.xml", bound.Arquivo, kTodasAsGuias, test::FixedSettings());
   const auto pages = all.CriarDTOs();
   ASSERT_EQ(pages.size(), 3u);
   EXPECT_EQ(pages[0].at("Campo02"), "C-1001");
@@ -188,7 +182,8 @@ TEST(FormularioConsultaTest, OnePagePerGuideOrTheSelectedOne) {
   EXPECT_EQ(pages[2].at("Campo02"), "C-1003");
 
   const auto rows = rows::GuiasTissRowsOf(*bound.Arquivo);
-  TFormularioConsultaReport second("lote.xml", bound.Arquivo, (*rows)[1].NodeId, Settings());
+  TFormularioConsultaReport second("lote.xml", bound.Arquivo, (*rows)[1].NodeId,
+                                   test::FixedSettings());
   const auto one = second.CriarDTOs();
   ASSERT_EQ(one.size(), 1u);
   EXPECT_EQ(one[0].at("Campo02"), "C-1002");
@@ -204,20 +199,21 @@ TEST(FormularioConsultaTest, AbsentDateIsEmptyAndAbsentAmountIsZero) {
                             std::regex("<ans:valorProcedimento>80.00</ans:valorProcedimento>"), "");
   const auto bound = test::BindText(text);
   const auto pages =
-      TFormularioConsultaReport("lote.xml", bound.Arquivo, kTodasAsGuias, Settings()).CriarDTOs();
+      TFormularioConsultaReport("lote.xml", bound.Arquivo, kTodasAsGuias, test::FixedSettings())
+          .CriarDTOs();
   EXPECT_EQ(pages[1].at("Campo18"), "");
   EXPECT_EQ(pages[1].at("Campo22"), "0,00");
 }
 
 TEST(FormularioConsultaTest, AnUnknownGuideGivesAClearErrorNotAnEmptyForm) {
   const auto bound = test::BindText(LoteText());
-  TFormularioConsultaReport report("lote.xml", bound.Arquivo, 999999, Settings());
+  TFormularioConsultaReport report("lote.xml", bound.Arquivo, 999999, test::FixedSettings());
   EXPECT_THROW(report.Run(), EGuiaNaoEncontrada);
 }
 
 TEST(FormularioConsultaTest, FormsDrawBoxTitlesAndValuesWithoutThePageFrame) {
   const auto bound = test::BindText(LoteText());
-  TFormularioConsultaReport report("lote.xml", bound.Arquivo, kTodasAsGuias, Settings());
+  TFormularioConsultaReport report("lote.xml", bound.Arquivo, kTodasAsGuias, test::FixedSettings());
   const auto document = report.Document();
   ASSERT_EQ(document->Pages.size(), 3u);
   const auto texts = test::PageTexts(document->Pages[1]);

@@ -10,16 +10,7 @@ namespace {
 
 constexpr const char* kLote = "reports/odonto-duas-guias.xml";
 
-TReportSettings Settings() {
-  TReportSettings settings;
-  settings.Metrics = std::make_shared<test::TFixedMetrics>();
-  return settings;
-}
-
-std::vector<TFormRecord> Pages(const std::string& text) {
-  const auto bound = test::BindText(text);
-  return TFormularioOdontoReport("lote.xml", bound.Arquivo, kTodasAsGuias, Settings()).CriarDTOs();
-}
+constexpr auto Pages = test::FormPages<TFormularioOdontoReport>;
 
 // The batch with one guide of that many copies of its first procedure.
 std::string GuiaComProcedimentos(int quantidade) {

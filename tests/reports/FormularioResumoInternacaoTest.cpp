@@ -11,17 +11,7 @@ namespace {
 
 constexpr const char* kLote = "reports/internacao-duas-guias.xml";
 
-TReportSettings Settings() {
-  TReportSettings settings;
-  settings.Metrics = std::make_shared<test::TFixedMetrics>();
-  return settings;
-}
-
-std::vector<TFormRecord> Pages(const std::string& text) {
-  const auto bound = test::BindText(text);
-  return TFormularioResumoInternacaoReport("lote.xml", bound.Arquivo, kTodasAsGuias, Settings())
-      .CriarDTOs();
-}
+constexpr auto Pages = test::FormPages<TFormularioResumoInternacaoReport>;
 
 // The batch with one guide whose procedures have teams of the given sizes.
 std::string GuiaComEquipes(const std::vector<int>& equipes) {

@@ -13,16 +13,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-TReportSettings Settings() {
-  TReportSettings settings;
-  settings.Metrics = std::make_shared<test::TFixedMetrics>();
-  return settings;
-}
-
-std::vector<TFormRecord> Pages(const std::string& text) {
-  const auto bound = test::BindText(text);
-  return TFormularioSpSadtReport("lote.xml", bound.Arquivo, kTodasAsGuias, Settings()).CriarDTOs();
-}
+constexpr auto Pages = test::FormPages<TFormularioSpSadtReport>;
 
 // One SP/SADT guide with a procedure per entry, each with that many team members; the
 // procedures are described P1, P2 ... and the members named M1, M2 ... in document order.
@@ -167,13 +158,13 @@ TEST(FormularioSpSadtTest, AbsentValues) {
 
 TEST(FormularioSpSadtTest, ItPrintsOnlySpSadtGuides) {
   const auto bound = test::BindFile(test::ReportFixture("reports/consulta-tres-guias.xml"));
-  TFormularioSpSadtReport report("lote.xml", bound.Arquivo, kTodasAsGuias, Settings());
+  TFormularioSpSadtReport report("lote.xml", bound.Arquivo, kTodasAsGuias, test::FixedSettings());
   EXPECT_THROW(report.CriarDTOs(), std::invalid_argument);
 }
 
 TEST(FormularioSpSadtTest, TheFormShowsItsTitlesSectionsAndRows) {
   const auto bound = test::BindFile(test::ReportFixture("reports/spsadt-duas-guias.xml"));
-  TFormularioSpSadtReport report("lote.xml", bound.Arquivo, kTodasAsGuias, Settings());
+  TFormularioSpSadtReport report("lote.xml", bound.Arquivo, kTodasAsGuias, test::FixedSettings());
   const auto document = report.Document();
   ASSERT_EQ(document->Pages.size(), 2u);
   const auto texts = test::PageTexts(document->Pages[0]);

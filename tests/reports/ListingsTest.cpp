@@ -16,12 +16,6 @@ namespace {
 
 using test::PageTexts;
 
-TReportSettings Settings() {
-  TReportSettings settings;
-  settings.Metrics = std::make_shared<test::TFixedMetrics>();
-  return settings;
-}
-
 std::vector<rows::TGuiaTissRow> GuideRows(int count) {
   std::vector<rows::TGuiaTissRow> guias;
   for (int i = 1; i <= count; ++i) {
@@ -64,7 +58,7 @@ std::string Dump(const page::TPageDocument& document) {
 }
 
 TEST(ListagemGuiasTissTest, ThreeGuidesOnOnePage) {
-  TListagemGuiasTissReport report("/dados/lote.xml", nullptr, GuideRows(3), Settings());
+  TListagemGuiasTissReport report("/dados/lote.xml", nullptr, GuideRows(3), test::FixedSettings());
   const auto document = report.Document();
   EXPECT_EQ(document->Size.WidthMm, 297);
   EXPECT_EQ(Dump(*document), "1: title groups headings G-001..G-003 [Página 1 de 1]\n");
@@ -77,7 +71,8 @@ TEST(ListagemGuiasTissTest, ThreeGuidesOnOnePage) {
 }
 
 TEST(ListagemGuiasTissTest, HeadingsRepeatOnEveryPageAndRowsRunOn) {
-  TListagemGuiasTissReport report("/dados/lote.xml", nullptr, GuideRows(100), Settings());
+  TListagemGuiasTissReport report("/dados/lote.xml", nullptr, GuideRows(100),
+                                  test::FixedSettings());
   // Fixed metrics: rows of 4.975 mm; the first page loses the title and groups' rows.
   EXPECT_EQ(Dump(*report.Document()),
             "1: title groups headings G-001..G-021 [Página 1 de 4]\n"
@@ -87,7 +82,7 @@ TEST(ListagemGuiasTissTest, HeadingsRepeatOnEveryPageAndRowsRunOn) {
 }
 
 TEST(ListagemGuiasTissTest, OddWorksheetRowsAreShaded) {
-  TListagemGuiasTissReport report("/dados/lote.xml", nullptr, GuideRows(4), Settings());
+  TListagemGuiasTissReport report("/dados/lote.xml", nullptr, GuideRows(4), test::FixedSettings());
   const sheet::TSheet& sheet = report.Sheets().at(0);
   int shadedOdd = 0;
   int shadedEven = 0;
@@ -113,7 +108,7 @@ class TCountingReport final : public TReportBase {
 };
 
 TEST(ReportBaseTest, RunsOnceAndFramesEveryPage) {
-  TCountingReport report("lote.xml", nullptr, Settings());
+  TCountingReport report("lote.xml", nullptr, test::FixedSettings());
   report.Run();
   report.Run();
   const auto document = report.Document();
@@ -130,7 +125,8 @@ TEST(ListagemGuiasMonitoramentoTest, WideSheetPrintsInStripsWithTheOrderColumn) 
   const auto bound = test::BindFile(test::ReportFixture("tiss/monitoramento-1.04.01/guias.xml"));
   auto rows = rows::GuiasMonitoramentoRowsOf(*bound.Arquivo);
   ASSERT_TRUE(rows);
-  TListagemGuiasMonitoramentoReport report("guias.xml", bound.Arquivo.get(), *rows, Settings());
+  TListagemGuiasMonitoramentoReport report("guias.xml", bound.Arquivo.get(), *rows,
+                                           test::FixedSettings());
   const auto document = report.Document();
   const auto strips = sheet::ColumnStrips(report.Sheets().at(0));
   ASSERT_GT(strips.size(), 1u);
@@ -147,7 +143,8 @@ TEST(ListagemGuiasMonitoramentoTest, WideSheetPrintsInStripsWithTheOrderColumn) 
 
 TEST(MensagensReportTest, LongMessagesWrapAndTheirRowsGrow) {
   const std::string longText(300, 'x');
-  TMensagensReport report("lote.xml", nullptr, {{1, "curta"}, {2, longText}}, Settings());
+  TMensagensReport report("lote.xml", nullptr, {{1, "curta"}, {2, longText}},
+                          test::FixedSettings());
   const auto document = report.Document();
   EXPECT_EQ(document->Size.WidthMm, 210);
   const sheet::TSheet& sheet = report.Sheets().at(0);
@@ -173,7 +170,7 @@ TEST(ListingSpreadsheetTest, CellsOfTheTemplateWithoutPageHeader) {
   const auto bound = test::BindFile(test::ReportFixture("reports/consulta-tres-guias.xml"));
   TListagemGuiasTissReport report(test::ReportFixture("reports/consulta-tres-guias.xml"),
                                   bound.Arquivo.get(), *rows::GuiasTissRowsOf(*bound.Arquivo),
-                                  Settings());
+                                  test::FixedSettings());
   const auto file = folder.Path() / "guias.xlsx";
   sheet::WriteXlsx(report.Sheets(), file);
   const auto cells = SheetCells(file);
@@ -198,7 +195,7 @@ TEST(ListingSpreadsheetTest, CellsOfTheTemplateWithoutPageHeader) {
 
 TEST(ListingSpreadsheetTest, UnwritableTargetRaisesAndLeavesNothing) {
   test::TempFolder folder;
-  TListagemGuiasTissReport report("lote.xml", nullptr, GuideRows(1), Settings());
+  TListagemGuiasTissReport report("lote.xml", nullptr, GuideRows(1), test::FixedSettings());
   EXPECT_THROW(sheet::WriteXlsx(report.Sheets(), folder.Path() / "missing" / "guias.xlsx"),
                std::exception);
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "missing"));

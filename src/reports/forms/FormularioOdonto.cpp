@@ -1,5 +1,6 @@
 #include "reports/forms/FormularioOdonto.h"
 
+#include "reports/forms/FormBoxes.h"
 #include "reports/forms/FormTables.h"
 #include "reports/forms/FormValues.h"
 
@@ -15,15 +16,8 @@ constexpr int kDigitosRotulo = 2;
 // Boxes 1 to 29 and 43 to 49: the same on every page of the guide.
 TFormRecord CabecalhoERodape(IGuiaOdonto& guia) {
   TFormRecord dto;
-  const auto cabecalho = guia.Cabecalho();
-  dto[Campo(1)] = Texto(cabecalho->RegistroAns());
-  dto[Campo(2)] = Texto(cabecalho->NumeroGuiaPrestador());
+  PreencherIdentificacaoGuia(*guia.Cabecalho(), *guia.DadosAutorizacao(), dto);
   dto[Campo(3)] = Texto(guia.NumeroGuiaPrincipal());
-  const auto autorizacao = guia.DadosAutorizacao();
-  dto[Campo(4)] = Data(autorizacao->DataAutorizacao());
-  dto[Campo(5)] = Texto(autorizacao->Senha());
-  dto[Campo(6)] = Data(autorizacao->DataValidadeSenha());
-  dto[Campo(7)] = Texto(autorizacao->NumeroGuiaOperadora());
   const auto beneficiario = guia.DadosBeneficiario();
   dto[Campo(8)] = Texto(beneficiario->NumeroCarteira());
   dto[Campo(9)] = Texto(beneficiario->Plano());

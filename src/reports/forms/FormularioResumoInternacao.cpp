@@ -1,5 +1,6 @@
 #include "reports/forms/FormularioResumoInternacao.h"
 
+#include "reports/forms/FormBoxes.h"
 #include "reports/forms/FormTables.h"
 #include "reports/forms/FormValues.h"
 
@@ -10,6 +11,9 @@ using namespace tiss::binding;
 
 constexpr int kLinhasProcedimento = 10;
 constexpr int kLinhasEquipe = 8;
+// The procedure rows are boxes 34 to 45, the team rows boxes 46 to 53.
+constexpr int kPrimeiraCaixaProcedimento = 34;
+constexpr int kPrimeiraCaixaEquipe = 46;
 // The row labels of this form spell the row with two digits: "Campo34_seq01".
 constexpr int kDigitosRotulo = 2;
 
@@ -34,20 +38,9 @@ std::string PrimeiraDeclaracao(TValorDeclaracao valor,
 
 // Boxes 1 to 33: the same on every page of the guide.
 void PreencherCabecalho(IGuiaResumoInternacao& guia, TFormRecord& dto) {
-  const auto cabecalho = guia.Cabecalho();
-  dto[Campo(1)] = Texto(cabecalho->RegistroAns());
-  dto[Campo(2)] = Texto(cabecalho->NumeroGuiaPrestador());
+  PreencherIdentificacaoGuia(*guia.Cabecalho(), *guia.DadosAutorizacao(), dto);
   dto[Campo(3)] = Texto(guia.NumeroGuiaSolicitacaoInternacao());
-  const auto autorizacao = guia.DadosAutorizacao();
-  dto[Campo(4)] = Data(autorizacao->DataAutorizacao());
-  dto[Campo(5)] = Texto(autorizacao->Senha());
-  dto[Campo(6)] = Data(autorizacao->DataValidadeSenha());
-  dto[Campo(7)] = Texto(autorizacao->NumeroGuiaOperadora());
-  const auto beneficiario = guia.DadosBeneficiario();
-  dto[Campo(8)] = Texto(beneficiario->NumeroCarteira());
-  dto[Campo(10)] = Texto(beneficiario->NomeBeneficiario());
-  dto[Campo(11)] = Texto(beneficiario->NumeroCNS());
-  dto[Campo(12)] = Texto(beneficiario->AtendimentoRN());
+  PreencherBeneficiario(*guia.DadosBeneficiario(), dto);
   const auto executante = guia.DadosExecutante();
   const auto contratado = executante->ContratadoExecutante();
   dto[Campo(13)] = CodigoNaOperadora(*contratado, TMascara::CpfCnpj);
@@ -71,35 +64,6 @@ void PreencherCabecalho(IGuiaResumoInternacao& guia, TFormRecord& dto) {
   for (const TValorDeclaracao valor : kValoresDeclaracao) {
     dto[Campo(box++)] = PrimeiraDeclaracao(valor, *declaracoes);
   }
-}
-
-void PreencherProcedimento(IProcedimento& procedimento, int linha, int numero, TFormRecord& dto) {
-  dto[CampoSeq(34, linha, kDigitosRotulo)] = RotuloLinha(numero);
-  dto[Campo(34, linha)] = Data(procedimento.DataExecucao());
-  const THorario horario = Horario(procedimento.HoraInicial(), procedimento.HoraFinal());
-  dto[Campo(35, linha)] = horario.Inicial;
-  dto[Campo(36, linha)] = horario.Final;
-  const auto identificacao = procedimento.Procedimento();
-  dto[Campo(37, linha)] = Texto(identificacao->CodigoTabela());
-  dto[Campo(38, linha)] = Texto(identificacao->CodigoProcedimento());
-  dto[Campo(39, linha)] = Texto(identificacao->DescricaoProcedimento());
-  dto[Campo(40, linha)] = Valor(procedimento.QuantidadeExecutada());
-  dto[Campo(41, linha)] = Texto(procedimento.ViaAcesso());
-  dto[Campo(42, linha)] = Texto(procedimento.TecnicaUtilizada());
-  dto[Campo(43, linha)] = ValorSePresente(procedimento.ReducaoAcrescimo());
-  dto[Campo(44, linha)] = ValorSePresente(procedimento.ValorUnitario());
-  dto[Campo(45, linha)] = ValorSePresente(procedimento.ValorTotal());
-}
-
-void PreencherMembro(IEquipe& membro, int linha, int sequencia, TFormRecord& dto) {
-  dto[Campo(46, linha)] = Sequencia(sequencia);
-  dto[Campo(47, linha)] = Texto(membro.GrauParticipacao());
-  dto[Campo(48, linha)] = CodigoProfissional(membro);
-  dto[Campo(49, linha)] = Texto(membro.NomeProfissional());
-  dto[Campo(50, linha)] = Texto(membro.Conselho());
-  dto[Campo(51, linha)] = Texto(membro.NumeroConselho());
-  dto[Campo(52, linha)] = Texto(membro.UF());
-  dto[Campo(53, linha)] = Texto(membro.CBOS());
 }
 
 // Boxes 54 to 61 and 65: the same on every page of the guide.
@@ -138,10 +102,12 @@ void TFormularioResumoInternacaoReport::PreencherDTO(IGuiaTiss& guia,
   for (int pagina = 0; pagina < paginas; ++pagina) {
     TFormRecord dto = fixos;
     PreencherLinhas(proximo, quantidade, kLinhasProcedimento, [&](int linha, int indice) {
-      PreencherProcedimento(*procedimentos->GetProcedimento(indice), linha, indice + 1, dto);
+      PreencherProcedimentoExecutado(*procedimentos->GetProcedimento(indice),
+                                     kPrimeiraCaixaProcedimento, linha, indice + 1, kDigitosRotulo,
+                                     dto);
     });
     equipe.PreencherLinhas(kLinhasEquipe, [&](int linha, IEquipe& membro, int sequencia) {
-      PreencherMembro(membro, linha, sequencia, dto);
+      PreencherMembroEquipe(membro, kPrimeiraCaixaEquipe, linha, sequencia, dto);
     });
     pages.push_back(std::move(dto));
   }

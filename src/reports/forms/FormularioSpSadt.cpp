@@ -1,5 +1,6 @@
 #include "reports/forms/FormularioSpSadt.h"
 
+#include "reports/forms/FormBoxes.h"
 #include "reports/forms/FormTables.h"
 #include "reports/forms/FormValues.h"
 
@@ -10,25 +11,16 @@ using namespace tiss::binding;
 
 constexpr int kLinhasProcedimento = 5;
 constexpr int kLinhasEquipe = 4;
+constexpr int kPrimeiraCaixaEquipe = 48;
 // The row labels of this form spell the row with one digit: "Campo24_seq1".
 constexpr int kDigitosRotulo = 1;
 
 // Boxes 1 to 23 and 29 to 35: the same on every page of the guide.
 void PreencherCabecalho(IGuiaSpSadt& guia, TFormRecord& dto) {
   const auto cabecalho = guia.Cabecalho();
-  dto[Campo(1)] = Texto(cabecalho->RegistroAns());
-  dto[Campo(2)] = Texto(cabecalho->NumeroGuiaPrestador());
+  PreencherIdentificacaoGuia(*cabecalho, *guia.DadosAutorizacao(), dto);
   dto[Campo(3)] = Texto(cabecalho->GuiaPrincipal());
-  const auto autorizacao = guia.DadosAutorizacao();
-  dto[Campo(4)] = Data(autorizacao->DataAutorizacao());
-  dto[Campo(5)] = Texto(autorizacao->Senha());
-  dto[Campo(6)] = Data(autorizacao->DataValidadeSenha());
-  dto[Campo(7)] = Texto(autorizacao->NumeroGuiaOperadora());
-  const auto beneficiario = guia.DadosBeneficiario();
-  dto[Campo(8)] = Texto(beneficiario->NumeroCarteira());
-  dto[Campo(10)] = Texto(beneficiario->NomeBeneficiario());
-  dto[Campo(11)] = Texto(beneficiario->NumeroCNS());
-  dto[Campo(12)] = Texto(beneficiario->AtendimentoRN());
+  PreencherBeneficiario(*guia.DadosBeneficiario(), dto);
   const auto solicitante = guia.DadosSolicitante();
   const auto contratadoSolicitante = solicitante->ContratadoSolicitante();
   dto[Campo(13)] = CodigoNaOperadora(*contratadoSolicitante, TMascara::CpfCnpj);
@@ -59,38 +51,13 @@ void PreencherCabecalho(IGuiaSpSadt& guia, TFormRecord& dto) {
 // procedures.
 void PreencherProcedimento(IProcedimento& procedimento, int linha, int numero, TFormRecord& dto) {
   const auto identificacao = procedimento.Procedimento();
-  const std::string rotulo = RotuloLinha(numero);
-  dto[CampoSeq(24, linha, kDigitosRotulo)] = rotulo;
+  dto[CampoSeq(24, linha, kDigitosRotulo)] = RotuloLinha(numero);
   dto[Campo(24, linha)] = Texto(identificacao->CodigoTabela());
   dto[Campo(25, linha)] = Texto(identificacao->CodigoProcedimento());
   dto[Campo(26, linha)] = Texto(identificacao->DescricaoProcedimento());
   dto[Campo(27, linha)] = Valor(procedimento.QuantidadeExecutada());
   dto[Campo(28, linha)] = Valor(procedimento.QuantidadeExecutada());
-  dto[CampoSeq(36, linha, kDigitosRotulo)] = rotulo;
-  dto[Campo(36, linha)] = Data(procedimento.DataExecucao());
-  const THorario horario = Horario(procedimento.HoraInicial(), procedimento.HoraFinal());
-  dto[Campo(37, linha)] = horario.Inicial;
-  dto[Campo(38, linha)] = horario.Final;
-  dto[Campo(39, linha)] = Texto(identificacao->CodigoTabela());
-  dto[Campo(40, linha)] = Texto(identificacao->CodigoProcedimento());
-  dto[Campo(41, linha)] = Texto(identificacao->DescricaoProcedimento());
-  dto[Campo(42, linha)] = Valor(procedimento.QuantidadeExecutada());
-  dto[Campo(43, linha)] = Texto(procedimento.ViaAcesso());
-  dto[Campo(44, linha)] = Texto(procedimento.TecnicaUtilizada());
-  dto[Campo(45, linha)] = ValorSePresente(procedimento.ReducaoAcrescimo());
-  dto[Campo(46, linha)] = ValorSePresente(procedimento.ValorUnitario());
-  dto[Campo(47, linha)] = ValorSePresente(procedimento.ValorTotal());
-}
-
-void PreencherMembro(IEquipe& membro, int linha, int sequencia, TFormRecord& dto) {
-  dto[Campo(48, linha)] = Sequencia(sequencia);
-  dto[Campo(49, linha)] = Texto(membro.GrauParticipacao());
-  dto[Campo(50, linha)] = CodigoProfissional(membro);
-  dto[Campo(51, linha)] = Texto(membro.NomeProfissional());
-  dto[Campo(52, linha)] = Texto(membro.Conselho());
-  dto[Campo(53, linha)] = Texto(membro.NumeroConselho());
-  dto[Campo(54, linha)] = Texto(membro.UF());
-  dto[Campo(55, linha)] = Texto(membro.CBOS());
+  PreencherProcedimentoExecutado(procedimento, 36, linha, numero, kDigitosRotulo, dto);
 }
 
 // Boxes 58 to 65: the same on every page of the guide. The daily rates have no box here.
@@ -128,7 +95,7 @@ void TFormularioSpSadtReport::PreencherDTO(IGuiaTiss& guia, std::vector<TFormRec
       PreencherProcedimento(*procedimentos->GetProcedimento(indice), linha, indice + 1, dto);
     });
     equipe.PreencherLinhas(kLinhasEquipe, [&](int linha, IEquipe& membro, int sequencia) {
-      PreencherMembro(membro, linha, sequencia, dto);
+      PreencherMembroEquipe(membro, kPrimeiraCaixaEquipe, linha, sequencia, dto);
     });
     PreencherTotais(spSadt, dto);
     pages.push_back(std::move(dto));

@@ -2,8 +2,8 @@
 // 10,000 guides of the benchmark's monitoring file (the one bench_tiss_check validates), against
 // reading the same values through the TISS model without a grid. The grid's time runs from the
 // bound file to the grid painted on Qt's offscreen platform: the rows read from the model, the
-// model's reset, the first widths and the first paint. Prints the median of N runs (5 by
-// default) of each and their ratio, as a Markdown table row.
+// model's reset, the first widths and the first paint. Prints the median of N runs (7 by
+// default) of each, the two alternating, and their ratio, as a Markdown table row.
 #include <fmt/format.h>
 
 #include <QApplication>
@@ -17,8 +17,7 @@
 
 #include "TissCorpus.h"
 #include "app/ui/grids/GuiasMonitoramentoPage.h"
-#include "app/ui/guide/GuiasLote.h"
-#include "reports/rows/GuiaMonitoramentoRows.h"
+#include "reports/rows/ArquivoRows.h"
 #include "tiss/bindings/VersionRegistry.h"
 #include "xml/Xml.h"
 
@@ -26,14 +25,14 @@ namespace {
 
 constexpr int kGuides = 10000;
 
-double MedianSeconds(int runs, const std::function<void()>& run) {
-  std::vector<double> seconds;
-  for (int i = 0; i < runs; ++i) {
-    QElapsedTimer clock;
-    clock.start();
-    run();
-    seconds.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e9);
-  }
+double Seconds(const std::function<void()>& run) {
+  QElapsedTimer clock;
+  clock.start();
+  run();
+  return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+}
+
+double Median(std::vector<double> seconds) {
   std::sort(seconds.begin(), seconds.end());
   return seconds[seconds.size() / 2];
 }
@@ -41,7 +40,7 @@ double MedianSeconds(int runs, const std::function<void()>& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = 5;
+  int runs = 7;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
   }
@@ -52,28 +51,35 @@ int main(int argc, char** argv) {
       kGuides, vexa::bench::TRuleFindings::None, vexa::bench::TLayout::Indented);
   const auto arquivo =
       vexa::tiss::binding::ArquivoTissFactory().GetNewArquivoTiss(vexa::xml::TXml::Create(text));
-  const auto guias = zelvano::guide::GuiasMonitoramentoDe(arquivo);
-  if (guias.size() != static_cast<std::size_t>(kGuides)) {
-    fmt::print(stderr, "the monitoring file bound {} guides, not {}\n", guias.size(), kGuides);
+  const auto guias = vexa::reports::rows::GuiasMonitoramentoRowsOf(*arquivo);
+  if (!guias || guias->size() != static_cast<std::size_t>(kGuides)) {
+    fmt::print(stderr, "the monitoring file bound {} guides, not {}\n", guias ? guias->size() : 0,
+               kGuides);
     return 1;
   }
-
-  std::size_t procedures = 0;
-  const double read = MedianSeconds(runs, [&] {
-    const auto rows = vexa::reports::rows::GuiasMonitoramentoRows(guias);
-    procedures = 0;
-    for (const auto& row : rows) procedures += row.Procedimentos.size();
-  });
 
   zelvano::ui::grids::TGuiasMonitoramentoPage page;
   page.resize(1366, 600);
   page.show();
   QApplication::processEvents();
-  const double fill = MedianSeconds(runs, [&] {
-    page.SetRows(vexa::reports::rows::GuiasMonitoramentoRows(guias));
-    page.View()->viewport()->repaint();
-    QApplication::processEvents();
-  });
+  // The two alternate, so that a change of the machine's load weighs on both alike.
+  std::size_t procedures = 0;
+  std::vector<double> reads;
+  std::vector<double> fills;
+  for (int run = 0; run < runs; ++run) {
+    reads.push_back(Seconds([&] {
+      const auto rows = vexa::reports::rows::GuiasMonitoramentoRowsOf(*arquivo);
+      procedures = 0;
+      for (const auto& row : *rows) procedures += row.Procedimentos.size();
+    }));
+    fills.push_back(Seconds([&] {
+      page.SetRows(*vexa::reports::rows::GuiasMonitoramentoRowsOf(*arquivo));
+      page.View()->viewport()->repaint();
+      QApplication::processEvents();
+    }));
+  }
+  const double read = Median(reads);
+  const double fill = Median(fills);
 
   fmt::print("| monitoring grid, {} guides ({} procedures) | {:.3f} s | {:.3f} s | {:.2f} |\n",
              kGuides, procedures, fill, read, fill / read);

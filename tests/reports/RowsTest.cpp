@@ -79,6 +79,19 @@ TEST(GuiasTissRowsTest, AuthorisationAndNameOfOlderVersions) {
   EXPECT_EQ((*rows)[0].AutorizacaoSenha, "PW-77");
 }
 
+TEST(GuiasTissRowsTest, AuthorisationKeptInTheGuidesOwnElement) {
+  const auto bound = BindFile(ReportFixture("tiss/3.00.01/honorarios.xml"));
+  const auto rows = GuiasTissRowsOf(*bound.Arquivo);
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->size(), 1u);
+  EXPECT_EQ((*rows)[0].TipoGuia, "HONORÁRIOS");
+  EXPECT_EQ((*rows)[0].AutorizacaoSenha, "PW-99");
+  EXPECT_EQ((*rows)[0].AutorizacaoNumeroGuiaOperadora, "OPH-4");
+  // The version has no authorisation dates for fees guides.
+  EXPECT_FALSE((*rows)[0].AutorizacaoData);
+  EXPECT_FALSE((*rows)[0].AutorizacaoDataValidade);
+}
+
 TEST(GuiasTissRowsTest, OnlyGuideBatchesHaveGuideRows) {
   const auto monitoramento = BindFile(ReportFixture("tiss/monitoramento-1.04.01/guias.xml"));
   EXPECT_FALSE(GuiasTissRowsOf(*monitoramento.Arquivo));

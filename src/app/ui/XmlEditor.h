@@ -126,6 +126,8 @@ class TFXmlEditor : public QWidget {
   void BuildGuidePages();
   void EsconderGrades();
   void PreencherGrades(const vexa::tiss::binding::IArquivoTissPtr& arquivoTiss);
+  // The batch of the last validation; nothing without one.
+  vexa::tiss::binding::ILoteGuiasPtr LoteGuias() const;
   void EditarGuiaEm(int ordem);
   void ExcluirGuiasEm(const std::vector<int>& ordens);
   void ExcluirGuias(const std::vector<vexa::tiss::binding::IGuiaTissPtr>& guias);

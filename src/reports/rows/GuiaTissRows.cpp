@@ -89,8 +89,9 @@ std::vector<TGuiaTissRow> GuiasTissRows(const std::string& versao, const TGuiaTi
         versao < kVersaoSemNomeBeneficiario
             ? std::string(beneficiario->NomeBeneficiario())
             : fmt::format("(indisponível a partir do TISS {})", kVersaoSemNomeBeneficiario);
-    if (const IDadosAutorizacaoPtr autorizacao = DadosAutorizacaoDe(guia);
-        autorizacao && autorizacao->HasNode()) {
+    // Each value whose element exists: where a version keeps them in the guide's own element
+    // the authorisation has no element of its own.
+    if (const IDadosAutorizacaoPtr autorizacao = DadosAutorizacaoDe(guia)) {
       row.AutorizacaoNumeroGuiaOperadora = autorizacao->NumeroGuiaOperadora();
       row.AutorizacaoData = ValueIfPresent(autorizacao->DataAutorizacao());
       row.AutorizacaoSenha = autorizacao->Senha();

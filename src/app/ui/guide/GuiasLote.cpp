@@ -23,25 +23,6 @@ bool RemoverDaLista(const vexa::tiss::binding::TComplexListPtr<T>& lista, int64_
 
 }  // namespace
 
-ILoteGuiasPtr LoteGuiasDe(const IArquivoTissPtr& arquivoTiss) {
-  if (!arquivoTiss || arquivoTiss->TipoArquivo() != vexa::tiss::taMensagemTISS ||
-      arquivoTiss->TipoTransacao() != vexa::tiss::tmEnvioLoteGuias) {
-    return nullptr;
-  }
-  const auto mensagem = std::dynamic_pointer_cast<IMensagemTiss>(arquivoTiss);
-  return mensagem ? mensagem->PrestadorParaOperadora()->LoteGuias() : nullptr;
-}
-
-std::vector<IGuiaMonitoramentoPtr> GuiasMonitoramentoDe(const IArquivoTissPtr& arquivoTiss) {
-  if (!arquivoTiss || arquivoTiss->TipoArquivo() != vexa::tiss::taMonitoramento ||
-      arquivoTiss->TipoTransacao() != vexa::tiss::tmMonitoramento) {
-    return {};
-  }
-  const auto monitoramento = std::dynamic_pointer_cast<IMonitoramento>(arquivoTiss);
-  if (!monitoramento) return {};
-  return monitoramento->OperadoraParaAns()->GuiasMonitoramento()->AsReadOnlyList();
-}
-
 IGuiaTissPtr GuiaPorNodeId(ILoteGuias& lote, int64_t nodeId) {
   for (const IGuiaTissPtr& guia : lote.Guias()) {
     if (NodeIdOf(*guia) == nodeId) return guia;

@@ -16,6 +16,7 @@
 #include "app/ui/grids/GuiasTissPage.h"
 #include "app/ui/guide/GuiaTissDialog.h"
 #include "app/ui/guide/GuiasLote.h"
+#include "reports/rows/ArquivoRows.h"
 #include "tiss/document/DocumentValidation.h"
 #include "xml/XmlNode.h"
 
@@ -55,27 +56,29 @@ void TFXmlEditor::EsconderGrades() {
 
 void TFXmlEditor::PreencherGrades(const vexa::tiss::binding::IArquivoTissPtr& arquivoTiss) {
   namespace rows = vexa::reports::rows;
-  if (const auto guias = guide::GuiasMonitoramentoDe(arquivoTiss); !guias.empty()) {
-    FGuiasTissPage->SetRows({});
-    FGuiasMonitoramentoPage->SetRows(rows::GuiasMonitoramentoRows(guias));
-    FPages->setTabVisible(FPages->indexOf(FGuiasMonitoramentoPage), true);
-    return;
-  }
-  FGuiasMonitoramentoPage->SetRows({});
-  const auto lote = guide::LoteGuiasDe(arquivoTiss);
-  const auto guias = lote ? lote->Guias() : vexa::tiss::binding::TGuiaTissList();
-  FGuiasTissPage->SetRows(rows::GuiasTissRows(arquivoTiss ? arquivoTiss->Versao() : "", guias));
-  if (guias.empty()) return;
-  FPages->setTabVisible(FPages->indexOf(FGuiasTissPage), true);
-  if (FOrdemAposValidacao > 0) FGuiasTissPage->SetCurrentOrdem(FOrdemAposValidacao);
+  auto monitoramento = arquivoTiss ? rows::GuiasMonitoramentoRowsOf(*arquivoTiss) : std::nullopt;
+  auto guias = arquivoTiss ? rows::GuiasTissRowsOf(*arquivoTiss) : std::nullopt;
+  const bool mostraMonitoramento = monitoramento && !monitoramento->empty();
+  const bool mostraGuias = guias && !guias->empty();
+  FGuiasMonitoramentoPage->SetRows(mostraMonitoramento
+                                       ? std::move(*monitoramento)
+                                       : std::vector<grids::TGuiaMonitoramentoRow>());
+  FGuiasTissPage->SetRows(mostraGuias ? std::move(*guias) : std::vector<grids::TGuiaTissRow>());
+  FPages->setTabVisible(FPages->indexOf(FGuiasMonitoramentoPage), mostraMonitoramento);
+  FPages->setTabVisible(FPages->indexOf(FGuiasTissPage), mostraGuias);
+  if (mostraGuias && FOrdemAposValidacao > 0) FGuiasTissPage->SetCurrentOrdem(FOrdemAposValidacao);
   FOrdemAposValidacao = 0;
+}
+
+vexa::tiss::binding::ILoteGuiasPtr TFXmlEditor::LoteGuias() const {
+  return FArquivoTiss ? vexa::reports::rows::LoteGuiasOf(*FArquivoTiss) : nullptr;
 }
 
 void TFXmlEditor::RunPendingGuideCommand() {
   if (!FPendingGuideCommand) return;
   const TPendingGuideCommand pending = std::move(*FPendingGuideCommand);
   FPendingGuideCommand.reset();
-  const auto lote = guide::LoteGuiasDe(FArquivoTiss);
+  const auto lote = LoteGuias();
   // The positions name the same guides only while the batch holds as many.
   if (!lote || static_cast<int>(lote->Guias().size()) != pending.Guias) return;
   // Queued: the command runs after every listener of this result has seen it.
@@ -104,7 +107,7 @@ void TFXmlEditor::EditarGuia() {
 }
 
 void TFXmlEditor::EditarGuiaEm(int ordem) {
-  const auto lote = guide::LoteGuiasDe(FArquivoTiss);
+  const auto lote = LoteGuias();
   const grids::TGuiaTissRow* row = FGuiasTissPage->Model().RowAt(ordem - 1);
   if (!lote || row == nullptr) return;
   const auto guia = guide::GuiaPorNodeId(*lote, row->NodeId);
@@ -130,7 +133,7 @@ void TFXmlEditor::ExcluirGuiasSelecionadas() {
 }
 
 void TFXmlEditor::ExcluirGuiasEm(const std::vector<int>& ordens) {
-  const auto lote = guide::LoteGuiasDe(FArquivoTiss);
+  const auto lote = LoteGuias();
   if (!lote) return;
   std::vector<vexa::tiss::binding::IGuiaTissPtr> guias;
   for (const int ordem : ordens) {
@@ -142,7 +145,7 @@ void TFXmlEditor::ExcluirGuiasEm(const std::vector<int>& ordens) {
 }
 
 void TFXmlEditor::ExcluirGuias(const std::vector<vexa::tiss::binding::IGuiaTissPtr>& guias) {
-  const auto lote = guide::LoteGuiasDe(FArquivoTiss);
+  const auto lote = LoteGuias();
   if (!lote) return;
   const QString pergunta =
       QStringLiteral("Deseja excluir %1 guia(s) selecionada(s) do arquivo XML?").arg(guias.size());

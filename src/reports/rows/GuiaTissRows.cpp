@@ -11,39 +11,6 @@ using namespace tiss::binding;
 
 constexpr const char* kVersaoSemNomeBeneficiario = "4.00.00";
 
-IDadosBeneficiarioPtr DadosBeneficiarioDe(const IGuiaTissPtr& guia) {
-  switch (guia->TipoGuia()) {
-    case tiss::tgConsulta:
-      return std::dynamic_pointer_cast<IGuiaConsulta>(guia)->DadosBeneficiario();
-    case tiss::tgSPSADT:
-      return std::dynamic_pointer_cast<IGuiaSpSadt>(guia)->DadosBeneficiario();
-    case tiss::tgResumoInternacao:
-      return std::dynamic_pointer_cast<IGuiaResumoInternacao>(guia)->DadosBeneficiario();
-    case tiss::tgHonorarios:
-      return std::dynamic_pointer_cast<IGuiaHonorarios>(guia)->DadosBeneficiario();
-    case tiss::tgOdonto:
-      return std::dynamic_pointer_cast<IGuiaOdonto>(guia)->DadosBeneficiario();
-  }
-  return nullptr;
-}
-
-// Consultation guides carry no authorisation.
-IDadosAutorizacaoPtr DadosAutorizacaoDe(const IGuiaTissPtr& guia) {
-  switch (guia->TipoGuia()) {
-    case tiss::tgConsulta:
-      return nullptr;
-    case tiss::tgSPSADT:
-      return std::dynamic_pointer_cast<IGuiaSpSadt>(guia)->DadosAutorizacao();
-    case tiss::tgResumoInternacao:
-      return std::dynamic_pointer_cast<IGuiaResumoInternacao>(guia)->DadosAutorizacao();
-    case tiss::tgHonorarios:
-      return std::dynamic_pointer_cast<IGuiaHonorarios>(guia)->DadosAutorizacao();
-    case tiss::tgOdonto:
-      return std::dynamic_pointer_cast<IGuiaOdonto>(guia)->DadosAutorizacao();
-  }
-  return nullptr;
-}
-
 // A consultation guide has a total only when its procedure's value is written.
 std::optional<double> ValorTotalDe(const IGuiaTissPtr& guia) {
   if (guia->TipoGuia() == tiss::tgConsulta) {
@@ -71,6 +38,38 @@ std::string TipoGuiaRowText(tiss::TEnumTipoGuia tipo) {
       return "ODONTOLOGIA";
   }
   return {};
+}
+
+IDadosBeneficiarioPtr DadosBeneficiarioDe(const IGuiaTissPtr& guia) {
+  switch (guia->TipoGuia()) {
+    case tiss::tgConsulta:
+      return std::dynamic_pointer_cast<IGuiaConsulta>(guia)->DadosBeneficiario();
+    case tiss::tgSPSADT:
+      return std::dynamic_pointer_cast<IGuiaSpSadt>(guia)->DadosBeneficiario();
+    case tiss::tgResumoInternacao:
+      return std::dynamic_pointer_cast<IGuiaResumoInternacao>(guia)->DadosBeneficiario();
+    case tiss::tgHonorarios:
+      return std::dynamic_pointer_cast<IGuiaHonorarios>(guia)->DadosBeneficiario();
+    case tiss::tgOdonto:
+      return std::dynamic_pointer_cast<IGuiaOdonto>(guia)->DadosBeneficiario();
+  }
+  return nullptr;
+}
+
+IDadosAutorizacaoPtr DadosAutorizacaoDe(const IGuiaTissPtr& guia) {
+  switch (guia->TipoGuia()) {
+    case tiss::tgConsulta:
+      return nullptr;
+    case tiss::tgSPSADT:
+      return std::dynamic_pointer_cast<IGuiaSpSadt>(guia)->DadosAutorizacao();
+    case tiss::tgResumoInternacao:
+      return std::dynamic_pointer_cast<IGuiaResumoInternacao>(guia)->DadosAutorizacao();
+    case tiss::tgHonorarios:
+      return std::dynamic_pointer_cast<IGuiaHonorarios>(guia)->DadosAutorizacao();
+    case tiss::tgOdonto:
+      return std::dynamic_pointer_cast<IGuiaOdonto>(guia)->DadosAutorizacao();
+  }
+  return nullptr;
 }
 
 std::vector<TGuiaTissRow> GuiasTissRows(const std::string& versao, const TGuiaTissList& guias) {

@@ -36,4 +36,9 @@ std::vector<TGuiaTissRow> GuiasTissRows(const std::string& versao,
 // "CONSULTA", "SP/SADT", "INTERNAÇÃO", "HONORÁRIOS" or "ODONTOLOGIA".
 std::string TipoGuiaRowText(tiss::TEnumTipoGuia tipo);
 
+// The beneficiary of a guide of any kind.
+tiss::binding::IDadosBeneficiarioPtr DadosBeneficiarioDe(const tiss::binding::IGuiaTissPtr& guia);
+// The authorisation of a guide; nothing for a consultation guide, which carries none.
+tiss::binding::IDadosAutorizacaoPtr DadosAutorizacaoDe(const tiss::binding::IGuiaTissPtr& guia);
+
 }  // namespace vexa::reports::rows

@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "reports/rows/GuiaTissRows.h"
 #include "tiss/model/PtBrFormat.h"
 #include "xml/XmlBindingInterface.h"
 #include "xml/XmlNodeValue.h"
@@ -98,39 +99,16 @@ std::optional<TDate> LerData(const std::string& texto) {
 }
 
 TEdicaoGuiaTiss::TEdicaoGuiaTiss(std::string versaoTiss, IGuiaTissPtr guia)
-    : FVersaoTiss(std::move(versaoTiss)), FGuia(std::move(guia)), FCabecalho(CabecalhoDe(FGuia)) {
-  switch (FGuia->TipoGuia()) {
-    case vexa::tiss::tgConsulta: {
-      const auto consulta = std::dynamic_pointer_cast<IGuiaConsulta>(FGuia);
-      FDadosBeneficiario = consulta->DadosBeneficiario();
-      FDadosAtendimentoConsulta = consulta->DadosAtendimento();
-      break;
-    }
-    case vexa::tiss::tgSPSADT: {
-      const auto spSadt = std::dynamic_pointer_cast<IGuiaSpSadt>(FGuia);
-      FDadosBeneficiario = spSadt->DadosBeneficiario();
-      FDadosAutorizacao = spSadt->DadosAutorizacao();
-      FDadosAtendimento = spSadt->DadosAtendimento();
-      break;
-    }
-    case vexa::tiss::tgResumoInternacao: {
-      const auto internacao = std::dynamic_pointer_cast<IGuiaResumoInternacao>(FGuia);
-      FDadosBeneficiario = internacao->DadosBeneficiario();
-      FDadosAutorizacao = internacao->DadosAutorizacao();
-      break;
-    }
-    case vexa::tiss::tgHonorarios: {
-      const auto honorarios = std::dynamic_pointer_cast<IGuiaHonorarios>(FGuia);
-      FDadosBeneficiario = honorarios->DadosBeneficiario();
-      FDadosAutorizacao = honorarios->DadosAutorizacao();
-      break;
-    }
-    case vexa::tiss::tgOdonto: {
-      const auto odonto = std::dynamic_pointer_cast<IGuiaOdonto>(FGuia);
-      FDadosBeneficiario = odonto->DadosBeneficiario();
-      FDadosAutorizacao = odonto->DadosAutorizacao();
-      break;
-    }
+    : FVersaoTiss(std::move(versaoTiss)),
+      FGuia(std::move(guia)),
+      FCabecalho(CabecalhoDe(FGuia)),
+      FDadosBeneficiario(vexa::reports::rows::DadosBeneficiarioDe(FGuia)),
+      FDadosAutorizacao(vexa::reports::rows::DadosAutorizacaoDe(FGuia)) {
+  // Only consultation and SP/SADT guides carry the care data that the dialog edits.
+  if (const auto consulta = std::dynamic_pointer_cast<IGuiaConsulta>(FGuia)) {
+    FDadosAtendimentoConsulta = consulta->DadosAtendimento();
+  } else if (const auto spSadt = std::dynamic_pointer_cast<IGuiaSpSadt>(FGuia)) {
+    FDadosAtendimento = spSadt->DadosAtendimento();
   }
 }
 

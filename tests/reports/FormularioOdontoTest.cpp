@@ -130,5 +130,26 @@ TEST(FormularioOdontoTest, ToothBeforeRegionAndTheAuthorisationFlag) {
   EXPECT_EQ(pages[0].at("Campo39_2"), "");
 }
 
+// Every version reads through the same model: 2.02.01 has no authorisation flag.
+TEST(FormularioOdontoTest, GuidesOfEveryVersionPrintThroughTheSameCode) {
+  const struct {
+    const char* Fixture;
+    const char* Guia;
+    const char* Autorizado;
+  } cases[] = {
+      {"tiss/2.02.01/odonto.xml", "ODO-1", ""},
+      {"tiss/3.00.00/odonto.xml", "O-0005", "S"},
+      {"tiss/4.01.00/odonto.xml", "O-3405", "S"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Fixture);
+    const auto pages = Pages(test::FixtureText(c.Fixture));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].at("Campo02"), c.Guia);
+    EXPECT_EQ(pages[0].at("Campo33_1"), "11");
+    EXPECT_EQ(pages[0].at("Campo39_1"), c.Autorizado);
+  }
+}
+
 }  // namespace
 }  // namespace vexa::reports::forms

@@ -163,5 +163,28 @@ TEST(FormularioResumoInternacaoTest, ProcedureAndTeamRows) {
   EXPECT_EQ(edited[0].at("Campo44_2"), "");
 }
 
+// Every version reads through the same model: what a version lacks (the declarations of
+// 2.01.03) prints empty.
+TEST(FormularioResumoInternacaoTest, GuidesOfEveryVersionPrintThroughTheSameCode) {
+  const struct {
+    const char* Fixture;
+    const char* Guia;
+    const char* HoraInicio;
+    const char* NascidoVivo;
+  } cases[] = {
+      {"tiss/2.01.03/internacao.xml", "INT-1", "14:30:00", ""},
+      {"tiss/3.00.00/internacao.xml", "R-0003", "10:30:00", "12345678901"},
+      {"tiss/4.01.00/internacao.xml", "R-3403", "10:30:00", "12345678901"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Fixture);
+    const auto pages = Pages(test::FixtureText(c.Fixture));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].at("Campo02"), c.Guia);
+    EXPECT_EQ(pages[0].at("Campo19"), c.HoraInicio);
+    EXPECT_EQ(pages[0].at("Campo30"), c.NascidoVivo);
+  }
+}
+
 }  // namespace
 }  // namespace vexa::reports::forms

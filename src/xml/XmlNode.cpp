@@ -58,17 +58,25 @@ bool TryRead(const TXmlNode& node, T& value, TRead read) {
 
 }  // namespace
 
-TXmlNode::TXmlNode(TXmlNodeKind kind, const IXmlNodePtr& parent, std::string name)
-    : TXmlNode(kind, parent, std::move(name), parent->Context()) {}
+const TXmlName& TXmlMappingContext::Name(std::string_view name) {
+  if (const auto found = FNames.find(name); found != FNames.end()) return *found;
+  const std::size_t colon = name.find(':');
+  return *FNames.insert({std::string(name), colon == std::string_view::npos ? 0 : colon + 1})
+              .first;
+}
 
-TXmlNode::TXmlNode(TXmlNodeKind kind, const IXmlNodePtr& parent, std::string name,
+TXmlNode::TXmlNode(TXmlNodeKind kind, const IXmlNodePtr& parent, std::string_view name)
+    : TXmlNode(kind, parent, name, parent->Context()) {}
+
+// A node without context gets one of its own: it keeps the node's name.
+TXmlNode::TXmlNode(TXmlNodeKind kind, const IXmlNodePtr& parent, std::string_view name,
                    IXmlMappingContextPtr context)
     : FKind(kind),
       FLevel(parent ? parent->Level() + 1 : 0),
       FParent(parent),
-      FName(std::move(name)),
-      FContext(std::move(context)) {
-  if (FContext) FId = FContext->GetNewNodeId();
+      FContext(context ? std::move(context) : std::make_shared<TXmlMappingContext>(nullptr)) {
+  FName = &FContext->Name(name);
+  FId = FContext->GetNewNodeId();
 }
 
 // Children are released without recursion, so that a very deep tree cannot exhaust the stack.
@@ -219,20 +227,18 @@ IXmlNodePtr TXmlNode::PreviousSibling() const {
 }
 
 std::string_view TXmlNode::LocalName() const {
-  const auto colon = FName.find(':');
-  return colon == std::string::npos ? std::string_view(FName)
-                                    : std::string_view(FName).substr(colon + 1);
+  return std::string_view(FName->Text).substr(FName->LocalNameAt);
 }
 
 std::string_view TXmlNode::Prefix() const {
-  const auto colon = FName.find(':');
-  return colon == std::string::npos ? std::string_view() : std::string_view(FName).substr(0, colon);
+  return FName->LocalNameAt == 0 ? std::string_view()
+                                 : std::string_view(FName->Text).substr(0, FName->LocalNameAt - 1);
 }
 
 void TXmlNode::SetPrefix(std::string_view prefix) {
-  std::string local(LocalName());
   const bool blank = prefix.find_first_not_of(" \t\r\n") == std::string_view::npos;
-  FName = blank ? std::move(local) : fmt::format("{}:{}", prefix, local);
+  FName = blank ? &FContext->Name(LocalName())
+                : &FContext->Name(fmt::format("{}:{}", prefix, LocalName()));
 }
 
 TXmlAttributeList& TXmlNode::Attributes() {
@@ -285,8 +291,8 @@ std::size_t TXmlNode::IndexOfChild(const TXmlNode* child) const {
   return child->FIndexHint;
 }
 
-TXmlTagNode::TXmlTagNode(const IXmlNodePtr& parent, std::string name)
-    : TXmlNode(TXmlNodeKind::Tag, parent, std::move(name)) {}
+TXmlTagNode::TXmlTagNode(const IXmlNodePtr& parent, std::string_view name)
+    : TXmlNode(TXmlNodeKind::Tag, parent, name) {}
 
 const IXmlTextNodePtr& TXmlTagNode::TextNode() const {
   if (FTextValue) {
@@ -371,7 +377,7 @@ bool TXmlDeclaration::HasEncoding() const {
 
 TXmlProcessingInstruction::TXmlProcessingInstruction(const IXmlNodePtr& parent, std::string target,
                                                      std::string content)
-    : TXmlNode(TXmlNodeKind::ProcessingInstruction, parent, target),
+    : TXmlNode(TXmlNodeKind::ProcessingInstruction, parent, std::string_view(target)),
       FTarget(std::move(target)),
       FProcessingInstruction(std::move(content)) {}
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "xml/XmlValueTypes.h"
@@ -75,7 +76,7 @@ class TXmlAttribute {
 using IXmlAttribute = TXmlAttribute;
 using TXmlAttributeList = std::vector<TXmlAttribute>;
 
-enum class TXmlNodeKind {
+enum class TXmlNodeKind : uint8_t {
   Document,
   Declaration,
   Tag,
@@ -95,17 +96,44 @@ class IXmlWriter {
                             std::string_view forceEncoding) = 0;
 };
 
-// Shared by every node of one document, also by nodes added later: hands out node ids and
-// holds the writer that IXmlNode::Xml uses.
+// A node name as written, with the place where its local part begins (after the first ':').
+struct TXmlName {
+  std::string Text;
+  std::size_t LocalNameAt = 0;
+};
+
+// Shared by every node of one document, also by nodes added later: hands out node ids, keeps
+// each distinct node name once for all of them, and holds the writer that IXmlNode::Xml uses.
+// Like the tree, it is used by one thread at a time.
 class TXmlMappingContext {
  public:
   explicit TXmlMappingContext(IXmlWriterPtr writer) : FWriter(std::move(writer)) {}
   int64_t GetNewNodeId() { return ++FLastId; }
   const IXmlWriterPtr& Writer() const { return FWriter; }
+  // The kept copy of the name; it lives as long as the context.
+  const TXmlName& Name(std::string_view name);
 
  private:
+  struct TNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>()(name);
+    }
+    std::size_t operator()(const TXmlName& name) const { return (*this)(name.Text); }
+  };
+  struct TNameEqual {
+    using is_transparent = void;
+    static std::string_view View(std::string_view name) { return name; }
+    static std::string_view View(const TXmlName& name) { return name.Text; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return View(a) == View(b);
+    }
+  };
+
   int64_t FLastId = 0;
   IXmlWriterPtr FWriter;
+  std::unordered_set<TXmlName, TNameHash, TNameEqual> FNames;
 };
 
 class TXmlNode : public std::enable_shared_from_this<TXmlNode> {
@@ -145,7 +173,7 @@ class TXmlNode : public std::enable_shared_from_this<TXmlNode> {
   IXmlNodePtr Parent() const { return FParent.lock(); }
   TNodePosition& NodePosition() { return FNodePosition; }
   const TNodePosition& NodePosition() const { return FNodePosition; }
-  const std::string& Name() const { return FName; }
+  const std::string& Name() const { return FName->Text; }
 
   virtual std::string NodeValue() const { return {}; }
   virtual void SetNodeValue(std::string_view value);
@@ -164,7 +192,7 @@ class TXmlNode : public std::enable_shared_from_this<TXmlNode> {
   bool HasChilds() const { return FChilds && !FChilds->empty(); }
   bool HasAttributes() const { return FAttributes && !FAttributes->empty(); }
 
-  // Name parts around the first ':'. The views stay valid until the name changes.
+  // Name parts around the first ':'. The views stay valid as long as the node.
   std::string_view LocalName() const;
   std::string_view Prefix() const;
   void SetPrefix(std::string_view prefix);
@@ -190,8 +218,8 @@ class TXmlNode : public std::enable_shared_from_this<TXmlNode> {
 
  protected:
   // The context is taken from the parent, so a parent is needed.
-  TXmlNode(TXmlNodeKind kind, const IXmlNodePtr& parent, std::string name);
-  TXmlNode(TXmlNodeKind kind, const IXmlNodePtr& parent, std::string name,
+  TXmlNode(TXmlNodeKind kind, const IXmlNodePtr& parent, std::string_view name);
+  TXmlNode(TXmlNodeKind kind, const IXmlNodePtr& parent, std::string_view name,
            IXmlMappingContextPtr context);
 
   virtual void ChildsChanged() {}
@@ -202,7 +230,8 @@ class TXmlNode : public std::enable_shared_from_this<TXmlNode> {
   int64_t FId = 0;
   std::weak_ptr<TXmlNode> FParent;
   TNodePosition FNodePosition;
-  std::string FName;
+  // Kept by the context.
+  const TXmlName* FName;
   std::unique_ptr<TXmlAttributeList> FAttributes;
   std::unique_ptr<TXmlNodeList> FChilds;
   IXmlMappingContextPtr FContext;
@@ -216,7 +245,7 @@ class TXmlNode : public std::enable_shared_from_this<TXmlNode> {
 // most values are only read, and a node per value would double the tree.
 class TXmlTagNode final : public TXmlNode {
  public:
-  TXmlTagNode(const IXmlNodePtr& parent, std::string name);
+  TXmlTagNode(const IXmlNodePtr& parent, std::string_view name);
 
   // The text value's node, made on first call from the value as read; nothing without value.
   const IXmlTextNodePtr& TextNode() const;

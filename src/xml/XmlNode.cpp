@@ -61,8 +61,7 @@ bool TryRead(const TXmlNode& node, T& value, TRead read) {
 const TXmlName& TXmlMappingContext::Name(std::string_view name) {
   if (const auto found = FNames.find(name); found != FNames.end()) return *found;
   const std::size_t colon = name.find(':');
-  return *FNames.insert({std::string(name), colon == std::string_view::npos ? 0 : colon + 1})
-              .first;
+  return *FNames.insert({std::string(name), colon == std::string_view::npos ? 0 : colon + 1}).first;
 }
 
 TXmlNode::TXmlNode(TXmlNodeKind kind, const IXmlNodePtr& parent, std::string_view name)
@@ -381,13 +380,27 @@ TXmlProcessingInstruction::TXmlProcessingInstruction(const IXmlNodePtr& parent, 
       FTarget(std::move(target)),
       FProcessingInstruction(std::move(content)) {}
 
+// The walk keeps the open elements on a path of its own instead of climbing back through each
+// node's parent: the same order as NextNode, without a parent look-up per step.
 void TXmlMappingScanner::Scan(const TProcScan& proc) const {
-  IXmlNodePtr node = FNode;
-  while (node) {
-    bool stop = false;
+  if (!FNode) return;
+  bool stop = false;
+  proc(FNode, stop);
+  if (stop) return;
+  // Each open parent with the index of its next child.
+  std::vector<std::pair<IXmlNodePtr, std::size_t>> path;
+  if (FNode->HasChilds()) path.emplace_back(FNode, 0);
+  while (!path.empty()) {
+    auto& [parent, next] = path.back();
+    const TXmlNodeList& childs = parent->Childs();
+    if (next >= childs.size()) {
+      path.pop_back();
+      continue;
+    }
+    IXmlNodePtr node = childs[next++];
     proc(node, stop);
     if (stop) return;
-    node = node->NextNode(FNode.get());
+    if (node->HasChilds()) path.emplace_back(std::move(node), 0);
   }
 }
 

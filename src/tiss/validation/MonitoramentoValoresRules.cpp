@@ -139,11 +139,12 @@ class TValorValidation final : public TCampoTabelaValidation<TValorRegra> {
     const auto elemento = ((*valores).*regra.Elemento)();
     if (!elemento.HasNode()) return;
     const double declarado = elemento.ValueOrDefault();
-    const std::string texto = TPtBrFormat::Amount(declarado);
-
+    // The amounts are written only for a message: most values pass.
     if (regra.Verificacao == TVerificacaoValor::NaoNegativo) {
-      if (declarado < 0)
-        AddError(fmt::format(fmt::runtime(regra.Reason), texto), elemento.XmlNode());
+      if (declarado < 0) {
+        AddError(fmt::format(fmt::runtime(regra.Reason), TPtBrFormat::Amount(declarado)),
+                 elemento.XmlNode());
+      }
       return;
     }
     const double esperado = regra.Verificacao == TVerificacaoValor::SomaDosTotaisPagos
@@ -151,7 +152,8 @@ class TValorValidation final : public TCampoTabelaValidation<TValorRegra> {
                                 : SomaDosProcedimentos(guia, regra.Parcela);
     if (SameAmount(declarado, esperado)) return;
     const std::string soma = TPtBrFormat::Amount(esperado);
-    AddErrorWithFix(fmt::format(fmt::runtime(regra.Reason), texto, soma), elemento.XmlNode(), soma);
+    AddErrorWithFix(fmt::format(fmt::runtime(regra.Reason), TPtBrFormat::Amount(declarado), soma),
+                    elemento.XmlNode(), soma);
   }
 };
 

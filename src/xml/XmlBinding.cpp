@@ -216,9 +216,26 @@ const TXmlBindingDeclaration& TXmlTagNodeBinding() {
 TXmlBinding::TXmlBinding() = default;
 
 TXmlBinding::TXmlBinding(std::string name, const TXmlBindingPtr& parentBinding)
-    : FParentBinding(parentBinding), FName(std::move(name)) {}
+    : FParentBinding(parentBinding) {
+  if (!name.empty()) Detached().Name = std::move(name);
+}
 
 TXmlBinding::~TXmlBinding() = default;
+
+TXmlBinding::TDetached& TXmlBinding::Detached() {
+  if (!FDetached) FDetached = std::make_unique<TDetached>();
+  return *FDetached;
+}
+
+const std::string& TXmlBinding::DetachedName() const {
+  static const std::string kNoName;
+  return FDetached ? FDetached->Name : kNoName;
+}
+
+const IXmlDocumentNodePtr& TXmlBinding::InternalDocumentNode() const {
+  static const IXmlDocumentNodePtr kNoDocument;
+  return FDetached ? FDetached->InternalDocumentNode : kNoDocument;
+}
 
 TOrderOfTags& TXmlBinding::OrderOfTags() {
   if (!FOrderOfTags) FOrderOfTags = std::make_unique<TOrderOfTags>(FDeclaration);
@@ -249,8 +266,9 @@ TXmlBindingPtr TXmlBinding::Create(TXmlBindingClass bindingClass, std::string na
                                    IXmlNodePtr parentNode, const TXmlBindingPtr& parentBinding) {
   TXmlBindingPtr binding = Instantiate(bindingClass);
   binding->FParentBinding = parentBinding;
-  binding->FName = std::move(name);
-  binding->FParentNode = std::move(parentNode);
+  TDetached& detached = binding->Detached();
+  detached.Name = std::move(name);
+  detached.ParentNode = std::move(parentNode);
   return binding;
 }
 
@@ -261,12 +279,12 @@ TXmlBindingPtr TXmlBinding::Create(TXmlBindingClass bindingClass,
       TXmlMappingBuilder().GetXml(fmt::format("<?xml version=\"{}\" encoding=\"{}\"?><{} />",
                                               xmlVersion, xmlEncoding, documentElementName));
   TXmlBindingPtr binding = Create(bindingClass, document);
-  binding->FInternalDocumentNode = std::move(document);
+  binding->Detached().InternalDocumentNode = std::move(document);
   return binding;
 }
 
 IXmlNodePtr TXmlBinding::ParentElement() const {
-  if (FParentNode) return FParentNode;
+  if (FDetached && FDetached->ParentNode) return FDetached->ParentNode;
   const TXmlBindingPtr parent = ParentBinding();
   return parent ? parent->Node() : nullptr;
 }
@@ -276,23 +294,23 @@ IXmlNodePtr TXmlBinding::Node() {
   // Not bound yet: the element may have appeared since (written through another binding or by
   // a direct edit). Once found, the binding keeps it.
   if (const IXmlNodePtr parent = ParentElement())
-    FNode = FirstChildElement(*parent, LocalNameOf(FName));
+    FNode = FirstChildElement(*parent, LocalNameOf(DetachedName()));
   return FNode;
 }
 
 IXmlNodePtr TXmlBinding::EnsureNode() {
   if (IXmlNodePtr node = Node()) return node;
   const TXmlBindingPtr parentBinding = ParentBinding();
-  IXmlNodePtr parent = FParentNode;
+  IXmlNodePtr parent = FDetached ? FDetached->ParentNode : nullptr;
   if (!parent && parentBinding) parent = parentBinding->EnsureNode();
   if (!parent) return nullptr;
-  FNode = parentBinding ? parentBinding->OrderOfTags().InsertElement(parent, FName)
-                        : TOrderOfTags(nullptr).InsertElement(parent, FName);
+  FNode = parentBinding ? parentBinding->OrderOfTags().InsertElement(parent, DetachedName())
+                        : TOrderOfTags(nullptr).InsertElement(parent, DetachedName());
   return FNode;
 }
 
 std::string TXmlBinding::Name() const {
-  return FNode ? FNode->Name() : FName;
+  return FNode ? FNode->Name() : DetachedName();
 }
 
 const TBindingContent* TXmlBinding::ContentList() const {

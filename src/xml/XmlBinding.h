@@ -233,7 +233,7 @@ class TXmlBinding : public virtual IXmlBinding, public std::enable_shared_from_t
   // The binding that created this one; nothing for a root (or once the parent is gone).
   TXmlBindingPtr ParentBinding() const { return FParentBinding.lock(); }
   // The document a new-document binding made; nothing otherwise.
-  const IXmlDocumentNodePtr& InternalDocumentNode() const { return FInternalDocumentNode; }
+  const IXmlDocumentNodePtr& InternalDocumentNode() const;
 
   bool ContainBinding(std::string_view elementName) const;
   // The table that places the children this binding creates in its element.
@@ -306,12 +306,20 @@ class TXmlBinding : public virtual IXmlBinding, public std::enable_shared_from_t
   template <class I>
   static std::shared_ptr<I> As(const TXmlBindingPtr& binding, std::string_view name);
 
+  // What only a binding made before its element exists, or one that made its own document,
+  // holds: most bindings are made over an element and do without.
+  struct TDetached {
+    std::string Name;
+    IXmlNodePtr ParentNode;
+    IXmlDocumentNodePtr InternalDocumentNode;
+  };
+  TDetached& Detached();
+  // The name of a binding made before its element exists; empty for the others.
+  const std::string& DetachedName() const;
+
   const TXmlBindingDeclaration* FDeclaration = nullptr;
   std::weak_ptr<TXmlBinding> FParentBinding;
-  // The name of a binding made before its element exists.
-  std::string FName;
-  IXmlNodePtr FParentNode;
-  IXmlDocumentNodePtr FInternalDocumentNode;
+  std::unique_ptr<TDetached> FDetached;
   IXmlNodePtr FNode;
   // Cached child bindings, by declared element index; sized on first use.
   std::vector<TXmlBindingPtr> FChildBindings;

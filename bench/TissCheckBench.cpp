@@ -6,11 +6,12 @@
 //   xml-check    the XML layer alone: parse and XSD check
 //   xmllint      xmllint --noout --stream --schema, the reference
 //
-// For each, the median wall time of N runs (3 by default), the peak resident memory and that
-// memory per MB of input; then the ratio of each to xmllint. tiss-check's messages are counted
-// by type, so that a file the program cannot bind yet, or a rule that fails, is plain to see.
-// Last, one tiss-check of 100 batches against xmllint run on each of them one after the other.
-// The rows are Markdown table rows.
+// For each, the median wall time of N runs (3 by default), the processor time of that run (user
+// and system, all threads: steadier than the wall time on a loaded machine), the peak resident
+// memory and that memory per MB of input; then the ratio of each wall time to xmllint's.
+// tiss-check's messages are counted by type, so that a file the program cannot bind yet, or a rule
+// that fails, is plain to see. Last, one tiss-check of 100 batches against xmllint run on each of
+// them one after the other. The rows are Markdown table rows.
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sched.h>
@@ -45,6 +46,7 @@ struct TInput {
 
 struct TMeasure {
   double Seconds = 0;
+  double ProcessorSeconds = 0;
   double PeakMegabytes = 0;
   int Status = 0;
 };
@@ -83,7 +85,11 @@ TMeasure Run(const std::vector<std::string>& command, const fs::path& output,
   rusage usage{};
   wait4(child, &status, 0, &usage);
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  return {elapsed.count(), usage.ru_maxrss / 1024.0, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  const auto seconds = [](const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+  };
+  return {elapsed.count(), seconds(usage.ru_utime) + seconds(usage.ru_stime),
+          usage.ru_maxrss / 1024.0, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
 // The median time of `runs` runs of `measure`, with the highest peak memory among them.
@@ -149,14 +155,17 @@ double Megabytes(std::uintmax_t bytes) {
 }
 
 void PrintHeader() {
-  fmt::print("| input | MB | cores | tool | seconds | peak MB | MB per input MB | ratio |\n");
-  fmt::print("|---|---:|---:|---|---:|---:|---:|---:|\n");
+  fmt::print(
+      "| input | MB | cores | tool | seconds | processor seconds | peak MB | MB per input MB "
+      "| ratio |\n");
+  fmt::print("|---|---:|---:|---|---:|---:|---:|---:|---:|\n");
 }
 
 void PrintRow(std::string_view input, double megabytes, int cores, std::string_view tool,
               const TMeasure& measure, const TMeasure& reference) {
-  fmt::print("| {} | {:.2f} | {} | {} | {:.3f} | {:.1f} | {:.2f} | {:.2f} |\n", input, megabytes,
-             cores, tool, measure.Seconds, measure.PeakMegabytes, measure.PeakMegabytes / megabytes,
+  fmt::print("| {} | {:.2f} | {} | {} | {:.3f} | {:.3f} | {:.1f} | {:.2f} | {:.2f} |\n", input,
+             megabytes, cores, tool, measure.Seconds, measure.ProcessorSeconds,
+             measure.PeakMegabytes, measure.PeakMegabytes / megabytes,
              measure.Seconds / reference.Seconds);
 }
 
@@ -268,6 +277,7 @@ int main(int argc, char** argv) {
       for (const TInput& batch : batchFiles) {
         const TMeasure one = Run(XmllintCommand(batch), output, processors);
         all.Seconds += one.Seconds;
+        all.ProcessorSeconds += one.ProcessorSeconds;
         all.PeakMegabytes = std::max(all.PeakMegabytes, one.PeakMegabytes);
       }
       return all;

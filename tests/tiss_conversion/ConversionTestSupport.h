@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Windows1252.h"
+#include "support/TextEdits.h"
 #include "tiss/bindings/VersionRegistry.h"
 #include "tiss/conversion/VersionConverters.h"
 #include "tiss/model/BindingInterfaces.h"
@@ -48,13 +49,7 @@ inline std::string ReadText(const fs::path& path) {
   return vexa::platform::windows1252::ToUtf8(std::string{std::istreambuf_iterator<char>(file), {}});
 }
 
-// text with its first occurrence of from replaced by to (the test fails when from is missing).
-inline std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const auto at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
+using vexa::test::Replaced;
 
 // text with every occurrence of from replaced by to.
 inline std::string ReplacedAll(std::string text, const std::string& from, const std::string& to) {
@@ -182,16 +177,8 @@ inline std::vector<std::string> SchemaErrors(const std::string& text, const fs::
   return errors;
 }
 
-// The text of the first element of that local name, start tag to end tag, as the converters
-// write it (the fixtures' "ans:" prefix).
-inline std::string ElementText(const std::string& text, const std::string& localName) {
-  const auto start = text.find("<ans:" + localName + ">");
-  const std::string close = "</ans:" + localName + ">";
-  const auto end = text.find(close, start);
-  EXPECT_NE(end, std::string::npos) << localName;
-  if (start == std::string::npos || end == std::string::npos) return {};
-  return text.substr(start, end + close.size() - start);
-}
+// The converters write the fixtures' "ans:" prefix.
+using vexa::test::ElementText;
 
 // How often needle occurs in text.
 inline int Count(const std::string& text, const std::string& needle) {

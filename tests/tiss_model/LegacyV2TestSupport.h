@@ -12,6 +12,7 @@
 
 #include "V3_00_00TestSupport.h"
 #include "platform/Windows1252.h"
+#include "support/TextEdits.h"
 #include "tiss/bindings/legacy_v2/TissV2.h"
 
 // The TISS 2.x versions as the table-driven tests see them, and their fixtures: one small batch
@@ -110,13 +111,7 @@ inline std::string WithPrefix(const std::string& text, const std::string& from,
   return std::regex_replace(result, std::regex("xmlns:" + from + "="), "xmlns:" + to + "=");
 }
 
-// text with its first occurrence of from replaced by to (the test fails when from is missing).
-inline std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const auto at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
+using vexa::test::Replaced;
 
 // text without the element written from "<prefix:localName>" to its end tag.
 inline std::string Without(const std::string& text, const std::string& qualifiedName) {

@@ -12,6 +12,7 @@
 
 #include "Monitoring1xxTestSupport.h"
 #include "platform/Windows1252.h"
+#include "support/TextEdits.h"
 #include "tiss/bindings/VersionRegistry.h"
 #include "tiss/model/TissEnums.h"
 
@@ -115,13 +116,7 @@ inline std::string ReadFixture(const std::string& folder, const std::string& nam
   return vexa::platform::windows1252::ToUtf8(std::string{std::istreambuf_iterator<char>(file), {}});
 }
 
-// text with its first occurrence of from replaced by to (the test fails when from is missing).
-inline std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const auto at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
+using vexa::test::Replaced;
 
 // text without every element of that local name (written with "ans:", on lines of its own).
 inline std::string Without(const std::string& text, const std::string& localName) {
@@ -171,14 +166,6 @@ inline std::string QualidadeText(const TVersao& versao) {
   return WithVersion(versao, "3.03.03", "monitoramento-qualidade.xml");
 }
 
-// The text of the first element of that local name, start tag to end tag.
-inline std::string ElementText(const std::string& text, const std::string& localName) {
-  const auto start = text.find("<ans:" + localName + ">");
-  const std::string close = "</ans:" + localName + ">";
-  const auto end = text.find(close, start);
-  EXPECT_NE(end, std::string::npos) << localName;
-  if (start == std::string::npos || end == std::string::npos) return {};
-  return text.substr(start, end + close.size() - start);
-}
+using vexa::test::ElementText;
 
 }  // namespace monitoring_3x_test

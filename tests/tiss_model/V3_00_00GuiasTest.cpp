@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <ostream>
 #include <regex>
 #include <string>
 
+#include "MessageVersions.h"
 #include "V3_00_00TestSupport.h"
-#include "tiss/bindings/VersionRegistry.h"
-#include "tiss/model/ArquivoTissVisitor.h"
-#include "tiss/model/TissExceptions.h"
-#include "xml/XmlSchema.h"
 
+// The expectations of the 3.00.00 fixtures, which MessageGuiasTest.cpp runs with the other
+// versions', and what only this version's tests show: prefixes, the order of the guides, empty
+// guides and the operator's message.
 using namespace v3_00_00_test;
 using vexa::xml::TDate;
 using vexa::xml::TTime;
@@ -420,57 +418,6 @@ void CheckOdonto(const TBoundFile& file) {
   EXPECT_EQ(situacao->Observacao().Value(), "Gengivite leve");
 }
 
-struct TFixtureCase {
-  const char* File;
-  std::function<void(const TBoundFile&)> Check;
-};
-
-const TFixtureCase kFixtures[] = {
-    {"consulta.xml", CheckConsulta},
-    {"spsadt.xml", CheckSpSadt},
-    {"internacao.xml", CheckResumoInternacao},
-    {"honorarios.xml", CheckHonorarios},
-    {"odonto.xml", CheckOdonto},
-};
-
-void PrintTo(const TFixtureCase& fixture, std::ostream* out) {
-  *out << fixture.File;
-}
-
-class V3_00_00Fixture : public testing::TestWithParam<TFixtureCase> {};
-
-TEST_P(V3_00_00Fixture, ReadsTheExpectedValues) {
-  GetParam().Check(BindFixture(GetParam().File));
-}
-
-// Reading every value, strictly, leaves the document as it was.
-TEST_P(V3_00_00Fixture, ReadingEveryValueLeavesTheDocumentUnchanged) {
-  const TBoundFile file = BindFixture(GetParam().File);
-  const std::string before = file.Render();
-  GetParam().Check(file);
-  EXPECT_EQ(file.Render(), before);
-}
-
-// The fixtures are valid: checked against the 3.00.01 schema, which differs from 3.00.00 only
-// in the version text.
-TEST_P(V3_00_00Fixture, IsValidAgainstTheSchema) {
-  const std::string text =
-      std::regex_replace(FixtureText(GetParam().File), std::regex("<ans:versaoPadrao>3\\.00\\.00<"),
-                         "<ans:versaoPadrao>3.00.01<");
-  ASSERT_NE(text.find("3.00.01"), std::string::npos);
-  const auto schema = vexa::xml::TXmlSchema::FromFile(std::filesystem::path(ZEZ_SCHEMA_DIR) /
-                                                      "3.00.01" / "tissV3_00_01.xsd");
-  const auto errors = schema->Validate(text);
-  for (const auto& error : errors)
-    ADD_FAILURE() << error.Line << ":" << error.Column << " " << error.Reason;
-}
-
-INSTANTIATE_TEST_SUITE_P(Guias, V3_00_00Fixture, testing::ValuesIn(kFixtures),
-                         [](const auto& testInfo) {
-                           const std::string file = testInfo.param.File;
-                           return file.substr(0, file.find('.'));
-                         });
-
 // ---- binding without regard to prefixes ----
 
 TEST(V3_00_00Binding, BindsTheSameWithAnotherPrefixOrNone) {
@@ -553,42 +500,16 @@ TEST(V3_00_00Binding, AMessageFromTheOperatorBindsWithoutABatch) {
   EXPECT_EQ(file.Lote()->QtdGuias(), 0);
 }
 
-TEST(V3_00_00Binding, AMonitoringFileOfThisVersionIsRefused) {
-  const auto xml = vexa::xml::TXml::Create(
-      "<ans:mensagemEnvioANS xmlns:ans=\"http://www.ans.gov.br/padroes/tiss/schemas\">"
-      "<ans:cabecalho><ans:identificacaoTransacao><ans:tipoTransacao>MONITORAMENTO"
-      "</ans:tipoTransacao></ans:identificacaoTransacao>"
-      "<ans:versaoPadrao>3.00.00</ans:versaoPadrao></ans:cabecalho></ans:mensagemEnvioANS>");
-  try {
-    ArquivoTissFactory().GetNewArquivoTiss(xml);
-    FAIL() << "no exception";
-  } catch (const vexa::tiss::ETissMessageNotImplemented& error) {
-    EXPECT_STREQ(error.what(), "Tipo de arquivo TISS não implementado na versão 3.00.00 do TISS.");
-  }
-}
-
-class TCountingVisitor : public IArquivoTissVisitor {
- public:
-  int Mensagens = 0;
-  int Outros = 0;
-  void Visit(const IMensagemTissPtr& mensagem) override { Mensagens += mensagem ? 1 : 0; }
-  void Visit(const ILoteGuiasPtr&) override { ++Outros; }
-  void Visit(const IGuiaConsultaPtr&) override { ++Outros; }
-  void Visit(const IGuiaSpSadtPtr&) override { ++Outros; }
-  void Visit(const IGuiaResumoInternacaoPtr&) override { ++Outros; }
-  void Visit(const IGuiaHonorariosPtr&) override { ++Outros; }
-  void Visit(const IGuiaOdontoPtr&) override { ++Outros; }
-  void Visit(const IMonitoramentoPtr&) override { ++Outros; }
-  void Visit(const IMonitoramentoQualidadePtr&) override { ++Outros; }
-  void Visit(const IGuiaMonitoramentoPtr&) override { ++Outros; }
-};
-
-TEST(V3_00_00Binding, TheMessageVisitsItselfOnce) {
-  const TBoundFile file = BindFixture("consulta.xml");
-  TCountingVisitor visitor;
-  file.Mensagem->Accept(visitor);
-  EXPECT_EQ(visitor.Mensagens, 1);
-  EXPECT_EQ(visitor.Outros, 0);
-}
-
 }  // namespace
+
+// The fixtures' expectations, for the table of message versions.
+const message_test::TGuiaChecks& message_test::V3_00_00Checks() {
+  // The 3.00.00 expectations need no version.
+  const auto of = [](void (*check)(const TBoundFile&)) {
+    return [check](const TBoundFile& file, const TMessageVersion&) { check(file); };
+  };
+  static const TGuiaChecks checks =
+      ChecksOf(of(CheckConsulta), of(CheckSpSadt), of(CheckResumoInternacao), of(CheckHonorarios),
+               of(CheckOdonto));
+  return checks;
+}

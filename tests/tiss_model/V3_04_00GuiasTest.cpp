@@ -1,23 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <ostream>
 #include <string>
-#include <tuple>
 
-#include "V3_04_00TestSupport.h"
-#include "xml/XmlSchema.h"
+#include "MessageVersions.h"
 
-// The fixtures of 3.04.00 to 4.01.00 read through the model interfaces: one body of
-// expectations per guide kind, shared by the six versions.
-using namespace v3_04_00_test;
+// The expectations of the fixtures of 3.04.00 to 4.01.00, read through the model interfaces:
+// one body per guide kind, shared by the six versions (MessageGuiasTest.cpp runs them).
+using namespace message_test;
 
 namespace {
 
 // A value that the versions up to 3.05.00 bind and 4.00.00 on no longer have.
-void ExpectUntil4(const TVersionCase& version, const vexa::xml::Node<std::string>& node,
+void ExpectUntil4(const TMessageVersion& version, const vexa::xml::Node<std::string>& node,
                   const std::string& value) {
-  if (version.Tiss4) {
+  if (version.Tiss4()) {
     EXPECT_FALSE(node.HasNode());
   } else {
     EXPECT_EQ(node.Value(), value);
@@ -25,16 +21,16 @@ void ExpectUntil4(const TVersionCase& version, const vexa::xml::Node<std::string
 }
 
 // A value that 4.00.00 on bind and the versions before do not have.
-void ExpectFrom4(const TVersionCase& version, const vexa::xml::Node<std::string>& node,
+void ExpectFrom4(const TMessageVersion& version, const vexa::xml::Node<std::string>& node,
                  const std::string& value) {
-  if (version.Tiss4) {
+  if (version.Tiss4()) {
     EXPECT_EQ(node.Value(), value);
   } else {
     EXPECT_FALSE(node.HasNode());
   }
 }
 
-void CheckHeader(const TBoundFile& file, const TVersionCase& version, const std::string& lote) {
+void CheckHeader(const TBoundFile& file, const TMessageVersion& version, const std::string& lote) {
   EXPECT_EQ(file.Mensagem->Versao(), version.Versao);
   EXPECT_EQ(file.Mensagem->TipoArquivo(), vexa::tiss::taMensagemTISS);
   EXPECT_EQ(file.Mensagem->TipoTransacao(), vexa::tiss::tmEnvioLoteGuias);
@@ -49,7 +45,7 @@ void CheckHeader(const TBoundFile& file, const TVersionCase& version, const std:
   EXPECT_EQ(file.Mensagem->Hash().Value(), "fedcba9876543210fedcba9876543210");
 }
 
-void CheckConsulta(const TBoundFile& file, const TVersionCase& version) {
+void CheckConsulta(const TBoundFile& file, const TMessageVersion& version) {
   CheckHeader(file, version, "3401");
   ASSERT_EQ(file.Guias()->GuiasConsulta()->Count(), 1);
   const auto guia = Consulta(file);
@@ -92,7 +88,7 @@ void CheckConsulta(const TBoundFile& file, const TVersionCase& version) {
   EXPECT_EQ(guia->Observacao().Value(), "Retorno em 30 dias");
 }
 
-void CheckSpSadt(const TBoundFile& file, const TVersionCase& version) {
+void CheckSpSadt(const TBoundFile& file, const TMessageVersion& version) {
   CheckHeader(file, version, "3402");
   ASSERT_EQ(file.Guias()->GuiasSpSadt()->Count(), 1);
   const auto guia = SpSadt(file);
@@ -117,7 +113,7 @@ void CheckSpSadt(const TBoundFile& file, const TVersionCase& version) {
   const auto contratado = solicitante->ContratadoSolicitante();
   ExpectUntil4(version, contratado->Cpf(), "12345678909");
   ExpectFrom4(version, contratado->Cnpj(), "44555666000177");
-  EXPECT_EQ(contratado->Nome().Value(), version.Tiss4 ? "Clinica Reis" : "Dra. Ana Reis");
+  EXPECT_EQ(contratado->Nome().Value(), version.Tiss4() ? "Clinica Reis" : "Dra. Ana Reis");
   EXPECT_EQ(solicitante->ProfissionalSolicitante()->Nome().Value(), "Ana Reis");
   EXPECT_EQ(solicitante->ProfissionalSolicitante()->UF().Value(), "33");
 
@@ -205,7 +201,7 @@ void CheckSpSadt(const TBoundFile& file, const TVersionCase& version) {
   EXPECT_DOUBLE_EQ(total->ValorTotalGeral().Value(), 62.00);
 }
 
-void CheckResumoInternacao(const TBoundFile& file, const TVersionCase& version) {
+void CheckResumoInternacao(const TBoundFile& file, const TMessageVersion& version) {
   CheckHeader(file, version, "3403");
   ASSERT_EQ(file.Guias()->GuiasResumoInternacao()->Count(), 1);
   const auto guia = Internacao(file);
@@ -276,7 +272,7 @@ void CheckResumoInternacao(const TBoundFile& file, const TVersionCase& version) 
   EXPECT_EQ(guia->Observacao().Value(), "Alta melhorado");
 }
 
-void CheckHonorarios(const TBoundFile& file, const TVersionCase& version) {
+void CheckHonorarios(const TBoundFile& file, const TMessageVersion& version) {
   CheckHeader(file, version, "3404");
   ASSERT_EQ(file.Guias()->GuiasHonorarios()->Count(), 1);
   const auto guia = Honorarios(file);
@@ -336,7 +332,7 @@ void CheckHonorarios(const TBoundFile& file, const TVersionCase& version) {
   EXPECT_DOUBLE_EQ(guia->ValorTotalHonorarios().Value(), 650);
 }
 
-void CheckOdonto(const TBoundFile& file, const TVersionCase& version) {
+void CheckOdonto(const TBoundFile& file, const TMessageVersion& version) {
   CheckHeader(file, version, "3405");
   ASSERT_EQ(file.Guias()->GuiasOdonto()->Count(), 1);
   const auto guia = Odonto(file);
@@ -416,55 +412,11 @@ void CheckOdonto(const TBoundFile& file, const TVersionCase& version) {
   EXPECT_FALSE(guia->SituacaoInicial()->HasNode());
 }
 
-struct TGuideCase {
-  const char* File;
-  std::function<void(const TBoundFile&, const TVersionCase&)> Check;
-};
-
-const TGuideCase kGuides[] = {
-    {"consulta.xml", CheckConsulta},
-    {"spsadt.xml", CheckSpSadt},
-    {"internacao.xml", CheckResumoInternacao},
-    {"honorarios.xml", CheckHonorarios},
-    {"odonto.xml", CheckOdonto},
-};
-
-void PrintTo(const TGuideCase& guide, std::ostream* out) {
-  *out << guide.File;
-}
-
-class V3_04_00Fixture : public testing::TestWithParam<std::tuple<TVersionCase, TGuideCase>> {
- protected:
-  const TVersionCase& Version() const { return std::get<0>(GetParam()); }
-  const TGuideCase& Guide() const { return std::get<1>(GetParam()); }
-};
-
-TEST_P(V3_04_00Fixture, ReadsTheExpectedValues) {
-  Guide().Check(BindVersionFixture(Version(), Guide().File), Version());
-}
-
-// Reading every value, strictly, leaves the document as it was.
-TEST_P(V3_04_00Fixture, ReadingEveryValueLeavesTheDocumentUnchanged) {
-  const TBoundFile file = BindVersionFixture(Version(), Guide().File);
-  const std::string before = file.Render();
-  Guide().Check(file, Version());
-  EXPECT_EQ(file.Render(), before);
-}
-
-// The fixture, with its header naming the version, is valid against that version's schema.
-TEST_P(V3_04_00Fixture, IsValidAgainstTheSchemaOfItsVersion) {
-  const auto schema = vexa::xml::TXmlSchema::FromFile(SchemaFile(Version().Versao));
-  for (const auto& error : schema->Validate(VersionFixtureText(Version(), Guide().File))) {
-    ADD_FAILURE() << error.Line << ":" << error.Column << " " << error.Reason;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Guias, V3_04_00Fixture,
-                         testing::Combine(testing::ValuesIn(kVersions), testing::ValuesIn(kGuides)),
-                         [](const auto& testInfo) {
-                           const std::string file = std::get<1>(testInfo.param).File;
-                           return CaseName(std::get<0>(testInfo.param).Versao) + "_" +
-                                  file.substr(0, file.find('.'));
-                         });
-
 }  // namespace
+
+// The fixtures' expectations, for the table of message versions.
+const message_test::TGuiaChecks& message_test::V3_04_00Checks() {
+  static const TGuiaChecks checks =
+      ChecksOf(CheckConsulta, CheckSpSadt, CheckResumoInternacao, CheckHonorarios, CheckOdonto);
+  return checks;
+}

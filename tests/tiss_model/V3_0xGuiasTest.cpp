@@ -1,21 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <ostream>
 #include <string>
-#include <tuple>
 
-#include "V3_0xTestSupport.h"
-#include "tiss/model/ArquivoTissVisitor.h"
-#include "xml/XmlSchema.h"
+#include "MessageVersions.h"
 
-using namespace v3_0x_test;
+// The expectations of the fixtures of 3.00.01 to 3.03.03, which MessageGuiasTest.cpp runs with
+// the other versions': one body per guide kind, the same in every version but for its tree.
+using namespace message_test;
 
 namespace {
 
 // ---- expected values of the fixtures, the same in every version but for each version's shape
 
-void CheckHeader(const TBoundFile& file, const TVersao& versao, const std::string& numeroLote) {
+void CheckHeader(const TBoundFile& file, const TMessageVersion& versao,
+                 const std::string& numeroLote) {
   EXPECT_EQ(file.Mensagem->Versao(), versao.Versao);
   EXPECT_EQ(file.Mensagem->TipoArquivo(), vexa::tiss::taMensagemTISS);
   EXPECT_EQ(file.Mensagem->TipoTransacao(), vexa::tiss::tmEnvioLoteGuias);
@@ -38,7 +36,7 @@ void CheckHeader(const TBoundFile& file, const TVersao& versao, const std::strin
   EXPECT_EQ(file.Mensagem->Epilogo()->Hash().Value(), "fedcba9876543210fedcba9876543210");
 }
 
-void CheckConsulta(const TBoundFile& file, const TVersao& versao) {
+void CheckConsulta(const TBoundFile& file, const TMessageVersion& versao) {
   CheckHeader(file, versao, "701");
   ASSERT_EQ(file.Guias()->GuiasConsulta()->Count(), 1);
   const auto guia = file.Guias()->GuiasConsulta()->GetItem(0);
@@ -74,7 +72,7 @@ void CheckConsulta(const TBoundFile& file, const TVersao& versao) {
   EXPECT_EQ(guia->Observacao().Value(), "Primeira consulta");
 }
 
-void CheckSpSadt(const TBoundFile& file, const TVersao& versao) {
+void CheckSpSadt(const TBoundFile& file, const TMessageVersion& versao) {
   CheckHeader(file, versao, "702");
   ASSERT_EQ(file.Guias()->GuiasSpSadt()->Count(), 1);
   const auto guia = file.Guias()->GuiasSpSadt()->GetItem(0);
@@ -100,7 +98,7 @@ void CheckSpSadt(const TBoundFile& file, const TVersao& versao) {
   const auto contratado = executante->ContratadoExecutante();
   EXPECT_EQ(contratado, executante->ContratadoExecutante());
   EXPECT_EQ(contratado->Nome().Value(), "Laboratorio Norte");
-  if (versao.Forma == TForma::V3_00) {
+  if (versao.Arvore == TArvore::V3_00) {
     EXPECT_FALSE(contratado->HasNode());
     EXPECT_EQ(contratado->CodigoPrestadorNaOperadora().Value(), "LAB-5");
     EXPECT_FALSE(contratado->Cpf().HasNode());
@@ -142,7 +140,7 @@ void CheckSpSadt(const TBoundFile& file, const TVersao& versao) {
   EXPECT_DOUBLE_EQ(guia->ValorTotal()->ValorMateriais().Value(), 6.60);
 }
 
-void CheckResumoInternacao(const TBoundFile& file, const TVersao& versao) {
+void CheckResumoInternacao(const TBoundFile& file, const TMessageVersion& versao) {
   CheckHeader(file, versao, "703");
   ASSERT_EQ(file.Guias()->GuiasResumoInternacao()->Count(), 1);
   const auto guia = file.Guias()->GuiasResumoInternacao()->GetItem(0);
@@ -174,13 +172,13 @@ void CheckResumoInternacao(const TBoundFile& file, const TVersao& versao) {
   EXPECT_EQ(guia->Observacao().Value(), "Alta curado");
 }
 
-void CheckHonorarios(const TBoundFile& file, const TVersao& versao) {
+void CheckHonorarios(const TBoundFile& file, const TMessageVersion& versao) {
   CheckHeader(file, versao, "704");
   // guiaHonorarioIndividual in 3.00.01, guiaHonorarios later.
   ASSERT_EQ(file.Guias()->GuiasHonorarios()->Count(), 1);
   const auto guia = file.Guias()->GuiasHonorarios()->GetItem(0);
   EXPECT_EQ(guia->Node()->LocalName(),
-            versao.Forma == TForma::V3_00 ? "guiaHonorarioIndividual" : "guiaHonorarios");
+            versao.Arvore == TArvore::V3_00 ? "guiaHonorarioIndividual" : "guiaHonorarios");
   EXPECT_EQ(guia->NumeroGuia(), "HON-40");
   EXPECT_DOUBLE_EQ(guia->ValorTotalGuia(), 800);
   EXPECT_EQ(Text(guia->DataEmissaoGuia().Value()), "2016-04-15");
@@ -196,7 +194,7 @@ void CheckHonorarios(const TBoundFile& file, const TVersao& versao) {
   // The beneficiary stands in the guide in 3.00.01 and in its beneficiario group later.
   const auto beneficiario = guia->DadosBeneficiario();
   EXPECT_EQ(beneficiario, guia->DadosBeneficiario());
-  EXPECT_EQ(beneficiario->HasNode(), versao.Forma != TForma::V3_00);
+  EXPECT_EQ(beneficiario->HasNode(), versao.Arvore != TArvore::V3_00);
   EXPECT_EQ(beneficiario->NumeroCarteira().Value(), "0077889900");
   EXPECT_EQ(beneficiario->NomeBeneficiario().Value(), "Ana Barros");
   EXPECT_EQ(beneficiario->AtendimentoRN().Value(), "N");
@@ -219,7 +217,7 @@ void CheckHonorarios(const TBoundFile& file, const TVersao& versao) {
   // The procedure's professionals: none in 3.00.01; from 3.01.00 on in profissionais, the
   // occupation code written CBO; the code in codigoContratado (3.01.00) or codProfissional.
   const auto equipe = procedimento->Equipe();
-  if (versao.Forma == TForma::V3_00) {
+  if (versao.Arvore == TArvore::V3_00) {
     EXPECT_EQ(equipe->Count(), 0);
     return;
   }
@@ -238,7 +236,7 @@ void CheckHonorarios(const TBoundFile& file, const TVersao& versao) {
   const auto codigo = primeiro->CodigoProfissional();
   EXPECT_EQ(codigo, primeiro->CodigoProfissional());
   EXPECT_EQ(codigo->CodigoPrestadorNaOperadora().Value(), "MED-51");
-  if (versao.Forma == TForma::V3_01) {
+  if (versao.Arvore == TArvore::V3_01) {
     EXPECT_FALSE(codigo->HasNode());
     EXPECT_EQ(segundo->CodigoProfissional()->CodigoPrestadorNaOperadora().Value(), "MED-52");
   } else {
@@ -249,7 +247,7 @@ void CheckHonorarios(const TBoundFile& file, const TVersao& versao) {
   }
 }
 
-void CheckOdonto(const TBoundFile& file, const TVersao& versao) {
+void CheckOdonto(const TBoundFile& file, const TMessageVersion& versao) {
   CheckHeader(file, versao, "705");
   ASSERT_EQ(file.Guias()->GuiasOdonto()->Count(), 1);
   const auto guia = file.Guias()->GuiasOdonto()->GetItem(0);
@@ -295,100 +293,23 @@ void CheckOdonto(const TBoundFile& file, const TVersao& versao) {
   EXPECT_FALSE(situacao->Observacao().HasNode());
 }
 
-struct TGuiaKind {
-  const char* Kind;
-  std::function<void(const TBoundFile&, const TVersao&)> Check;
-};
-
-const TGuiaKind kGuias[] = {
-    {"consulta", CheckConsulta},     {"spsadt", CheckSpSadt}, {"internacao", CheckResumoInternacao},
-    {"honorarios", CheckHonorarios}, {"odonto", CheckOdonto},
-};
-
-void PrintTo(const TGuiaKind& guia, std::ostream* out) {
-  *out << guia.Kind;
-}
-
-using TFixtureParam = std::tuple<TVersao, TGuiaKind>;
-
-class V3_0xFixture : public testing::TestWithParam<TFixtureParam> {
- protected:
-  const TVersao& Versao() const { return std::get<0>(GetParam()); }
-  const TGuiaKind& Guia() const { return std::get<1>(GetParam()); }
-};
-
-TEST_P(V3_0xFixture, ReadsTheExpectedValues) {
-  Guia().Check(BindFixture(Versao(), Guia().Kind), Versao());
-}
-
-// Reading every value, strictly, leaves the document as it was.
-TEST_P(V3_0xFixture, ReadingEveryValueLeavesTheDocumentUnchanged) {
-  const TBoundFile file = BindFixture(Versao(), Guia().Kind);
-  const std::string before = file.Render();
-  Guia().Check(file, Versao());
-  EXPECT_EQ(file.Render(), before);
-}
-
-TEST_P(V3_0xFixture, IsValidAgainstTheSchemaOfItsVersion) {
-  if (Versao().Schema.empty()) {
-    GTEST_SKIP() << "no message schema of " << Versao().Versao
-                 << " is at hand: its fixtures are checked through the model only";
-  }
-  const auto schema = vexa::xml::TXmlSchema::FromFile(SchemaPath(Versao()));
-  for (const auto& error : schema->Validate(FixtureText(Versao(), Guia().Kind))) {
-    ADD_FAILURE() << error.Line << ":" << error.Column << " " << error.Reason;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Guias, V3_0xFixture,
-                         testing::Combine(testing::ValuesIn(Versoes()), testing::ValuesIn(kGuias)),
-                         [](const testing::TestParamInfo<TFixtureParam>& testInfo) {
-                           return std::get<0>(testInfo.param).Label() + "_" +
-                                  std::get<1>(testInfo.param).Kind;
-                         });
-
 // The same text as a 3.00.00 file gives the same values: 3.00.01 changes only the version.
 TEST(V3_0xFixture3_00_00, TheFixturesOf3_00_01BindAlikeAs3_00_00) {
-  const TVersao v3_00_00{"3.00.00",
-                         v3_00_00::TArquivoTissV3_00_00,
-                         v3_00_00::TMensagemTiss,
-                         TForma::V3_00,
-                         "3.00.01",
-                         "",
-                         "versaoPadrao",
-                         "6"};
-  for (const auto& guia : kGuias) {
-    SCOPED_TRACE(guia.Kind);
-    guia.Check(BindFixture(v3_00_00, guia.Kind), v3_00_00);
+  TMessageVersion v3_00_00 = Version("3.00.01");
+  v3_00_00.Versao = "3.00.00";
+  v3_00_00.Class = Version("3.00.00").Class;
+  v3_00_00.Root = Version("3.00.00").Root;
+  for (const std::string& kind : kGuias) {
+    SCOPED_TRACE(kind);
+    V3_0xChecks().at(kind)(BindFixture(v3_00_00, kind), v3_00_00);
   }
 }
 
-class TCountingVisitor : public IArquivoTissVisitor {
- public:
-  int Mensagens = 0;
-  int Outros = 0;
-  void Visit(const IMensagemTissPtr& mensagem) override { Mensagens += mensagem ? 1 : 0; }
-  void Visit(const ILoteGuiasPtr&) override { ++Outros; }
-  void Visit(const IGuiaConsultaPtr&) override { ++Outros; }
-  void Visit(const IGuiaSpSadtPtr&) override { ++Outros; }
-  void Visit(const IGuiaResumoInternacaoPtr&) override { ++Outros; }
-  void Visit(const IGuiaHonorariosPtr&) override { ++Outros; }
-  void Visit(const IGuiaOdontoPtr&) override { ++Outros; }
-  void Visit(const IMonitoramentoPtr&) override { ++Outros; }
-  void Visit(const IMonitoramentoQualidadePtr&) override { ++Outros; }
-  void Visit(const IGuiaMonitoramentoPtr&) override { ++Outros; }
-};
-
-class V3_0xMessage : public testing::TestWithParam<TVersao> {};
-
-TEST_P(V3_0xMessage, VisitsItselfOnce) {
-  const TBoundFile file = BindFixture(GetParam(), "consulta");
-  TCountingVisitor visitor;
-  file.Mensagem->Accept(visitor);
-  EXPECT_EQ(visitor.Mensagens, 1);
-  EXPECT_EQ(visitor.Outros, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Versions, V3_0xMessage, testing::ValuesIn(Versoes()), VersaoLabel);
-
 }  // namespace
+
+// The fixtures' expectations, for the table of message versions.
+const message_test::TGuiaChecks& message_test::V3_0xChecks() {
+  static const TGuiaChecks checks =
+      ChecksOf(CheckConsulta, CheckSpSadt, CheckResumoInternacao, CheckHonorarios, CheckOdonto);
+  return checks;
+}

@@ -4,14 +4,18 @@
 #include <map>
 #include <string>
 
-#include "V3_0xTestSupport.h"
+#include "MessageVersions.h"
 #include "support/BindingTree.h"
+#include "tiss/bindings/v3_v4/TissV3_00_01.h"
+#include "tiss/bindings/v3_v4/TissV3_01_00.h"
+#include "tiss/bindings/v3_v4/TissV3_02_00.h"
+#include "tiss/bindings/v3_v4/TissV3_02_02.h"
 
-using namespace v3_0x_test;
+using namespace message_test;
 
 namespace {
 
-std::map<std::string, TSchemaElementPath> SchemaPaths(const TVersao& versao) {
+std::map<std::string, TSchemaElementPath> SchemaPaths(const std::string& versao) {
   std::map<std::string, TSchemaElementPath> schema;
   for (auto& element : SchemaElementPaths(SchemaPath(versao), "mensagemTISS")) {
     schema.emplace(element.Path, element);
@@ -22,9 +26,7 @@ std::map<std::string, TSchemaElementPath> SchemaPaths(const TVersao& versao) {
 // No schema of 3.01.00 is at hand; its tree is held against that of 3.02.00, which differs from
 // it only in the fees-guide professional's code (codigoContratado became codProfissional).
 TEST(V3_0xTrees, TheTreeOf3_01_00IsThatOf3_02_00ButTheProfessionalsCode) {
-  const TVersao& v3_02_00 = Versoes()[2];
-  ASSERT_EQ(v3_02_00.Versao, "3.02.00");
-  const auto schema = SchemaPaths(v3_02_00);
+  const auto schema = SchemaPaths("3.02.00");
   int notInSchema = 0;
   for (const auto& element : DeclaredElementPaths(v3_01_00::TMensagemTiss, "mensagemTISS")) {
     if (schema.count(element.Path)) continue;

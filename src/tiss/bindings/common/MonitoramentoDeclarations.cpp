@@ -1,6 +1,7 @@
 #include "tiss/bindings/common/MonitoramentoDeclarations.h"
 
-#include "tiss/bindings/common/DeclarationPatches.h"
+#include <utility>
+
 #include "tiss/bindings/common/GuiaPartBindings.h"
 #include "tiss/bindings/common/ModelGetters.h"
 #include "tiss/bindings/common/MonitoramentoBindings.h"
@@ -83,6 +84,14 @@ TXmlBindingDeclaration GuiaMonitoramento(xml::TXmlBindingClass dadosBeneficiario
                 SimpleElementList("ans:declaracaoObito").Getter("DeclaracaoObito"),
                 ComplexElementList("ans:procedimentos", TProcedimentoMonitoramento)
                     .Getter("Procedimentos")}));
+}
+
+TXmlBindingDeclaration DadosBeneficiarioMonitoramento(xml::TXmlBindingClass identificacao) {
+  return TXmlBindingDeclaration(
+      "TDadosBeneficiarioMonitoramento", BindingFactory<TDadosBeneficiarioMonitoramentoBinding>,
+      Sequence({ComplexElement("ans:identBeneficiario", identificacao)
+                    .Getter("IdentificacaoBeneficiario"),
+                SimpleElement("ans:numeroRegistroPlano").Getter("NumeroRegistroPlano")}));
 }
 
 const TXmlBindingDeclaration& TCabecalhoMonitoramento() {
@@ -201,6 +210,66 @@ const TXmlBindingDeclaration& TDetalhePacoteMonitoramento() {
                 SimpleElement("ans:codigoProcedimento").Getter("CodigoProcedimento"),
                 SimpleElement("ans:quantidade").Getter("Quantidade")}));
   return declaration;
+}
+
+// ---- the later versions' changes ----
+
+TContentPatch ValorInformadoAposQuantidade() {
+  return [](const xml::TBindingContent& content) {
+    return Patched(content,
+                   {Remove("ans:valorInformado"),
+                    InsertAfter("ans:quantidadeInformada",
+                                {SimpleElement("ans:valorInformado").Getter("ValorInformado")})});
+  };
+}
+
+TContentPatch DetalhePacote() {
+  return InsertAfter("ans:CNPJFornecedor",
+                     {ComplexElementList("ans:detalhePacote", TDetalhePacoteMonitoramento)
+                          .Getter("DetalhePacote")});
+}
+
+TContentPatch FormaEnvio() {
+  return Replace("ans:indicadorEnvioPapel", {SimpleElement("ans:formaEnvio").Getter("FormaEnvio")});
+}
+
+TContentPatch OperadoraIntermediaria() {
+  return InsertAfter("ans:dadosContratadoExecutante",
+                     {SimpleElement("ans:registroANSOperadoraIntermediaria")
+                          .Getter("RegistroAnsOperadoraIntermediaria")});
+}
+
+TContentPatch ValorPreestabelecido() {
+  return InsertAfter("ans:identificacaoReembolso",
+                     {SimpleElement("ans:identificacaoValorPreestabelecido")
+                          .Getter("IdentificacaoValorPreestabelecido")});
+}
+
+TContentPatch GuiaSpSadtPrincipalApos(std::string element) {
+  return InsertAfter(
+      std::move(element),
+      {SimpleElement("ans:numeroGuiaSPSADTPrincipal").Getter("NumeroGuiaSpSadtPrincipal")});
+}
+
+TContentPatch DiagnosticoCidSoletrado() {
+  return Rename("ans:diagnoticoCID", "ans:diagnosticoCID");
+}
+
+TContentPatch ValorTotalCoParticipacao() {
+  return InsertAfter(
+      "ans:valorTotalTabelaPropria",
+      {SimpleElement("ans:valorTotalCoParticipacao").Getter("ValorTotalCoParticipacao")});
+}
+
+TContentPatch ValorCoParticipacao() {
+  return InsertAfter("ans:CNPJFornecedor",
+                     {SimpleElement("ans:valorCoParticipacao").Getter("ValorCoParticipacao")});
+}
+
+TContentPatch TipoAtendimentoOperadoraIntermediaria() {
+  return InsertAfter("ans:registroANSOperadoraIntermediaria",
+                     {SimpleElement("ans:tipoAtendimentoOperadoraIntermediaria")
+                          .Getter("TipoAtendimentoOperadoraIntermediaria")});
 }
 
 }  // namespace vexa::tiss::binding::monitoramento

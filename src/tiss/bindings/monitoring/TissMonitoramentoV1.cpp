@@ -98,34 +98,23 @@ const TXmlBindingDeclaration& TOperadoraParaAns() {
 // The guide of 3.x as 3.03.03 has it: formaEnvio in the place of the paper indicator, the
 // intermediary operator, the pre-established value and the main SP/SADT guide.
 const TXmlBindingDeclaration& TGuiaMonitoramento() {
-  static const TXmlBindingDeclaration declaration = Patched(
-      monitoramento::GuiaMonitoramento(TDadosBeneficiarioMonitoramento),
-      {Replace("ans:indicadorEnvioPapel", {SimpleElement("ans:formaEnvio").Getter("FormaEnvio")}),
-       InsertAfter("ans:dadosContratadoExecutante",
-                   {SimpleElement("ans:registroANSOperadoraIntermediaria")
-                        .Getter("RegistroAnsOperadoraIntermediaria"),
-                    SimpleElement("ans:tipoAtendimentoOperadoraIntermediaria")
-                        .Getter("TipoAtendimentoOperadoraIntermediaria")}),
-       InsertAfter("ans:identificacaoReembolso",
-                   {SimpleElement("ans:identificacaoValorPreestabelecido")
-                        .Getter("IdentificacaoValorPreestabelecido")}),
-       InsertAfter(
-           "ans:dataSolicitacao",
-           {SimpleElement("ans:numeroGuiaSPSADTPrincipal").Getter("NumeroGuiaSpSadtPrincipal")}),
-       Rebind("ans:diagnosticosCID10", TDiagnosticosCID10),
-       Rebind("ans:valoresGuia", TValoresGuiaMonitoramento),
-       Rebind("ans:procedimentos", TProcedimentoMonitoramento)});
+  static const TXmlBindingDeclaration declaration =
+      Patched(monitoramento::GuiaMonitoramento(TDadosBeneficiarioMonitoramento),
+              {monitoramento::FormaEnvio(), monitoramento::OperadoraIntermediaria(),
+               monitoramento::TipoAtendimentoOperadoraIntermediaria(),
+               monitoramento::ValorPreestabelecido(),
+               monitoramento::GuiaSpSadtPrincipalApos("ans:dataSolicitacao"),
+               Rebind("ans:diagnosticosCID10", TDiagnosticosCID10),
+               Rebind("ans:valoresGuia", TValoresGuiaMonitoramento),
+               Rebind("ans:procedimentos", TProcedimentoMonitoramento)});
   return declaration;
 }
 
 // ---- executing provider, beneficiary and diagnoses ----
 
 const TXmlBindingDeclaration& TDadosBeneficiarioMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TDadosBeneficiarioMonitoramento", BindingFactory<TDadosBeneficiarioMonitoramentoBinding>,
-      Sequence({ComplexElement("ans:identBeneficiario", TIdentificacaoBeneficiarioMonitoramento)
-                    .Getter("IdentificacaoBeneficiario"),
-                SimpleElement("ans:numeroRegistroPlano").Getter("NumeroRegistroPlano")}));
+  static const TXmlBindingDeclaration declaration =
+      monitoramento::DadosBeneficiarioMonitoramento(TIdentificacaoBeneficiarioMonitoramento);
   return declaration;
 }
 
@@ -145,8 +134,8 @@ const TXmlBindingDeclaration& TIdentificacaoBeneficiarioMonitoramento() {
 
 // The guide has at most one diagnoses element, with up to four codes, spelt diagnosticoCID.
 const TXmlBindingDeclaration& TDiagnosticosCID10() {
-  static const TXmlBindingDeclaration declaration = Patched(
-      monitoramento::TDiagnosticosCID10(), {Rename("ans:diagnoticoCID", "ans:diagnosticoCID")});
+  static const TXmlBindingDeclaration declaration =
+      Patched(monitoramento::TDiagnosticosCID10(), {monitoramento::DiagnosticoCidSoletrado()});
   return declaration;
 }
 
@@ -155,10 +144,7 @@ const TXmlBindingDeclaration& TDiagnosticosCID10() {
 // The values with the co-payment.
 const TXmlBindingDeclaration& TValoresGuiaMonitoramento() {
   static const TXmlBindingDeclaration declaration = Patched(
-      monitoramento::TValoresGuiaMonitoramento(),
-      {InsertAfter(
-          "ans:valorTotalTabelaPropria",
-          {SimpleElement("ans:valorTotalCoParticipacao").Getter("ValorTotalCoParticipacao")})});
+      monitoramento::TValoresGuiaMonitoramento(), {monitoramento::ValorTotalCoParticipacao()});
   return declaration;
 }
 
@@ -166,13 +152,8 @@ const TXmlBindingDeclaration& TValoresGuiaMonitoramento() {
 const TXmlBindingDeclaration& TProcedimentoMonitoramento() {
   static const TXmlBindingDeclaration declaration =
       Patched(monitoramento::TProcedimentoMonitoramento(),
-              {Remove("ans:valorInformado"),
-               InsertAfter("ans:quantidadeInformada",
-                           {SimpleElement("ans:valorInformado").Getter("ValorInformado")}),
-               InsertAfter("ans:CNPJFornecedor",
-                           {SimpleElement("ans:valorCoParticipacao").Getter("ValorCoParticipacao"),
-                            ComplexElementList("ans:detalhePacote", TDetalhePacoteMonitoramento)
-                                .Getter("DetalhePacote")})});
+              {monitoramento::ValorInformadoAposQuantidade(), monitoramento::DetalhePacote(),
+               monitoramento::ValorCoParticipacao()});
   return declaration;
 }
 

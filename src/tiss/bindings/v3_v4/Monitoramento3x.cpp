@@ -53,11 +53,8 @@ const TXmlBindingDeclaration& TGuiaMonitoramento() {
 }
 
 const TXmlBindingDeclaration& TDadosBeneficiarioMonitoramento() {
-  static const TXmlBindingDeclaration declaration(
-      "TDadosBeneficiarioMonitoramento", BindingFactory<TDadosBeneficiarioMonitoramentoBinding>,
-      Sequence({ComplexElement("ans:identBeneficiario", TIdentificacaoBeneficiarioMonitoramento)
-                    .Getter("IdentificacaoBeneficiario"),
-                SimpleElement("ans:numeroRegistroPlano").Getter("NumeroRegistroPlano")}));
+  static const TXmlBindingDeclaration declaration =
+      monitoramento::DadosBeneficiarioMonitoramento(TIdentificacaoBeneficiarioMonitoramento);
   return declaration;
 }
 
@@ -113,12 +110,7 @@ const TXmlBindingDeclaration& TGuiaMonitoramento() {
 const TXmlBindingDeclaration& TProcedimentoMonitoramento() {
   static const TXmlBindingDeclaration declaration =
       Patched(v3_01_00::TProcedimentoMonitoramento(),
-              {Remove("ans:valorInformado"),
-               InsertAfter("ans:quantidadeInformada",
-                           {SimpleElement("ans:valorInformado").Getter("ValorInformado")}),
-               InsertAfter("ans:CNPJFornecedor",
-                           {ComplexElementList("ans:detalhePacote", TDetalhePacoteMonitoramento)
-                                .Getter("DetalhePacote")})});
+              {monitoramento::ValorInformadoAposQuantidade(), monitoramento::DetalhePacote()});
   return declaration;
 }
 
@@ -157,45 +149,33 @@ const TXmlBindingDeclaration& TOperadoraParaAns() {
 }
 
 const TXmlBindingDeclaration& TGuiaMonitoramento() {
-  static const TXmlBindingDeclaration declaration = Patched(
-      v3_02_02::TGuiaMonitoramento(),
-      {Replace("ans:indicadorEnvioPapel", {SimpleElement("ans:formaEnvio").Getter("FormaEnvio")}),
-       InsertAfter("ans:dadosContratadoExecutante",
-                   {SimpleElement("ans:registroANSOperadoraIntermediaria")
-                        .Getter("RegistroAnsOperadoraIntermediaria")}),
-       InsertAfter("ans:identificacaoReembolso",
-                   {SimpleElement("ans:identificacaoValorPreestabelecido")
-                        .Getter("IdentificacaoValorPreestabelecido")}),
-       InsertAfter(
-           "ans:guiaSolicitacaoInternacao",
-           {SimpleElement("ans:numeroGuiaSPSADTPrincipal").Getter("NumeroGuiaSpSadtPrincipal")}),
-       Rebind("ans:diagnosticosCID10", TDiagnosticosCID10),
-       Rebind("ans:valoresGuia", TValoresGuiaMonitoramento),
-       Rebind("ans:procedimentos", TProcedimentoMonitoramento)});
+  static const TXmlBindingDeclaration declaration =
+      Patched(v3_02_02::TGuiaMonitoramento(),
+              {monitoramento::FormaEnvio(), monitoramento::OperadoraIntermediaria(),
+               monitoramento::ValorPreestabelecido(),
+               monitoramento::GuiaSpSadtPrincipalApos("ans:guiaSolicitacaoInternacao"),
+               Rebind("ans:diagnosticosCID10", TDiagnosticosCID10),
+               Rebind("ans:valoresGuia", TValoresGuiaMonitoramento),
+               Rebind("ans:procedimentos", TProcedimentoMonitoramento)});
   return declaration;
 }
 
 // The code element is spelt diagnosticoCID from this version on.
 const TXmlBindingDeclaration& TDiagnosticosCID10() {
   static const TXmlBindingDeclaration declaration =
-      Patched(v3_02_02::TDiagnosticosCID10(), {Rename("ans:diagnoticoCID", "ans:diagnosticoCID")});
+      Patched(v3_02_02::TDiagnosticosCID10(), {monitoramento::DiagnosticoCidSoletrado()});
   return declaration;
 }
 
 const TXmlBindingDeclaration& TValoresGuiaMonitoramento() {
-  static const TXmlBindingDeclaration declaration = Patched(
-      v3_02_02::TValoresGuiaMonitoramento(),
-      {InsertAfter(
-          "ans:valorTotalTabelaPropria",
-          {SimpleElement("ans:valorTotalCoParticipacao").Getter("ValorTotalCoParticipacao")})});
+  static const TXmlBindingDeclaration declaration =
+      Patched(v3_02_02::TValoresGuiaMonitoramento(), {monitoramento::ValorTotalCoParticipacao()});
   return declaration;
 }
 
 const TXmlBindingDeclaration& TProcedimentoMonitoramento() {
-  static const TXmlBindingDeclaration declaration = Patched(
-      v3_02_02::TProcedimentoMonitoramento(),
-      {InsertAfter("ans:CNPJFornecedor",
-                   {SimpleElement("ans:valorCoParticipacao").Getter("ValorCoParticipacao")})});
+  static const TXmlBindingDeclaration declaration =
+      Patched(v3_02_02::TProcedimentoMonitoramento(), {monitoramento::ValorCoParticipacao()});
   return declaration;
 }
 
@@ -224,12 +204,10 @@ const TXmlBindingDeclaration& TOperadoraParaAns() {
 }
 
 const TXmlBindingDeclaration& TGuiaMonitoramento() {
-  static const TXmlBindingDeclaration declaration = Patched(
-      v3_03_00::TGuiaMonitoramento(),
-      {Remove("ans:numeroGuiaSPSADTPrincipal"),
-       InsertAfter(
-           "ans:dataSolicitacao",
-           {SimpleElement("ans:numeroGuiaSPSADTPrincipal").Getter("NumeroGuiaSpSadtPrincipal")})});
+  static const TXmlBindingDeclaration declaration =
+      Patched(v3_03_00::TGuiaMonitoramento(),
+              {Remove("ans:numeroGuiaSPSADTPrincipal"),
+               monitoramento::GuiaSpSadtPrincipalApos("ans:dataSolicitacao")});
   return declaration;
 }
 
@@ -258,11 +236,8 @@ const TXmlBindingDeclaration& TOperadoraParaAns() {
 }
 
 const TXmlBindingDeclaration& TGuiaMonitoramento() {
-  static const TXmlBindingDeclaration declaration =
-      Patched(v3_03_02::TGuiaMonitoramento(),
-              {InsertAfter("ans:registroANSOperadoraIntermediaria",
-                           {SimpleElement("ans:tipoAtendimentoOperadoraIntermediaria")
-                                .Getter("TipoAtendimentoOperadoraIntermediaria")})});
+  static const TXmlBindingDeclaration declaration = Patched(
+      v3_03_02::TGuiaMonitoramento(), {monitoramento::TipoAtendimentoOperadoraIntermediaria()});
   return declaration;
 }
 

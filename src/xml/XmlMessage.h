@@ -10,7 +10,9 @@ namespace vexa::xml {
 
 enum TMessageType { mtInformation, mtWarning, mtError, mtFatal, mtSuccess };
 
-// An automatic fix offered with a message.
+// An automatic fix offered with a message. Solve changes the checked tree, so the other
+// messages of the same validation, their positions and their fixes, are stale after it: the
+// document is validated again before another fix is applied.
 class ISolver {
  public:
   virtual ~ISolver() = default;

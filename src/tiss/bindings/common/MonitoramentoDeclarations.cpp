@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "tiss/bindings/common/DeclarationTerms.h"
 #include "tiss/bindings/common/GuiaPartBindings.h"
 #include "tiss/bindings/common/ModelGetters.h"
 #include "tiss/bindings/common/MonitoramentoBindings.h"
@@ -10,13 +11,7 @@
 namespace vexa::tiss::binding::monitoramento {
 namespace {
 
-using xml::BindingFactory;
-using xml::Choice;
-using xml::ComplexElement;
-using xml::ComplexElementList;
-using xml::Sequence;
-using xml::SimpleElement;
-using xml::SimpleElementList;
+using namespace declaration_terms;
 
 }  // namespace
 

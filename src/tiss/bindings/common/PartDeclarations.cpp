@@ -1,16 +1,13 @@
 #include "tiss/bindings/common/PartDeclarations.h"
 
+#include "tiss/bindings/common/DeclarationTerms.h"
 #include "tiss/bindings/common/GuiaPartBindings.h"
 #include "tiss/bindings/common/MensagemBindings.h"
 
 namespace vexa::tiss::binding {
 namespace {
 
-using xml::BindingFactory;
-using xml::Choice;
-using xml::Sequence;
-using xml::SimpleElement;
-using xml::TXmlBindingDeclaration;
+using namespace declaration_terms;
 
 }  // namespace
 

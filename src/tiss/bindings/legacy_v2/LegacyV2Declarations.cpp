@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "tiss/bindings/common/DeclarationTerms.h"
 #include "tiss/bindings/common/GuiaBindings.h"
 #include "tiss/bindings/common/GuiaPartBindings.h"
 #include "tiss/bindings/common/MensagemBindings.h"
@@ -13,14 +14,7 @@
 namespace vexa::tiss::binding::legacy_v2 {
 namespace {
 
-using xml::BindingFactory;
-using xml::Choice;
-using xml::ComplexElement;
-using xml::ComplexElementList;
-using xml::Sequence;
-using xml::SimpleElement;
-using xml::TBindingContent;
-using xml::TXmlBindingDeclaration;
+using namespace declaration_terms;
 
 // The declarations of one shape. A value that the model reads from another binding than the
 // one its element belongs to is named "<role>.<getter>" (ModelGetters.h); the groups that no

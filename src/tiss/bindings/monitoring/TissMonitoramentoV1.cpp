@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "tiss/bindings/common/DeclarationPatches.h"
+#include "tiss/bindings/common/DeclarationTerms.h"
 #include "tiss/bindings/common/GuiaPartBindings.h"
 #include "tiss/bindings/common/MensagemBindings.h"
 #include "tiss/bindings/common/ModelGetters.h"
@@ -11,13 +12,7 @@
 namespace vexa::tiss::binding {
 namespace {
 
-using xml::BindingFactory;
-using xml::Choice;
-using xml::ComplexElement;
-using xml::ComplexElementList;
-using xml::Sequence;
-using xml::SimpleElement;
-using xml::SimpleElementList;
+using namespace declaration_terms;
 
 // A monitoring version: monitoring files only, bound with the declarations of 1.00.00.
 constexpr TArquivoTissClass MonitoringVersion(std::string_view className, std::string_view versao) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tiss/bindings/common/DeclarationPatches.h"
+#include "tiss/bindings/common/DeclarationTerms.h"
 #include "tiss/bindings/common/GuiaPartBindings.h"
 #include "tiss/bindings/common/ModelGetters.h"
 #include "tiss/bindings/common/MonitoramentoBindings.h"
@@ -13,14 +14,7 @@
 namespace vexa::tiss::binding {
 namespace {
 
-using xml::BindingFactory;
-using xml::Choice;
-using xml::ComplexElement;
-using xml::ComplexElementList;
-using xml::Sequence;
-using xml::SimpleElement;
-using xml::SimpleElementList;
-using xml::TBindingContent;
+using namespace declaration_terms;
 
 }  // namespace
 

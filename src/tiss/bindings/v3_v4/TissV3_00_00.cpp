@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "tiss/bindings/common/DeclarationTerms.h"
 #include "tiss/bindings/common/GuiaBindings.h"
 #include "tiss/bindings/common/MensagemBindings.h"
 #include "tiss/bindings/common/ModelGetters.h"
@@ -13,14 +14,7 @@
 namespace vexa::tiss::binding::v3_00_00 {
 namespace {
 
-using xml::BindingFactory;
-using xml::Choice;
-using xml::ComplexElement;
-using xml::ComplexElementList;
-using xml::Sequence;
-using xml::SimpleElement;
-using xml::SimpleElementList;
-using xml::TBindingContent;
+using namespace declaration_terms;
 
 // The elements that every executed procedure of this version starts with.
 std::vector<TBindingContent> ProcedimentoParts() {

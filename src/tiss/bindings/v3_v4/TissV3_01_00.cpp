@@ -1,20 +1,15 @@
 #include "tiss/bindings/v3_v4/TissV3_01_00.h"
 
 #include "tiss/bindings/common/DeclarationPatches.h"
-#include "tiss/bindings/common/GuiaPartBindings.h"
+#include "tiss/bindings/common/DeclarationTerms.h"
 #include "tiss/bindings/common/GuiaBindings.h"
+#include "tiss/bindings/common/GuiaPartBindings.h"
 #include "tiss/bindings/v3_v4/Monitoramento3x.h"
 
 namespace vexa::tiss::binding::v3_01_00 {
 namespace {
 
-using xml::BindingFactory;
-using xml::Choice;
-using xml::ComplexElement;
-using xml::ComplexElementList;
-using xml::Sequence;
-using xml::SimpleElement;
-using xml::SimpleElementList;
+using namespace declaration_terms;
 
 }  // namespace
 

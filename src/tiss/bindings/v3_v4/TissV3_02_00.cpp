@@ -1,16 +1,14 @@
 #include "tiss/bindings/v3_v4/TissV3_02_00.h"
 
 #include "tiss/bindings/common/DeclarationPatches.h"
+#include "tiss/bindings/common/DeclarationTerms.h"
 #include "tiss/bindings/common/GuiaPartBindings.h"
 #include "tiss/bindings/v3_v4/Monitoramento3x.h"
 
 namespace vexa::tiss::binding::v3_02_00 {
 namespace {
 
-using xml::BindingFactory;
-using xml::ComplexElement;
-using xml::Sequence;
-using xml::SimpleElement;
+using namespace declaration_terms;
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -101,6 +102,15 @@ TEST(IniFileTest, ReadsAsTheProfileFunctionsDo) {
   EXPECT_EQ(ini.ReadInteger("Proxy", "Port", 7), 7);
   EXPECT_EQ(ini.ReadString("outra", "chave", ""), "valor com = sinal");
   EXPECT_EQ(ini.ReadString("Nada", "Chave", "padrão"), "padrão");
+}
+
+// Sections stay in the order of the file (a sorted list would put 4.100.0 before 4.21.1), and a
+// value with commas is one value.
+TEST(IniFileTest, KeepsTheOrderOfSectionsAndWholeValues) {
+  const TIniFile ini(
+      "\xEF\xBB\xBF[4.21.1]\r\nnovidades=Um, dois|três\r\n[4.100.0]\r\n[4.3.9]\r\n[4.21.1]\r\n");
+  EXPECT_THAT(ini.SectionNames(), testing::ElementsAre("4.21.1", "4.100.0", "4.3.9"));
+  EXPECT_EQ(ini.ReadString("4.21.1", "novidades", ""), "Um, dois|três");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 int RunProgramTests(int argc, char** argv);
 int RunWindowTests(int argc, char** argv);
 int RunGuideGridsTests(int argc, char** argv);
+int RunInboxUpdateTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
   zelvano::ui::TZelvanoApplication application(argc, argv);
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
   int failures = RunProgramTests(argc, argv);
   failures += RunWindowTests(argc, argv);
   failures += RunGuideGridsTests(argc, argv);
+  failures += RunInboxUpdateTests(argc, argv);
   return failures;
 }

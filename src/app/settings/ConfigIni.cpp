@@ -55,6 +55,7 @@ void TProxySettings::Save() {
 
 TServiceSettings::TServiceSettings()
     : FSupportEmail(IniFile().ReadString(kServicos, "EmailSuporte", {})),
-      FApiEndpoint(IniFile().ReadString(kServicos, "ApiEndpoint", {})) {}
+      FApiEndpoint(IniFile().ReadString(kServicos, "ApiEndpoint", {})),
+      FWebSite(IniFile().ReadString(kServicos, "WebSite", {})) {}
 
 }  // namespace zelvano

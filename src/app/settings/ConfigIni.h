@@ -64,10 +64,14 @@ class TServiceSettings : public TIniSection {
   const std::string& SupportEmail() const { return FSupportEmail; }
   // Scheme and host of the maker's API ("https://..."); empty: the program sends nothing.
   const std::string& ApiEndpoint() const { return FApiEndpoint; }
+  // Scheme and host of the maker's web site (the version list, the packages, the download
+  // page); empty: the program never checks for updates.
+  const std::string& WebSite() const { return FWebSite; }
 
  private:
   std::string FSupportEmail;
   std::string FApiEndpoint;
+  std::string FWebSite;
 };
 
 }  // namespace zelvano

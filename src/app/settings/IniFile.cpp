@@ -23,6 +23,7 @@ std::string_view Trimmed(std::string_view text) {
 }  // namespace
 
 TIniFile::TIniFile(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   TSection* section = nullptr;
   while (!text.empty()) {
     const auto end = text.find('\n');
@@ -55,6 +56,12 @@ const TIniFile::TSection* TIniFile::FindSection(std::string_view name) const {
   const auto found = std::find_if(FSections.begin(), FSections.end(),
                                   [&](const TSection& s) { return SameName(s.Name, name); });
   return found != FSections.end() ? &*found : nullptr;
+}
+
+std::vector<std::string> TIniFile::SectionNames() const {
+  std::vector<std::string> names;
+  for (const TSection& section : FSections) names.push_back(section.Name);
+  return names;
 }
 
 std::optional<std::string> TIniFile::Read(std::string_view section, std::string_view key) const {

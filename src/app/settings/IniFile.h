@@ -8,7 +8,8 @@
 
 // A profile file of [sections] and key=value lines, as the Windows profile functions read and
 // write them: names compared without regard to ASCII case, sections and keys kept in the order
-// of the file, comment lines (";" or "#") and blank lines dropped on writing.
+// of the file, values taken whole (a comma does not split them), a UTF-8 byte order mark at the
+// start skipped, comment lines (";" or "#") and blank lines dropped on writing.
 namespace zelvano {
 
 class TIniFile {
@@ -16,6 +17,9 @@ class TIniFile {
   TIniFile() = default;
   // Parses the text of a file.
   explicit TIniFile(std::string_view text);
+
+  // The names of the sections, in the order of the file.
+  std::vector<std::string> SectionNames() const;
 
   std::optional<std::string> Read(std::string_view section, std::string_view key) const;
   std::string ReadString(std::string_view section, std::string_view key,

@@ -1,9 +1,11 @@
 #include "app/ui/DialogUtils.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 
 #include "app/ui/SolverSelect.h"
 
@@ -117,6 +119,28 @@ int TQtDialogs::ChooseSolver(QWidget* parent, const QStringList& descriptions) {
 
 bool TQtDialogs::Execute(QDialog& dialog) {
   return dialog.exec() == QDialog::Accepted;
+}
+
+bool TDialogUtils::AbrirEndereco(const QString& endereco) {
+  const QUrl url(endereco.trimmed(), QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  if (!url.isValid() || url.host().isEmpty() || (scheme != "http" && scheme != "https")) {
+    ShowMessage(QStringLiteral("O endereço não foi aberto: só são abertos endereços http e "
+                               "https.\n%1")
+                    .arg(endereco),
+                TMsgDlgType::Warning);
+    return false;
+  }
+  Dialogs().OpenUrl(url);
+  return true;
+}
+
+void TDialogUtils::AbrirPasta(const QString& pasta) {
+  Dialogs().OpenUrl(QUrl::fromLocalFile(pasta));
+}
+
+void TQtDialogs::OpenUrl(const QUrl& url) {
+  QDesktopServices::openUrl(url);
 }
 
 }  // namespace zelvano::ui

@@ -5,6 +5,7 @@
 #include <memory>
 
 class QDialog;
+class QUrl;
 class QWidget;
 
 namespace zelvano::ui {
@@ -40,6 +41,9 @@ class IDialogs {
   virtual int ChooseSolver(QWidget* parent, const QStringList& descriptions) = 0;
   // Shows one of the program's own dialogs modally; true when it closed with OK.
   virtual bool Execute(QDialog& dialog) = 0;
+  // Hands an address that the caller has checked to the desktop (the browser, the file
+  // manager for a folder).
+  virtual void OpenUrl(const QUrl& url) = 0;
 };
 
 // The program's standard boxes, through the dialogs in use.
@@ -52,6 +56,12 @@ class TDialogUtils {
   static void ShowMessage(const QString& mensagem, TMsgDlgType tipo);
   // True when the user answered Sim.
   static bool JanelaSimNao(const QString& titulo, const QString& mensagem, TBotao BotaoSelecionado);
+
+  // Opens a web address in the browser when it is http or https with a host; any other address
+  // (another scheme, a local file) is not opened and the user is told so. True when opened.
+  static bool AbrirEndereco(const QString& endereco);
+  // Shows a folder of the program's own in the file manager.
+  static void AbrirPasta(const QString& pasta);
 
   static IDialogs& Dialogs();
   // Replaces the dialogs in use (the real ones when given nothing); returns the previous ones.
@@ -69,6 +79,7 @@ class TQtDialogs : public IDialogs {
                        const QString& extension) override;
   int ChooseSolver(QWidget* parent, const QStringList& descriptions) override;
   bool Execute(QDialog& dialog) override;
+  void OpenUrl(const QUrl& url) override;
 };
 
 }  // namespace zelvano::ui

@@ -28,6 +28,8 @@ constexpr std::array kIconPaths = {
     "mimetypes/16/text-xml.svg",       "mimetypes/64/text-xml.svg",
     "actions/16/document-edit.svg",    "actions/16/edit-delete.svg",
     "actions/16/dialog-ok.svg",        "actions/16/dialog-cancel.svg",
+    "actions/16/mail-message.svg",     "actions/16/mail-read.svg",
+    "actions/16/mail-unread.svg",      "actions/16/download.svg",
 };
 
 constexpr std::array kMessageTypePaths = {

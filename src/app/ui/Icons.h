@@ -28,6 +28,10 @@ enum class TIcon {
   ExcluirGuias,
   Confirmar,
   Cancelar,
+  Mensagens,
+  MensagemLida,
+  MensagemNaoLida,
+  Atualizacoes,
 };
 
 QIcon Icon(TIcon icon);

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include <exception>
 #include <functional>
 
+#include "app/services/inbox/Inbox.h"
 #include "app/settings/Config.h"
 #include "app/ui/DialogUtils.h"
 #include "app/ui/Icons.h"
@@ -31,6 +33,7 @@
 #include "app/ui/Services.h"
 #include "app/ui/XmlEditor.h"
 #include "app/util/Funcoes.h"
+#include "app/util/ProgramVersion.h"
 #include "platform/DataFolders.h"
 #include "tiss/schemas/SchemaArchive.h"
 
@@ -39,7 +42,6 @@ namespace zelvano::ui {
 namespace {
 
 constexpr const char* kCaption = "Zelvano TISS";
-constexpr const char* kVersao = "4.21.0";
 
 // Runs one start-up step; its failure becomes a notice for the user and the next step runs.
 void RunStep(const char* what, const std::function<void()>& step, QStringList& notices) {
@@ -105,7 +107,7 @@ TFPrincipal::TFPrincipal(std::shared_ptr<IProgramServices> services,
   FCentral->addWidget(FTabs);
   setCentralWidget(FCentral);
 
-  auto* versao = new QLabel(QStringLiteral("Versão: %1").arg(QString::fromLatin1(kVersao)));
+  auto* versao = new QLabel(QStringLiteral("Versão: %1").arg(QString::fromLatin1(kVersaoSistema)));
   versao->setContentsMargins(6, 0, 6, 0);
   statusBar()->addPermanentWidget(versao);
 
@@ -154,6 +156,21 @@ void TFPrincipal::BuildActions() {
   FFormatar = action(TIcon::Formatar, QStringLiteral("Formatar XML"), [this] {
     if (TFXmlEditor* editor = EditorAtivo()) editor->FormatarXML();
   });
+  FMensagens = action(TIcon::Mensagens, QString(), [this] { AbrirMensagens(); });
+  FMensagens->setObjectName(QStringLiteral("tbtMensagens"));
+  FMensagens->setToolTip(QStringLiteral("Mensagens"));
+  FVerificarAtualizacoes =
+      action(TIcon::Atualizacoes, QStringLiteral("Verificar se há atualizações..."),
+             [this] { FServices->VerificarAtualizacoes(this); });
+  FVerificarAtualizacoes->setObjectName(QStringLiteral("verifiquesehatualizaes1"));
+
+  // Shown only with a balloon; where the desktop has no tray, the counter alone tells.
+  FTrayIconNovaMensagem = new QSystemTrayIcon(Icon(TIcon::Mensagens), this);
+  FTrayIconNovaMensagem->setObjectName(QStringLiteral("TrayIconNovaMensagem"));
+  connect(FTrayIconNovaMensagem, &QSystemTrayIcon::messageClicked, this, [this] {
+    FTrayIconNovaMensagem->hide();
+    AbrirMensagens();
+  });
 }
 
 void TFPrincipal::BuildMenus() {
@@ -184,6 +201,8 @@ void TFPrincipal::BuildMenus() {
   FMenuVisualizar = menuBar()->addMenu(QStringLiteral("Visualizar"));
   FMenuJanela = menuBar()->addMenu(QStringLiteral("Janela"));
   FMainMenuController.RegisterMenuJanela(FMenuJanela);
+  QMenu* ajuda = menuBar()->addMenu(QStringLiteral("&Ajuda"));
+  ajuda->addAction(FVerificarAtualizacoes);
 }
 
 void TFPrincipal::BuildToolBar() {
@@ -197,6 +216,9 @@ void TFPrincipal::BuildToolBar() {
   for (QAction* action : {FFechar, FFecharTodos}) tools->addAction(action);
   tools->addSeparator();
   for (QAction* action : {FLocalizar, FValidar, FFormatar}) tools->addAction(action);
+  tools->addSeparator();
+  tools->addAction(FVerificarAtualizacoes);
+  tools->addAction(FMensagens);
 }
 
 void TFPrincipal::BuildDocks() {
@@ -320,17 +342,47 @@ void TFPrincipal::FormShow() {
   AtualizarTitulo();
   QStringList notices = FStartupNotices;
   FStartupNotices.clear();
+  // From what is stored; the first background run refreshes it.
+  AtualizarContadorMensagens();
   RunStep(
       "Verificação de atualizações", [this] { FServices->StartUpdateCheck(this); }, notices);
   RunStep(
       "Registro de uso", [this] { FServices->LogLogin(); }, notices);
   RunStep(
-      "Caixa de mensagens", [this] { FServices->StartInbox(); }, notices);
+      "Caixa de mensagens",
+      [this] {
+        FServices->StartInbox({this, [this](int naoLidas) { NotificarNovasMensagens(naoLidas); },
+                               [this] { AtualizarContadorMensagens(); }});
+      },
+      notices);
   if (notices.isEmpty()) return;
   // Told once, after the window is on screen.
   QTimer::singleShot(0, this, [notices] {
     TDialogUtils::ShowMessage(notices.join(QStringLiteral("\n\n")), TMsgDlgType::Warning);
   });
+}
+
+void TFPrincipal::AtualizarContadorMensagens() {
+  int naoLidas = 0;
+  try {
+    naoLidas = FServices->QtdMensagensNaoLidas();
+  } catch (const std::exception&) {
+    // The counter stays empty when the database cannot tell.
+  }
+  FMensagens->setText(QString::fromStdString(TInbox::TextoContador(naoLidas)));
+}
+
+void TFPrincipal::NotificarNovasMensagens(int naoLidas) {
+  if (naoLidas <= 0 || !QSystemTrayIcon::isSystemTrayAvailable()) return;
+  FTrayIconNovaMensagem->show();
+  FTrayIconNovaMensagem->showMessage(QString::fromUtf8(kCaption),
+                                     QString::fromStdString(TInbox::TextoNotificacao(naoLidas)),
+                                     QSystemTrayIcon::Information, 10000);
+}
+
+void TFPrincipal::AbrirMensagens() {
+  FServices->AbrirMensagens(this);
+  AtualizarContadorMensagens();
 }
 
 void TFPrincipal::AbrirDialogo() {

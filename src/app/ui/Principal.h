@@ -18,6 +18,7 @@ class QListWidget;
 class QListWidgetItem;
 class QMenu;
 class QStackedWidget;
+class QSystemTrayIcon;
 class QTabWidget;
 class QTreeWidget;
 
@@ -60,6 +61,14 @@ class TFPrincipal : public QMainWindow {
   // The status code (0 to 4) shown for a file in the open-files list.
   int StatusOf(const TFXmlEditor* editor) const;
   QTreeWidget* Inspector() const { return FInspector; }
+  // The unread counter's button ("tbtMensagens") and the tray icon of the new-notice balloon.
+  QAction* Mensagens() const { return FMensagens; }
+  QSystemTrayIcon* TrayIconNovaMensagem() const { return FTrayIconNovaMensagem; }
+
+  // The inbox: the counter, the balloon, and the inbox window after a synchronisation.
+  void AtualizarContadorMensagens();
+  void NotificarNovasMensagens(int naoLidas);
+  void AbrirMensagens();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -130,6 +139,9 @@ class TFPrincipal : public QMainWindow {
   QAction* FLocalizar = nullptr;
   QAction* FValidar = nullptr;
   QAction* FFormatar = nullptr;
+  QAction* FMensagens = nullptr;
+  QAction* FVerificarAtualizacoes = nullptr;
+  QSystemTrayIcon* FTrayIconNovaMensagem = nullptr;
 
   bool FShown = false;
   QStringList FStartupNotices;

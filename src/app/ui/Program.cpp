@@ -31,10 +31,13 @@ void ConfigureApplication(TZelvanoApplication& application) {
 
 namespace {
 
-// The web clients take the proxy and the API endpoint from the ini, read anew for each client.
+// The web clients take the proxy and the maker's addresses from the ini, read anew for each client.
 TWebSettings WebSettingsFromIni() {
   const TProxySettings proxy;
-  return {TServiceSettings().ApiEndpoint(), {proxy.ProxyMode(), proxy.Server(), proxy.Port()}};
+  const TServiceSettings services;
+  TWebSettings settings{services.ApiEndpoint(), {proxy.ProxyMode(), proxy.Server(), proxy.Port()}};
+  settings.WebSite = services.WebSite();
+  return settings;
 }
 
 void ShowCrashReport(TCrashReport report, QWidget* parent) {

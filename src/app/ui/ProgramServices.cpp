@@ -1,12 +1,39 @@
 #include "app/ui/ProgramServices.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+#include <chrono>
+
 #include "app/services/database/DataService.h"
 #include "app/services/database/Database.h"
+#include "app/services/inbox/Inbox.h"
 #include "app/services/log/LogManager.h"
+#include "app/services/update/Atualizacao.h"
 #include "app/ui/ConfiguracaoValidacoes.h"
+#include "app/ui/DialogUtils.h"
+#include "app/ui/inbox/InboxWindow.h"
+#include "app/ui/update/UpdateWindow.h"
+#include "platform/JobRunner.h"
 #include "tiss/model/BindingInterfaces.h"
 
 namespace zelvano::ui {
+
+namespace {
+
+// Runs call on the context's thread, unless the context has gone by then.
+template <class TCall>
+void OnUiThread(QObject* context, TCall call) {
+  QMetaObject::invokeMethod(context, std::move(call), Qt::QueuedConnection);
+}
+
+}  // namespace
+
+TProgramServices::TProgramServices() = default;
+
+TProgramServices::~TProgramServices() {
+  StopInbox();
+}
 
 void TProgramServices::UpdateDatabase() {
   TDatabase::Update();
@@ -14,6 +41,92 @@ void TProgramServices::UpdateDatabase() {
 
 void TProgramServices::LogLogin() {
   TLogManager::Login();
+}
+
+void TProgramServices::StartInbox(TInboxView view) {
+  if (FJobRunnerMensagens || view.Context == nullptr) return;
+  auto runner = std::make_unique<vexa::platform::TJobRunner>();
+  runner->SetPeriod(std::chrono::seconds(TInbox::PeriodSeconds));
+  runner->SetJob([view](std::stop_token stopToken) {
+    TInbox::ExecutarJob(
+        stopToken,
+        [&view](int naoLidas) {
+          OnUiThread(view.Context, [view, naoLidas] { view.NotificarNovasMensagens(naoLidas); });
+        },
+        [&view] { OnUiThread(view.Context, [view] { view.AtualizarContadorMensagens(); }); });
+  });
+  runner->Start();
+  FJobRunnerMensagens = std::move(runner);
+}
+
+void TProgramServices::StopInbox() {
+  if (!FJobRunnerMensagens) return;
+  FJobRunnerMensagens->Stop();
+  // Joined here: a run never outlives the window that its calls go to (every request has its
+  // time-out and gives up when asked).
+  FJobRunnerMensagens.reset();
+}
+
+int TProgramServices::QtdMensagensNaoLidas() {
+  return TDataService::QtdMensagensNaoLidas();
+}
+
+void TProgramServices::AbrirMensagens(QWidget* mainWindow) {
+  if (FAbrindoMensagens) return;
+  FAbrindoMensagens = true;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  TInbox::SincronizarMensagens();
+  QApplication::restoreOverrideCursor();
+  try {
+    TFMensagens window(mainWindow);
+    TDialogUtils::Dialogs().Execute(window);
+  } catch (const std::exception& error) {
+    TDialogUtils::ShowMessage(QStringLiteral("Não foi possível abrir as mensagens: %1")
+                                  .arg(QString::fromUtf8(error.what())),
+                              TMsgDlgType::Error);
+  }
+  FAbrindoMensagens = false;
+}
+
+void TProgramServices::StartUpdateCheck(QWidget* mainWindow) {
+  Verificar(mainWindow, false);
+}
+
+void TProgramServices::VerificarAtualizacoes(QWidget* mainWindow) {
+  TLogManager::Log("ATUALIZACAO", "VERIFICAR SE HA ATUALIZACOES", "");
+  Verificar(mainWindow, true);
+}
+
+void TProgramServices::Verificar(QWidget* mainWindow, bool manual) {
+  FVerificacao = std::make_unique<TAtualizacao>();
+  const QPointer<QWidget> window(mainWindow);
+  FVerificacao->VerifyNewVersion(
+      [this, window, manual](bool newer, const TVersionList& versions, bool failed, bool) {
+        if (!window || failed) {
+          // A failed check shows nothing.
+        } else if (newer) {
+          TLogManager::Log("ATUALIZACAO", "NOTIFICACAO DE NOVA VERSAO", "");
+          ShowUpdateWindow(window, versions);
+        } else if (manual) {
+          TLogManager::Log("ATUALIZACAO", "ULTIMA VERSAO JA ESTA INSTALADA", "");
+          TDialogUtils::ShowMessage(
+              QStringLiteral("Você já está usando a última versão do Zelvano TISS :)"),
+              TMsgDlgType::Information);
+        }
+        FVerificacao.reset();
+      });
+}
+
+void TProgramServices::ShowUpdateWindow(QWidget* mainWindow, const TVersionList& versions) {
+  const QPointer<QWidget> window(mainWindow);
+  // Through the main window's close road, after the update window has gone.
+  TFAtualizacao dialog(
+      versions, GetAtualizacao(),
+      [window] {
+        if (window) OnUiThread(window, [window] { window->close(); });
+      },
+      mainWindow);
+  TDialogUtils::Dialogs().Execute(dialog);
 }
 
 void TProgramServices::LogSolverAction(const vexa::xml::ISolver& solver) {

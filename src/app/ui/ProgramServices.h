@@ -1,15 +1,34 @@
 #pragma once
 
+#include <memory>
+
+#include "app/services/update/Changelog.h"
 #include "app/ui/Services.h"
+
+namespace vexa::platform {
+class TJobRunner;
+}
+namespace zelvano {
+class TAtualizacao;
+}
 
 namespace zelvano::ui {
 
-// The program's services behind the windows' seam: the per-user database, the usage log and
-// the validation settings dialog.
+// The program's services behind the windows' seam: the per-user database, the usage log, the
+// inbox, the update check and the validation settings dialog.
 class TProgramServices : public IProgramServices {
  public:
+  TProgramServices();
+  ~TProgramServices() override;
+
   void UpdateDatabase() override;
   void LogLogin() override;
+  void StartInbox(TInboxView view) override;
+  void StopInbox() override;
+  int QtdMensagensNaoLidas() override;
+  void AbrirMensagens(QWidget* mainWindow) override;
+  void StartUpdateCheck(QWidget* mainWindow) override;
+  void VerificarAtualizacoes(QWidget* mainWindow) override;
   void LogSolverAction(const vexa::xml::ISolver& solver) override;
   void LogFormatarXML(bool onFileOpen) override;
   void LogEditarGuiaTiss(vexa::tiss::TEnumTipoGuia tipoGuia, const std::string& numeroGuia,
@@ -21,6 +40,17 @@ class TProgramServices : public IProgramServices {
                         const std::string& fileName, unsigned elapsedMs) override;
   bool HasValidationSettings() const override { return true; }
   void OpenValidationSettings(QWidget* parent, const std::string& ruleKey) override;
+
+ private:
+  // Starts a check whose answer, when a newer version exists, shows the update window; manual:
+  // the menu's check, which also says when this is the latest version.
+  void Verificar(QWidget* mainWindow, bool manual);
+  void ShowUpdateWindow(QWidget* mainWindow, const TVersionList& versions);
+
+  std::unique_ptr<vexa::platform::TJobRunner> FJobRunnerMensagens;
+  // The main window's check, from its start until its answer has run.
+  std::unique_ptr<TAtualizacao> FVerificacao;
+  bool FAbrindoMensagens = false;
 };
 
 }  // namespace zelvano::ui

@@ -1,14 +1,26 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "tiss/model/ModelInterfacesFwd.h"
 #include "tiss/model/TissEnums.h"
 #include "xml/XmlMessage.h"
 
+class QObject;
 class QWidget;
 
 namespace zelvano::ui {
+
+// What the inbox's background runs tell the main window. Both calls come on the UI thread and
+// never after context is gone.
+struct TInboxView {
+  QObject* Context = nullptr;
+  // Unread notices are stored: the tray balloon with their number.
+  std::function<void(int naoLidas)> NotificarNovasMensagens;
+  // The unread counter may have changed.
+  std::function<void()> AtualizarContadorMensagens;
+};
 
 // What later parts of the program plug into the windows: the local database, the usage log,
 // the inbox, the update check, the validation settings dialog and the print menu. Every
@@ -20,10 +32,20 @@ class IProgramServices {
   // Start-up and first showing of the main window.
   virtual void UpdateDatabase() {}
   virtual void LogLogin() {}
-  virtual void StartInbox() {}
+  // The inbox job: at once, then every hour, until StopInbox.
+  virtual void StartInbox(TInboxView /*view*/) {}
+  // The update check of the first showing: the update window when a newer version exists,
+  // nothing otherwise.
   virtual void StartUpdateCheck(QWidget* /*mainWindow*/) {}
-  // The main window closes.
+  // The main window closes: waits up to 15 s for an inbox run in progress.
   virtual void StopInbox() {}
+
+  // The inbox: the unread counter, and the inbox window after a synchronisation.
+  virtual int QtdMensagensNaoLidas() { return 0; }
+  virtual void AbrirMensagens(QWidget* /*mainWindow*/) {}
+  // "Verificar se há atualizações...": the update window, or the box saying that this is the
+  // latest version.
+  virtual void VerificarAtualizacoes(QWidget* /*mainWindow*/) {}
 
   // The usage events of the document window: a fix applied, the text formatted.
   virtual void LogSolverAction(const vexa::xml::ISolver& /*solver*/) {}

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <QUrl>
 #include <deque>
 #include <functional>
 
@@ -37,7 +38,10 @@ class TRecordingDialogs : public IDialogs {
     return OnExecute ? OnExecute(dialog) : false;
   }
 
+  void OpenUrl(const QUrl& url) override { Opened << url.toString(); }
+
   QStringList Shown;
+  QStringList Opened;
   QStringList Asked;
   QStringList FilesToOpen;
   QString SaveAs;

@@ -7,8 +7,8 @@
 
 namespace zelvano::ui::test {
 
-// What one window test runs in: fresh per-user data and settings folders, and dialogs that
-// answer from the test's script.
+// What one window test runs in: fresh per-user data, settings and cache folders, and dialogs
+// that answer from the test's script.
 class TWindowEnvironment {
  public:
   TWindowEnvironment() : FDialogs(new TRecordingDialogs) {
@@ -25,6 +25,7 @@ class TWindowEnvironment {
   vexa::test::TempFolder FFolder;
   vexa::test::ScopedEnv FData{"XDG_DATA_HOME", (FFolder.Path() / "data").string()};
   vexa::test::ScopedEnv FConfig{"XDG_CONFIG_HOME", (FFolder.Path() / "config").string()};
+  vexa::test::ScopedEnv FCache{"XDG_CACHE_HOME", (FFolder.Path() / "cache").string()};
   TRecordingDialogs* FDialogs;
 };
 

@@ -5,6 +5,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 #include <future>
 #include <stdexcept>
 
@@ -71,12 +72,31 @@ class TLocalHttpServer::TThread : public QThread {
       FOwner.Record(request);
       const TAnswer answer = FOwner.Answer();
       if (answer.Never) return;
+      if (!answer.RawPieces.empty()) {
+        WritePieces(socket, std::make_shared<std::vector<std::string>>(answer.RawPieces), 0,
+                    answer.Pause);
+        return;
+      }
       const QByteArray body = QByteArray::fromStdString(answer.Body);
       socket->write("HTTP/1.1 " + QByteArray::number(answer.Status) +
                     " Answer\r\nContent-Type: application/json\r\nConnection: close\r\n"
                     "Content-Length: " +
                     QByteArray::number(body.size()) + "\r\n\r\n" + body);
       socket->disconnectFromHost();
+    });
+  }
+
+  // Writes piece index, then the next one after the pause, then closes.
+  static void WritePieces(QTcpSocket* socket, std::shared_ptr<std::vector<std::string>> pieces,
+                          std::size_t index, std::chrono::milliseconds pause) {
+    if (index == pieces->size()) {
+      socket->disconnectFromHost();
+      return;
+    }
+    socket->write(QByteArray::fromStdString((*pieces)[index]));
+    socket->flush();
+    QTimer::singleShot(pause, socket, [socket, pieces, index, pause] {
+      WritePieces(socket, pieces, index + 1, pause);
     });
   }
 
@@ -102,6 +122,14 @@ std::string TLocalHttpServer::Address() const {
 void TLocalHttpServer::SetAnswer(int status, std::string body) {
   std::lock_guard lock(FMutex);
   FAnswer = {false, status, std::move(body)};
+}
+
+void TLocalHttpServer::SetRawAnswer(std::vector<std::string> pieces,
+                                    std::chrono::milliseconds pause) {
+  std::lock_guard lock(FMutex);
+  FAnswer = {};
+  FAnswer.RawPieces = std::move(pieces);
+  FAnswer.Pause = pause;
 }
 
 void TLocalHttpServer::SetNeverAnswer() {

@@ -34,6 +34,10 @@ class TLocalHttpServer {
   std::string Address() const;
 
   void SetAnswer(int status, std::string body);
+  // The answer exactly as given (status line, headers and body), written in pieces with a pause
+  // between them, then the connection is closed.
+  void SetRawAnswer(std::vector<std::string> pieces,
+                    std::chrono::milliseconds pause = std::chrono::milliseconds(0));
   // Requests are read and recorded, and the connection is left open without an answer.
   void SetNeverAnswer();
 
@@ -51,6 +55,8 @@ class TLocalHttpServer {
     bool Never = false;
     int Status = 200;
     std::string Body;
+    std::vector<std::string> RawPieces{};  // when not empty, written instead of Status and Body
+    std::chrono::milliseconds Pause{0};
   };
 
   TAnswer Answer() const;

@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <ctime>
+#include <stdexcept>
 
 #include "xml/XmlValueTypes.h"
 
@@ -52,6 +53,14 @@ std::string_view StoredTextIn(const std::array<TEnumTexts<TEnum>, N>& texts, TEn
     if (entry.Value == value) return entry.Stored;
   }
   return {};
+}
+
+template <class TEnum, std::size_t N>
+TEnum StoredValueIn(const std::array<TEnumTexts<TEnum>, N>& texts, std::string_view text) {
+  for (const auto& entry : texts) {
+    if (entry.Stored == text) return entry.Value;
+  }
+  throw std::invalid_argument(fmt::format("stored text of no value: {}", text));
 }
 
 // The value of a service text, compared exactly; EMensagemConversionError with the message
@@ -112,6 +121,23 @@ std::string_view StoredText(TEnumTipoConteudo value) {
   return StoredTextIn(kTiposConteudo, value);
 }
 
+template <>
+TEnumTipoIdentificacaoPrestador FromStoredText(std::string_view text) {
+  return StoredValueIn(kIdentificacoes, text);
+}
+template <>
+TEnumCategoria FromStoredText(std::string_view text) {
+  return StoredValueIn(kCategorias, text);
+}
+template <>
+TEnumPrioridade FromStoredText(std::string_view text) {
+  return StoredValueIn(kPrioridades, text);
+}
+template <>
+TEnumTipoConteudo FromStoredText(std::string_view text) {
+  return StoredValueIn(kTiposConteudo, text);
+}
+
 std::span<const TValidacaoInfo::TField> TValidacaoInfo::Fields() {
   using T = TValidacaoInfo;
   static const std::array<TField, 14> fields{{
@@ -144,8 +170,7 @@ void TValidacaoInfo::InitValues(const binding::IArquivoTissPtr& arquivoTiss,
   FDataHoraValidacao = LocalNow();
   FElapsedTime = elapsedTime;
   FVersaoTISS = arquivoTiss->Versao();
-  FTipoTransacao =
-      std::string(vexa::tiss::TipoTransacaoIdentifier(arquivoTiss->TipoTransacao()));
+  FTipoTransacao = std::string(vexa::tiss::TipoTransacaoIdentifier(arquivoTiss->TipoTransacao()));
   const vexa::xml::IXmlNodePtr root = arquivoTiss->Xml()->XmlDocument()->DocumentElement();
   FTipoIdentificacaoPrestador = TEnumTipoIdentificacaoPrestador::NaoIdentificado;
   FIdentificaoPrestador.clear();

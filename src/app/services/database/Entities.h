@@ -29,6 +29,14 @@ template <>
 std::string_view StoredText(TEnumPrioridade value);
 template <>
 std::string_view StoredText(TEnumTipoConteudo value);
+template <>
+TEnumTipoIdentificacaoPrestador FromStoredText(std::string_view text);
+template <>
+TEnumCategoria FromStoredText(std::string_view text);
+template <>
+TEnumPrioridade FromStoredText(std::string_view text);
+template <>
+TEnumTipoConteudo FromStoredText(std::string_view text);
 
 // A notice of the inbox as the web service sends it.
 struct TMensagemDTO {

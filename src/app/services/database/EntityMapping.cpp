@@ -30,4 +30,13 @@ std::string InsertStatementText(const TTableDeclaration& table) {
   return "INSERT INTO " + table.Name + " (" + columns + ") VALUES (" + parameters + ")";
 }
 
+std::string SelectStatementText(const TTableDeclaration& table) {
+  std::string columns;
+  for (const TColumnDeclaration& column : table.Columns) {
+    if (!columns.empty()) columns += ", ";
+    columns += column.Name;
+  }
+  return "SELECT " + columns + " FROM " + table.Name;
+}
+
 }  // namespace zelvano

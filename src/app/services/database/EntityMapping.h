@@ -38,6 +38,9 @@ struct TTableDeclaration {
 // The stored text of an enumeration value; each enumeration of an entity provides one.
 template <class TEnum>
 std::string_view StoredText(TEnum value);
+// The value of a stored text; std::invalid_argument for a text of no value.
+template <class TEnum>
+TEnum FromStoredText(std::string_view text);
 
 template <class TEntity, class... TEnums>
 struct TFieldDeclaration {
@@ -66,6 +69,35 @@ TTableDeclaration TableOf(std::string_view className, std::span<const TField> fi
 
 // "INSERT INTO T (A, B) VALUES (?, ?)" over the declared columns.
 std::string InsertStatementText(const TTableDeclaration& table);
+
+// "SELECT A, B FROM T" over the declared columns.
+std::string SelectStatementText(const TTableDeclaration& table);
+
+// Fills an entity from the current row of a query made with SelectStatementText; raises
+// std::invalid_argument for an enumeration text of no value.
+template <class TEntity, class TField>
+void ReadEntity(const SQLite::Statement& row, std::span<const TField> fields, TEntity& entity) {
+  int index = 0;
+  for (const TField& field : fields) {
+    std::visit(
+        [&](auto member) {
+          auto& value = entity.*member;
+          using TValue = std::remove_cvref_t<decltype(value)>;
+          const SQLite::Column column = row.getColumn(index);
+          if constexpr (std::is_same_v<TValue, std::string>) {
+            value = column.getString();
+          } else if constexpr (std::is_same_v<TValue, std::int64_t>) {
+            value = column.getInt64();
+          } else if constexpr (std::is_same_v<TValue, bool>) {
+            value = column.getInt() != 0;
+          } else {
+            value = FromStoredText<TValue>(column.getString());
+          }
+        },
+        field.Member);
+    ++index;
+  }
+}
 
 // Inserts one entity; SQLite::Exception on failure (a duplicate key included).
 template <class TEntity, class TField>

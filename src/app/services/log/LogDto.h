@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "app/util/ProgramVersion.h"
+
 // The data objects that the usage log sends to the maker's service.
 namespace zelvano {
 
-// The running version of the program, as the usage log and the validation summary report it.
-inline constexpr const char* kVersaoSistema = "4.21.0";
 inline constexpr const char* kSistema = "ZELVANO-TISS";
 
 // One usage event.

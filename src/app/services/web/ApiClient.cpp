@@ -5,15 +5,15 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslConfiguration>
 #include <QTimer>
 #include <QUrl>
+
+#include "app/services/web/TransportPolicy.h"
 
 namespace zelvano {
 
@@ -26,12 +26,6 @@ class TSystemProxyFactory : public QNetworkProxyFactory {
     return systemProxyForQuery(query);
   }
 };
-
-bool IsLoopbackHost(const QString& host) {
-  if (host.compare("localhost", Qt::CaseInsensitive) == 0) return true;
-  const QHostAddress address(host);
-  return !address.isNull() && address.isLoopback();
-}
 
 constexpr std::chrono::milliseconds kPollInterval{50};
 
@@ -77,22 +71,14 @@ void TApiClient::ApplyProxySettings(QNetworkAccessManager& manager, const TProxy
 QNetworkRequest TApiClient::Request(std::string_view route) const {
   if (FUri.empty()) throw EApiClientError("O endereço do serviço não está configurado.");
   const QUrl url(QString::fromStdString(FUri + "/" + std::string(route)), QUrl::StrictMode);
-  const bool secure = url.scheme() == "https";
-  if (!url.isValid() || url.host().isEmpty() ||
-      !(secure || (url.scheme() == "http" && IsLoopbackHost(url.host())))) {
+  if (!IsPermittedAddress(url)) {
     throw EApiClientError(fmt::format("Endereço de serviço recusado: {}", FUri));
   }
   QNetworkRequest request(url);
-  request.setTransferTimeout(static_cast<int>(FSettings.Timeout.count()));
+  ApplyTransportPolicy(request, FSettings.Timeout);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                        QNetworkRequest::ManualRedirectPolicy);
   request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-  if (secure) {
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setProtocol(QSsl::TlsV1_2OrLater);
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    request.setSslConfiguration(tls);
-  }
   return request;
 }
 

@@ -5,7 +5,8 @@
 #include <string>
 
 // What a web client takes from the settings. The addresses of the maker's services have no
-// built-in value: with no API endpoint set, no request is made at all.
+// built-in value: with no API endpoint set, no request is made at all, and with no web site
+// set, no update check.
 namespace zelvano {
 
 // The "Proxy" section of the ini: 0 direct connection, 1 the system's proxy configuration,
@@ -22,6 +23,9 @@ struct TWebSettings {
   TProxyValues Proxy;
   // Every request ends by this time, answered or not.
   std::chrono::milliseconds Timeout{30000};
+  // Scheme and host of the maker's web site, as "https://www.example.com"; empty: no update
+  // check.
+  std::string WebSite{};
 };
 
 using TWebSettingsSource = std::function<TWebSettings()>;

@@ -5,6 +5,7 @@
 #include <QSystemTrayIcon>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QtTest>
 #include <chrono>
 #include <fstream>
@@ -234,6 +235,27 @@ class InboxUpdateTest : public QObject {
     QCOMPARE(Child<QLabel>(window, "lbConcluido2")->text(),
              QStringLiteral("Versão 4.21.0 é a mais recente disponível."));
     QVERIFY(!Child<QPushButton>(window, "btnInstalar")->isVisible());
+  }
+
+  // "Cancelar o download [ESC]" stops the transfer, drops the partial file and closes.
+  void EscDuringTheDownloadCancelsItAndCloses() {
+    const std::string head =
+        "HTTP/1.1 200 OK\r\nContent-Length: 90000\r\nConnection: close\r\n\r\n";
+    FServer.SetRawAnswer(
+        {head + std::string(10000, 'p'), std::string(40000, 'p'), std::string(40000, 'p')}, 400ms);
+    TAtualizacao check;
+    TFAtualizacao window(Versions(false), check, [] {});
+    window.show();
+    QString pageWhenCancelled;
+    QTimer::singleShot(200ms, &window, [&] {
+      pageWhenCancelled = window.CurrentPage();
+      QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    Child<QPushButton>(window, "btnBaixarInstalar")->click();
+    QCOMPARE(pageWhenCancelled, QStringLiteral("baixando"));
+    QVERIFY(!window.isVisible());
+    QVERIFY(window.DownloadedFile().isEmpty());
+    QVERIFY(fs::is_empty(TAtualizacao::CacheDirectory()));
   }
 
   void AMandatoryVersionLeavesUpdatingOrLeaving() {

@@ -118,10 +118,11 @@ QWidget* TFAtualizacao::BuildBaixando() {
   auto* numbers = new QWidget;
   auto* grid = new QHBoxLayout(numbers);
   grid->setContentsMargins(0, 6, 0, 0);
-  grid->addWidget(Text(QStringLiteral("Taxa de Transferência:")));
-  grid->addWidget(FVelocidade, 1);
-  grid->addWidget(Text(QStringLiteral("Dados Recebidos:")));
-  grid->addWidget(FRecebidos, 1);
+  for (QLabel* label : {Text(QStringLiteral("Taxa de Transferência:")), FVelocidade,
+                        Text(QStringLiteral("Dados Recebidos:")), FRecebidos}) {
+    label->setWordWrap(false);  // one line each: the numbers change many times a second
+    grid->addWidget(label, label == FVelocidade || label == FRecebidos ? 1 : 0);
+  }
   QPushButton* cancelar =
       Button(QStringLiteral("Cancelar o download [ESC]"), "btnCancelarDownload");
   connect(cancelar, &QPushButton::clicked, this, [this] { reject(); });

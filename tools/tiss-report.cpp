@@ -44,7 +44,8 @@ const tools::TToolSpec kSpec{
     "Makes one report of a TISS file as the document window's print menu makes it. REPORT is\n"
     "guias (the listing of the guides of a guide batch), monitoramento (the listing of the\n"
     "guides of a monitoring file, with their procedures), mensagens (the validation messages,\n"
-    "every rule enabled) or guia (the paper form of every guide of a guide batch). OUT ending\n"
+    "every rule enabled), guia (the paper form of every guide of a guide batch) or anexo (the\n"
+    "annex of other expenses of every guide of an SP/SADT or hospitalisation batch). OUT ending\n"
     "in .pdf writes the pages as printed, with the page header and footer (the paper forms\n"
     "have none); .xlsx writes the spreadsheet, without them. Without -o the report opens in the\n"
     "print preview window, which needs a display.",
@@ -53,7 +54,7 @@ const tools::TToolSpec kSpec{
     "  1  the file cannot be bound, or the report does not apply to it\n"
     "  2  bad usage, or a file that cannot be read or written\n"};
 
-constexpr std::string_view kReports[] = {"guias", "monitoramento", "mensagens", "guia"};
+constexpr std::string_view kReports[] = {"guias", "monitoramento", "mensagens", "guia", "anexo"};
 
 struct TOptions {
   fs::path File;
@@ -118,9 +119,17 @@ reports::IReportPtr ListingReport(const TOptions& options, const std::string& te
                                   const reports::TReportSettings& settings,
                                   tiss::binding::IArquivoTissPtr& arquivo) {
   arquivo = tiss::binding::ArquivoTissFactory().GetNewArquivoTiss(xml::TXml::Create(text));
-  if (options.Report == "guia") {
+  if (options.Report == "guia" || options.Report == "anexo") {
     const auto lote = reports::rows::LoteGuiasOf(*arquivo);
     if (!lote || lote->QtdGuias() == 0) throw ENotApplicable("o arquivo não é um lote de guias");
+    if (options.Report == "anexo") {
+      auto annex = reports::forms::CriarAnexoOutrasDespesas(
+          lote->TipoGuia(), options.File, arquivo, reports::forms::kTodasAsGuias, settings);
+      if (!annex) {
+        throw ENotApplicable("o anexo de outras despesas é de lotes de SP/SADT ou de internação");
+      }
+      return annex;
+    }
     auto form = reports::forms::CriarFormularioGuia(lote->TipoGuia(), options.File, arquivo,
                                                     reports::forms::kTodasAsGuias, settings);
     if (!form) throw ENotApplicable("o formulário deste tipo de guia ainda não está disponível");

@@ -1,5 +1,6 @@
 #include "ReportTestSupport.h"
 
+#include <fmt/format.h>
 #include <zip.h>
 
 #include <regex>
@@ -7,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/Windows1252.h"
 #include "tiss/bindings/VersionRegistry.h"
+#include "xml/XmlSchema.h"
 
 namespace vexa::test {
 
@@ -30,6 +32,34 @@ reports::TReportSettings FixedSettings() {
 
 std::filesystem::path ReportFixture(const std::string& name) {
   return std::filesystem::path(ZEZ_FIXTURES_DIR) / name;
+}
+
+std::vector<std::string> SchemaErrors(const std::string& text) {
+  static const auto schema = xml::TXmlSchema::FromFile(std::filesystem::path(ZEZ_SCHEMA_DIR) /
+                                                       "4.01.00" / "tissV4_01_00.xsd");
+  std::vector<std::string> errors;
+  for (const auto& error : schema->Validate(text)) {
+    errors.push_back(fmt::format("{}:{} {}", error.Line, error.Column, error.Reason));
+  }
+  return errors;
+}
+
+std::vector<std::string> FieldMismatches(const std::vector<reports::forms::TFormRecord>& pages,
+                                         const std::vector<TFieldCase>& cases) {
+  std::vector<std::string> mismatches;
+  for (const TFieldCase& c : cases) {
+    if (c.Page >= pages.size()) {
+      mismatches.push_back(fmt::format("no page {}", c.Page + 1));
+      continue;
+    }
+    const auto value = pages[c.Page].find(c.Field);
+    const std::string actual = value == pages[c.Page].end() ? "" : value->second;
+    if (actual != c.Value) {
+      mismatches.push_back(fmt::format("page {} {}: \"{}\" instead of \"{}\"", c.Page + 1, c.Field,
+                                       actual, c.Value));
+    }
+  }
+  return mismatches;
 }
 
 TBoundFile BindText(const std::string& text) {
@@ -92,6 +122,20 @@ std::string Numbered(std::string_view text, std::string_view name, std::string_v
     result.replace(content, close - content, std::string(prefix) + std::to_string(++number));
   }
   return result;
+}
+
+std::string GuiaComEquipes(const std::string& fixture, std::string_view procedimento,
+                           std::string_view membro, const std::vector<int>& equipes) {
+  const std::string base = FixtureText(fixture);
+  const std::string primeiro = FirstElement(base, procedimento);
+  const std::string primeiroMembro = FirstElement(primeiro, membro);
+  std::vector<std::string> procedimentos;
+  for (const int membros : equipes) {
+    procedimentos.push_back(
+        Repeated(primeiro, membro,
+                 std::vector<std::string>(static_cast<std::size_t>(membros), primeiroMembro)));
+  }
+  return Repeated(base, procedimento, procedimentos);
 }
 
 std::vector<std::string> RowValues(const std::map<std::string, std::string>& record,

@@ -68,6 +68,24 @@ std::string Numbered(std::string_view text, std::string_view name, std::string_v
 std::vector<std::string> RowValues(const std::map<std::string, std::string>& record,
                                    const std::string& field, int rows);
 
+// The fixture's guide with a procedure (element `procedimento`) per entry of `equipes`, each
+// with that many team members (element `membro`): copies of its first procedure and member.
+std::string GuiaComEquipes(const std::string& fixture, std::string_view procedimento,
+                           std::string_view membro, const std::vector<int>& equipes);
+
+// The errors of the ANS 4.01.00 schema on the text, "line:column reason" each.
+std::vector<std::string> SchemaErrors(const std::string& text);
+
+// The value of a field of one page record; empty when the record lacks it.
+struct TFieldCase {
+  std::size_t Page;
+  const char* Field;
+  const char* Value;
+};
+// The cases that the pages do not meet, "page 1 Campo07: \"x\" instead of \"y\"" each.
+std::vector<std::string> FieldMismatches(const std::vector<reports::forms::TFormRecord>& pages,
+                                         const std::vector<TFieldCase>& cases);
+
 // An entry of a zip package (an .xlsx), empty when absent.
 std::string ZipEntry(const std::filesystem::path& file, const char* name);
 // The cells of the package's first sheet by reference ("A1"), shared strings resolved.

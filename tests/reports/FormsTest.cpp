@@ -35,7 +35,7 @@ TEST(FormLayoutTest, TheConsultationFormHasItsBoxesInOrder) {
 // Every form in the ANS order: box numbers rise through the boxes and through each table's
 // columns, and everything stays on the A4 landscape sheet.
 TEST(FormLayoutTest, EveryFormHasItsBoxesInOrderOnTheSheet) {
-  for (const char* name : {"consulta", "spsadt", "internacao", "odonto"}) {
+  for (const char* name : {"consulta", "spsadt", "internacao", "anexo", "honorarios", "odonto"}) {
     SCOPED_TRACE(name);
     const TFormLayout& layout = FormLayout(name);
     EXPECT_FALSE(layout.Title.empty());
@@ -137,27 +137,29 @@ TEST(FormTablesTest, PagesFollowTheLongestTable) {
 TEST(FormularioGuiaTest, TheNodeIdSelectsOneGuideOfAnyForm) {
   const struct {
     const char* Fixture;
+    decltype(&CriarFormularioGuia) Criar;
     const char* SecondGuide;
   } cases[] = {
-      {"reports/consulta-tres-guias.xml", "C-1002"},
-      {"reports/spsadt-duas-guias.xml", "S-3403"},
-      {"reports/internacao-duas-guias.xml", "R-5002"},
-      {"reports/odonto-duas-guias.xml", "O-6002"},
+      {"reports/consulta-tres-guias.xml", &CriarFormularioGuia, "C-1002"},
+      {"reports/spsadt-duas-guias.xml", &CriarFormularioGuia, "S-3403"},
+      {"reports/spsadt-duas-guias.xml", &CriarAnexoOutrasDespesas, "S-3403"},
+      {"reports/internacao-duas-guias.xml", &CriarFormularioGuia, "R-5002"},
+      {"reports/odonto-duas-guias.xml", &CriarFormularioGuia, "O-6002"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Fixture);
     const auto bound = test::BindFile(test::ReportFixture(c.Fixture));
     const auto lote = rows::LoteGuiasOf(*bound.Arquivo);
     const auto guias = rows::GuiasTissRowsOf(*bound.Arquivo);
-    const auto report = CriarFormularioGuia(lote->TipoGuia(), "lote.xml", bound.Arquivo,
-                                            (*guias)[1].NodeId, test::FixedSettings());
+    const auto report = c.Criar(lote->TipoGuia(), "lote.xml", bound.Arquivo, (*guias)[1].NodeId,
+                                test::FixedSettings());
     ASSERT_TRUE(report);
     const auto texts = test::PageTexts(report->Document()->Pages.at(0));
     EXPECT_NE(std::find(texts.begin(), texts.end(), c.SecondGuide), texts.end());
     EXPECT_EQ(report->Document()->Pages.size(), 1u);
 
-    const auto missing = CriarFormularioGuia(lote->TipoGuia(), "lote.xml", bound.Arquivo, 999999,
-                                             test::FixedSettings());
+    const auto missing =
+        c.Criar(lote->TipoGuia(), "lote.xml", bound.Arquivo, 999999, test::FixedSettings());
     try {
       missing->Run();
       ADD_FAILURE() << "no error";
@@ -165,6 +167,33 @@ TEST(FormularioGuiaTest, TheNodeIdSelectsOneGuideOfAnyForm) {
       EXPECT_STREQ(e.what(),
                    "A guia selecionada (nó 999999) não está no lote: não há o que imprimir.");
     }
+  }
+}
+
+TEST(FormularioGuiaTest, OneFormAKindAndTheAnnexForKindsWithOtherExpenses) {
+  const auto bound = test::BindFile(test::ReportFixture("reports/spsadt-duas-guias.xml"));
+  const auto name = [](const IReportPtr& report) { return report ? report->Name() : "(nenhum)"; };
+  const std::pair<tiss::TEnumTipoGuia, const char*> formularios[] = {
+      {tiss::tgConsulta, "report.formulario.consulta"},
+      {tiss::tgSPSADT, "report.formulario.spsadt"},
+      {tiss::tgHonorarios, "report.formulario.honorarios"},
+  };
+  for (const auto& [tipo, expected] : formularios) {
+    EXPECT_EQ(name(CriarFormularioGuia(tipo, "lote.xml", bound.Arquivo, kTodasAsGuias,
+                                       test::FixedSettings())),
+              expected);
+  }
+  const std::pair<tiss::TEnumTipoGuia, const char*> anexos[] = {
+      {tiss::tgConsulta, "(nenhum)"},
+      {tiss::tgSPSADT, "report.formulario.anexooutrasdespesas"},
+      {tiss::tgResumoInternacao, "report.formulario.anexooutrasdespesas"},
+      {tiss::tgHonorarios, "(nenhum)"},
+      {tiss::tgOdonto, "(nenhum)"},
+  };
+  for (const auto& [tipo, expected] : anexos) {
+    EXPECT_EQ(name(CriarAnexoOutrasDespesas(tipo, "lote.xml", bound.Arquivo, kTodasAsGuias,
+                                            test::FixedSettings())),
+              expected);
   }
 }
 

@@ -6,7 +6,6 @@
 #include "ReportTestSupport.h"
 #include "reports/forms/FormularioSpSadt.h"
 #include "reports/rows/ArquivoRows.h"
-#include "xml/XmlSchema.h"
 
 namespace vexa::reports::forms {
 namespace {
@@ -18,15 +17,8 @@ constexpr auto Pages = test::FormPages<TFormularioSpSadtReport>;
 // One SP/SADT guide with a procedure per entry, each with that many team members; the
 // procedures are described P1, P2 ... and the members named M1, M2 ... in document order.
 std::string GuiaComEquipes(const std::vector<int>& equipes) {
-  const std::string base = test::FixtureText("tiss/4.01.00/spsadt.xml");
-  const std::string procedimento = test::FirstElement(base, "ans:procedimentoExecutado");
-  const std::string membro = test::FirstElement(procedimento, "ans:equipeSadt");
-  Strings procedimentos;
-  for (const int membros : equipes) {
-    procedimentos.push_back(
-        test::Repeated(procedimento, "ans:equipeSadt", Strings(membros, membro)));
-  }
-  const std::string text = test::Repeated(base, "ans:procedimentoExecutado", procedimentos);
+  const std::string text = test::GuiaComEquipes(
+      "tiss/4.01.00/spsadt.xml", "ans:procedimentoExecutado", "ans:equipeSadt", equipes);
   return test::Numbered(test::Numbered(text, "ans:nomeProf", "M"), "ans:descricaoProcedimento",
                         "P");
 }
@@ -72,26 +64,16 @@ TEST(FormularioSpSadtTest, PagesFollowTheLongerOfTheTwoTables) {
 }
 
 TEST(FormularioSpSadtTest, TheGeneratedGuidesAreValidTiss) {
-  const auto schema = xml::TXmlSchema::FromFile(std::filesystem::path(ZEZ_SCHEMA_DIR) / "4.01.00" /
-                                                "tissV4_01_00.xsd");
   for (const char* fixture : {"reports/spsadt-duas-guias.xml", "tiss/4.01.00/spsadt.xml"}) {
-    for (const auto& error : schema->Validate(test::FixtureText(fixture))) {
-      ADD_FAILURE() << fixture << " " << error.Line << ":" << error.Column << " " << error.Reason;
-    }
+    EXPECT_EQ(test::SchemaErrors(test::FixtureText(fixture)), Strings{});
   }
-  for (const auto& error : schema->Validate(GuiaComEquipes({3, 0, 2}))) {
-    ADD_FAILURE() << error.Line << ":" << error.Column << " " << error.Reason;
-  }
+  EXPECT_EQ(test::SchemaErrors(GuiaComEquipes({3, 0, 2})), Strings{});
 }
 
 TEST(FormularioSpSadtTest, BoxValuesOfTwoGuides) {
   const auto pages = Pages(test::FixtureText("reports/spsadt-duas-guias.xml"));
   ASSERT_EQ(pages.size(), 2u);
-  const struct {
-    std::size_t Page;
-    const char* Field;
-    const char* Value;
-  } cases[] = {
+  const std::vector<test::TFieldCase> cases = {
       {0, "Campo02", "S-3402"},
       {0, "Campo03", "S-3400"},
       {0, "Campo04", "01/06/2019"},
@@ -122,11 +104,7 @@ TEST(FormularioSpSadtTest, BoxValuesOfTwoGuides) {
       {1, "Campo47_1", "1.234,56"},
       {1, "Campo59", "1.279,66"},
   };
-  for (const auto& c : cases) {
-    const auto value = pages[c.Page].find(c.Field);
-    EXPECT_EQ(value == pages[c.Page].end() ? "" : value->second, c.Value)
-        << "page " << c.Page + 1 << " " << c.Field;
-  }
+  EXPECT_EQ(test::FieldMismatches(pages, cases), Strings{});
   // Boxes that no value fills, whatever the file holds.
   for (const char* field : {"Campo09", "Campo20", "Campo56_1"}) {
     EXPECT_EQ(pages[0].count(field), 0u) << field;

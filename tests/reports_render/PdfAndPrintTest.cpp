@@ -231,6 +231,17 @@ TEST(TissReportToolTest, FormsOfEveryKindWithTheirBoxesAndValues) {
          "Declaro, que após ter sido devidamente esclarecido", "O-6001", "Júlia Andrade Teixeira",
          "Restauração em resina", "1.234,56", "12/06/2019", "1.344,56"},
         {"ODONTOLÓGICO", "O-6002", "Caio Lopes", "Consultório Dr. Lima", "35,00"}}},
+      {"reports/anexo-onze-despesas.xml",
+       "anexo",
+       {{"OUTRAS DESPESAS", "Despesas Realizadas", "17 - Registro ANVISA", "27 - Total Geral (R$)",
+         "S-3410", "01 - 02", "20 - Descrição: Dipirona", "100000001", "7,50", "62,00"},
+        {"11 - 02", "Diária enfermaria", "62,00"}}},
+      {"reports/honorarios-seis-profissionais.xml",
+       "guia",
+       {{"HONORÁRIOS", "(Somente para pacientes internados)", "38- Valor total dos honorários",
+         "H-3404", "99.888.777/0001-66", "Anestesia geral", "1.200,50", "529.982.247-25",
+         "2.105,50"},
+        {"H-3404", "Sonia Melo", "2.105,50"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Fixture);
@@ -261,6 +272,7 @@ TEST(TissReportToolTest, ExitStatus) {
       {lote + " guias -o '" + (folder.Path() / "x.txt").string() + "'", 2},  // unknown format
       {Fixture("missing.xml") + " guias" + out, 2},                          // unreadable
       {lote + " monitoramento" + out, 1},                     // not a monitoring file
+      {lote + " anexo" + out, 1},                             // no other expenses
       {Fixture("xml/todos-os-nos.xml") + " guias" + out, 1},  // not TISS
       {lote + " guias -o '" + (folder.Path() / "no" / "x.pdf").string() + "'", 2},  // unwritable
   };

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "reports/forms/FormularioAnexoOutrasDespesas.h"
 #include "reports/forms/FormularioConsulta.h"
+#include "reports/forms/FormularioHonorarios.h"
 #include "reports/forms/FormularioOdonto.h"
 #include "reports/forms/FormularioResumoInternacao.h"
 #include "reports/forms/FormularioSpSadt.h"
@@ -30,7 +32,14 @@ constexpr TFormularioDoTipo kFormulariosGuia[] = {
     {tiss::tgConsulta, &Criar<TFormularioConsultaReport>},
     {tiss::tgSPSADT, &Criar<TFormularioSpSadtReport>},
     {tiss::tgResumoInternacao, &Criar<TFormularioResumoInternacaoReport>},
+    {tiss::tgHonorarios, &Criar<TFormularioHonorariosReport>},
     {tiss::tgOdonto, &Criar<TFormularioOdontoReport>},
+};
+
+// The kinds of guide that have other expenses.
+constexpr TFormularioDoTipo kAnexosOutrasDespesas[] = {
+    {tiss::tgSPSADT, &Criar<TFormularioAnexoOutrasDespesasReport>},
+    {tiss::tgResumoInternacao, &Criar<TFormularioAnexoOutrasDespesasReport>},
 };
 
 template <std::size_t N>
@@ -50,6 +59,13 @@ IReportPtr CriarFormularioGuia(tiss::TEnumTipoGuia tipo, const std::filesystem::
                                tiss::binding::IArquivoTissPtr arquivoTiss, int64_t guiaNodeId,
                                TReportSettings settings) {
   return CriarDoTipo(kFormulariosGuia, tipo, fileName, std::move(arquivoTiss), guiaNodeId,
+                     std::move(settings));
+}
+
+IReportPtr CriarAnexoOutrasDespesas(tiss::TEnumTipoGuia tipo, const std::filesystem::path& fileName,
+                                    tiss::binding::IArquivoTissPtr arquivoTiss, int64_t guiaNodeId,
+                                    TReportSettings settings) {
+  return CriarDoTipo(kAnexosOutrasDespesas, tipo, fileName, std::move(arquivoTiss), guiaNodeId,
                      std::move(settings));
 }
 

@@ -154,5 +154,27 @@ TEST(FormularioSpSadtTest, TheFormShowsItsTitlesSectionsAndRows) {
   }
 }
 
+// The spreadsheet holds a sheet a page: the boxes, then the table rows that hold a value, with
+// their row number after the title.
+TEST(FormularioSpSadtTest, TheSpreadsheetListsBoxesAndFilledRows) {
+  const auto bound = test::BindFile(test::ReportFixture("reports/spsadt-duas-guias.xml"));
+  TFormularioSpSadtReport report("lote.xml", bound.Arquivo, kTodasAsGuias, test::FixedSettings());
+  const auto& sheets = report.Sheets();
+  ASSERT_EQ(sheets.size(), 2u);
+  std::map<int, Strings> rows;
+  for (const auto& cell : sheets[0].Cells) {
+    if (const auto* text = std::get_if<std::string>(&cell.Value)) rows[cell.Row].push_back(*text);
+  }
+  const auto has = [&](const Strings& expected) {
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const auto& row) { return row.second == expected; });
+  };
+  EXPECT_TRUE(has({"2- Nº Guia no Prestador", "S-3402"}));
+  EXPECT_TRUE(has({"47 - Valor Total (R$) (1)", "20,00"}));
+  EXPECT_TRUE(has({"51 - Nome do Profissional (1)", "Carlos Dias"}));
+  EXPECT_FALSE(has({"47 - Valor Total (R$) (3)", ""}));  // rows without values are left out
+  EXPECT_EQ(sheets[1].Name, "Página 2");
+}
+
 }  // namespace
 }  // namespace vexa::reports::forms

@@ -7,7 +7,6 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "app/settings/Config.h"
 #include "app/ui/DialogUtils.h"
 #include "app/ui/NoRepaint.h"
 #include "app/ui/Services.h"

@@ -193,6 +193,43 @@ TEST(ListingSpreadsheetTest, CellsOfTheTemplateWithoutPageHeader) {
   EXPECT_NE(sheet.find("<pageSetup paperSize=\"9\" orientation=\"landscape\""), std::string::npos);
 }
 
+// The template's rows 3-4 are the groups block (a group's name, then a row per value), repeated
+// per group and per value as the template's ranges are: the headings and the records move down
+// by the rows the groups add to those two, and the records are in row 8 with one group of one
+// value.
+TEST(ListingSpreadsheetTest, RecordsFollowTheGroupsBlockAsTheTemplateExpands) {
+  const TListingLayout layout{"Lista", page::kA4Landscape, {{"Faixa", 0, 0}}, {{"Número"}}};
+  const TGrupo geral{"Informações Gerais",
+                     {{"Nome", "a.xml"}, {"Endereço", "/"}, {"Tamanho", "1 KB"}}};
+  const TGrupo tiss{"TISS", {{"Versão", "4.01.00"}, {"Transação", "ENVIO_LOTE_GUIAS"}}};
+  const struct {
+    std::vector<TGrupo> grupos;
+    int recordRow;  // as the spreadsheet numbers rows
+  } cases[] = {
+      {{{"TISS", {{"Versão", "4.01.00"}}}}, 8},
+      {{}, 6},
+      {{{"TISS", {}}}, 7},
+      {{geral, tiss}, 13},
+  };
+  for (const auto& c : cases) {
+    const TListingRecord record{{std::string("G-001")}, {}};
+    const sheet::TSheet sheet = ListingSheet(layout, c.grupos, {record});
+    const auto at = [&](int row) {
+      const auto cell = std::find_if(sheet.Cells.begin(), sheet.Cells.end(), [&](const auto& x) {
+        return x.Row == row - 1 && x.Column == 0;
+      });
+      return cell == sheet.Cells.end() ? sheet::TCellValue() : cell->Value;
+    };
+    EXPECT_EQ(at(1), sheet::TCellValue(std::string("Lista")));
+    if (!c.grupos.empty()) {
+      EXPECT_EQ(at(3), sheet::TCellValue(c.grupos.front().Nome));
+    }
+    EXPECT_EQ(at(c.recordRow - 2), sheet::TCellValue(std::string("Faixa"))) << c.recordRow;
+    EXPECT_EQ(at(c.recordRow - 1), sheet::TCellValue(std::string("Número"))) << c.recordRow;
+    EXPECT_EQ(at(c.recordRow), sheet::TCellValue(std::string("G-001"))) << c.recordRow;
+  }
+}
+
 TEST(ListingSpreadsheetTest, UnwritableTargetRaisesAndLeavesNothing) {
   test::TempFolder folder;
   TListagemGuiasTissReport report("lote.xml", nullptr, GuideRows(1), test::FixedSettings());

@@ -6,6 +6,7 @@ int RunProgramTests(int argc, char** argv);
 int RunWindowTests(int argc, char** argv);
 int RunGuideGridsTests(int argc, char** argv);
 int RunInboxUpdateTests(int argc, char** argv);
+int RunConversionTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
   zelvano::ui::TZelvanoApplication application(argc, argv);
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
   failures += RunWindowTests(argc, argv);
   failures += RunGuideGridsTests(argc, argv);
   failures += RunInboxUpdateTests(argc, argv);
+  failures += RunConversionTests(argc, argv);
   return failures;
 }

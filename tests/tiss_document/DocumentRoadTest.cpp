@@ -195,6 +195,7 @@ TEST_F(DocumentRoadTest, AFixGivesTheNewTextAndMakesTheValidationStale) {
 TEST_F(DocumentRoadTest, ConversionOffersTheChainsVersionsAndFillsTheRegime) {
   const TConversionTargets targets = ConversionTargets(Fixture("4.01.00", "odonto"));
   EXPECT_EQ(targets.Versao, "4.01.00");
+  EXPECT_EQ(targets.TipoTransacao, tmEnvioLoteGuias);
   EXPECT_TRUE(targets.Next.empty());
   EXPECT_THAT(targets.Previous, ElementsAre("4.00.01", "4.00.00"));
 
@@ -210,6 +211,16 @@ TEST_F(DocumentRoadTest, ConversionOffersTheChainsVersionsAndFillsTheRegime) {
   EXPECT_THAT(errors[0]->Reason(), HasSubstr("regimeAtendimento"));
   EXPECT_GT(errors[0]->Line(), 0);
   EXPECT_THAT(SchemaErrors(ConvertText(consulta, "4.00.00", "01"), schemas), testing::IsEmpty());
+
+  // Only the guides without a regime take the one given.
+  const std::string spsadt = Fixture("4.00.00", "spsadt");
+  const std::pair<std::string, const char*> regimes[] = {
+      {spsadt, "02"},
+      {Replaced(spsadt, "<ans:regimeAtendimento>02<", "<ans:regimeAtendimento><"), "03"}};
+  for (const auto& [text, regime] : regimes) {
+    EXPECT_THAT(ConvertText(text, "4.01.00", "03"),
+                HasSubstr(std::string("<ans:regimeAtendimento>") + regime + "<"));
+  }
 
   // Down inside a span; across spans the chain refuses.
   EXPECT_THAT(SchemaErrors(ConvertText(Fixture("4.01.00", "odonto"), "4.00.00"), schemas),

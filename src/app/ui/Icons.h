@@ -32,6 +32,7 @@ enum class TIcon {
   MensagemLida,
   MensagemNaoLida,
   Atualizacoes,
+  ConverterVersao,
 };
 
 QIcon Icon(TIcon icon);

@@ -164,6 +164,11 @@ void TFPrincipal::BuildActions() {
              [this] { FServices->VerificarAtualizacoes(this); });
   FVerificarAtualizacoes->setObjectName(QStringLiteral("verifiquesehatualizaes1"));
 
+  FConverterVersao = action(TIcon::ConverterVersao, QStringLiteral("Converter Versão"), [this] {
+    if (TFXmlEditor* editor = EditorAtivo()) editor->ConverterVersao();
+  });
+  FConverterVersao->setObjectName(QStringLiteral("tbtConverterVersao"));
+
   // Shown only with a balloon; where the desktop has no tray, the counter alone tells.
   FTrayIconNovaMensagem = new QSystemTrayIcon(Icon(TIcon::Mensagens), this);
   FTrayIconNovaMensagem->setObjectName(QStringLiteral("TrayIconNovaMensagem"));
@@ -215,7 +220,9 @@ void TFPrincipal::BuildToolBar() {
   tools->addSeparator();
   for (QAction* action : {FFechar, FFecharTodos}) tools->addAction(action);
   tools->addSeparator();
-  for (QAction* action : {FLocalizar, FValidar, FFormatar}) tools->addAction(action);
+  for (QAction* action : {FLocalizar, FValidar, FFormatar, FConverterVersao}) {
+    tools->addAction(action);
+  }
   tools->addSeparator();
   tools->addAction(FVerificarAtualizacoes);
   tools->addAction(FMensagens);
@@ -603,6 +610,7 @@ void TFPrincipal::AtualizarMenus() {
   FLocalizar->setEnabled(open > 0);
   FValidar->setEnabled(open > 0);
   FFormatar->setEnabled(open > 0);
+  FConverterVersao->setEnabled(open > 0);
 }
 
 void TFPrincipal::AtualizarTitulo() {

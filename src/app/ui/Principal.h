@@ -142,6 +142,7 @@ class TFPrincipal : public QMainWindow {
   QAction* FMensagens = nullptr;
   QAction* FVerificarAtualizacoes = nullptr;
   QSystemTrayIcon* FTrayIconNovaMensagem = nullptr;
+  QAction* FConverterVersao = nullptr;
 
   bool FShown = false;
   QStringList FStartupNotices;

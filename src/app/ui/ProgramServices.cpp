@@ -152,6 +152,17 @@ void TProgramServices::LogExcluirGuiasTiss(int qtdGuias, const std::string& vers
   TLogManager::ExcluirGuiasTiss(qtdGuias, versao);
 }
 
+void TProgramServices::LogConverterVersao(vexa::tiss::TEnumTipoTransacaoTiss tipoTransacao,
+                                          const std::string& fromVersion,
+                                          const std::string& toVersion) {
+  TLogManager::ConverterVersao(tipoTransacao, fromVersion, toVersion);
+}
+
+void TProgramServices::LogConversaoNaoSuportada(vexa::tiss::TEnumTipoTransacaoTiss tipoTransacao,
+                                                const std::string& fromVersion) {
+  TLogManager::ConversaoNaoSuportada(tipoTransacao, fromVersion);
+}
+
 void TProgramServices::RecordValidation(const vexa::tiss::binding::IArquivoTissPtr& arquivoTiss,
                                         const std::string& fileName, unsigned elapsedMs) {
   if (!arquivoTiss) return;

@@ -36,6 +36,10 @@ class TProgramServices : public IProgramServices {
   void LogExcluirGuiaTiss(vexa::tiss::TEnumTipoGuia tipoGuia, const std::string& numeroGuia,
                           const std::string& versao) override;
   void LogExcluirGuiasTiss(int qtdGuias, const std::string& versao) override;
+  void LogConverterVersao(vexa::tiss::TEnumTipoTransacaoTiss tipoTransacao,
+                          const std::string& fromVersion, const std::string& toVersion) override;
+  void LogConversaoNaoSuportada(vexa::tiss::TEnumTipoTransacaoTiss tipoTransacao,
+                                const std::string& fromVersion) override;
   void RecordValidation(const vexa::tiss::binding::IArquivoTissPtr& arquivoTiss,
                         const std::string& fileName, unsigned elapsedMs) override;
   bool HasValidationSettings() const override { return true; }

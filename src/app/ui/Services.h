@@ -58,6 +58,12 @@ class IProgramServices {
                                   const std::string& /*numeroGuia*/,
                                   const std::string& /*versao*/) {}
   virtual void LogExcluirGuiasTiss(int /*qtdGuias*/, const std::string& /*versao*/) {}
+  // A conversion done, or none offered for the file's version and transaction kind.
+  virtual void LogConverterVersao(vexa::tiss::TEnumTipoTransacaoTiss /*tipoTransacao*/,
+                                  const std::string& /*fromVersion*/,
+                                  const std::string& /*toVersion*/) {}
+  virtual void LogConversaoNaoSuportada(vexa::tiss::TEnumTipoTransacaoTiss /*tipoTransacao*/,
+                                        const std::string& /*fromVersion*/) {}
 
   // A validation bound a TISS file.
   virtual void RecordValidation(const vexa::tiss::binding::IArquivoTissPtr& /*arquivoTiss*/,

@@ -26,9 +26,12 @@
 #include "app/ui/Icons.h"
 #include "app/ui/NoRepaint.h"
 #include "app/ui/Services.h"
+#include "app/ui/VersionConverterRegimeAtendimento.h"
+#include "app/ui/VersionConverterSelect.h"
 #include "app/ui/grids/GuiasTissPage.h"
 #include "platform/Files.h"
 #include "platform/Windows1252.h"
+#include "tiss/document/DocumentConversion.h"
 #include "tiss/document/DocumentValidation.h"
 #include "tiss/model/BindingInterfaces.h"
 #include "xml/XmlUtils.h"
@@ -417,19 +420,26 @@ void TFXmlEditor::ControllerValidate(const TValidateArgs& args) {
 
 void TFXmlEditor::ExibirMensagens(const TMessageList& messages) {
   FValidationMessages = messages;
-  FMessages.SetRows(MessageRows(messages));
-  auto* rows = FMessageView->verticalHeader();
-  rows->setSectionResizeMode(FMessages.rowCount() <= kRowsSizedToContents
-                                 ? QHeaderView::ResizeToContents
-                                 : QHeaderView::Fixed);
-  FMessageView->selectRow(0);
+  MostrarLinhas(MessageRows(messages));
   if (const TMessageRow* first = FMessages.Row(0)) IrParaLinha(first->Line, first->LinePos);
 }
 
-void TFXmlEditor::ExibirMensagemValidando() {
-  FMessages.SetRows({PlaceholderRow(TPlaceholder::Validando)});
-  FMessageView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+void TFXmlEditor::MostrarLinhas(std::vector<TMessageRow> rows) {
+  FMessages.SetRows(std::move(rows));
+  FMessageView->verticalHeader()->setSectionResizeMode(FMessages.rowCount() <= kRowsSizedToContents
+                                                           ? QHeaderView::ResizeToContents
+                                                           : QHeaderView::Fixed);
   FMessageView->selectRow(0);
+}
+
+void TFXmlEditor::ExibirMensagemValidando() {
+  MostrarLinhas({PlaceholderRow(TPlaceholder::Validando)});
+}
+
+void TFXmlEditor::ExibirMensagemConvertendo() {
+  MostrarLinhas({PlaceholderRow(TPlaceholder::Convertendo)});
+  // The row is painted before the conversion holds the UI thread.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TFXmlEditor::IrParaLinha(int line, int column) {
@@ -469,6 +479,70 @@ void TFXmlEditor::FormatarXML() {
   SetText(indented);
   FZelvanoController->Modify();
   FServices.LogFormatarXML(false);
+  ValidateEditorText();
+}
+
+void TFXmlEditor::ConverterVersao() {
+  const TFileStateFlags flags = FZelvanoController->FileStateFlags();
+  if (!flags.Contains(sfAberto) || flags.Contains(sfValidando) || !FArquivoTiss) return;
+  // The text in the editor is what gets converted, edited since the last validation or not: the
+  // versions offered and the regime question follow it.
+  const std::string text = Text();
+  const auto failed = [](const std::exception& e) {
+    TDialogUtils::ShowMessage(
+        QStringLiteral("Conversão não realizada.\n\n%1").arg(QString::fromUtf8(e.what())),
+        TMsgDlgType::Error);
+  };
+  vexa::tiss::document::TConversionTargets targets;
+  try {
+    targets = vexa::tiss::document::ConversionTargets(text);
+  } catch (const std::exception& e) {
+    failed(e);
+    return;
+  }
+  if (targets.Next.empty() && targets.Previous.empty()) {
+    FServices.LogConversaoNaoSuportada(targets.TipoTransacao, targets.Versao);
+    TDialogUtils::ShowMessage(
+        QStringLiteral("Não há conversões disponíveis na versão %1 para esse tipo de transação.")
+            .arg(QString::fromStdString(targets.Versao)),
+        TMsgDlgType::Information);
+    return;
+  }
+  const auto list = [](const std::vector<std::string>& versions) {
+    QStringList texts;
+    for (const std::string& version : versions) texts << QString::fromStdString(version);
+    return texts;
+  };
+  std::string target;
+  {
+    TFVersionConverterSelect select(QString::fromStdString(targets.Versao), list(targets.Next),
+                                    list(targets.Previous), this);
+    if (!TDialogUtils::Dialogs().Execute(select)) return;
+    target = select.SelectedTargetVersion().toStdString();
+  }
+  if (target.empty()) return;
+  std::optional<std::string> regime;
+  if (vexa::tiss::document::AsksRegimeAtendimento(text, target)) {
+    TFVersionConverterRegimeAtendimento regimeDialog(this);
+    if (!TDialogUtils::Dialogs().Execute(regimeDialog)) {
+      TDialogUtils::ShowMessage(QStringLiteral("Conversão não realizada."), TMsgDlgType::Error);
+      return;
+    }
+    regime = regimeDialog.RegimeAtendimento();
+  }
+  std::vector<TMessageRow> shown = FMessages.Rows();
+  ExibirMensagemConvertendo();
+  std::string converted;
+  try {
+    converted = vexa::tiss::document::ConvertText(text, target, regime);
+  } catch (const std::exception& e) {
+    MostrarLinhas(std::move(shown));
+    failed(e);
+    return;
+  }
+  SetText(converted);
+  FZelvanoController->Modify();
+  FServices.LogConverterVersao(targets.TipoTransacao, targets.Versao, target);
   ValidateEditorText();
 }
 

@@ -58,6 +58,9 @@ class TFXmlEditor : public QWidget {
   void Localizar(const QString& text, bool backwards);
   void ExecutarNovoTeste();
   void FormatarXML();
+  // Converts the editor's text to another TISS version chosen by the user, with a new hash, and
+  // validates it; a failure leaves the text and the messages as they were.
+  void ConverterVersao();
   void ExportarMensagensTXT();
   void DesativarValidacaoSelecionada();
   // Applies a fix of the message with that id and validates again. When the text was edited
@@ -115,6 +118,8 @@ class TFXmlEditor : public QWidget {
   void AplicarEstado(TFileStateFlags flags);
   void ExibirMensagens(const TMessageList& messages);
   void ExibirMensagemValidando();
+  void ExibirMensagemConvertendo();
+  void MostrarLinhas(std::vector<TMessageRow> rows);
   void ApplySolverOf(const vexa::xml::IXmlMessagePtr& message);
   void ValidateEditorText();
   void SetText(const std::string& text);

@@ -40,7 +40,7 @@ void FillEmptyRegimes(const TGuias& guias, const std::string& regime) {
 TConversionTargets ConversionTargets(const std::string& text) {
   const binding::IArquivoTissPtr source = Bind(text);
   const conversion::TVersionConverter converter;
-  TConversionTargets targets{source->Versao(), {}, {}};
+  TConversionTargets targets{source->Versao(), {}, {}, source->TipoTransacao()};
   targets.Next = converter.NextVersions(targets.Versao, source->TipoTransacao());
   targets.Previous = converter.PreviousVersions(targets.Versao, source->TipoTransacao());
   return targets;

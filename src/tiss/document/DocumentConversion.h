@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tiss/model/TissEnums.h"
 #include "xml/XmlMessage.h"
 
 // The conversion of a guide batch's text to another TISS version, as the desktop program runs
@@ -13,12 +14,14 @@
 // validation, it works on its own copy of the text and may run on any thread.
 namespace vexa::tiss::document {
 
-// The versions that a text converts to, nearest first each way. The chain converts up to any
-// later version and down only inside 3.02.00-3.03.03, 3.04.00-3.05.00 and 4.00.00-4.01.00.
+// A text's version and transaction kind, and the versions that it converts to, nearest first
+// each way. The chain converts up to any later version and down only inside
+// 3.02.00-3.03.03, 3.04.00-3.05.00 and 4.00.00-4.01.00.
 struct TConversionTargets {
   std::string Versao;
   std::vector<std::string> Next;
   std::vector<std::string> Previous;
+  TEnumTipoTransacaoTiss TipoTransacao = tmDesconhecido;
 };
 
 // Raises what parsing and binding raise for a text that is no TISS file.

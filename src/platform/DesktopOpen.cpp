@@ -95,7 +95,9 @@ std::optional<std::string> DesktopOpenTarget(std::string_view target) {
   if (!path) return std::nullopt;
   std::error_code error;
   const fs::path absolute = fs::absolute(*path, error);
-  if (error || !fs::is_regular_file(absolute, error)) return std::nullopt;
+  if (error || !(fs::is_regular_file(absolute, error) || fs::is_directory(absolute, error))) {
+    return std::nullopt;
+  }
   return absolute.lexically_normal().string();
 }
 

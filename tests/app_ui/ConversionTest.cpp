@@ -13,6 +13,7 @@
 #include "app/ui/VersionConverterSelect.h"
 #include "app/ui/XmlEditor.h"
 #include "platform/Files.h"
+#include "support/OpenedFile.h"
 #include "support/WindowEnvironment.h"
 #include "tiss/document/DocumentConversion.h"
 #include "tiss/validation/Hash.h"
@@ -45,10 +46,6 @@ class TConversionServices : public IProgramServices {
     return std::string(vexa::tiss::TipoTransacaoIdentifier(tipo));
   }
 };
-
-std::string FixtureText(const std::string& relative) {
-  return vexa::platform::ReadRegularFile(fs::path(ZEZ_FIXTURES_DIR) / relative);
-}
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   const auto at = text.find(from);
@@ -296,18 +293,11 @@ class ConversionTest : public QObject {
     };
   }
 
-  // The file opened in the window and validated once.
+  // The file opened in a new window and validated once.
   TFXmlEditor& Open(const std::string& name, const std::string& bytes) {
     FWindow = std::make_unique<TFPrincipal>(FServices, std::make_shared<TInlineExecutor>());
     FWindow->show();
-    const fs::path path = FEnvironment->Folder() / name;
-    vexa::platform::WriteFileSafely(path, bytes);
-    FWindow->AbrirArquivos({QString::fromStdString(path.string())});
-    TFXmlEditor* editor = FWindow->EditorAtivo();
-    if (!QTest::qWaitFor([&] { return FServices->Validations == 1; })) {
-      throw std::runtime_error(name + " was not validated");
-    }
-    return *editor;
+    return OpenValidated(*FWindow, FEnvironment->Folder() / name, bytes);
   }
 
   std::optional<TWindowEnvironment> FEnvironment;

@@ -7,6 +7,7 @@ int RunWindowTests(int argc, char** argv);
 int RunGuideGridsTests(int argc, char** argv);
 int RunInboxUpdateTests(int argc, char** argv);
 int RunConversionTests(int argc, char** argv);
+int RunPrintMenuTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
   zelvano::ui::TZelvanoApplication application(argc, argv);
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
   failures += RunGuideGridsTests(argc, argv);
   failures += RunInboxUpdateTests(argc, argv);
   failures += RunConversionTests(argc, argv);
+  failures += RunPrintMenuTests(argc, argv);
   return failures;
 }

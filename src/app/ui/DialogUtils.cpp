@@ -1,13 +1,13 @@
 #include "app/ui/DialogUtils.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
 
 #include "app/ui/SolverSelect.h"
+#include "platform/DesktopOpen.h"
 
 namespace zelvano::ui {
 
@@ -140,7 +140,7 @@ void TDialogUtils::AbrirPasta(const QString& pasta) {
 }
 
 void TQtDialogs::OpenUrl(const QUrl& url) {
-  QDesktopServices::openUrl(url);
+  vexa::platform::OpenWithDefaultProgram(url.toString(QUrl::FullyEncoded).toStdString());
 }
 
 }  // namespace zelvano::ui

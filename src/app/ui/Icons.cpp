@@ -30,7 +30,7 @@ constexpr std::array kIconPaths = {
     "actions/16/dialog-ok.svg",        "actions/16/dialog-cancel.svg",
     "actions/16/mail-message.svg",     "actions/16/mail-read.svg",
     "actions/16/mail-unread.svg",      "actions/16/download.svg",
-    "actions/16/document-swap.svg",
+    "actions/16/document-swap.svg",    "actions/16/view-list-details.svg",
 };
 
 constexpr std::array kMessageTypePaths = {

@@ -33,6 +33,7 @@ enum class TIcon {
   MensagemNaoLida,
   Atualizacoes,
   ConverterVersao,
+  Listagem,
 };
 
 QIcon Icon(TIcon icon);

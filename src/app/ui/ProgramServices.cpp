@@ -172,6 +172,18 @@ void TProgramServices::RecordValidation(const vexa::tiss::binding::IArquivoTissP
       std::string(vexa::tiss::TipoTransacaoIdentifier(arquivoTiss->TipoTransacao())));
 }
 
+void TProgramServices::LogReportVisualizar(const std::string& reportName) {
+  TLogManager::ReportVisualizar(reportName);
+}
+
+void TProgramServices::LogReportExportarParaPDF(const std::string& reportName) {
+  TLogManager::ReportExportarParaPDF(reportName);
+}
+
+void TProgramServices::LogReportExportarParaExcel(const std::string& reportName) {
+  TLogManager::ReportExportarParaExcel(reportName);
+}
+
 void TProgramServices::OpenValidationSettings(QWidget* parent, const std::string& ruleKey) {
   TFConfiguracaoValidacoes::Abrir(ruleKey, parent);
 }

@@ -42,6 +42,9 @@ class TProgramServices : public IProgramServices {
                                 const std::string& fromVersion) override;
   void RecordValidation(const vexa::tiss::binding::IArquivoTissPtr& arquivoTiss,
                         const std::string& fileName, unsigned elapsedMs) override;
+  void LogReportVisualizar(const std::string& reportName) override;
+  void LogReportExportarParaPDF(const std::string& reportName) override;
+  void LogReportExportarParaExcel(const std::string& reportName) override;
   bool HasValidationSettings() const override { return true; }
   void OpenValidationSettings(QWidget* parent, const std::string& ruleKey) override;
 

@@ -73,10 +73,10 @@ class IProgramServices {
   virtual bool HasValidationSettings() const { return false; }
   virtual void OpenValidationSettings(QWidget* /*parent*/, const std::string& /*ruleKey*/) {}
 
-  // The messages report; false while there is none.
-  virtual bool HasMessagesReport() const { return false; }
-  virtual void PrintMessages(QWidget* /*parent*/,
-                             const vexa::tiss::binding::IArquivoTissPtr& /*arquivoTiss*/) {}
+  // A report previewed or exported (reportName: the report's Name).
+  virtual void LogReportVisualizar(const std::string& /*reportName*/) {}
+  virtual void LogReportExportarParaPDF(const std::string& /*reportName*/) {}
+  virtual void LogReportExportarParaExcel(const std::string& /*reportName*/) {}
 };
 
 }  // namespace zelvano::ui

@@ -97,6 +97,7 @@ TFXmlEditor::TFXmlEditor(IZelvanoControllerPtr AZelvanoController, IProgramServi
   FPages->setDocumentMode(true);
   FPages->addTab(editorPage, Icon(TIcon::ArquivoXml), QStringLiteral("Editor XML"));
   BuildGuidePages();
+  BuildPrintMenu();
 
   auto* splitter = new QSplitter(Qt::Vertical);
   splitter->addWidget(FPages);
@@ -227,10 +228,8 @@ QWidget* TFXmlEditor::BuildMessagePanel() {
   };
   button(TIcon::ExportarTxt, QStringLiteral("Exportar Mensagens para TXT"), true,
          [this] { ExportarMensagensTXT(); });
-  button(TIcon::Imprimir, QStringLiteral("Imprimir Mensagens"), FServices.HasMessagesReport(),
-         [this] {
-           if (FArquivoTiss) FServices.PrintMessages(this, FArquivoTiss);
-         });
+  button(TIcon::Imprimir, QStringLiteral("Imprimir Mensagens"), true,
+         [this] { ExportarMensagens(); });
   button(TIcon::DesativarValidacao, QStringLiteral("Desativar Validação"),
          FServices.HasValidationSettings(), [this] { DesativarValidacaoSelecionada(); });
   button(TIcon::NovoTeste, QStringLiteral("Executar Novo Teste"), true,
@@ -405,6 +404,8 @@ void TFXmlEditor::ControllerValidate(const TValidateArgs& args) {
   if (!args.ValidationMessages().empty()) ExibirMensagens(args.ValidationMessages());
   PreencherGrades(FArquivoTiss);
   RunPendingGuideCommand();
+  ConfigurarMenuFormularios();
+  RunPendingReport();
   if (!FPendingFix) return;
   const TPendingFix pending = *FPendingFix;
   FPendingFix.reset();

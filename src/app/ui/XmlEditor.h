@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -9,18 +10,25 @@
 
 #include "app/ui/MessageModel.h"
 #include "app/zelvano/Interfaces.h"
+#include "reports/framework/Report.h"
 #include "tiss/model/TissInformation.h"
 
 class QsciScintilla;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QTabWidget;
 class QTableView;
 class QToolButton;
 
+namespace vexa::reports::ui {
+class TFCustomPreview;
+}  // namespace vexa::reports::ui
+
 namespace zelvano::ui {
 
 class IProgramServices;
+struct TExportacaoRelatorio;
 namespace grids {
 class TGuiasTissPage;
 class TGuiasMonitoramentoPage;
@@ -87,11 +95,26 @@ class TFXmlEditor : public QWidget {
   // edited text.
   void ExcluirGuiasSelecionadas();
 
+  // The print menu (XmlEditorRelatorios.cpp): the paper forms of a guide batch's guides and
+  // their annex of other expenses, the listing of the guides grid shown, and the messages
+  // report, each previewed in this window; the listing also exported to PDF or a spreadsheet.
+  // Each runs on the text in the editor: when it was edited since the last validation, it is
+  // validated first and the report follows that result.
+  void VisualizarFormularioGuia(bool loteInteiro);
+  void VisualizarAnexoOutrasDespesas(bool loteInteiro);
+  void VisualizarListagemGuias();
+  void ExportarListagemGuiasPDF();
+  void ExportarListagemGuiasExcel();
+  void ExportarMensagens();
+  // "Formulários": shown for a guide batch with guides, its items by the batch's kind.
+  QToolButton* FormulariosButton() const { return FFormulariosButton; }
+
  signals:
   void CaptionChanged();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // The finding that a fix was asked for while the text had been edited since.
@@ -146,6 +169,19 @@ class TFXmlEditor : public QWidget {
   };
   void RunPendingGuideCommand();
 
+  // The print menu (XmlEditorRelatorios.cpp).
+  void BuildPrintMenu();
+  void ConfigurarMenuFormularios();
+  void NoTextoValidado(std::function<void()> relatorio);
+  void RunPendingReport();
+  int64_t GuiaDoRelatorio(bool loteInteiro) const;
+  vexa::reports::TReportSettings ReportSettings() const;
+  vexa::reports::IReportPtr FormularioGuia(int64_t guiaNodeId) const;
+  vexa::reports::IReportPtr AnexoOutrasDespesas(int64_t guiaNodeId) const;
+  vexa::reports::IReportPtr ListagemGuias() const;
+  void VisualizarRelatorio(const vexa::reports::IReportPtr& report);
+  void ExportarRelatorio(vexa::reports::IReport& report, const TExportacaoRelatorio& exportacao);
+
   IZelvanoControllerPtr FZelvanoController;
   IProgramServices& FServices;
   TFormEventProc FOnFormCloseProc;
@@ -170,6 +206,11 @@ class TFXmlEditor : public QWidget {
   grids::TGuiasMonitoramentoPage* FGuiasMonitoramentoPage = nullptr;
   // The guides grid's position to make current when the next validation has filled it.
   int FOrdemAposValidacao = 0;
+  QToolButton* FFormulariosButton = nullptr;
+  QAction* FFormulariosAction = nullptr;
+  QPointer<vexa::reports::ui::TFCustomPreview> FPreview;
+  // A report asked for while the text had been edited since its validation.
+  std::function<void()> FPendingReport;
   QString FCaption;
   QString FLastTextSearch;
   int FSearchCount = 0;

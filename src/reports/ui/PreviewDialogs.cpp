@@ -1,12 +1,12 @@
 #include "reports/ui/PreviewDialogs.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QUrl>
+
+#include "platform/DesktopOpen.h"
 
 namespace vexa::reports::ui {
 namespace {
@@ -54,10 +54,7 @@ bool TQtPreviewDialogs::AskOpenGeneratedFile(QWidget* parent) {
 }
 
 void TQtPreviewDialogs::OpenFile(const QString& fileName) {
-  // Only a local file that exists: never a URL made from text.
-  const QFileInfo file(fileName);
-  if (!file.isFile()) return;
-  QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+  vexa::platform::OpenWithDefaultProgram(fileName.toStdString());
 }
 
 }  // namespace vexa::reports::ui

@@ -41,12 +41,12 @@ class TRecordingDialogs : public IDialogs {
   void OpenUrl(const QUrl& url) override { Opened << url.toString(); }
 
   QStringList Shown;
-  QStringList Opened;
   QStringList Asked;
   QStringList FilesToOpen;
   QString SaveAs;
   QList<QStringList> SolverChoices;
   QStringList Executed;
+  QStringList Opened;
   std::function<bool(QDialog&)> OnExecute;
   bool YesNoAnswer = false;
   TSaveAnswer SaveAnswer = TSaveAnswer::Cancelar;

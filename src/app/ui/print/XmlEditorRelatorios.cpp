@@ -1,0 +1,316 @@
+// The document window's print menu: the paper forms of a guide batch and their annex of other
+// expenses, the listing of the guides grid shown and the messages report, previewed inside the
+// window, and the listing's PDF and spreadsheet exports.
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "app/ui/DialogUtils.h"
+#include "app/ui/Icons.h"
+#include "app/ui/Services.h"
+#include "app/ui/XmlEditor.h"
+#include "app/ui/grids/GuiasMonitoramentoPage.h"
+#include "app/ui/grids/GuiasTissPage.h"
+#include "reports/forms/FormReport.h"
+#include "reports/forms/FormularioPorTipo.h"
+#include "reports/listings/Listings.h"
+#include "reports/render/PageOutput.h"
+#include "reports/render/QtTextMetrics.h"
+#include "reports/sheet/XlsxWriter.h"
+#include "reports/ui/CustomPreview.h"
+
+namespace zelvano::ui {
+
+using vexa::reports::IReportPtr;
+using vexa::reports::forms::kTodasAsGuias;
+
+namespace {
+
+using vexa::tiss::TEnumTipoGuia;
+
+// What an item of the forms menu prints.
+enum class TImpressao { Guia, LoteGuias, Anexo, LoteAnexos };
+
+struct TItemFormulario {
+  const char* Nome;
+  const char* Texto;
+  TImpressao Impressao;
+  // The batch kind of a guide item.
+  TEnumTipoGuia Tipo = vexa::tiss::tgConsulta;
+};
+
+// The menu in its order; the separator stands before "Lote de Guias".
+constexpr TItemFormulario kItensFormulario[] = {
+    {"MenuGuiaConsulta", "Guia de Consulta", TImpressao::Guia, vexa::tiss::tgConsulta},
+    {"MenuGuiaSpSadt", "Guia de SP/SADT", TImpressao::Guia, vexa::tiss::tgSPSADT},
+    {"MenuGuiaInternacao", "Guia de Resumo de Internação", TImpressao::Guia,
+     vexa::tiss::tgResumoInternacao},
+    {"MenuGuiaHonorarios", "Guia de Honorários", TImpressao::Guia, vexa::tiss::tgHonorarios},
+    {"MenuGuiaOdonto", "Guia de Odontologia", TImpressao::Guia, vexa::tiss::tgOdonto},
+    {"MenuAnexoOutrasDespesas", "Anexo de Outras Despesas", TImpressao::Anexo},
+    {"MenuLoteGuias", "Lote de Guias", TImpressao::LoteGuias},
+    {"MenuLoteOutrasDespesas", "Lote de Outras Despesas", TImpressao::LoteAnexos},
+};
+
+constexpr int kSeparador = -1;
+
+bool LoteInteiro(TImpressao impressao) {
+  return impressao == TImpressao::LoteGuias || impressao == TImpressao::LoteAnexos;
+}
+
+bool Anexo(TImpressao impressao) {
+  return impressao == TImpressao::Anexo || impressao == TImpressao::LoteAnexos;
+}
+
+QToolButton* MenuButton(const char* name, TIcon icon, const QString& text, const char* hint,
+                        QMenu* menu) {
+  auto* button = new QToolButton;
+  button->setObjectName(QString::fromLatin1(name));
+  button->setIcon(Icon(icon));
+  button->setText(text);
+  button->setToolTip(QString::fromUtf8(hint));
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  button->setPopupMode(QToolButton::InstantPopup);
+  button->setMenu(menu);
+  return button;
+}
+
+}  // namespace
+
+// An export of a report: the save dialog's filter and extension, the usage event, the writer.
+struct TExportacaoRelatorio {
+  const char* Filtro;
+  const char* Extensao;
+  void (IProgramServices::*Log)(const std::string& reportName);
+  void (*Escrever)(vexa::reports::IReport& report, const std::filesystem::path& fileName);
+};
+
+namespace {
+
+const TExportacaoRelatorio kExportacaoPdf{
+    "Arquivos PDF (*.pdf)", "pdf", &IProgramServices::LogReportExportarParaPDF,
+    [](vexa::reports::IReport& report, const std::filesystem::path& fileName) {
+      vexa::reports::render::ExportToPdf(report, fileName);
+    }};
+
+// The workbook written is Office Open XML whatever the name, so only its extension is offered.
+const TExportacaoRelatorio kExportacaoExcel{
+    "Excel 2007 ou mais recente (*.xlsx)", "xlsx", &IProgramServices::LogReportExportarParaExcel,
+    [](vexa::reports::IReport& report, const std::filesystem::path& fileName) {
+      vexa::reports::sheet::WriteXlsx(report.Sheets(), fileName);
+    }};
+
+}  // namespace
+
+void TFXmlEditor::BuildPrintMenu() {
+  auto* formularios = new QMenu(this);
+  formularios->setObjectName(QStringLiteral("PopupMenuFormulariosTISS"));
+  for (int i = 0; i < static_cast<int>(std::size(kItensFormulario)); ++i) {
+    const TItemFormulario& item = kItensFormulario[i];
+    if (item.Impressao == TImpressao::LoteGuias) {
+      QAction* separator = formularios->addSeparator();
+      separator->setObjectName(QStringLiteral("N3"));
+      separator->setData(kSeparador);
+    }
+    QAction* action = formularios->addAction(QString::fromUtf8(item.Texto));
+    action->setObjectName(QString::fromLatin1(item.Nome));
+    action->setData(i);
+    const bool lote = LoteInteiro(item.Impressao);
+    if (Anexo(item.Impressao)) {
+      connect(action, &QAction::triggered, this,
+              [this, lote] { VisualizarAnexoOutrasDespesas(lote); });
+    } else {
+      connect(action, &QAction::triggered, this, [this, lote] { VisualizarFormularioGuia(lote); });
+    }
+  }
+  FFormulariosButton =
+      MenuButton("tbtFormulariosTISS", TIcon::Imprimir, QStringLiteral("Formulários"),
+                 "Formulários das Guias TISS e Anexo de Outras Despesas", formularios);
+  FFormulariosAction = FGuiasTissPage->ToolBar()->addWidget(FFormulariosButton);
+  FFormulariosAction->setVisible(false);
+
+  auto* listagem = new QMenu(this);
+  listagem->setObjectName(QStringLiteral("PopupMenuListagemDeGuias"));
+  listagem
+      ->addAction(QStringLiteral("Visualizar impressão"), this,
+                  [this] { VisualizarListagemGuias(); })
+      ->setObjectName(QStringLiteral("Prvisualizar1"));
+  listagem->addSeparator();
+  listagem
+      ->addAction(QStringLiteral("Exportar para PDF"), this, [this] { ExportarListagemGuiasPDF(); })
+      ->setObjectName(QStringLiteral("ExportarparaPDF1"));
+  listagem
+      ->addAction(QStringLiteral("Exportar para Excel"), this,
+                  [this] { ExportarListagemGuiasExcel(); })
+      ->setObjectName(QStringLiteral("ExportarparaExcel1"));
+  FGuiasTissPage->ToolBar()->addWidget(MenuButton("tbtListagemGuiasTiss", TIcon::Listagem,
+                                                  QStringLiteral("Listagem"),
+                                                  "Listagem de Guias TISS", listagem));
+  FGuiasMonitoramentoPage->ToolBar()->addWidget(
+      MenuButton("tbtListagemGuiasMonitoramento", TIcon::Listagem, QStringLiteral("Listagem"),
+                 "Listagem de Guias de Monitoramento", listagem));
+}
+
+vexa::reports::TReportSettings TFXmlEditor::ReportSettings() const {
+  vexa::reports::TReportSettings settings;
+  settings.Metrics = std::make_shared<vexa::reports::render::TQtTextMetrics>();
+  return settings;
+}
+
+IReportPtr TFXmlEditor::FormularioGuia(int64_t guiaNodeId) const {
+  const auto lote = LoteGuias();
+  if (!lote) return nullptr;
+  return vexa::reports::forms::CriarFormularioGuia(lote->TipoGuia(), FZelvanoController->FileName(),
+                                                   FArquivoTiss, guiaNodeId, ReportSettings());
+}
+
+IReportPtr TFXmlEditor::AnexoOutrasDespesas(int64_t guiaNodeId) const {
+  const auto lote = LoteGuias();
+  if (!lote) return nullptr;
+  return vexa::reports::forms::CriarAnexoOutrasDespesas(
+      lote->TipoGuia(), FZelvanoController->FileName(), FArquivoTiss, guiaNodeId, ReportSettings());
+}
+
+void TFXmlEditor::ConfigurarMenuFormularios() {
+  FFormulariosAction->setVisible(false);
+  const auto lote = LoteGuias();
+  if (!lote || lote->QtdGuias() == 0) return;
+  // The items follow the batch's kind; a form that the reports do not have is not offered.
+  const bool formulario = FormularioGuia(kTodasAsGuias) != nullptr;
+  const bool anexo = AnexoOutrasDespesas(kTodasAsGuias) != nullptr;
+  const auto visivel = [&](const TItemFormulario& item) {
+    if (Anexo(item.Impressao)) return anexo;
+    return formulario && (item.Impressao == TImpressao::LoteGuias || item.Tipo == lote->TipoGuia());
+  };
+  for (QAction* action : FFormulariosButton->menu()->actions()) {
+    const int index = action->data().toInt();
+    action->setVisible(index == kSeparador ? formulario || anexo
+                                           : visivel(kItensFormulario[index]));
+  }
+  FFormulariosAction->setVisible(formulario || anexo);
+}
+
+int64_t TFXmlEditor::GuiaDoRelatorio(bool loteInteiro) const {
+  const vexa::reports::rows::TGuiaTissRow* row = FGuiasTissPage->CurrentRow();
+  return loteInteiro || row == nullptr ? kTodasAsGuias : row->NodeId;
+}
+
+void TFXmlEditor::VisualizarFormularioGuia(bool loteInteiro) {
+  NoTextoValidado([this, loteInteiro] {
+    if (const IReportPtr report = FormularioGuia(GuiaDoRelatorio(loteInteiro))) {
+      VisualizarRelatorio(report);
+    }
+  });
+}
+
+void TFXmlEditor::VisualizarAnexoOutrasDespesas(bool loteInteiro) {
+  NoTextoValidado([this, loteInteiro] {
+    if (const IReportPtr report = AnexoOutrasDespesas(GuiaDoRelatorio(loteInteiro))) {
+      VisualizarRelatorio(report);
+    }
+  });
+}
+
+// The listing of the guides grid whose tab is shown; nothing without one.
+IReportPtr TFXmlEditor::ListagemGuias() const {
+  if (!FArquivoTiss) return nullptr;
+  const std::string& fileName = FZelvanoController->FileName();
+  if (GuiasTissVisible()) {
+    return std::make_shared<vexa::reports::TListagemGuiasTissReport>(
+        fileName, FArquivoTiss.get(), FGuiasTissPage->Model().Rows(), ReportSettings());
+  }
+  if (GuiasMonitoramentoVisible()) {
+    return std::make_shared<vexa::reports::TListagemGuiasMonitoramentoReport>(
+        fileName, FArquivoTiss.get(), FGuiasMonitoramentoPage->Model().Rows(), ReportSettings());
+  }
+  return nullptr;
+}
+
+void TFXmlEditor::VisualizarListagemGuias() {
+  NoTextoValidado([this] {
+    if (const IReportPtr report = ListagemGuias()) VisualizarRelatorio(report);
+  });
+}
+
+void TFXmlEditor::ExportarListagemGuiasPDF() {
+  NoTextoValidado([this] {
+    if (const IReportPtr report = ListagemGuias()) ExportarRelatorio(*report, kExportacaoPdf);
+  });
+}
+
+void TFXmlEditor::ExportarListagemGuiasExcel() {
+  NoTextoValidado([this] {
+    if (const IReportPtr report = ListagemGuias()) ExportarRelatorio(*report, kExportacaoExcel);
+  });
+}
+
+void TFXmlEditor::ExportarMensagens() {
+  NoTextoValidado([this] {
+    if (!FArquivoTiss) return;
+    VisualizarRelatorio(std::make_shared<vexa::reports::TMensagensReport>(
+        FZelvanoController->FileName(), FArquivoTiss.get(),
+        vexa::reports::MensagemRows(FValidationMessages), ReportSettings()));
+  });
+}
+
+void TFXmlEditor::NoTextoValidado(std::function<void()> relatorio) {
+  const TFileStateFlags flags = FZelvanoController->FileStateFlags();
+  if (!flags.Contains(sfAberto) || flags.Contains(sfValidando)) return;
+  if (Text() == FValidatedXml) {
+    relatorio();
+    return;
+  }
+  // A report shows what the editor holds: the edited text is validated first.
+  FPendingReport = std::move(relatorio);
+  ValidateEditorText();
+}
+
+void TFXmlEditor::RunPendingReport() {
+  if (!FPendingReport) return;
+  // Queued: the report runs after every listener of this result has seen it.
+  QTimer::singleShot(0, this,
+                     [this, relatorio = std::exchange(FPendingReport, {})] { relatorio(); });
+}
+
+void TFXmlEditor::VisualizarRelatorio(const IReportPtr& report) {
+  FServices.LogReportVisualizar(report->Name());
+  // One preview at a time in the window.
+  delete FPreview;
+  FPreview = vexa::reports::ui::TFCustomPreview::Display(report, this);
+}
+
+void TFXmlEditor::ExportarRelatorio(vexa::reports::IReport& report,
+                                    const TExportacaoRelatorio& exportacao) {
+  const QFileInfo file(QString::fromStdString(FZelvanoController->FileName()));
+  const QString target = TDialogUtils::Dialogs().SaveFileName(
+      this, file.absolutePath(), QString::fromUtf8(exportacao.Filtro),
+      QString::fromLatin1(exportacao.Extensao));
+  if (target.isEmpty()) return;
+  (FServices.*exportacao.Log)(report.Name());
+  try {
+    exportacao.Escrever(report, target.toStdString());
+  } catch (const std::exception& e) {
+    TDialogUtils::ShowMessage(QString::fromUtf8(e.what()), TMsgDlgType::Error);
+    return;
+  }
+  if (TDialogUtils::JanelaSimNao(QStringLiteral("Confirmação"),
+                                 QStringLiteral("Você deseja abrir agora o arquivo gerado?"),
+                                 bSim)) {
+    TDialogUtils::Dialogs().OpenUrl(QUrl::fromLocalFile(target));
+  }
+}
+
+void TFXmlEditor::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (FPreview) FPreview->setGeometry(rect());
+}
+
+}  // namespace zelvano::ui

@@ -1,0 +1,259 @@
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+#include <set>
+
+#include "ReportTestSupport.h"
+#include "app/ui/Principal.h"
+#include "app/ui/Services.h"
+#include "app/ui/XmlEditor.h"
+#include "app/ui/grids/GuiasTissPage.h"
+#include "platform/Files.h"
+#include "reports/forms/FormReport.h"
+#include "reports/forms/FormularioPorTipo.h"
+#include "reports/ui/CustomPreview.h"
+#include "support/OpenedFile.h"
+#include "support/WindowEnvironment.h"
+
+namespace zelvano::ui::test {
+
+namespace fs = std::filesystem;
+
+// Remembers the validations and the report events.
+class TReportServices : public IProgramServices {
+ public:
+  void RecordValidation(const vexa::tiss::binding::IArquivoTissPtr&, const std::string&,
+                        unsigned) override {
+    ++Validations;
+  }
+  void LogReportVisualizar(const std::string& name) override { Add("visualizar", name); }
+  void LogReportExportarParaPDF(const std::string& name) override { Add("pdf", name); }
+  void LogReportExportarParaExcel(const std::string& name) override { Add("excel", name); }
+
+  int Validations = 0;
+  QStringList Events;
+
+ private:
+  void Add(const char* what, const std::string& name) {
+    Events << QString::fromLatin1(what) + QLatin1Char(' ') + QString::fromStdString(name);
+  }
+};
+
+class PrintMenuTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    FEnvironment.emplace();
+    FDialogs = &FEnvironment->Dialogs();
+    FServices = std::make_shared<TReportServices>();
+  }
+
+  void cleanup() {
+    FWindow.reset();
+    FEnvironment.reset();
+  }
+
+  // The items of the forms menu by the batch's kind; a form the reports do not have yet is not
+  // offered.
+  void FormsMenuFollowsTheBatchKind() {
+    using vexa::tiss::TEnumTipoGuia;
+    struct TCase {
+      const char* fixture;
+      std::optional<TEnumTipoGuia> tipo;  // none: no guide batch
+      std::set<QString> items;            // the Part's table
+    };
+    const TCase cases[] = {
+        {"tiss/4.01.00/consulta.xml",
+         vexa::tiss::tgConsulta,
+         {"MenuGuiaConsulta", "MenuLoteGuias"}},
+        {"tiss/4.01.00/spsadt.xml",
+         vexa::tiss::tgSPSADT,
+         {"MenuGuiaSpSadt", "MenuAnexoOutrasDespesas", "MenuLoteGuias", "MenuLoteOutrasDespesas"}},
+        {"tiss/4.01.00/internacao.xml",
+         vexa::tiss::tgResumoInternacao,
+         {"MenuGuiaInternacao", "MenuAnexoOutrasDespesas", "MenuLoteGuias",
+          "MenuLoteOutrasDespesas"}},
+        {"tiss/4.01.00/honorarios.xml",
+         vexa::tiss::tgHonorarios,
+         {"MenuGuiaHonorarios", "MenuLoteGuias"}},
+        {"tiss/4.01.00/odonto.xml", vexa::tiss::tgOdonto, {"MenuGuiaOdonto", "MenuLoteGuias"}},
+        {"tiss/3.03.03/monitoramento.xml", std::nullopt, {}},
+    };
+    for (const TCase& c : cases) {
+      init();
+      TFXmlEditor& editor = Open("lote.xml", FixtureText(c.fixture));
+      std::set<QString> shown;
+      for (QAction* action : editor.FormulariosButton()->menu()->actions()) {
+        if (FormulariosShown(editor) && action->isVisible() && !action->isSeparator()) {
+          shown.insert(action->objectName());
+        }
+      }
+      std::set<QString> expected;
+      if (c.tipo) {
+        const auto bound = vexa::test::BindText(FixtureText(c.fixture));
+        const bool formulario = vexa::reports::forms::CriarFormularioGuia(
+                                    *c.tipo, "lote.xml", bound.Arquivo,
+                                    vexa::reports::forms::kTodasAsGuias, {}) != nullptr;
+        const bool anexo = vexa::reports::forms::CriarAnexoOutrasDespesas(
+                               *c.tipo, "lote.xml", bound.Arquivo,
+                               vexa::reports::forms::kTodasAsGuias, {}) != nullptr;
+        for (const QString& item : c.items) {
+          if (item.contains(QStringLiteral("OutrasDespesas")) ? anexo : formulario) {
+            expected.insert(item);
+          }
+        }
+      }
+      QVERIFY2(shown == expected, c.fixture);
+      QVERIFY2(FormulariosShown(editor) == !expected.empty(), c.fixture);
+      cleanup();
+    }
+  }
+
+  // "Lote de Guias" prints every guide; a guide item the current row's guide.
+  void TheWholeBatchOrTheCurrentGuide() {
+    TFXmlEditor& editor = Open("tres.xml", FixtureText("reports/consulta-tres-guias.xml"));
+    const std::pair<const char*, int> cases[] = {{"MenuLoteGuias", 3}, {"MenuGuiaConsulta", 1}};
+    for (const auto& [item, pages] : cases) {
+      Item(editor, item)->trigger();
+      QCoreApplication::processEvents();
+      auto* preview = editor.findChild<vexa::reports::ui::TFCustomPreview*>();
+      QVERIFY2(preview != nullptr && preview->isVisible(), item);
+      QVERIFY2(preview->PageCount() == pages, item);
+    }
+    QCOMPARE(FServices->Events, (QStringList{"visualizar report.formulario.consulta",
+                                             "visualizar report.formulario.consulta"}));
+  }
+
+  // A report shows the text in the editor: an edited text is validated first.
+  void AnEditedTextIsValidatedBeforeTheReport() {
+    TFXmlEditor& editor = Open("editado.xml", FixtureText("reports/consulta-tres-guias.xml"));
+    std::string text = editor.Text();
+    text.replace(text.find("C-1002"), 6, "C-9002");
+    editor.Editor()->setText(QString::fromStdString(text));
+    FDialogs->SaveAs = Target("editado.xlsx");
+    editor.ExportarListagemGuiasExcel();
+    QTRY_COMPARE(FServices->Events, QStringList{QStringLiteral("excel report.guiastiss")});
+    QCOMPARE(FServices->Validations, 2);
+    const auto cells = vexa::test::SheetCells(FDialogs->SaveAs.toStdString());
+    std::vector<std::string> numbers;
+    for (const auto& [reference, value] : cells) {
+      if (reference.starts_with('C') && value.starts_with("C-")) numbers.push_back(value);
+    }
+    QCOMPARE(numbers, (std::vector<std::string>{"C-1001", "C-9002", "C-1003"}));
+  }
+
+  // Save dialog, usage event, the file, then the question whether to open it.
+  void TheExportRoad() {
+    struct TCase {
+      const char* name;
+      bool pdf;
+      const char* file;  // the save dialog's answer; none: Cancelar
+      bool open;
+      QStringList events;
+      bool written;
+    };
+    const TCase cases[] = {
+        {"pdf, opened", true, "lista.pdf", true, {"pdf report.guiastiss"}, true},
+        {"excel, not opened", false, "lista.xlsx", false, {"excel report.guiastiss"}, true},
+        {"save dialog cancelled", false, nullptr, true, {}, false},
+        {"a folder that is not there",
+         true,
+         "nada/lista.pdf",
+         true,
+         {"pdf report.guiastiss"},
+         false},
+    };
+    for (const TCase& c : cases) {
+      init();
+      TFXmlEditor& editor = Open("lista.xml", FixtureText("reports/consulta-tres-guias.xml"));
+      const QString target = c.file != nullptr ? Target(c.file) : QString();
+      FDialogs->SaveAs = target;
+      FDialogs->YesNoAnswer = c.open;
+      (c.pdf ? Action(editor, "ExportarparaPDF1") : Action(editor, "ExportarparaExcel1"))
+          ->trigger();
+      QVERIFY2(FServices->Events == c.events, c.name);
+      QVERIFY2(fs::exists(target.toStdString()) == c.written, c.name);
+      const QStringList asked =
+          c.written ? QStringList{QStringLiteral("Confirmação")} : QStringList();
+      QVERIFY2(FDialogs->Asked == asked, c.name);
+      QVERIFY2(FDialogs->Opened == (c.written && c.open
+                                        ? QStringList{QUrl::fromLocalFile(target).toString()}
+                                        : QStringList()),
+               c.name);
+      // A failed export says why.
+      QVERIFY2(FDialogs->Shown.isEmpty() == (c.written || c.file == nullptr), c.name);
+      cleanup();
+    }
+  }
+
+  // The message panel's print button; nothing for a text that is not well formed.
+  void MessagesReportOfABoundFileOnly() {
+    const std::pair<std::string, QStringList> cases[] = {
+        {FixtureText("reports/consulta-tres-guias.xml"), {"visualizar report.mensagens"}},
+        {"<ans:mensagemTISS>\n\n\n\n", {}},
+    };
+    for (const auto& [text, events] : cases) {
+      init();
+      TFXmlEditor& editor = Open("mensagens.xml", text);
+      QToolButton* print = nullptr;
+      for (auto* button : editor.findChildren<QToolButton*>()) {
+        if (button->toolTip() == QStringLiteral("Imprimir Mensagens")) print = button;
+      }
+      QVERIFY(print != nullptr && print->isEnabled());
+      print->click();
+      QCoreApplication::processEvents();
+      QCOMPARE(FServices->Events, events);
+      QCOMPARE(editor.findChild<vexa::reports::ui::TFCustomPreview*>() != nullptr,
+               !events.isEmpty());
+      cleanup();
+    }
+  }
+
+ private:
+  // The file opened in a new window and validated once.
+  TFXmlEditor& Open(const std::string& name, const std::string& bytes) {
+    FWindow = std::make_unique<TFPrincipal>(FServices, std::make_shared<TInlineExecutor>());
+    FWindow->show();
+    return OpenValidated(*FWindow, FEnvironment->Folder() / name, bytes);
+  }
+
+  QString Target(const std::string& name) const {
+    return QString::fromStdString((FEnvironment->Folder() / name).string());
+  }
+
+  // The forms button's place on the guides tool bar is shown.
+  static bool FormulariosShown(TFXmlEditor& editor) {
+    QToolBar* bar = editor.GuiasTissPage()->ToolBar();
+    for (QAction* action : bar->actions()) {
+      if (bar->widgetForAction(action) == editor.FormulariosButton()) return action->isVisible();
+    }
+    return false;
+  }
+
+  static QAction* Item(TFXmlEditor& editor, const char* name) {
+    return editor.FormulariosButton()->menu()->findChild<QAction*>(QString::fromLatin1(name));
+  }
+
+  static QAction* Action(TFXmlEditor& editor, const char* name) {
+    return editor.findChild<QAction*>(QString::fromLatin1(name));
+  }
+
+  std::optional<TWindowEnvironment> FEnvironment;
+  TRecordingDialogs* FDialogs = nullptr;
+  std::shared_ptr<TReportServices> FServices;
+  std::unique_ptr<TFPrincipal> FWindow;
+};
+
+}  // namespace zelvano::ui::test
+
+int RunPrintMenuTests(int argc, char** argv) {
+  zelvano::ui::test::PrintMenuTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "PrintMenuTest.moc"

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QtTest>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "app/ui/Principal.h"
+#include "app/ui/XmlEditor.h"
+#include "platform/Files.h"
+
+namespace zelvano::ui::test {
+
+// The bytes of a file of tests/fixtures/.
+inline std::string FixtureText(const std::string& relative) {
+  return vexa::platform::ReadRegularFile(std::filesystem::path(ZEZ_FIXTURES_DIR) / relative);
+}
+
+// Writes the file, opens it in the window and waits for its first validation.
+inline TFXmlEditor& OpenValidated(TFPrincipal& window, const std::filesystem::path& file,
+                                  const std::string& bytes) {
+  vexa::platform::WriteFileSafely(file, bytes);
+  window.AbrirArquivos({QString::fromStdString(file.string())});
+  TFXmlEditor* editor = window.EditorAtivo();
+  if (!QTest::qWaitFor(
+          [&] { return editor->ZelvanoController()->FileStateFlags().Contains(sfValidado); })) {
+    throw std::runtime_error(file.string() + " was not validated");
+  }
+  return *editor;
+}
+
+}  // namespace zelvano::ui::test

@@ -317,27 +317,22 @@ TEST_F(TissCheckTest, AReadOnlyDataFolderValidatesFromAPrivateCopy) {
   const fs::path dataHome = FFolder.Path() / "dados";
   fs::create_directory(dataHome);
   ::chmod(dataHome.c_str(), 0555);
+  // A temporary folder of the test's own, so that other programs' folders don't count.
+  const fs::path temporary = FFolder.Path() / "tmp";
+  fs::create_directory(temporary);
+  ::chmod(temporary.c_str(), 01777);
+  std::vector<std::string> arguments{"TMPDIR=" + temporary.string()};
   // The super-user writes anywhere: the tool runs as another user then.
-  std::vector<std::string> arguments{"--format", "tsv", file.string()};
-  std::string tool = ZEZ_TISS_CHECK;
   if (::geteuid() == 0) {
-    arguments.insert(arguments.begin(),
-                     {"--reuid=65534", "--regid=65534", "--clear-groups", ZEZ_TISS_CHECK});
-    tool = "setpriv";
+    arguments.insert(arguments.end(),
+                     {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
   }
-  const auto privateFolders = [] {
-    std::size_t count = 0;
-    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
-      count += entry.path().filename().string().starts_with("zezoveduroz-schemas-");
-    }
-    return count;
-  };
-  const std::size_t before = privateFolders();
-  const vexa::test::TToolRun run = vexa::test::RunTool(tool, arguments, {dataHome, {}});
+  arguments.insert(arguments.end(), {ZEZ_TISS_CHECK, "--format", "tsv", file.string()});
+  const vexa::test::TToolRun run = vexa::test::RunTool("env", arguments, {dataHome, {}});
   EXPECT_NE(run.Output.find("\tsuccess\t0\t0\ttiss.mensagem.schema\t"), std::string::npos)
       << run.Output << run.Errors;
   EXPECT_TRUE(fs::is_empty(dataHome));
-  EXPECT_EQ(privateFolders(), before);
+  EXPECT_TRUE(fs::is_empty(temporary));
 }
 
 TEST_F(TissCheckTest, BadUsageUnreadableFilesAndAMissingDatabaseExitWithTwo) {

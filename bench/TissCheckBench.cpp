@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchArguments.h"
 #include "TissCorpus.h"
 #include "platform/Windows1252.h"
 #include "tiss/validation/TussBuilder.h"
@@ -172,16 +173,7 @@ void PrintRow(std::string_view input, double megabytes, int cores, std::string_v
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path folder = fs::temp_directory_path() / "zez-bench-tiss-check";
-  int runs = 3;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "--runs" && i + 1 < argc) {
-      runs = std::max(1, std::stoi(argv[++i]));
-    } else {
-      folder = argument;
-    }
-  }
+  const auto [folder, runs] = vexa::bench::ParseBenchArguments(argc, argv);
   const fs::path batches = folder / "batches";
   fs::create_directories(batches);
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchArguments.h"
 #include "app/ui/Application.h"
 #include "app/ui/Principal.h"
 #include "app/ui/Program.h"
@@ -109,16 +110,7 @@ int OpenInWindow(int argc, char** argv, const char* file) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--open") return OpenInWindow(argc, argv, argv[2]);
-  fs::path folder = fs::temp_directory_path() / "zez-bench-tiss-check";
-  int runs = 3;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "--runs" && i + 1 < argc) {
-      runs = std::max(1, std::stoi(argv[++i]));
-    } else {
-      folder = argument;
-    }
-  }
+  const auto [folder, runs] = vexa::bench::ParseBenchArguments(argc, argv);
   const std::vector<std::pair<std::string, fs::path>> inputs = {
       {"SP/SADT batch, 100 guides", folder / "lote-spsadt-4.01.00.xml"},
       {"monitoring, 10,000 guides", folder / "monitoramento-1.02.00.xml"},

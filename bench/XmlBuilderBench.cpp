@@ -2,7 +2,6 @@
 // one run; prints the ratio of their times and the builder's peak memory per input MB.
 // ZEZ_BENCH_MB sets the size of the batches (50 by default).
 #include <benchmark/benchmark.h>
-#include <expat.h>
 #include <fmt/format.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 
 #include "TissLikeCorpus.h"
 #include "xml/XmlBuilder.h"
+#include "xml/XmlSafeParser.h"
 
 namespace {
 
@@ -32,13 +32,12 @@ const std::string& Corpus(TLayout layout) {
   return layout == TLayout::Indented ? indented : oneLine;
 }
 
+// The builder's parser without the builder's handlers, fed the same way.
 void BareExpat(benchmark::State& state, TLayout layout) {
   const std::string& xml = Corpus(layout);
   for (auto _ : state) {
-    XML_Parser parser = XML_ParserCreate("UTF-8");
-    const bool ok = XML_Parse(parser, xml.data(), static_cast<int>(xml.size()), true);
-    XML_ParserFree(parser);
-    if (!ok) state.SkipWithError("the corpus is not well formed");
+    vexa::xml::TXmlSafeParser parser(nullptr, [](std::string_view) {});
+    if (!parser.Parse(xml)) state.SkipWithError("the corpus is not well formed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
 }

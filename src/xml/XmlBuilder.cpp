@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "xml/XmlExceptions.h"
@@ -40,6 +41,8 @@ enum class TCDataRole { None, TextValue, Child };
 struct TOpenElement {
   IXmlNodePtr Node;
   TTextPoint AfterStartTag;
+  // Where its children begin among the pending children.
+  std::size_t FirstChild = 0;
   TContent Content = TContent::Nothing;
   bool SelfClosing = false;
 };
@@ -89,6 +92,7 @@ class TTreeBuild {
       error = Error();
       return nullptr;
     }
+    FDocument->AddChilds(FPendingChilds);
     return document;
   }
 
@@ -128,14 +132,19 @@ class TTreeBuild {
     SetStart(node, FPositions.At(byteOffset));
   }
   static void SetStart(TXmlNode& node, const TTextPoint& point) {
-    node.NodePosition().StartLine = point.Line;
-    node.NodePosition().StartLinePos = point.Column;
+    node.NodePosition().StartLine = Narrow(point.Line);
+    node.NodePosition().StartLinePos = Narrow(point.Column);
   }
   void SetFinish(TXmlNode& node, std::size_t byteOffset) {
     const TTextPoint point = FPositions.At(byteOffset);
-    node.NodePosition().FinishLine = point.Line;
-    node.NodePosition().FinishLinePos = point.Column;
+    node.NodePosition().FinishLine = Narrow(point.Line);
+    node.NodePosition().FinishLinePos = Narrow(point.Column);
   }
+  // Texts are far shorter than 2^31 bytes (see TNodePosition).
+  static int32_t Narrow(int64_t number) { return static_cast<int32_t>(number); }
+
+  // Children are collected until their parent ends, so that each list is sized once.
+  void AddPendingChild(IXmlNodePtr node) { FPendingChilds.push_back(std::move(node)); }
 
   // Stops the parse with an error of our own at the current event.
   void Fail(std::string reason) {
@@ -179,7 +188,7 @@ class TTreeBuild {
     if (standalone != -1) attributes.emplace_back("standalone", standalone ? "yes" : "no");
     SetStart(*declaration, EventStart());
     SetFinish(*declaration, EventEnd());
-    FDocument->AddChild(std::move(declaration));
+    AddPendingChild(std::move(declaration));
   }
 
   void OnStartElement(const XML_Char* name, const XML_Char** attributes) {
@@ -201,23 +210,27 @@ class TTreeBuild {
     SetStart(*node, start);
     // An element written in an entity's text is placed on the reference to the entity.
     const bool fromEntity = FXml[start] != '<';
-    TOpenElement open{node, FPositions.At(fromEntity ? start : end)};
+    TOpenElement open{node, FPositions.At(fromEntity ? start : end), FPendingChilds.size() + 1};
     open.SelfClosing = !fromEntity && FXml[end - 2] == '/';
-    parent->AddChild(std::move(node));
+    AddPendingChild(std::move(node));
     FOpen.push_back(std::move(open));
   }
 
   void OnEndElement(const XML_Char*) {
     TOpenElement& open = FOpen.back();
+    const auto childs = std::span(FPendingChilds).subspan(open.FirstChild);
+    open.Node->AddChilds(childs);
+    FPendingChilds.resize(open.FirstChild);
     const bool hasValue = open.Content == TContent::OneText || open.Content == TContent::OneCData ||
                           (open.Content == TContent::Nothing && !open.SelfClosing);
     if (hasValue) {
       const TTextPoint finish = FPositions.At(EventStart());
-      const TNodePosition position{open.AfterStartTag.Line, open.AfterStartTag.Column, finish.Line,
-                                   finish.Column};
+      const TNodePosition position{Narrow(open.AfterStartTag.Line),
+                                   Narrow(open.AfterStartTag.Column), Narrow(finish.Line),
+                                   Narrow(finish.Column)};
       static_cast<TXmlTagNode&>(*open.Node)
-          .SetTextValue(open.Content == TContent::Nothing ? std::string() : FPendingText, position,
-                        open.Content == TContent::OneCData);
+          .SetTextValue(open.Content == TContent::Nothing ? std::string_view() : FPendingText,
+                        position, open.Content == TContent::OneCData);
     }
     SetFinish(*open.Node, EventEnd());
     FOpen.pop_back();
@@ -277,7 +290,7 @@ class TTreeBuild {
       auto node = std::make_shared<TXmlCDataSection>(parent, FCDataText);
       SetStart(*node, FCDataStart);
       SetFinish(*node, EventEnd());
-      parent->AddChild(std::move(node));
+      AddPendingChild(std::move(node));
     }
     FCDataRole = TCDataRole::None;
   }
@@ -288,7 +301,7 @@ class TTreeBuild {
     auto node = std::make_shared<TXmlComment>(parent, comment);
     SetStart(*node, EventStart());
     SetFinish(*node, EventEnd());
-    parent->AddChild(std::move(node));
+    AddPendingChild(std::move(node));
   }
 
   void OnProcessingInstruction(const XML_Char* target, const XML_Char* content) {
@@ -297,7 +310,7 @@ class TTreeBuild {
     auto node = std::make_shared<TXmlProcessingInstruction>(parent, target, content);
     SetStart(*node, EventStart());
     SetFinish(*node, EventEnd());
-    parent->AddChild(std::move(node));
+    AddPendingChild(std::move(node));
   }
 
   void OnStartDoctype(const XML_Char*, const XML_Char*, const XML_Char*, int) { FInDoctype = true; }
@@ -311,6 +324,8 @@ class TTreeBuild {
   XML_Parser FParser;  // FSafeParser's
   IXmlNodePtr FDocument;
   std::vector<TOpenElement> FOpen;
+  // The children of the open elements and of the document, in document order.
+  std::vector<IXmlNodePtr> FPendingChilds;
   // Text of the innermost open element while it may still become its text value.
   std::string FPendingText;
   TCDataRole FCDataRole = TCDataRole::None;

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
 
 #include "xml/XmlExceptions.h"
 #include "xml/XmlUtils.h"
@@ -13,6 +16,10 @@ namespace {
 
 const TXmlNodeList kNoChilds;
 const TXmlAttributeList kNoAttributes;
+
+// A kept text: its size, then its bytes.
+using TKeptSize = uint32_t;
+constexpr std::size_t kTextBlockSize = 64 * 1024;
 
 template <class TKind>
 std::shared_ptr<TKind> CastTo(TXmlNode& node, bool matches, const char* interfaceName) {
@@ -64,30 +71,58 @@ const TXmlName& TXmlMappingContext::Name(std::string_view name) {
   return *FNames.insert({std::string(name), colon == std::string_view::npos ? 0 : colon + 1}).first;
 }
 
+const char* TXmlMappingContext::KeepText(std::string_view text) {
+  if (text.size() > std::numeric_limits<TKeptSize>::max()) throw std::length_error("text value");
+  const std::size_t bytes = sizeof(TKeptSize) + text.size();
+  char* kept;
+  if (bytes > kTextBlockSize / 4) {
+    // Kept in a block of its own, so that the current block's rest is not lost.
+    kept = FTextBlocks.emplace_back(std::make_unique_for_overwrite<char[]>(bytes)).get();
+  } else {
+    if (bytes > FTextLeft) {
+      FTextFree =
+          FTextBlocks.emplace_back(std::make_unique_for_overwrite<char[]>(kTextBlockSize)).get();
+      FTextLeft = kTextBlockSize;
+    }
+    kept = FTextFree;
+    FTextFree += bytes;
+    FTextLeft -= bytes;
+  }
+  const auto size = static_cast<TKeptSize>(text.size());
+  std::memcpy(kept, &size, sizeof size);
+  if (!text.empty()) std::memcpy(kept + sizeof size, text.data(), text.size());
+  return kept;
+}
+
+std::string_view TXmlMappingContext::KeptText(const char* kept) {
+  TKeptSize size;
+  std::memcpy(&size, kept, sizeof size);
+  return {kept + sizeof size, size};
+}
+
 TXmlNode::TXmlNode(TXmlNodeKind kind, const IXmlNodePtr& parent, std::string_view name)
     : TXmlNode(kind, parent, name, parent->Context()) {}
 
 // A node without context gets one of its own: it keeps the node's name.
 TXmlNode::TXmlNode(TXmlNodeKind kind, const IXmlNodePtr& parent, std::string_view name,
                    IXmlMappingContextPtr context)
-    : FKind(kind),
+    : FParent(parent),
+      FContext(context ? std::move(context) : std::make_shared<TXmlMappingContext>(nullptr)),
+      FName(&FContext->Name(name)),
+      FId(static_cast<uint32_t>(FContext->GetNewNodeId())),
       FLevel(parent ? parent->Level() + 1 : 0),
-      FParent(parent),
-      FContext(context ? std::move(context) : std::make_shared<TXmlMappingContext>(nullptr)) {
-  FName = &FContext->Name(name);
-  FId = FContext->GetNewNodeId();
-}
+      FKind(kind) {}
 
 // Children are released without recursion, so that a very deep tree cannot exhaust the stack.
 TXmlNode::~TXmlNode() {
   if (!FChilds) return;
-  TXmlNodeList pending = std::move(*FChilds);
+  TXmlNodeList pending = std::move(FChilds->Nodes);
   while (!pending.empty()) {
     IXmlNodePtr node = std::move(pending.back());
     pending.pop_back();
     if (node && node.use_count() == 1 && node->FChilds) {
-      for (auto& child : *node->FChilds) pending.push_back(std::move(child));
-      node->FChilds->clear();
+      for (auto& child : node->FChilds->Nodes) pending.push_back(std::move(child));
+      node->FChilds->Nodes.clear();
     }
   }
 }
@@ -181,7 +216,7 @@ std::string TXmlNode::Xml() {
 }
 
 IXmlNodePtr TXmlNode::NextNode(const TXmlNode* root) const {
-  if (HasChilds()) return FChilds->front();
+  if (HasChilds()) return FChilds->Nodes.front();
   IXmlNodePtr sibling;
   for (const TXmlNode* node = this; node;) {
     sibling = node->NextSibling();
@@ -240,105 +275,160 @@ void TXmlNode::SetPrefix(std::string_view prefix) {
                 : &FContext->Name(fmt::format("{}:{}", prefix, LocalName()));
 }
 
+TXmlNode::TExtras& TXmlNode::Extras() const {
+  if (!FExtras) FExtras = std::make_unique<TExtras>();
+  return *FExtras;
+}
+
+IXmlTextNodePtr& TXmlNode::TextNodeSlot() const {
+  return Extras().TextNode;
+}
+
 TXmlAttributeList& TXmlNode::Attributes() {
-  if (!FAttributes) FAttributes = std::make_unique<TXmlAttributeList>();
-  return *FAttributes;
+  return Extras().Attributes;
 }
 
 const TXmlAttributeList& TXmlNode::Attributes() const {
-  return FAttributes ? *FAttributes : kNoAttributes;
+  return FExtras ? FExtras->Attributes : kNoAttributes;
 }
 
 const TXmlNodeList& TXmlNode::Childs() const {
-  return FChilds ? *FChilds : kNoChilds;
+  return FChilds ? FChilds->Nodes : kNoChilds;
+}
+
+TXmlNode::TChildList& TXmlNode::ChildList() {
+  if (!FChilds) FChilds = std::make_unique<TChildList>();
+  return *FChilds;
+}
+
+// A hint past 32 bits is only slower: the look-up then searches the list.
+void TXmlNode::NoteIndex(const TXmlNode& child, std::size_t index) {
+  child.FIndexHint = static_cast<uint32_t>(index);
+}
+
+void TXmlNode::ChildListChanged() {
+  ++FChilds->Version;
+  ChildsChanged();
 }
 
 void TXmlNode::AddChild(IXmlNodePtr child) {
-  if (!FChilds) FChilds = std::make_unique<TXmlNodeList>();
-  child->FIndexHint = FChilds->size();
-  FChilds->push_back(std::move(child));
-  ++FChildsVersion;
-  ChildsChanged();
+  TXmlNodeList& childs = ChildList().Nodes;
+  NoteIndex(*child, childs.size());
+  childs.push_back(std::move(child));
+  ChildListChanged();
+}
+
+void TXmlNode::AddChilds(std::span<IXmlNodePtr> added) {
+  if (added.empty()) return;
+  TXmlNodeList& childs = ChildList().Nodes;
+  childs.reserve(childs.size() + added.size());
+  for (IXmlNodePtr& child : added) {
+    NoteIndex(*child, childs.size());
+    childs.push_back(std::move(child));
+  }
+  ChildListChanged();
 }
 
 void TXmlNode::InsertChild(std::size_t index, IXmlNodePtr child) {
-  if (!FChilds) FChilds = std::make_unique<TXmlNodeList>();
-  index = std::min(index, FChilds->size());
-  child->FIndexHint = index;
-  FChilds->insert(FChilds->begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
-  ++FChildsVersion;
-  ChildsChanged();
+  TXmlNodeList& childs = ChildList().Nodes;
+  index = std::min(index, childs.size());
+  NoteIndex(*child, index);
+  childs.insert(childs.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
+  ChildListChanged();
 }
 
 bool TXmlNode::RemoveChild(const TXmlNode* child) {
   const std::size_t index = IndexOfChild(child);
   if (index == std::string::npos) return false;
-  FChilds->erase(FChilds->begin() + static_cast<std::ptrdiff_t>(index));
-  ++FChildsVersion;
+  FChilds->Nodes.erase(FChilds->Nodes.begin() + static_cast<std::ptrdiff_t>(index));
+  ++FChilds->Version;
   return true;
 }
 
 std::size_t TXmlNode::IndexOfChild(const TXmlNode* child) const {
   if (!FChilds || !child) return std::string::npos;
-  if (child->FIndexHint < FChilds->size() && (*FChilds)[child->FIndexHint].get() == child) {
+  const TXmlNodeList& childs = FChilds->Nodes;
+  if (child->FIndexHint < childs.size() && childs[child->FIndexHint].get() == child) {
     return child->FIndexHint;
   }
-  const auto found = std::find_if(FChilds->begin(), FChilds->end(),
+  const auto found = std::find_if(childs.begin(), childs.end(),
                                   [child](const IXmlNodePtr& node) { return node.get() == child; });
-  if (found == FChilds->end()) return std::string::npos;
-  child->FIndexHint = static_cast<std::size_t>(found - FChilds->begin());
-  return child->FIndexHint;
+  if (found == childs.end()) return std::string::npos;
+  const auto index = static_cast<std::size_t>(found - childs.begin());
+  NoteIndex(*child, index);
+  return index;
 }
 
 TXmlTagNode::TXmlTagNode(const IXmlNodePtr& parent, std::string_view name)
     : TXmlNode(TXmlNodeKind::Tag, parent, name) {}
 
 const IXmlTextNodePtr& TXmlTagNode::TextNode() const {
-  if (FTextValue) {
+  static const IXmlTextNodePtr kNoTextNode;
+  if (FKeptText) {
     auto self = std::const_pointer_cast<TXmlNode>(shared_from_this());
-    FText = std::make_shared<TXmlTextNode>(self, std::move(FTextValue->Content),
-                                           FTextValue->IsCDataSection);
-    FText->NodePosition() = FTextValue->Position;
-    FTextValue.reset();
+    IXmlTextNodePtr& text = TextNodeSlot();
+    text = std::make_shared<TXmlTextNode>(
+        self, std::string(TXmlMappingContext::KeptText(FKeptText)), FKeptTextIsCDataSection);
+    text->NodePosition() = FTextPosition;
+    FKeptText = nullptr;
+    return text;
   }
-  return FText;
+  const IXmlTextNodePtr* text = FoundTextNodeSlot();
+  return text ? *text : kNoTextNode;
 }
 
 void TXmlTagNode::SetTextNode(IXmlTextNodePtr text) {
-  FTextValue.reset();
-  FText = std::move(text);
+  FKeptText = nullptr;
+  TextNodeSlot() = std::move(text);
 }
 
-const std::string& TXmlTagNode::TextValue() const {
-  static const std::string kNoValue;
-  if (FTextValue) return FTextValue->Content;
-  return FText ? FText->Content() : kNoValue;
+bool TXmlTagNode::HasTextValue() const {
+  if (FKeptText) return true;
+  const IXmlTextNodePtr* text = FoundTextNodeSlot();
+  return text && *text;
+}
+
+std::string_view TXmlTagNode::TextValue() const {
+  if (FKeptText) return TXmlMappingContext::KeptText(FKeptText);
+  const IXmlTextNodePtr* text = FoundTextNodeSlot();
+  return text && *text ? std::string_view((*text)->Content()) : std::string_view();
 }
 
 bool TXmlTagNode::TextValueIsCDataSection() const {
-  if (FTextValue) return FTextValue->IsCDataSection;
-  return FText && FText->IsCDataSection();
+  if (FKeptText) return FKeptTextIsCDataSection;
+  const IXmlTextNodePtr* text = FoundTextNodeSlot();
+  return text && *text && (*text)->IsCDataSection();
 }
 
-void TXmlTagNode::SetTextValue(std::string content, const TNodePosition& position,
+void TXmlTagNode::SetTextValue(std::string_view content, const TNodePosition& position,
                                bool isCDataSection) {
-  FText.reset();
-  FTextValue = TTextValue{std::move(content), position, isCDataSection};
+  DropTextValue();
+  FKeptText = Context()->KeepText(content);
+  FTextPosition = position;
+  FKeptTextIsCDataSection = isCDataSection;
 }
 
+// A value that has its node is changed in the node; otherwise the new value is kept as the
+// builder keeps one (an unchanged value is not kept again: kept texts are never released).
 void TXmlTagNode::SetNodeValue(std::string_view value) {
-  if (FTextValue) {
-    FTextValue->Content = value;
-  } else if (FText) {
-    FText->SetContent(std::string(value));
-  } else {
-    FText = std::make_shared<TXmlTextNode>(shared_from_this(), std::string(value));
+  const IXmlTextNodePtr* text = FoundTextNodeSlot();
+  if (!FKeptText && text && *text) {
+    (*text)->SetContent(std::string(value));
+    return;
   }
+  if (FKeptText && TXmlMappingContext::KeptText(FKeptText) == value) return;
+  const bool isCDataSection = FKeptText && FKeptTextIsCDataSection;
+  const TNodePosition position = FKeptText ? FTextPosition : TNodePosition{};
+  SetTextValue(value, position, isCDataSection);
+}
+
+void TXmlTagNode::DropTextValue() {
+  FKeptText = nullptr;
+  if (FoundTextNodeSlot()) TextNodeSlot().reset();
 }
 
 void TXmlTagNode::ChildsChanged() {
-  FTextValue.reset();
-  FText.reset();
+  DropTextValue();
 }
 
 TXmlTextNode::TXmlTextNode(const IXmlNodePtr& parent, std::string text, bool isCDataSection)

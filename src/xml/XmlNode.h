@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -52,12 +52,13 @@ using IXmlXPathPtr = std::shared_ptr<IXmlXPath>;
 using TXmlNodeList = std::vector<IXmlNodePtr>;
 
 // Source range of a node: 1-based lines and columns (columns count characters); the finish
-// column is just past the node's last character. Nodes created after parsing keep zeros.
+// column is just past the node's last character. Nodes created after parsing keep zeros. The
+// program reads texts of at most 1 GB, so 32 bits hold any line and column.
 struct TNodePosition {
-  int64_t StartLine = 0;
-  int64_t StartLinePos = 0;
-  int64_t FinishLine = 0;
-  int64_t FinishLinePos = 0;
+  int32_t StartLine = 0;
+  int32_t StartLinePos = 0;
+  int32_t FinishLine = 0;
+  int32_t FinishLinePos = 0;
 };
 
 // An attribute as written, prefix included; namespace declarations are ordinary attributes.
@@ -103,15 +104,23 @@ struct TXmlName {
 };
 
 // Shared by every node of one document, also by nodes added later: hands out node ids, keeps
-// each distinct node name once for all of them, and holds the writer that IXmlNode::Xml uses.
-// Like the tree, it is used by one thread at a time.
+// each distinct node name once for all of them, keeps the elements' text values, and holds the
+// writer that IXmlNode::Xml uses. Like the tree, it is used by one thread at a time.
 class TXmlMappingContext {
  public:
   explicit TXmlMappingContext(IXmlWriterPtr writer) : FWriter(std::move(writer)) {}
+  TXmlMappingContext(const TXmlMappingContext&) = delete;
+  TXmlMappingContext& operator=(const TXmlMappingContext&) = delete;
+
   int64_t GetNewNodeId() { return ++FLastId; }
   const IXmlWriterPtr& Writer() const { return FWriter; }
   // The kept copy of the name; it lives as long as the context.
   const TXmlName& Name(std::string_view name);
+
+  // A copy of text that lives as long as the context, for KeptText. The copies are packed in
+  // large blocks and never released one by one: a text value costs its bytes and a size.
+  const char* KeepText(std::string_view text);
+  static std::string_view KeptText(const char* kept);
 
  private:
   struct TNameHash {
@@ -134,6 +143,9 @@ class TXmlMappingContext {
   int64_t FLastId = 0;
   IXmlWriterPtr FWriter;
   std::unordered_set<TXmlName, TNameHash, TNameEqual> FNames;
+  std::vector<std::unique_ptr<char[]>> FTextBlocks;
+  char* FTextFree = nullptr;
+  std::size_t FTextLeft = 0;
 };
 
 class TXmlNode : public std::enable_shared_from_this<TXmlNode> {
@@ -189,8 +201,8 @@ class TXmlNode : public std::enable_shared_from_this<TXmlNode> {
   IXmlNodePtr NextSibling() const;
   IXmlNodePtr PreviousSibling() const;
 
-  bool HasChilds() const { return FChilds && !FChilds->empty(); }
-  bool HasAttributes() const { return FAttributes && !FAttributes->empty(); }
+  bool HasChilds() const { return FChilds && !FChilds->Nodes.empty(); }
+  bool HasAttributes() const { return FExtras && !FExtras->Attributes.empty(); }
 
   // Name parts around the first ':'. The views stay valid as long as the node.
   std::string_view LocalName() const;
@@ -204,6 +216,8 @@ class TXmlNode : public std::enable_shared_from_this<TXmlNode> {
   // element that holds a text value removes the text value.
   const TXmlNodeList& Childs() const;
   void AddChild(IXmlNodePtr child);
+  // Moves the nodes to the end of the list as one change; the list grows once, to fit.
+  void AddChilds(std::span<IXmlNodePtr> childs);
   void InsertChild(std::size_t index, IXmlNodePtr child);
   // Removes the child; false when it is not in the list.
   bool RemoveChild(const TXmlNode* child);
@@ -211,7 +225,7 @@ class TXmlNode : public std::enable_shared_from_this<TXmlNode> {
   std::size_t IndexOfChild(const TXmlNode* child) const;
   // Grows at every change of the child list, so that what is computed from the children can
   // tell that it is out of date.
-  uint64_t ChildsVersion() const { return FChildsVersion; }
+  uint64_t ChildsVersion() const { return FChilds ? FChilds->Version : 0; }
 
   // A name-path selector on this node with a first step (see XmlXPath.h).
   IXmlXPathPtr XPath(std::string_view nodeName);
@@ -224,20 +238,43 @@ class TXmlNode : public std::enable_shared_from_this<TXmlNode> {
 
   virtual void ChildsChanged() {}
 
+  // A text value's node is one of the few things an element rarely has: it is kept with the
+  // attributes, outside the node.
+  IXmlTextNodePtr& TextNodeSlot() const;
+  const IXmlTextNodePtr* FoundTextNodeSlot() const {
+    return FExtras ? &FExtras->TextNode : nullptr;
+  }
+
  private:
-  TXmlNodeKind FKind;
-  int FLevel = 0;
-  int64_t FId = 0;
+  // A tree holds one node per element, so the node is kept small: what most nodes lack is
+  // allocated apart, and the numbers are 32 bits wide.
+  struct TChildList {
+    TXmlNodeList Nodes;
+    uint64_t Version = 0;
+  };
+  struct TExtras {
+    TXmlAttributeList Attributes;
+    IXmlTextNodePtr TextNode;
+  };
+
+  TChildList& ChildList();
+  TExtras& Extras() const;
+  static void NoteIndex(const TXmlNode& child, std::size_t index);
+  void ChildListChanged();
+
   std::weak_ptr<TXmlNode> FParent;
-  TNodePosition FNodePosition;
+  IXmlMappingContextPtr FContext;
   // Kept by the context.
   const TXmlName* FName;
-  std::unique_ptr<TXmlAttributeList> FAttributes;
-  std::unique_ptr<TXmlNodeList> FChilds;
-  IXmlMappingContextPtr FContext;
+  std::unique_ptr<TChildList> FChilds;
+  mutable std::unique_ptr<TExtras> FExtras;
+  TNodePosition FNodePosition;
+  // Ids of one context fit in 32 bits: no document has 4 billion nodes.
+  uint32_t FId = 0;
+  int32_t FLevel = 0;
   // Where this node was last seen in its parent's child list; keeps sibling steps O(1).
-  mutable std::size_t FIndexHint = 0;
-  uint64_t FChildsVersion = 0;
+  mutable uint32_t FIndexHint = 0;
+  TXmlNodeKind FKind;
 };
 
 // An element. Its text value node is kept apart from the child list. The builder leaves the
@@ -252,28 +289,29 @@ class TXmlTagNode final : public TXmlNode {
   void SetTextNode(IXmlTextNodePtr text);
 
   // The text value without making its node.
-  bool HasTextValue() const { return FText || FTextValue; }
-  // Empty without value.
-  const std::string& TextValue() const;
+  bool HasTextValue() const;
+  // Empty without value. The view stays valid as long as the node's context, even after a
+  // change of the value.
+  std::string_view TextValue() const;
   bool TextValueIsCDataSection() const;
   // The value as the builder read it: its text, its place and whether it was a CDATA section.
-  void SetTextValue(std::string content, const TNodePosition& position, bool isCDataSection);
+  void SetTextValue(std::string_view content, const TNodePosition& position, bool isCDataSection);
 
-  std::string NodeValue() const override { return TextValue(); }
+  std::string NodeValue() const override { return std::string(TextValue()); }
   void SetNodeValue(std::string_view value) override;
 
  protected:
   void ChildsChanged() override;
 
  private:
-  struct TTextValue {
-    std::string Content;
-    TNodePosition Position;
-    bool IsCDataSection = false;
-  };
-  // At most one of the two holds the value.
-  mutable std::optional<TTextValue> FTextValue;
-  mutable IXmlTextNodePtr FText;
+  void DropTextValue();
+
+  // The value until its node is made: kept by the context (nothing without value), with its
+  // place. At most one of this and the node holds the value. The flag comes first, so that it
+  // takes a byte left over at the end of the base class.
+  mutable bool FKeptTextIsCDataSection = false;
+  mutable const char* FKeptText = nullptr;
+  mutable TNodePosition FTextPosition;
 };
 
 // The text value of an element ("#text"); a CDATA section taken as a value keeps its flag.

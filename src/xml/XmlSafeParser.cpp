@@ -7,8 +7,9 @@
 namespace vexa::xml {
 namespace {
 
-// expat takes the text in int-sized pieces.
-constexpr std::size_t kMaxPiece = std::size_t{1} << 30;
+// expat copies what it is given into a buffer of its own: fed in pieces, it holds one piece at a
+// time instead of a copy of the whole text, and a parse stopped early has copied little.
+constexpr std::size_t kPiece = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -28,7 +29,7 @@ TXmlSafeParser::~TXmlSafeParser() {
 bool TXmlSafeParser::Parse(std::string_view xml) {
   std::size_t done = 0;
   do {
-    const std::size_t piece = std::min(kMaxPiece, xml.size() - done);
+    const std::size_t piece = std::min(kPiece, xml.size() - done);
     const bool last = done + piece == xml.size();
     if (XML_Parse(FParser, xml.data() + done, static_cast<int>(piece), last) != XML_STATUS_OK) {
       return false;

@@ -160,6 +160,14 @@ TEST(XmlBuilderTextValues, ExactlyOneTextOrCDataSectionOrNothing) {
   }
 }
 
+TEST(XmlBuilderTextValues, AChangedValueKeepsItsPlaceAndKind) {
+  const auto root = Build("<r>\n <x><![CDATA[a]]></x></r>")->DocumentElement();
+  const auto x = root->Childs()[0]->AsTagNode();
+  x->SetNodeValue("b");
+  EXPECT_EQ(Content(x), "value 'b' cdata");
+  EXPECT_EQ(Where(*x->TextNode()), "#text 2:5-2:18");
+}
+
 TEST(XmlBuilderTextValues, LineBreaksFollowTheDocument) {
   struct Case {
     const char* xml;

@@ -201,6 +201,44 @@ TEST_F(TreeTest, ValuesOfTheOtherKinds) {
   EXPECT_EQ(value, "<raw>");
 }
 
+TEST_F(TreeTest, ChildsAddedTogetherAreOneChange) {
+  auto r = Element(doc, "r", "value");
+  const uint64_t before = r->ChildsVersion();
+  r->AddChilds({});
+  EXPECT_EQ(r->ChildsVersion(), before) << "adding nothing changes nothing";
+  EXPECT_EQ(r->NodeValue(), "value");
+
+  TXmlNodeList added = {std::make_shared<TXmlTagNode>(r, "a"),
+                        std::make_shared<TXmlTagNode>(r, "b"),
+                        std::make_shared<TXmlComment>(r, "c")};
+  const TXmlNodeList expected = added;
+  r->AddChilds(added);
+  EXPECT_EQ(r->Childs(), expected);
+  EXPECT_EQ(r->ChildsVersion(), before + 1);
+  EXPECT_FALSE(r->HasTextValue()) << "children drop the text value";
+  EXPECT_EQ(expected[0]->NextSibling(), expected[1]);
+  EXPECT_EQ(expected[2]->PreviousSibling(), expected[1]);
+  EXPECT_EQ(r->IndexOfChild(expected[2].get()), 2u);
+}
+
+// Values are kept by the context, so they outlive the document and every change of them.
+TEST_F(TreeTest, TextValuesOfEverySize) {
+  std::vector<std::string> values = {"", "x", std::string(15, 'a'), std::string(16 * 1024, 'b'),
+                                     std::string(100 * 1024, 'c')};
+  for (int i = 0; i < 5000; ++i) values.push_back(std::to_string(i) + std::string(i % 40, 'd'));
+  std::vector<IXmlTagNodePtr> elements;
+  for (const auto& value : values) elements.push_back(Element(doc, "v", value.c_str()));
+  const std::string_view before = elements[1]->TextValue();
+  elements[1]->SetNodeValue("changed");
+  EXPECT_EQ(before, "x") << "a view of the value stays valid after a change";
+  values[1] = "changed";
+  doc.reset();
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    ASSERT_TRUE(elements[i]->HasTextValue()) << i;
+    ASSERT_EQ(elements[i]->TextValue(), values[i]) << i;
+  }
+}
+
 TEST_F(TreeTest, ADeepTreeIsReleasedWithoutRecursion) {
   IXmlNodePtr parent = Element(doc, "root");
   for (int i = 0; i < 200000; ++i) parent = Element(parent, "n");

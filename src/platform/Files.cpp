@@ -164,18 +164,27 @@ std::string ReadRegularFile(const fs::path& file, std::uintmax_t maxSize) {
   };
   if (static_cast<std::uintmax_t>(status.st_size) > maxSize) throw tooLarge();
 
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(status.st_size));
-  char buffer[65536];
+  // Read in place at the size the file has; a file that grows meanwhile is read to its end.
+  std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
+  std::size_t done = 0;
+  char buffer[4096];
   for (;;) {
-    const ssize_t read = ::read(fd.Get(), buffer, sizeof buffer);
+    const bool inPlace = done < bytes.size();
+    char* into = inPlace ? bytes.data() + done : buffer;
+    const std::size_t room = inPlace ? bytes.size() - done : sizeof buffer;
+    const ssize_t read = ::read(fd.Get(), into, room);
     if (read < 0) {
       if (errno == EINTR) continue;
       throw fail(SystemReason(errno));
     }
-    if (read == 0) return bytes;
-    if (bytes.size() + static_cast<std::size_t>(read) > maxSize) throw tooLarge();
-    bytes.append(buffer, static_cast<std::size_t>(read));
+    if (read == 0) {
+      bytes.resize(done);
+      return bytes;
+    }
+    const auto count = static_cast<std::size_t>(read);
+    if (done + count > maxSize) throw tooLarge();
+    if (!inPlace) bytes.append(buffer, count);
+    done += count;
   }
 }
 

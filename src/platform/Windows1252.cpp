@@ -1,5 +1,6 @@
 #include "platform/Windows1252.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/Utf8.h"
@@ -29,6 +30,13 @@ char Encode(char32_t cp) {
 }
 
 }  // namespace
+
+std::string ToUtf8(std::string&& bytes) {
+  const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) return std::move(bytes);
+  return ToUtf8(std::string_view(bytes));
+}
 
 std::string ToUtf8(std::string_view bytes) {
   std::string out;

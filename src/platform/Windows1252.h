@@ -14,6 +14,9 @@ inline constexpr char kSubstitute = '?';
 
 // Decodes Windows-1252 bytes into UTF-8. Never fails.
 std::string ToUtf8(std::string_view bytes);
+// The same for bytes that are no longer needed: ASCII text, the usual case, is handed back
+// without a copy.
+std::string ToUtf8(std::string&& bytes);
 
 // Encodes UTF-8 text into Windows-1252. Characters the code page lacks, and bytes that are not
 // valid UTF-8, become kSubstitute (one per character or per invalid byte).

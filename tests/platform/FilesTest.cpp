@@ -248,4 +248,16 @@ TEST_F(ReadRegularFileTest, ReadsTheBytesAndRefusesWhatIsNoRegularFile) {
       "cannot read " + Path("a.xml").string() + ": larger than the 3 bytes the program reads");
 }
 
+// The size a file has when it is opened is only where the reading begins.
+TEST_F(ReadRegularFileTest, ReadsWhatTheFileHoldsWhateverItsSizeSaid) {
+  const std::string stat = ReadRegularFile("/proc/self/stat");
+  EXPECT_EQ(fs::file_size("/proc/self/stat"), 0u);
+  EXPECT_NE(stat.find(") "), std::string::npos) << stat;
+  const std::string big(100000, 'x');
+  WriteBytes(Path("b.xml"), big);
+  EXPECT_EQ(ReadRegularFile(Path("b.xml")), big);
+  WriteBytes(Path("c.xml"), "");
+  EXPECT_EQ(ReadRegularFile(Path("c.xml")), "");
+}
+
 }  // namespace

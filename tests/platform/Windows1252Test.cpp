@@ -13,6 +13,14 @@ TEST(Windows1252, EveryByteRoundTrips) {
   EXPECT_EQ(vexa::platform::utf8::Length(text), 256u);
 }
 
+TEST(Windows1252, BytesHandedOverDecodeTheSame) {
+  for (const std::string& bytes :
+       {std::string("plain <ascii/>"), std::string("a\xE7\x80z"), std::string()}) {
+    std::string moved = bytes;
+    EXPECT_EQ(cp::ToUtf8(std::move(moved)), cp::ToUtf8(std::string_view(bytes))) << bytes;
+  }
+}
+
 TEST(Windows1252, DecodesTheCharactersThatDifferFromLatin1) {
   struct Case {
     unsigned char byte;

@@ -1,6 +1,8 @@
 #include "xml/XmlTextPositions.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/Utf8.h"
 
@@ -14,6 +16,26 @@ bool IsLineBreak(char c) {
 // A character of one byte that is no line break: it only moves the column.
 bool IsPlain(char c) {
   return static_cast<unsigned char>(c) < 0x80 && !IsLineBreak(c);
+}
+
+// The end of the run of plain characters from `at`, at most `end`. Most of a document is such
+// runs, so they are skipped eight bytes at a time.
+std::size_t PlainRunEnd(std::string_view text, std::size_t at, std::size_t end) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kHighBits = 0x8080808080808080;
+  // Nonzero when a byte of word equals byte.
+  const auto holds = [](uint64_t word, char byte) {
+    const uint64_t x = word ^ (kOnes * static_cast<unsigned char>(byte));
+    return (x - kOnes) & ~x & kHighBits;
+  };
+  while (end - at >= sizeof(uint64_t)) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if ((word & kHighBits) | holds(word, '\n') | holds(word, '\r')) break;
+    at += sizeof word;
+  }
+  while (at < end && IsPlain(text[at])) ++at;
+  return at;
 }
 
 }  // namespace
@@ -65,8 +87,7 @@ TTextPoint TTextPositions::At(std::size_t byteOffset) {
     FPoint = {};
   }
   while (FByte < byteOffset) {
-    std::size_t end = FByte;
-    while (end < byteOffset && IsPlain(FText[end])) ++end;
+    const std::size_t end = PlainRunEnd(FText, FByte, byteOffset);
     if (end == FByte) {
       StepByte();
       continue;

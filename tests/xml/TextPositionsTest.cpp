@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/Utf8.h"
+#include "xml/XmlTextPositions.h"
+
+namespace vexa::xml {
+namespace {
+
+// The place of every character start of text, counted one character at a time.
+std::vector<std::pair<std::size_t, TTextPoint>> PlacesOf(const std::string& text) {
+  std::vector<std::pair<std::size_t, TTextPoint>> places;
+  TTextPoint point;
+  for (std::size_t at = 0; at <= text.size(); ++at) {
+    if (at < text.size() && platform::utf8::IsContinuation(static_cast<unsigned char>(text[at]))) {
+      continue;
+    }
+    places.emplace_back(at, point);
+    if (at == text.size()) break;
+    ++point.CharOffset;
+    // The CR of a CR LF ends the line; its LF adds nothing.
+    const bool lfAfterCr = text[at] == '\n' && at > 0 && text[at - 1] == '\r';
+    if (text[at] == '\r' || (text[at] == '\n' && !lfAfterCr)) {
+      ++point.Line;
+      point.Column = 1;
+    } else if (!lfAfterCr) {
+      ++point.Column;
+    }
+  }
+  return places;
+}
+
+// Long plain runs with a break or a character of several bytes at every place of an 8-byte word.
+std::vector<std::string> Texts() {
+  std::vector<std::string> texts = {"", "a", "\r\n", "\n\n\r\r\n"};
+  for (const char* special : {"\n", "\r", "\r\n", "\u00E9", "\u20AC", "\U0001F600"}) {
+    for (std::size_t before = 0; before < 20; ++before) {
+      texts.push_back(std::string(before, 'x') + special + std::string(19 - before, 'y') + special +
+                      "<tag attribute=\"value\">");
+    }
+  }
+  return texts;
+}
+
+TEST(TextPositions, EveryCharacterInAnyOrderOfQuestions) {
+  std::mt19937 random(15);
+  for (const std::string& text : Texts()) {
+    auto places = PlacesOf(text);
+    for (const bool shuffled : {false, true}) {
+      if (shuffled) std::shuffle(places.begin(), places.end(), random);
+      TTextPositions positions(text);
+      for (const auto& [offset, expected] : places) {
+        const TTextPoint point = positions.At(offset);
+        ASSERT_EQ(point.Line, expected.Line) << offset << " of " << text;
+        ASSERT_EQ(point.Column, expected.Column) << offset << " of " << text;
+        ASSERT_EQ(point.CharOffset, expected.CharOffset) << offset << " of " << text;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vexa::xml

@@ -9,9 +9,9 @@
 namespace vexa::xml {
 namespace {
 
-IXmlNodePtr FirstChildElement(const IXmlNode& parent, std::string_view localName) {
+const IXmlNodePtr* FirstChildElement(const IXmlNode& parent, std::string_view localName) {
   for (const auto& child : parent.Childs()) {
-    if (child->IsTagNode() && child->LocalName() == localName) return child;
+    if (child->IsTagNode() && child->LocalName() == localName) return &child;
   }
   return nullptr;
 }
@@ -72,6 +72,22 @@ IXmlNodePtr ElementToWrite(IXmlBinding& binding, const std::string& name) {
   IXmlNodePtr element = binding.EnsureNode();
   if (!element) throw EAbsentElement(name);
   return element;
+}
+
+const IXmlNodePtr* ChildElementAt(TXmlBinding& owner, std::size_t index) {
+  return owner.ChildElementAt(index);
+}
+
+IXmlNodePtr EnsureChildElementAt(TXmlBinding& owner, std::size_t index) {
+  return owner.EnsureChildElementAt(index);
+}
+
+IXmlBindingPtr BindingAt(TXmlBinding& owner, std::size_t index) {
+  return owner.BindingAt(index);
+}
+
+const std::string& DeclaredNameAt(const TXmlBinding& owner, std::size_t index) {
+  return owner.Declaration()->Elements()[index].Name;
 }
 
 }  // namespace node_value
@@ -290,11 +306,17 @@ IXmlNodePtr TXmlBinding::ParentElement() const {
 }
 
 IXmlNodePtr TXmlBinding::Node() {
+  return BoundNode();
+}
+
+const IXmlNodePtr& TXmlBinding::BoundNode() {
   if (FNode) return FNode;
   // Not bound yet: the element may have appeared since (written through another binding or by
   // a direct edit). Once found, the binding keeps it.
-  if (const IXmlNodePtr parent = ParentElement())
-    FNode = FirstChildElement(*parent, LocalNameOf(DetachedName()));
+  if (const IXmlNodePtr parent = ParentElement()) {
+    if (const IXmlNodePtr* found = FirstChildElement(*parent, LocalNameOf(DetachedName())))
+      FNode = *found;
+  }
   return FNode;
 }
 
@@ -338,10 +360,10 @@ std::optional<std::size_t> TXmlBinding::ServingIndex(std::string_view getterName
 TXmlBindingPtr TXmlBinding::Binding(std::string_view name) {
   const std::size_t index = DeclaredIndex(name, false);
   if (FDeclaration->Elements()[index].IsRepeated()) return nullptr;
-  return ChildAt(index);
+  return BindingAt(index);
 }
 
-TXmlBindingPtr TXmlBinding::ChildAt(std::size_t index) {
+TXmlBindingPtr TXmlBinding::BindingAt(std::size_t index) {
   const TDeclaredElement& element = FDeclaration->Elements()[index];
   if (element.IsRepeated()) {
     throw EBindingException(
@@ -350,11 +372,30 @@ TXmlBindingPtr TXmlBinding::ChildAt(std::size_t index) {
   if (FChildBindings.empty()) FChildBindings.resize(FDeclaration->Elements().size());
   TXmlBindingPtr& child = FChildBindings[index];
   if (child) return child;
-  const IXmlNodePtr node = Node();
-  const IXmlNodePtr childNode = node ? FirstChildElement(*node, element.LocalName) : nullptr;
-  child = childNode ? Create(element.BindingClass, childNode, shared_from_this())
-                    : Create(element.BindingClass, element.Name, node, shared_from_this());
+  const IXmlNodePtr* childNode = ChildElementAt(index);
+  child = childNode ? Create(element.BindingClass, *childNode, shared_from_this())
+                    : Create(element.BindingClass, element.Name, Node(), shared_from_this());
   return child;
+}
+
+const IXmlNodePtr* TXmlBinding::ChildElementAt(std::size_t index) {
+  if (index < FChildBindings.size() && FChildBindings[index]) {
+    TXmlBinding& child = *FChildBindings[index];
+    return child.Node() ? &child.FNode : nullptr;
+  }
+  // A null object's Node() gives nothing and leaves FNode empty.
+  if (!FNode && !Node()) return nullptr;
+  return FirstChildElement(*FNode, FDeclaration->Elements()[index].LocalName);
+}
+
+IXmlNodePtr TXmlBinding::EnsureChildElementAt(std::size_t index) {
+  if (index < FChildBindings.size() && FChildBindings[index]) {
+    return FChildBindings[index]->EnsureNode();
+  }
+  if (const IXmlNodePtr* element = ChildElementAt(index)) return *element;
+  const IXmlNodePtr parent = EnsureNode();
+  if (!parent) return nullptr;
+  return OrderOfTags().InsertElement(parent, FDeclaration->Elements()[index].Name);
 }
 
 TXmlBinding::TListSlot& TXmlBinding::ListAt(std::size_t index) {

@@ -40,7 +40,8 @@
 //   null value or list without code of its own.
 // - Elements match by local name, case-sensitively; prefixes are never compared.
 // - Child bindings are made on first use and cached by their parent (two look-ups give the same
-//   object); a child refers to its parent weakly.
+//   object); a child refers to its parent weakly. The values of text-only children need none:
+//   they are read through their owner, which looks the element up at each read (Node<T>).
 // - Reading never changes the document: navigation into an absent group, HasNode, every read
 //   and the lists' reads leave the tree as it was. A binding of an absent element looks for it
 //   in the tree until it appears. Only writes (Node<T>::SetValue, a list's Add and Insert) and
@@ -129,6 +130,8 @@ TBindingContent SimpleElementList(std::string name);
 TBindingContent ComplexElement(std::string name, TXmlBindingClass bindingClass);
 TBindingContent ComplexElementList(std::string name, TXmlBindingClass bindingClass);
 
+const TXmlBindingDeclaration& TXmlTagNodeBinding();
+
 // One declared element, as the bindings look it up.
 struct TDeclaredElement {
   std::string Name;
@@ -139,6 +142,11 @@ struct TDeclaredElement {
   bool IsRepeated() const {
     return Kind == TBindingContent::TKind::SimpleElementList ||
            Kind == TBindingContent::TKind::ComplexElementList;
+  }
+  // A single text-only element bound with no class of its own: its values are read through
+  // the owner, without a binding.
+  bool IsPlainValue() const {
+    return Kind == TBindingContent::TKind::SimpleElement && BindingClass == TXmlTagNodeBinding;
   }
 };
 
@@ -196,8 +204,8 @@ class TXmlBindingDeclaration {
   std::map<std::string, std::size_t, std::less<>> FIndexByGetter;
 };
 
-// The binding class of text-only elements: declares no content.
-const TXmlBindingDeclaration& TXmlTagNodeBinding();
+// The binding class of text-only elements (declared above TDeclaredElement): declares no
+// content.
 
 // The base of every binding class. Create one through its class; the class's factory makes the
 // object and the binding layer attaches it.
@@ -246,11 +254,32 @@ class TXmlBinding : public virtual IXmlBinding, public std::enable_shared_from_t
   // The same, as the model interface I.
   template <class I>
   std::shared_ptr<I> Binding(std::string_view name);
+  // The child binding of the declared single element at index into the declaration's
+  // Elements(); EBindingException for a repeated one.
+  TXmlBindingPtr BindingAt(std::size_t index);
+  template <class I>
+  std::shared_ptr<I> BindingAt(std::size_t index) {
+    return As<I>(BindingAt(index), FDeclaration->Elements()[index].Name);
+  }
+
+  // The element of the declared single element at index, looked up at each call: that of its
+  // child binding when one was made, else this element's first child of that local name;
+  // nothing while either is absent. Never creates anything. The pointer is valid until the
+  // tree changes.
+  const IXmlNodePtr* ChildElementAt(std::size_t index);
+  // The same, created first when absent, with this binding's element when that is absent, each
+  // at its schema place; nothing when no element can hold it.
+  IXmlNodePtr EnsureChildElementAt(std::size_t index);
 
   // The value of a declared text-only child.
   template <class T>
   xml::Node<T> ValueNode(std::string_view name);
-  // The value of a field that the version lacks: a null object, new at every call.
+  // The same by index into the declaration's Elements(), named as declared.
+  template <class T>
+  xml::Node<T> ValueNodeAt(std::size_t index) {
+    return ValueAt<T>(index, {});
+  }
+  // The value of a field that the version lacks: the null value.
   template <class T>
   static xml::Node<T> InexistentValueNode(std::string name);
 
@@ -293,13 +322,18 @@ class TXmlBinding : public virtual IXmlBinding, public std::enable_shared_from_t
   };
 
   static TXmlBindingPtr Instantiate(TXmlBindingClass bindingClass);
+  // The value of the declared element at index, read through this binding when it is a plain
+  // value and through its child binding otherwise; named askedName when that is not the
+  // declared name.
+  template <class T>
+  xml::Node<T> ValueAt(std::size_t index, std::string_view askedName);
+  // The bound element, found first when not bound yet; nothing while absent.
+  const IXmlNodePtr& BoundNode();
   // The element this binding's element is (or will be) a child of.
   IXmlNodePtr ParentElement() const;
   // The declared element that answers to name; the two "not registered" errors otherwise.
   std::size_t DeclaredIndex(std::string_view name, bool qualifiedInMessages) const;
   std::optional<std::size_t> ServingIndex(std::string_view getterName) const;
-  // The cached child binding of a single element, made on first use.
-  TXmlBindingPtr ChildAt(std::size_t index);
   TListSlot& ListAt(std::size_t index);
   template <class T>
   std::shared_ptr<IXmlBindingComplexList<T>> TypedListAt(std::size_t index);
@@ -359,14 +393,23 @@ std::shared_ptr<I> TXmlBinding::Binding(std::string_view name) {
 }
 
 template <class T>
+xml::Node<T> TXmlBinding::ValueAt(std::size_t index, std::string_view askedName) {
+  const TDeclaredElement& element = FDeclaration->Elements()[index];
+  std::string name = askedName == element.Name ? std::string() : std::string(askedName);
+  if (!element.IsPlainValue()) {
+    return xml::Node<T>(BindingAt(index), name.empty() ? element.Name : std::move(name));
+  }
+  return xml::Node<T>(shared_from_this(), index, std::move(name));
+}
+
+template <class T>
 xml::Node<T> TXmlBinding::ValueNode(std::string_view name) {
-  return xml::Node<T>(ChildAt(DeclaredIndex(name, false)), std::string(name));
+  return ValueAt<T>(DeclaredIndex(name, false), name);
 }
 
 template <class T>
 xml::Node<T> TXmlBinding::InexistentValueNode(std::string name) {
-  IXmlBindingPtr binding = NewInexistentBinding(name);
-  return xml::Node<T>(std::move(binding), std::move(name));
+  return xml::Node<T>::Inexistent(std::move(name));
 }
 
 template <class T>
@@ -404,14 +447,14 @@ template <class T>
 xml::Node<T> TXmlBinding::ValueOf(std::string_view getterName) {
   const std::optional<std::size_t> index = ServingIndex(getterName);
   if (!index) return InexistentValueNode<T>(std::string(getterName));
-  return xml::Node<T>(ChildAt(*index), FDeclaration->Elements()[*index].Name);
+  return ValueNodeAt<T>(*index);
 }
 
 template <class I>
 std::shared_ptr<I> TXmlBinding::ChildOf(std::string_view getterName) {
   const std::optional<std::size_t> index = ServingIndex(getterName);
   if (!index) return nullptr;
-  return As<I>(ChildAt(*index), FDeclaration->Elements()[*index].Name);
+  return BindingAt<I>(*index);
 }
 
 template <class T>

@@ -173,7 +173,7 @@ class TXmlBindingSimpleList : public IXmlBindingSimpleList<T> {
  private:
   // An empty reference (from a null list) becomes a null value, so that it cannot be written.
   static Node<T> AsValue(const IXmlBindingPtr& binding) {
-    if (!binding) return Node<T>(NewInexistentBinding(""), "");
+    if (!binding) return Node<T>::Inexistent("");
     const IXmlNodePtr element = binding->Node();
     return Node<T>(binding, element ? element->Name() : std::string());
   }

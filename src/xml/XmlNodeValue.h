@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -30,6 +32,8 @@ class IXmlCalendarForm {
   virtual std::string Text(const TDateTime& value, std::string_view current) const = 0;
 };
 
+class TXmlBinding;
+
 namespace node_value {
 
 template <class T>
@@ -46,6 +50,14 @@ inline const IXmlCalendarForm* CalendarFormOf(const IXmlBinding& binding) {
 IXmlNodePtr ElementToRead(IXmlBinding& binding, const std::string& name);
 // The element a write takes, created when absent: EInexistentBinding for a null object.
 IXmlNodePtr ElementToWrite(IXmlBinding& binding, const std::string& name);
+
+// The declared single text-only child at index of owner's class (TXmlBinding::ChildElementAt,
+// EnsureChildElementAt, BindingAt and the declared name), for values that have no binding of
+// their own.
+const IXmlNodePtr* ChildElementAt(TXmlBinding& owner, std::size_t index);
+IXmlNodePtr EnsureChildElementAt(TXmlBinding& owner, std::size_t index);
+IXmlBindingPtr BindingAt(TXmlBinding& owner, std::size_t index);
+const std::string& DeclaredNameAt(const TXmlBinding& owner, std::size_t index);
 
 // Text forms of written values.
 inline std::string ToText(const std::string& value) {
@@ -70,13 +82,14 @@ inline std::string ToText(const TDateTime& value) {
   return TXmlUtils::DateTimeToStr(value);
 }
 
-// The text of binding's element read as T; the default of T when it has no text value or the
-// text does not convert (never an error: the value rules report such texts).
+// The text of element read as T, through form when it has one (ISO 8601 otherwise); the default
+// of T when it has no text value or the text does not convert (never an error: the value rules
+// report such texts).
 template <class T>
-T Read(const IXmlBinding& binding, const IXmlNode& element) {
+T Read(const IXmlCalendarForm* form, const IXmlNode& element) {
   T value{};
   if constexpr (kIsCalendar<T>) {
-    if (const IXmlCalendarForm* form = CalendarFormOf(binding)) {
+    if (form) {
       std::string text;
       if (element.TryGetValue(text) && !form->Read(text, value)) value = T{};
       return value;
@@ -86,11 +99,11 @@ T Read(const IXmlBinding& binding, const IXmlNode& element) {
   return value;
 }
 
-// Writes value as the text of binding's element.
+// Writes value as the text of element, through form when it has one.
 template <class T>
-void Write(const IXmlBinding& binding, IXmlNode& element, const T& value) {
+void Write(const IXmlCalendarForm* form, IXmlNode& element, const T& value) {
   if constexpr (kIsCalendar<T>) {
-    if (const IXmlCalendarForm* form = CalendarFormOf(binding)) {
+    if (form) {
       std::string current;
       element.TryGetValue(current);
       element.SetNodeValue(form->Text(value, current));
@@ -100,48 +113,107 @@ void Write(const IXmlBinding& binding, IXmlNode& element, const T& value) {
   element.SetNodeValue(ToText(value));
 }
 
+// The calendar form that reads and writes T through binding, or nothing.
+template <class T>
+const IXmlCalendarForm* FormFor(const IXmlBinding& binding) {
+  if constexpr (kIsCalendar<T>) return CalendarFormOf(binding);
+  return nullptr;
+}
+
 }  // namespace node_value
 
-// The value of one text-only element: two references, copied by value. Nothing is cached:
-// every call reads the tree, so a value taken before an edit shows the edit.
+// The value of one text-only element, copied by value. Nothing is cached: every call reads the
+// tree, so a value taken before an edit shows the edit, and a value of an absent element finds
+// it once it appears.
+//
+// A value refers to its element in one of three ways:
+// - through its owner: the binding of the parent element and the index of the declared child,
+//   the element being looked up in the owner's element at each call. Most values are these:
+//   they cost no object of their own;
+// - through a binding of the element's own: a list item, an element whose class gives its
+//   values a text form of its own (IXmlCalendarForm), a complex element read as text;
+// - through nothing: the null value of a field that the file's version does not have.
 //
 // Inside a class derived from IXmlBinding the member IXmlBinding::Node hides this name: spell
 // it vexa::xml::Node<T> there.
 template <class T>
 class Node {
  public:
+  // The value of the element that binding binds; a null object gives the null value.
   Node(IXmlBindingPtr binding, std::string name)
       : FBinding(std::move(binding)), FName(std::move(name)) {}
+  // The value of the declared single text-only child at index of owner's class, named as
+  // declared unless name is given.
+  Node(std::shared_ptr<TXmlBinding> owner, std::size_t index, std::string name = {})
+      : FOwner(std::move(owner)), FIndex(index), FName(std::move(name)) {}
+  // The null value of a field that the file's version does not have, named after it.
+  static Node Inexistent(std::string name) { return Node(IXmlBindingPtr(), std::move(name)); }
 
   // The strict read: EInexistentBinding for a field the version lacks, EAbsentElement for an
   // element the document lacks.
   T Value() const {
-    return node_value::Read<T>(*FBinding, *node_value::ElementToRead(*FBinding, FName));
+    if (FOwner) {
+      const IXmlNodePtr* element = node_value::ChildElementAt(*FOwner, FIndex);
+      if (!element) throw EAbsentElement(Name());
+      return node_value::Read<T>(nullptr, **element);
+    }
+    if (!FBinding) throw EInexistentBinding(FName);
+    return node_value::Read<T>(node_value::FormFor<T>(*FBinding),
+                               *node_value::ElementToRead(*FBinding, FName));
   }
 
   // The lenient read: the default of T when the element is absent or the version lacks it.
   T ValueOrDefault() const {
-    const IXmlNodePtr element = FBinding->Node();
-    return element ? node_value::Read<T>(*FBinding, *element) : T{};
+    if (FOwner) {
+      const IXmlNodePtr* element = node_value::ChildElementAt(*FOwner, FIndex);
+      return element ? node_value::Read<T>(nullptr, **element) : T{};
+    }
+    const IXmlNodePtr element = FBinding ? FBinding->Node() : nullptr;
+    return element ? node_value::Read<T>(node_value::FormFor<T>(*FBinding), *element) : T{};
   }
   operator T() const { return ValueOrDefault(); }
 
-  bool HasNode() const { return FBinding->HasNode(); }
+  bool HasNode() const { return XmlNode() != nullptr; }
   // The element, or nothing while it is absent; never creates it.
-  IXmlNodePtr XmlNode() const { return FBinding->Node(); }
+  IXmlNodePtr XmlNode() const {
+    if (FOwner) {
+      const IXmlNodePtr* element = node_value::ChildElementAt(*FOwner, FIndex);
+      return element ? *element : nullptr;
+    }
+    return FBinding ? FBinding->Node() : nullptr;
+  }
 
   // Writes the value's text, creating the element (and its missing ancestors) at its schema
   // place when absent; EInexistentBinding for a field the version lacks.
   void SetValue(const T& value) const {
-    node_value::Write(*FBinding, *node_value::ElementToWrite(*FBinding, FName), value);
+    if (FOwner) {
+      const IXmlNodePtr element = node_value::EnsureChildElementAt(*FOwner, FIndex);
+      if (!element) throw EAbsentElement(Name());
+      node_value::Write(nullptr, *element, value);
+      return;
+    }
+    if (!FBinding) throw EInexistentBinding(FName);
+    node_value::Write(node_value::FormFor<T>(*FBinding),
+                      *node_value::ElementToWrite(*FBinding, FName), value);
   }
 
-  const IXmlBindingPtr& Binding() const { return FBinding; }
+  // True for the null value of a field that the file's version does not have.
+  bool IsInexistent() const { return !FOwner && (!FBinding || IsInexistentBinding(*FBinding)); }
+  // The binding of the element: for a value read through its owner, the owner's cached child
+  // binding, made on the first request; for the null value, a new null object.
+  IXmlBindingPtr Binding() const {
+    if (FOwner) return node_value::BindingAt(*FOwner, FIndex);
+    return FBinding ? FBinding : NewInexistentBinding(FName);
+  }
   // The element name as the getter asked for it.
-  const std::string& Name() const { return FName; }
+  const std::string& Name() const {
+    return FOwner && FName.empty() ? node_value::DeclaredNameAt(*FOwner, FIndex) : FName;
+  }
 
  private:
   IXmlBindingPtr FBinding;
+  std::shared_ptr<TXmlBinding> FOwner;
+  std::size_t FIndex = 0;
   std::string FName;
 };
 

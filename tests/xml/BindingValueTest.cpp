@@ -115,6 +115,41 @@ TEST(NodeValueTest, ValuesOfOneElementShareItsBindingAndReadTheTreeEachTime) {
   EXPECT_EQ(second.Name(), "ans:v");
 }
 
+TEST(NodeValueTest, ValueOfARemovedElementReadsAsAbsentAndItsWriteCreatesItAgain) {
+  TValueFixture f("<ans:v>1</ans:v><ans:w>2</ans:w>");
+  const Node<int> v = f.V<int>();
+  ASSERT_EQ(v.Value(), 1);
+  // A fix takes the element out of the tree directly.
+  f.Doc->DocumentElement()->RemoveChild(v.XmlNode().get());
+  EXPECT_FALSE(v.HasNode());
+  EXPECT_EQ(v.ValueOrDefault(), 0);
+  EXPECT_THROW(v.Value(), EAbsentElement);
+  v.SetValue(5);
+  EXPECT_EQ(f.Render(), "<ans:r xmlns:ans=\"urn:t\"><ans:v>5</ans:v><ans:w>2</ans:w></ans:r>");
+}
+
+TEST(NodeValueTest, OnlyTheNullValueIsInexistent) {
+  TValueFixture f("<ans:v>1</ans:v>");
+  EXPECT_FALSE(f.V<int>().IsInexistent());
+  EXPECT_FALSE(f.Root->ValueNode<int>("ans:w").IsInexistent()) << "absent, but declared";
+  EXPECT_TRUE(TXmlBinding::InexistentValueNode<int>("Senha").IsInexistent());
+  EXPECT_TRUE(IsInexistentBinding(*TXmlBinding::InexistentValueNode<int>("Senha").Binding()));
+  EXPECT_FALSE(IsInexistentBinding(*f.V<int>().Binding()));
+}
+
+TEST(NodeValueTest, ValueKeepsTheNameItWasAskedBy) {
+  TValueFixture f("");
+  const Node<int> v = f.Root->ValueNode<int>("other:v");
+  EXPECT_EQ(v.Name(), "other:v");
+  EXPECT_EQ(f.V<int>().Name(), "ans:v");
+  try {
+    v.Value();
+    FAIL() << "a strict read of an absent element did not raise";
+  } catch (const EAbsentElement& e) {
+    EXPECT_EQ(e.Tag(), "other:v");
+  }
+}
+
 TEST(NodeValueTest, NullValueRefusesStrictReadsAndWrites) {
   TValueFixture f("");
   const std::string before = f.Render();

@@ -6,7 +6,6 @@
 
 #include "reports/rows/GuiaTissRows.h"
 #include "tiss/model/PtBrFormat.h"
-#include "xml/XmlBindingInterface.h"
 #include "xml/XmlNodeValue.h"
 
 namespace zelvano::guide {
@@ -31,13 +30,9 @@ const char* Rotulo(TCampoGuia campo) {
   return kRotulos[static_cast<std::size_t>(campo)];
 }
 
-bool Existe(const vexa::xml::IXmlBindingPtr& binding) {
-  return binding && !vexa::xml::IsInexistentBinding(*binding);
-}
-
 template <class T>
 bool Existe(const Node<T>& node) {
-  return Existe(node.Binding());
+  return !node.IsInexistent();
 }
 
 std::size_t Caracteres(const std::string& texto) {

@@ -147,6 +147,19 @@ std::vector<TNamespaceCase> Cases() {
         {xml::mtError,
          "As tags de assinatura digital estão sem namespace. É esperado o namespace \"ds\".\r\n"
          "Tags com namespace ausente: Signature, SignedInfo"}}},
+      // The signature elements of the whole file, in document order, each name once.
+      {"signatures_in_guide_and_file",
+       TDocument()
+           .WithSignature(Signature("sig:", "sig:", fmt::format("xmlns:sig=\"{}\"", kDsig)))
+           .WithGuideSignature(fmt::format(
+               "\n          <ans:assinaturaDigitalGuia><Signature {0}><SignedInfo/></Signature>"
+               "<Signature {0}><SignedInfo/></Signature></ans:assinaturaDigitalGuia>",
+               kDsigDefault)),
+       {{xml::mtSuccess, std::string(kValido)},
+        {xml::mtError,
+         "Algumas tags de assinatura digital estão com o namespace incorreto. O esperado é "
+         "apenas o namespace \"ds\".\r\nTags com namespace incorreto: Signature, SignedInfo, "
+         "sig:Signature, sig:SignedInfo, sig:CanonicalizationMethod, sig:SignatureValue"}}},
   };
 }
 

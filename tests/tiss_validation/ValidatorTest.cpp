@@ -1,5 +1,7 @@
 #include <SQLiteCpp/Database.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <string>
@@ -16,12 +18,51 @@ namespace {
 using test::BindFixture;
 
 const std::filesystem::path kConsulta = test::kFixtures / "tiss" / "3.00.00" / "consulta.xml";
+const std::filesystem::path kMonitoramento =
+    test::kFixtures / "tiss" / "monitoramento-1.02.00" / "guias.xml";
+const std::string kMonitoramentoSchema = (std::filesystem::path(ZEZ_SCHEMA_DIR) /
+                                          "monitoramento-1.02.00" / "tissMonitoramentoV1_02_00.xsd")
+                                             .string();
 
 std::vector<std::string> RuleKeys(const TValidationMessages& messages) {
   std::vector<std::string> keys;
   for (const auto& message : messages) keys.push_back(message->Validation()->Name());
   return keys;
 }
+
+// Every message with what the user sees of it.
+std::vector<std::string> Described(const TValidationMessages& messages) {
+  std::vector<std::string> described;
+  for (const auto& message : messages) {
+    described.push_back(fmt::format("{} {} {}:{} {} | {}", message->Validation()->Name(),
+                                    static_cast<int>(message->MsgType()), message->Line(),
+                                    message->LinePos(), message->Reason(), message->SrcText()));
+  }
+  return described;
+}
+
+// Runs the calling thread on its first allowed processor while alive.
+class TOneProcessor {
+ public:
+  TOneProcessor() {
+    sched_getaffinity(0, sizeof(FAllowed), &FAllowed);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (CPU_ISSET(cpu, &FAllowed)) {
+        CPU_SET(cpu, &one);
+        break;
+      }
+    }
+    sched_setaffinity(0, sizeof(one), &one);
+  }
+  ~TOneProcessor() { sched_setaffinity(0, sizeof(FAllowed), &FAllowed); }
+  TOneProcessor(const TOneProcessor&) = delete;
+  TOneProcessor& operator=(const TOneProcessor&) = delete;
+
+ private:
+  cpu_set_t FAllowed;
+};
 
 // The place of a rule's messages in a TISS message's list.
 int Stage(const std::string& key) {
@@ -100,6 +141,30 @@ TEST_F(ValidatorTest, ValidationLeavesTheDocumentAsItWas) {
   EXPECT_EQ(hashMessage->MsgType(), xml::mtError);
   EXPECT_EQ(hashMessage->Line(), 0);
   EXPECT_EQ(document->Xml(), before);
+}
+
+// With a second processor the rules that read the whole tree take the facts of a walk made
+// while the other rules run; the messages are those of a validation on one processor.
+TEST_F(ValidatorTest, MessagesOnOneProcessorAndOnMany) {
+  cpu_set_t allowed;
+  sched_getaffinity(0, sizeof(allowed), &allowed);
+  if (CPU_COUNT(&allowed) < 2) GTEST_SKIP() << "a single processor";
+  const std::vector<std::pair<std::filesystem::path, std::string>> files = {
+      {kConsulta, test::kAnyMessageSchema},
+      {kMonitoramento, kMonitoramentoSchema},
+      {test::kValidationFixtures / "lote_guias_erros.xml", test::kAnyMessageSchema}};
+  for (const auto& [file, schema] : files) {
+    SCOPED_TRACE(file.string());
+    const std::vector<std::string> many =
+        Described(TTissValidator(BindFixture(file), schema, Tuss).Validate());
+    std::vector<std::string> one;
+    {
+      const TOneProcessor pinned;
+      one = Described(TTissValidator(BindFixture(file), schema, Tuss).Validate());
+    }
+    EXPECT_GE(many.size(), 3u);
+    EXPECT_EQ(one, many);
+  }
 }
 
 }  // namespace

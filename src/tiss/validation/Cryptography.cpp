@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -21,8 +22,13 @@ TMd5Digest::~TMd5Digest() {
 }
 
 void TMd5Digest::Add(std::string_view text) {
+  // ASCII text has the same bytes in both encodings, and most values are ASCII.
+  const auto ascii = [](std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
   int added = 0;
-  if (FEncoding == TEncoding::Ansi) {
+  if (FEncoding == TEncoding::Ansi && !ascii(text)) {
     const std::string bytes = platform::windows1252::FromUtf8(text);
     added = EVP_DigestUpdate(FContext, bytes.data(), bytes.size());
   } else {

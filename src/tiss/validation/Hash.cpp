@@ -80,42 +80,11 @@ xml::ISolverPtr NewSolver(TSolverKind kind, const binding::IArquivoTissPtr& arqu
   return nullptr;
 }
 
-// Hands each text value before the epilogue to add, in document order.
-template <class TAdd>
-void AddHashedTexts(const xml::IXmlNodePtr& documentNode, TAdd add) {
-  xml::TXmlMappingScanner::Scan(documentNode, [&add](const xml::IXmlNodePtr& node, bool& stop) {
-    if (node->LocalName() == "epilogo") {
-      stop = true;
-    } else if (node->IsTagNode()) {
-      const auto& element = static_cast<const xml::TXmlTagNode&>(*node);
-      if (element.HasTextValue()) add(element.TextValue());
-    }
-  });
-}
-
 }  // namespace
 
-std::string THashCalculator::Calculate(const xml::IXmlNodePtr& documentNode, TEncoding encoding) {
-  cryptography::TMd5Digest digest(encoding);
-  AddHashedTexts(documentNode, [&](std::string_view text) { digest.Add(text); });
-  return digest.Hex();
-}
-
-THashCalculator::TDigests THashCalculator::CalculateBoth(const xml::IXmlNodePtr& documentNode) {
-  cryptography::TMd5Digest ansi(TEncoding::Ansi);
-  cryptography::TMd5Digest utf8(TEncoding::Utf8);
-  AddHashedTexts(documentNode, [&](std::string_view text) {
-    ansi.Add(text);
-    utf8.Add(text);
-  });
-  return {ansi.Hex(), utf8.Hex()};
-}
-
-void THashValidation::Check(const binding::IArquivoTissPtr& arquivoTiss) {
-  ClearValidationMessages();
-  SetValidated();
-  const xml::IXmlDocumentNodePtr document = arquivoTiss->Xml()->DocumentNode();
-  const auto [ansi, utf8] = THashCalculator::CalculateBoth(document);
+void THashValidation::CheckFacts(const binding::IArquivoTissPtr& arquivoTiss,
+                                 const TDocumentFacts& facts) {
+  const auto& [ansi, utf8] = facts.Digests;
   const xml::Node<std::string> hash = arquivoTiss->Hash();
   const std::string informado = hash.ValueOrDefault();
 

@@ -5,7 +5,8 @@
 
 #include "tiss/model/BindingInterfaces.h"
 #include "tiss/validation/Cryptography.h"
-#include "tiss/validation/Validation.h"
+#include "tiss/validation/DocumentWalk.h"
+#include "tiss/validation/HashCalculator.h"
 #include "xml/Solver.h"
 
 // The hash check: the epilogue's hash element holds the MD5 digest of the texts of every element
@@ -13,38 +14,13 @@
 // own, called ISO-8859-1 in the texts) and in UTF-8, which some operators use.
 namespace vexa::tiss::validation {
 
-class THashCalculator {
- public:
-  THashCalculator() = delete;
-
-  // The digest of a tree: the text values of the elements before the first node named
-  // "epilogo", in document order, joined without separators, in encoding.
-  static std::string Calculate(const xml::IXmlNodePtr& documentNode,
-                               cryptography::TEncoding encoding);
-
-  struct TDigests {
-    std::string Ansi;
-    std::string Utf8;
-  };
-  // Both digests from one walk of the tree.
-  static TDigests CalculateBoth(const xml::IXmlNodePtr& documentNode);
-};
-
 // One message per file: success only when the file's hash equals both digests.
-class THashValidation : public TValidation {
- public:
-  using TValidation::Visit;
-  void Visit(const binding::IMensagemTissPtr& mensagem) override { Check(mensagem); }
-  void Visit(const binding::IMonitoramentoPtr& monitoramento) override { Check(monitoramento); }
-  void Visit(const binding::IMonitoramentoQualidadePtr& monitoramento) override {
-    Check(monitoramento);
-  }
-
+class THashValidation : public TDocumentWalkValidation {
  protected:
-  using TValidation::TValidation;
+  using TDocumentWalkValidation::TDocumentWalkValidation;
 
- private:
-  void Check(const binding::IArquivoTissPtr& arquivoTiss);
+  void CheckFacts(const binding::IArquivoTissPtr& arquivoTiss,
+                  const TDocumentFacts& facts) override;
 };
 
 class TMensagemTissHashValidation final : public THashValidation {

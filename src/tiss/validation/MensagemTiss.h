@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tiss/model/BindingInterfaces.h"
 #include "tiss/validation/Validation.h"
 
 namespace vexa::tiss::validation {
@@ -22,7 +23,7 @@ class TMensagemTissValidation final : public TValidation {
         FTussConnection(tussConnection) {}
 
   using TValidation::Visit;
-  void Visit(const binding::IMensagemTissPtr& mensagem) override { VisitChildren(mensagem); }
+  void Visit(const binding::IMensagemTissPtr& mensagem) override { VisitFileChildren(mensagem); }
 
  protected:
   void RegisterValidations() override;

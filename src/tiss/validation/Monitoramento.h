@@ -25,7 +25,7 @@ class TMonitoramentoValidation final : public TValidation {
 
   using TValidation::Visit;
   void Visit(const binding::IMonitoramentoPtr& monitoramento) override {
-    VisitChildren(monitoramento);
+    VisitFileChildren(monitoramento);
   }
 
  protected:

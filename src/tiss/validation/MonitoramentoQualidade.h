@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tiss/model/BindingInterfaces.h"
 #include "tiss/validation/Validation.h"
 
 namespace vexa::tiss::validation {
@@ -15,7 +16,7 @@ class TMonitoramentoQualidadeValidation final : public TValidation {
 
   using TValidation::Visit;
   void Visit(const binding::IMonitoramentoQualidadePtr& monitoramento) override {
-    VisitChildren(monitoramento);
+    VisitFileChildren(monitoramento);
   }
 
  protected:

@@ -8,7 +8,6 @@
 
 #include "tiss/bindings/VersionRegistry.h"
 #include "tiss/validation/ValidationUtils.h"
-#include "xml/XmlUtils.h"
 
 namespace vexa::tiss::validation {
 namespace {
@@ -22,8 +21,6 @@ constexpr std::array<std::string_view, 15> kSignatureElementNames = {
     "Transforms",      "Transform",        "DigestMethod",
     "DigestValue",     "SignatureValue",   "KeyInfo",
     "X509Data",        "X509Certificate",  "Object"};
-
-using TNameList = std::vector<std::string>;
 
 void AddDistinct(TNameList& names, std::string_view name) {
   if (std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
@@ -39,48 +36,15 @@ void DropLoneEmptyPrefix(TNameList& prefixes) {
   if (prefixes.size() == 1 && prefixes.front().empty()) prefixes.clear();
 }
 
-void AddDescendantNames(const xml::IXmlNodePtr& element, TNameList& names) {
-  xml::TXmlUtils::NodesScan(
-      element, [&](const xml::IXmlNodePtr& each, bool&) { AddDistinct(names, each->Name()); });
-}
-
-// The names of the signature elements: each Signature element with everything below it, then
-// what lies below each assinaturaDigital and each assinaturaDigitalGuia element.
-TNameList SignatureTags(const xml::IXmlDocumentNodePtr& document) {
-  xml::TXmlNodeList signatures;
-  xml::TXmlNodeList holders;
-  xml::TXmlNodeList guideHolders;
-  xml::TXmlMappingScanner::Scan(document, [&](const xml::IXmlNodePtr& node, bool&) {
-    if (!node->IsTagNode()) return;
-    const std::string_view localName = node->LocalName();
-    if (localName == "Signature") {
-      signatures.push_back(node);
-    } else if (localName == "assinaturaDigital") {
-      holders.push_back(node);
-    } else if (localName == "assinaturaDigitalGuia") {
-      guideHolders.push_back(node);
-    }
-  });
-  TNameList tags;
-  for (const auto& signature : signatures) {
-    AddDistinct(tags, signature->Name());
-    AddDescendantNames(signature, tags);
-  }
-  for (const auto& holder : holders) AddDescendantNames(holder, tags);
-  for (const auto& holder : guideHolders) AddDescendantNames(holder, tags);
-  return tags;
-}
-
-// The prefixes of the elements below the root element, signature elements left out.
-TNameList TissPrefixes(const xml::IXmlDocumentNodePtr& document, const TNameList& tags) {
+// The prefixes of the elements below the document element, signature elements left out, in
+// document order. All elements of one name share its prefix and its side of that line, so the
+// distinct names in document order give the prefixes in the same order as the elements.
+TNameList TissPrefixes(const TNameList& elementNames, const TNameList& tags) {
   const std::unordered_set<std::string> signatureNames(tags.begin(), tags.end());
   TNameList prefixes;
-  xml::TXmlUtils::NodesScan(document->DocumentElement(),
-                            [&](const xml::IXmlNodePtr& element, bool&) {
-                              if (!signatureNames.contains(element->Name())) {
-                                AddDistinct(prefixes, element->Prefix());
-                              }
-                            });
+  for (const std::string& name : elementNames) {
+    if (!signatureNames.contains(name)) AddDistinct(prefixes, PrefixOf(name));
+  }
   DropLoneEmptyPrefix(prefixes);
   return prefixes;
 }
@@ -202,14 +166,12 @@ void TNamespaceValidation::AddError(const binding::IArquivoTissPtr& arquivoTiss,
   AddValidationMessage(message);
 }
 
-void TNamespaceValidation::Check(const binding::IArquivoTissPtr& arquivoTiss) {
-  ClearValidationMessages();
-  SetValidated();
+void TNamespaceValidation::CheckFacts(const binding::IArquivoTissPtr& arquivoTiss,
+                                      const TDocumentFacts& facts) {
   const std::string expected = ExpectedPrefix(arquivoTiss);
-  const xml::IXmlDocumentNodePtr document = arquivoTiss->Xml()->DocumentNode();
-  for (const std::string& tag : SignatureTags(document)) AddDistinct(FTagsAssinatura, tag);
+  for (const std::string& tag : facts.SignatureTags) AddDistinct(FTagsAssinatura, tag);
 
-  const TNameList prefixes = TissPrefixes(document, FTagsAssinatura);
+  const TNameList prefixes = TissPrefixes(facts.ElementNames, FTagsAssinatura);
   if (prefixes.size() == 1 && prefixes.front() == expected) {
     AddValidationMessage(TValidationMessage::CreateSuccess(
         Self(),

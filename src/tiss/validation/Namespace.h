@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tiss/model/BindingInterfaces.h"
-#include "tiss/validation/Validation.h"
+#include "tiss/validation/DocumentWalk.h"
 #include "xml/Solver.h"
 
 // The namespace check: every element of the standard carries the one prefix of the file's
@@ -13,23 +13,18 @@
 // carry "ds". Prefixes are compared as written; the URIs bound to them play no part.
 namespace vexa::tiss::validation {
 
-class TNamespaceValidation : public TValidation {
+class TNamespaceValidation : public TDocumentWalkValidation {
  public:
-  using TValidation::Visit;
-  void Visit(const binding::IMensagemTissPtr& mensagem) override { Check(mensagem); }
-  void Visit(const binding::IMonitoramentoPtr& monitoramento) override { Check(monitoramento); }
-  void Visit(const binding::IMonitoramentoQualidadePtr& monitoramento) override {
-    Check(monitoramento);
-  }
-
   // True when the name contains one of the XML-DSig element names.
   static bool SignatureTagWithRequiredNamespace(std::string_view nodeName);
 
  protected:
-  using TValidation::TValidation;
+  using TDocumentWalkValidation::TDocumentWalkValidation;
+
+  void CheckFacts(const binding::IArquivoTissPtr& arquivoTiss,
+                  const TDocumentFacts& facts) override;
 
  private:
-  void Check(const binding::IArquivoTissPtr& arquivoTiss);
   void AddError(const binding::IArquivoTissPtr& arquivoTiss, std::string reason);
 
   // The distinct qualified names of the signature elements, in the order found.

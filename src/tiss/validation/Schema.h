@@ -11,24 +11,16 @@
 // the program, one per schema file.
 namespace vexa::tiss::validation {
 
-class TXmlSchemaValidation : public TValidation {
- public:
-  using TValidation::Visit;
-  void Visit(const binding::IMensagemTissPtr& mensagem) override { Check(mensagem); }
-  void Visit(const binding::IMonitoramentoPtr& monitoramento) override { Check(monitoramento); }
-  void Visit(const binding::IMonitoramentoQualidadePtr& monitoramento) override {
-    Check(monitoramento);
-  }
-
+class TXmlSchemaValidation : public TArquivoTissValidation {
  protected:
   // schemaFilename: the full path of the XSD of the file's kind and version.
   TXmlSchemaValidation(std::string_view key, std::filesystem::path schemaFilename)
-      : TValidation(key), FSchemaFilename(std::move(schemaFilename)) {}
+      : TArquivoTissValidation(key), FSchemaFilename(std::move(schemaFilename)) {}
 
  private:
   // ESchemaNotFound when no file exists at the schema path; the schema layer's error when it
   // does not compile.
-  void Check(const binding::IArquivoTissPtr& arquivoTiss);
+  void Check(const binding::IArquivoTissPtr& arquivoTiss) final;
 
   std::filesystem::path FSchemaFilename;
 };

@@ -1,5 +1,8 @@
 #include "tiss/validation/Validation.h"
 
+#include "tiss/model/BindingInterfaces.h"
+#include "tiss/validation/DocumentWalk.h"
+
 namespace vexa::tiss::validation {
 
 TValidation::TValidation(std::string_view key) : FEntry(&TValidationCatalogue::Entry(key)) {}
@@ -15,6 +18,37 @@ TValidationIdentityList TValidation::Validations(bool recursive) const {
     }
   }
   return identities;
+}
+
+void TValidation::VisitFileChildren(const binding::IArquivoTissPtr& arquivoTiss) {
+  ClearValidationMessages();
+  SetValidated();
+  TDocumentWalkAhead walk(arquivoTiss->Xml()->DocumentNode());
+  std::vector<TDocumentWalkValidation*> walkRules;
+  for (const TValidationPtr& child : FValidations) {
+    if (auto* walkRule = dynamic_cast<TDocumentWalkValidation*>(child.get())) {
+      walkRules.push_back(walkRule);
+    } else {
+      arquivoTiss->Accept(*child);
+    }
+  }
+  for (TDocumentWalkValidation* walkRule : walkRules)
+    walkRule->VisitWithFacts(arquivoTiss, walk.Facts());
+  for (const TValidationPtr& child : FValidations) {
+    AddValidationMessages(child->ValidationMessages());
+  }
+}
+
+void TArquivoTissValidation::Visit(const binding::IMensagemTissPtr& mensagem) {
+  Check(mensagem);
+}
+
+void TArquivoTissValidation::Visit(const binding::IMonitoramentoPtr& monitoramento) {
+  Check(monitoramento);
+}
+
+void TArquivoTissValidation::Visit(const binding::IMonitoramentoQualidadePtr& monitoramento) {
+  Check(monitoramento);
 }
 
 void TCatalogueValidation::RegisterValidations() {

@@ -96,12 +96,31 @@ class TValidation : public IValidation,
       AddValidationMessages(child->ValidationMessages());
     }
   }
+  // The composite visit of a file's root rule: as VisitChildren, except that the rules that
+  // read only the walk of the whole tree (TDocumentWalkValidation) run after the others, with
+  // the facts of one walk made meanwhile on a second processor when there is one. The messages
+  // keep registration order.
+  void VisitFileChildren(const binding::IArquivoTissPtr& arquivoTiss);
 
  private:
   const TValidationEntry* FEntry;
   TValidationList FValidations;
   TValidationMessages FValidationMessages;
   bool FValidated = false;
+};
+
+// A rule on a whole file, whatever its kind: each of the three file visits is one check.
+class TArquivoTissValidation : public TValidation {
+ public:
+  using TValidation::Visit;
+  void Visit(const binding::IMensagemTissPtr& mensagem) override;
+  void Visit(const binding::IMonitoramentoPtr& monitoramento) override;
+  void Visit(const binding::IMonitoramentoQualidadePtr& monitoramento) override;
+
+ protected:
+  using TValidation::TValidation;
+
+  virtual void Check(const binding::IArquivoTissPtr& arquivoTiss) = 0;
 };
 
 // A rule known only by its catalogue entry: it registers the catalogue's children of its key in

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 #include "platform/Utf8.h"
 #include "platform/Windows1252.h"
@@ -207,7 +208,8 @@ std::string TXmlMappingWriter::Write(const IXmlNodePtr& node, bool indented,
       case TXmlNodeKind::Tag: {
         startLine(current);
         out.OpenElement(current->Name());
-        for (const auto& attribute : current->Attributes()) {
+        // Read through the const node: the other overload gives the node room for attributes.
+        for (const auto& attribute : std::as_const(*current).Attributes()) {
           out.Attribute(attribute.Name(), attribute.Value());
         }
         const auto& element = static_cast<const TXmlTagNode&>(*current);

@@ -11,8 +11,17 @@ void TCampoMonitoramentoValidation::Visit(const binding::IGuiaMonitoramentoPtr& 
   ClearValidationMessages();
   SetValidated();
   FGuia = guia.get();
-  Check(*guia);
-  FGuia = nullptr;
+  struct TEnd {
+    binding::IGuiaMonitoramento*& Guia;
+    ~TEnd() { Guia = nullptr; }
+  } end{FGuia};
+  TLeituraGuia* shared = Context().LeituraAtual ? *Context().LeituraAtual : nullptr;
+  if (shared && &shared->Guia() == guia.get()) {
+    Check(*shared);
+  } else {
+    TLeituraGuia own(*guia);
+    Check(own);
+  }
 }
 
 std::string TCampoMonitoramentoValidation::Campo() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tiss/validation/MonitoramentoGuias.h"
+#include "tiss/validation/MonitoramentoLeitura.h"
 #include "tiss/validation/ValidationMessages.h"
 
 // The frame of the field rules of a monitoring guide, and the tables that say which rule checks
@@ -38,7 +39,9 @@ std::span<const TGuiaMonitoramentoRuleEntry> ProcedimentosCampoRules();
 enum class TExcerpt { With, Without };
 
 // A rule on one field of one guide. Each visit starts without messages; every finding is an
-// error naming the field, the guide's operator number and the element it points at.
+// error naming the field, the guide's operator number and the element it points at. The rule
+// reads the guide through the reading that the guide group shares among its rules, or through
+// one of its own when visited alone.
 class TCampoMonitoramentoValidation : public TGuiaMonitoramentoBaseValidation {
  public:
   using TGuiaMonitoramentoBaseValidation::TGuiaMonitoramentoBaseValidation;
@@ -47,7 +50,7 @@ class TCampoMonitoramentoValidation : public TGuiaMonitoramentoBaseValidation {
   void Visit(const binding::IGuiaMonitoramentoPtr& guia) final;
 
  protected:
-  virtual void Check(binding::IGuiaMonitoramento& guia) = 0;
+  virtual void Check(TLeituraGuia& guia) = 0;
 
   // The field number: the last three digits of the key ("010").
   std::string Campo() const;
@@ -80,10 +83,10 @@ class TCampoTabelaValidation : public TCampoMonitoramentoValidation {
   }
 
  protected:
-  void Check(binding::IGuiaMonitoramento& guia) override {
+  void Check(TLeituraGuia& guia) override {
     for (const TRow* row : FRows) CheckRow(guia, *row);
   }
-  virtual void CheckRow(binding::IGuiaMonitoramento& guia, const TRow& row) = 0;
+  virtual void CheckRow(TLeituraGuia& guia, const TRow& row) = 0;
 
  private:
   std::vector<const TRow*> FRows;

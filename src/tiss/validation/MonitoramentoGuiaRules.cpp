@@ -28,14 +28,14 @@ class TCampo010Validation final : public TCampoMonitoramentoValidation {
   using TCampoMonitoramentoValidation::TCampoMonitoramentoValidation;
 
  protected:
-  void Check(IGuiaMonitoramento& guia) override {
-    const auto origem = guia.OrigemEventoAtencao();
+  void Check(TLeituraGuia& guia) override {
+    const auto& origem = guia.Texto(&IGuiaMonitoramento::OrigemEventoAtencao);
     if (!origem.HasNode() || origem.ValueOrDefault() == kReembolso) return;
-    if (guia.VersaoTissPrestador().HasNode()) return;
+    if (guia.Guia().VersaoTissPrestador().HasNode()) return;
     AddError(
         "A versão TISS utilizada pelo prestador não foi informada, conforme tabela de domínio nº "
         "69. ",
-        guia.NumeroGuiaOperadora().XmlNode(), TExcerpt::Without);
+        guia.Texto(&IGuiaMonitoramento::NumeroGuiaOperadora).XmlNode(), TExcerpt::Without);
   }
 };
 
@@ -46,8 +46,8 @@ class TCampo014Validation final : public TCampoMonitoramentoValidation {
   using TCampoMonitoramentoValidation::TCampoMonitoramentoValidation;
 
  protected:
-  void Check(IGuiaMonitoramento& guia) override {
-    const auto executante = guia.ContratadoExecutante();
+  void Check(TLeituraGuia& guia) override {
+    const auto executante = guia.Guia().ContratadoExecutante();
     if (!executante->HasNode()) return;
     const auto identificador = executante->IdentificadorExecutante();
     const auto codigo = executante->CodigoCnpjCpf();
@@ -72,8 +72,8 @@ class TCampo015Validation final : public TCampoMonitoramentoValidation {
   using TCampoMonitoramentoValidation::TCampoMonitoramentoValidation;
 
  protected:
-  void Check(IGuiaMonitoramento& guia) override {
-    const auto executante = guia.ContratadoExecutante();
+  void Check(TLeituraGuia& guia) override {
+    const auto executante = guia.Guia().ContratadoExecutante();
     if (!executante->HasNode()) return;
     const auto municipio = executante->MunicipioExecutante();
     if (!municipio.HasNode() || TussManager().ExisteCidade(municipio.ValueOrDefault())) return;
@@ -89,8 +89,8 @@ class TCampo016Validation final : public TCampoMonitoramentoValidation {
   using TCampoMonitoramentoValidation::TCampoMonitoramentoValidation;
 
  protected:
-  void Check(IGuiaMonitoramento& guia) override {
-    const auto beneficiario = guia.Beneficiario();
+  void Check(TLeituraGuia& guia) override {
+    const auto beneficiario = guia.Guia().Beneficiario();
     if (!beneficiario->HasNode()) return;
     const auto identificacao = beneficiario->IdentificacaoBeneficiario();
     if (!identificacao->HasNode()) return;
@@ -144,8 +144,8 @@ class TDadosSemCartaoValidation final : public TCampoTabelaValidation<TSemCartao
       : TCampoTabelaValidation(key, context, kSemCartao) {}
 
  protected:
-  void CheckRow(IGuiaMonitoramento& guia, const TSemCartaoRegra& regra) override {
-    const auto beneficiario = guia.Beneficiario();
+  void CheckRow(TLeituraGuia& guia, const TSemCartaoRegra& regra) override {
+    const auto beneficiario = guia.Guia().Beneficiario();
     if (!beneficiario->HasNode()) return;
     const auto identificacao = beneficiario->IdentificacaoBeneficiario();
     if (!identificacao->HasNode() || identificacao->NumeroCartaoNacionalSaude().HasNode()) return;
@@ -163,7 +163,7 @@ class TDadosSemCartaoValidation final : public TCampoTabelaValidation<TSemCartao
       case TVerificacaoSemCartao::Nenhuma:
         return;
       case TVerificacaoSemCartao::NascimentoAteRealizacao: {
-        const auto realizacao = guia.DataRealizacao();
+        const auto& realizacao = guia.Data(&IGuiaMonitoramento::DataRealizacao);
         if (realizacao.HasNode() &&
             dados->DataNascimento().ValueOrDefault() > realizacao.ValueOrDefault()) {
           AddError(std::string(regra.Invalido), valor);
@@ -224,9 +224,9 @@ class TVinteZerosValidation final : public TCampoTabelaValidation<TVinteZerosReg
       : TCampoTabelaValidation(key, context, kVinteZerosRegras) {}
 
  protected:
-  void CheckRow(IGuiaMonitoramento& guia, const TVinteZerosRegra& regra) override {
-    const auto elemento = (guia.*regra.Elemento)();
-    const auto origem = guia.OrigemEventoAtencao();
+  void CheckRow(TLeituraGuia& guia, const TVinteZerosRegra& regra) override {
+    const auto& elemento = guia.Texto(regra.Elemento);
+    const auto& origem = guia.Texto(&IGuiaMonitoramento::OrigemEventoAtencao);
     if (!elemento.HasNode() || !origem.HasNode()) return;
     const bool reembolso = origem.ValueOrDefault() == kReembolso;
     if (reembolso != (regra.Origem == TOrigem::Reembolso)) return;
@@ -292,25 +292,25 @@ class TDataValidation final : public TCampoTabelaValidation<TDataRegra> {
       : TCampoTabelaValidation(key, context, kDatas) {}
 
  protected:
-  void CheckRow(IGuiaMonitoramento& guia, const TDataRegra& regra) override {
-    const auto data = (guia.*regra.Data)();
+  void CheckRow(TLeituraGuia& guia, const TDataRegra& regra) override {
+    const auto& data = guia.Data(regra.Data);
     if (!data.HasNode()) return;
     const xml::TDate valor = data.ValueOrDefault();
     if (Fires(guia, regra, valor)) AddError(std::string(regra.Reason), data.XmlNode());
   }
 
  private:
-  bool Fires(IGuiaMonitoramento& guia, const TDataRegra& regra, const xml::TDate& valor) const {
+  bool Fires(TLeituraGuia& guia, const TDataRegra& regra, const xml::TDate& valor) const {
     switch (regra.Verificacao) {
       case TVerificacaoData::AnteriorADataAtual:
         // A date has no time of day; the reference may have one.
         return xml::TDateTime{valor, {}} >= Context().DataAtual;
       case TVerificacaoData::NaoAnteriorA: {
-        const auto limite = (guia.*regra.Limite)();
+        const auto& limite = guia.Data(regra.Limite);
         return limite.HasNode() && valor < limite.ValueOrDefault();
       }
       case TVerificacaoData::NaCompetencia: {
-        const auto tipoRegistro = guia.TipoRegistro();
+        const auto& tipoRegistro = guia.Texto(&IGuiaMonitoramento::TipoRegistro);
         if (!tipoRegistro.HasNode() || tipoRegistro.ValueOrDefault() != "1" ||
             Context().Competencia.empty()) {
           return false;
@@ -446,12 +446,12 @@ class TAtendimentoValidation final : public TCampoTabelaValidation<TAtendimentoR
       : TCampoTabelaValidation(key, context, kAtendimento) {}
 
  protected:
-  void CheckRow(IGuiaMonitoramento& guia, const TAtendimentoRegra& regra) override {
-    const auto tipo = guia.TipoEventoAtencao();
+  void CheckRow(TLeituraGuia& guia, const TAtendimentoRegra& regra) override {
+    const auto& tipo = guia.Texto(&IGuiaMonitoramento::TipoEventoAtencao);
     if (!tipo.HasNode()) return;
-    const std::string tipoGuia = tipo.ValueOrDefault();
-    const auto origem = guia.OrigemEventoAtencao();
-    const auto elemento = (guia.*regra.Elemento)();
+    const std::string& tipoGuia = tipo.ValueOrDefault();
+    const auto& origem = guia.Texto(&IGuiaMonitoramento::OrigemEventoAtencao);
+    const auto& elemento = guia.Texto(regra.Elemento);
 
     if ((origem.HasNode() || !regra.OrigemNoExcedente) && !OneOf(tipoGuia, regra.TiposPermitidos) &&
         elemento.HasNode()) {

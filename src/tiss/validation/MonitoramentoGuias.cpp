@@ -7,6 +7,7 @@
 
 #include "tiss/model/PtBrFormat.h"
 #include "tiss/validation/MonitoramentoCampoRules.h"
+#include "tiss/validation/MonitoramentoLeitura.h"
 #include "tiss/validation/ValidationExceptions.h"
 
 namespace vexa::tiss::validation {
@@ -130,6 +131,7 @@ TGuiaMonitoramentoValidation::TGuiaMonitoramentoValidation(
     : TValidation("tiss.monitoramento.loteguias.guia") {
   FContext.VersaoTiss = arquivoTiss ? arquivoTiss->Versao() : std::string();
   FContext.TussManager = tussManager;
+  FContext.LeituraAtual = &FLeituraAtual;
   const auto identificacao = IdentificacaoOf(arquivoTiss);
   if (identificacao && identificacao->DataRegistroTransacao().HasNode()) {
     FContext.DataAtual = {identificacao->DataRegistroTransacao().Value(), {}};
@@ -139,6 +141,16 @@ TGuiaMonitoramentoValidation::TGuiaMonitoramentoValidation(
   if (identificacao && identificacao->CompetenciaLote().HasNode()) {
     FContext.Competencia = identificacao->CompetenciaLote().Value();
   }
+}
+
+void TGuiaMonitoramentoValidation::Visit(const binding::IGuiaMonitoramentoPtr& guia) {
+  TLeituraGuia leitura(*guia);
+  FLeituraAtual = &leitura;
+  struct TEnd {
+    TLeituraGuia*& Atual;
+    ~TEnd() { Atual = nullptr; }
+  } end{FLeituraAtual};
+  VisitChildren(guia);
 }
 
 void TGuiaMonitoramentoValidation::RegisterValidations() {

@@ -26,6 +26,8 @@ xml::TDateTime CurrentLocalTime();
 
 // What every rule below the guide group is built with. Fixed when the tree is built: a tree
 // built before midnight and run after it keeps the earlier reference date.
+class TLeituraGuia;
+
 struct TGuiaMonitoramentoContext {
   std::string VersaoTiss;
   // The terminology look-ups of the batch group; nothing when the tree has no database.
@@ -34,6 +36,9 @@ struct TGuiaMonitoramentoContext {
   xml::TDateTime DataAtual;
   // The header's competence ("yyyymm"), or empty.
   std::string Competencia;
+  // Where the guide group keeps the reading of the guide whose rules it is running, which
+  // those rules share (nothing outside such a run); nothing without a guide group.
+  TLeituraGuia* const* LeituraAtual = nullptr;
 };
 
 // The batch group: the batch-size rule once, then the guide group guide by guide.
@@ -79,13 +84,14 @@ class TGuiaMonitoramentoValidation final : public TValidation {
   const std::string& Competencia() const { return FContext.Competencia; }
 
   using TValidation::Visit;
-  void Visit(const binding::IGuiaMonitoramentoPtr& guia) override { VisitChildren(guia); }
+  void Visit(const binding::IGuiaMonitoramentoPtr& guia) override;
 
  protected:
   void RegisterValidations() override;
 
  private:
   TGuiaMonitoramentoContext FContext;
+  TLeituraGuia* FLeituraAtual = nullptr;
 };
 
 // The base of the sub-groups and of every field rule. As a sub-group it registers the rules

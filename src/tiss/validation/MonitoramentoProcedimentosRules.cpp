@@ -31,8 +31,8 @@ constexpr std::array<std::string_view, 3> kTabelasPropriasOuPacote{"00", "90", "
 constexpr std::array<std::string_view, 2> kTabelasDePacote{"90", "98"};
 constexpr std::array<std::string_view, 5> kTabelasDeItemDePacote{"00", "18", "19", "20", "22"};
 
-std::optional<xml::TDate> DataRealizacao(IGuiaMonitoramento& guia) {
-  const auto data = guia.DataRealizacao();
+std::optional<xml::TDate> DataRealizacao(TLeituraGuia& guia) {
+  const auto& data = guia.Data(&IGuiaMonitoramento::DataRealizacao);
   if (!data.HasNode()) return std::nullopt;
   return data.ValueOrDefault();
 }
@@ -44,13 +44,12 @@ class TCampo064Validation final : public TCampoMonitoramentoValidation {
   using TCampoMonitoramentoValidation::TCampoMonitoramentoValidation;
 
  protected:
-  void Check(IGuiaMonitoramento& guia) override {
+  void Check(TLeituraGuia& guia) override {
     const auto dataRealizacao = DataRealizacao(guia);
     if (!dataRealizacao) return;
-    for (const auto& procedimento : guia.Procedimentos()->AsReadOnlyList()) {
-      const auto identificacao = procedimento->Identificacao();
-      if (!identificacao->HasNode()) continue;
-      const auto tabela = identificacao->CodigoTabela();
+    for (TLeituraProcedimento& procedimento : guia.Procedimentos()) {
+      if (!procedimento.Identificacao()->HasNode()) continue;
+      const auto& tabela = procedimento.CodigoTabela();
       if (!tabela.HasNode()) continue;
       TTussValidation tuss(TussManager(), *dataRealizacao, "87", tabela.ValueOrDefault());
       if (!tuss.IsValid()) {
@@ -65,19 +64,19 @@ class TCampo065Validation final : public TCampoMonitoramentoValidation {
   using TCampoMonitoramentoValidation::TCampoMonitoramentoValidation;
 
  protected:
-  void Check(IGuiaMonitoramento& guia) override {
+  void Check(TLeituraGuia& guia) override {
     const auto dataRealizacao = DataRealizacao(guia);
     if (!dataRealizacao) return;
     std::set<std::string> grupos;
-    for (const auto& procedimento : guia.Procedimentos()->AsReadOnlyList()) {
-      const auto identificacao = procedimento->Identificacao();
+    for (TLeituraProcedimento& procedimento : guia.Procedimentos()) {
+      const auto& identificacao = procedimento.Identificacao();
       if (!identificacao->HasNode()) continue;
       const auto codigo = identificacao->Procedimento();
       if (!codigo->HasNode()) continue;
       const auto grupo = codigo->GrupoProcedimento();
       if (!grupo.HasNode()) continue;
       const std::string texto = grupo.ValueOrDefault();
-      const auto tabela = identificacao->CodigoTabela();
+      const auto& tabela = procedimento.CodigoTabela();
       if (tabela.HasNode() && OneOf(tabela.ValueOrDefault(), kTabelasPropriasOuPacote)) {
         AddError(
             "Quando for utilizado código próprio da operadora, a forma de envio do procedimento "
@@ -105,14 +104,14 @@ class TCampo066Validation final : public TCampoMonitoramentoValidation {
   using TCampoMonitoramentoValidation::TCampoMonitoramentoValidation;
 
  protected:
-  void Check(IGuiaMonitoramento& guia) override {
+  void Check(TLeituraGuia& guia) override {
     const auto dataRealizacao = DataRealizacao(guia);
     if (!dataRealizacao) return;
     std::set<std::string> chaves;
-    for (const auto& procedimento : guia.Procedimentos()->AsReadOnlyList()) {
-      const auto identificacao = procedimento->Identificacao();
+    for (TLeituraProcedimento& procedimento : guia.Procedimentos()) {
+      const auto& identificacao = procedimento.Identificacao();
       if (!identificacao->HasNode()) continue;
-      const auto tabela = identificacao->CodigoTabela();
+      const auto& tabela = procedimento.CodigoTabela();
       const auto procedimentoCodigo = identificacao->Procedimento();
       if (!tabela.HasNode() || !procedimentoCodigo->HasNode()) continue;
       const auto codigo = procedimentoCodigo->CodigoProcedimento();
@@ -177,9 +176,9 @@ class TQuantiaValidation final : public TCampoTabelaValidation<TQuantiaRegra> {
       : TCampoTabelaValidation(key, context, kQuantias) {}
 
  protected:
-  void CheckRow(IGuiaMonitoramento& guia, const TQuantiaRegra& regra) override {
-    for (const auto& procedimento : guia.Procedimentos()->AsReadOnlyList()) {
-      const auto valor = ((*procedimento).*regra.Valor)();
+  void CheckRow(TLeituraGuia& guia, const TQuantiaRegra& regra) override {
+    for (TLeituraProcedimento& procedimento : guia.Procedimentos()) {
+      const auto& valor = procedimento.Valor(regra.Valor);
       if (!valor.HasNode()) continue;
       // A text that is no number reads as 0.
       const double quantia = valor.ValueOrDefault();
@@ -197,9 +196,9 @@ class TCampo075Validation final : public TCampoMonitoramentoValidation {
   using TCampoMonitoramentoValidation::TCampoMonitoramentoValidation;
 
  protected:
-  void Check(IGuiaMonitoramento& guia) override {
-    for (const auto& procedimento : guia.Procedimentos()->AsReadOnlyList()) {
-      const auto cnpj = procedimento->CNPJFornecedor();
+  void Check(TLeituraGuia& guia) override {
+    for (TLeituraProcedimento& procedimento : guia.Procedimentos()) {
+      const auto cnpj = procedimento.Procedimento().CNPJFornecedor();
       if (!cnpj.HasNode() || TDocumentsValidation::IsValidCnpj(cnpj.ValueOrDefault())) continue;
       AddError(fmt::format("O CNPJ do fornecedor do item assistencial está inválido. Valor "
                            "encontrado: {}.",
@@ -219,15 +218,14 @@ class TPacoteValidation : public TCampoMonitoramentoValidation {
       : TCampoMonitoramentoValidation(key, context), FUsaDataRealizacao(usaDataRealizacao) {}
 
  protected:
-  void Check(IGuiaMonitoramento& guia) final {
+  void Check(TLeituraGuia& guia) final {
     const auto dataRealizacao = FUsaDataRealizacao ? DataRealizacao(guia) : std::nullopt;
     if (FUsaDataRealizacao && !dataRealizacao) return;
-    for (const auto& procedimento : guia.Procedimentos()->AsReadOnlyList()) {
-      const auto identificacao = procedimento->Identificacao();
-      if (!identificacao->HasNode()) continue;
-      const auto tabela = identificacao->CodigoTabela();
+    for (TLeituraProcedimento& procedimento : guia.Procedimentos()) {
+      if (!procedimento.Identificacao()->HasNode()) continue;
+      const auto& tabela = procedimento.CodigoTabela();
       if (!tabela.HasNode()) continue;
-      const auto pacote = procedimento->DetalhePacote();
+      const auto pacote = procedimento.Procedimento().DetalhePacote();
       const int count = pacote->Count();
       if (count == 0) continue;
       if (!OneOf(tabela.ValueOrDefault(), kTabelasDePacote)) {

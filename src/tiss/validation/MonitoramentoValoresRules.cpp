@@ -109,19 +109,19 @@ const TValorRegra kValores[] = {
 };
 
 // The values given, added in order from 0 and rounded to cents.
-double SomaDosProcedimentos(binding::IGuiaMonitoramento& guia, TValorDoProcedimento parcela) {
+double SomaDosProcedimentos(TLeituraGuia& guia, TValorDoProcedimento parcela) {
   double total = 0;
-  for (const auto& procedimento : guia.Procedimentos()->AsReadOnlyList()) {
-    const auto valor = ((*procedimento).*parcela)();
+  for (TLeituraProcedimento& procedimento : guia.Procedimentos()) {
+    const auto& valor = procedimento.Valor(parcela);
     if (valor.HasNode()) total += valor.ValueOrDefault();
   }
   return utils::TMathUtils::RoundTo(total, -2);
 }
 
-double SomaDosTotaisPagos(IValoresGuiaMonitoramento& valores) {
+double SomaDosTotaisPagos(TLeituraGuia& guia) {
   double total = 0;
   for (const TValorDaGuia totalPago : kTotaisPagos) {
-    const auto valor = (valores.*totalPago)();
+    const auto& valor = guia.Valor(totalPago);
     if (valor.HasNode()) total += valor.ValueOrDefault();
   }
   return utils::TMathUtils::RoundTo(total, -2);
@@ -133,10 +133,9 @@ class TValorValidation final : public TCampoTabelaValidation<TValorRegra> {
       : TCampoTabelaValidation(key, context, kValores) {}
 
  protected:
-  void CheckRow(binding::IGuiaMonitoramento& guia, const TValorRegra& regra) override {
-    const auto valores = guia.ValoresGuia();
-    if (!valores->HasNode()) return;
-    const auto elemento = ((*valores).*regra.Elemento)();
+  void CheckRow(TLeituraGuia& guia, const TValorRegra& regra) override {
+    if (!guia.ValoresGuia()->HasNode()) return;
+    const auto& elemento = guia.Valor(regra.Elemento);
     if (!elemento.HasNode()) return;
     const double declarado = elemento.ValueOrDefault();
     // The amounts are written only for a message: most values pass.
@@ -148,7 +147,7 @@ class TValorValidation final : public TCampoTabelaValidation<TValorRegra> {
       return;
     }
     const double esperado = regra.Verificacao == TVerificacaoValor::SomaDosTotaisPagos
-                                ? SomaDosTotaisPagos(*valores)
+                                ? SomaDosTotaisPagos(guia)
                                 : SomaDosProcedimentos(guia, regra.Parcela);
     if (SameAmount(declarado, esperado)) return;
     const std::string soma = TPtBrFormat::Amount(esperado);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "xml/XmlExceptions.h"
+#include "xml/XmlNodeArena.h"
 #include "xml/XmlSafeParser.h"
 #include "xml/XmlWriter.h"
 
@@ -87,6 +88,7 @@ class TTreeBuild {
       error = FPositions.ErrorAt(at, XML_ErrorString(XML_ERROR_INVALID_TOKEN));
       return nullptr;
     }
+    const TNodeArena::TScope elementsFromTheArena(FArena);
     if (!FSafeParser.Parse(FXml)) {
       if (FException) std::rethrow_exception(FException);
       error = Error();
@@ -198,7 +200,7 @@ class TTreeBuild {
     }
     const IXmlNodePtr& parent = FOpen.empty() ? FDocument : FOpen.back().Node;
     if (!FOpen.empty()) FOpen.back().Content = TContent::Other;
-    auto node = std::make_shared<TXmlTagNode>(parent, name);
+    auto node = std::allocate_shared<TXmlTagNode>(TNodeAllocator<TXmlTagNode>(), parent, name);
     const int specified = XML_GetSpecifiedAttributeCount(FParser);
     if (specified > 0) {
       auto& list = node->Attributes();
@@ -319,6 +321,8 @@ class TTreeBuild {
 
   std::string_view FXml;
   TTextPositions FPositions;
+  // The elements, the bulk of a tree.
+  TNodeArena FArena;
   std::string_view FLineBreak;
   TXmlSafeParser FSafeParser;
   XML_Parser FParser;  // FSafeParser's

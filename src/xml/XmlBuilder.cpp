@@ -225,16 +225,18 @@ class TTreeBuild {
     FPendingChilds.resize(open.FirstChild);
     const bool hasValue = open.Content == TContent::OneText || open.Content == TContent::OneCData ||
                           (open.Content == TContent::Nothing && !open.SelfClosing);
+    // The places in text order (each step back costs a walk); the element's end first, since
+    // its value's place is kept as a distance from it.
+    const TTextPoint valueFinish = hasValue ? FPositions.At(EventStart()) : TTextPoint{};
+    SetFinish(*open.Node, EventEnd());
     if (hasValue) {
-      const TTextPoint finish = FPositions.At(EventStart());
       const TNodePosition position{Narrow(open.AfterStartTag.Line),
-                                   Narrow(open.AfterStartTag.Column), Narrow(finish.Line),
-                                   Narrow(finish.Column)};
+                                   Narrow(open.AfterStartTag.Column), Narrow(valueFinish.Line),
+                                   Narrow(valueFinish.Column)};
       static_cast<TXmlTagNode&>(*open.Node)
           .SetTextValue(open.Content == TContent::Nothing ? std::string_view() : FPendingText,
                         position, open.Content == TContent::OneCData);
     }
-    SetFinish(*open.Node, EventEnd());
     FOpen.pop_back();
     if (FOpen.empty()) {
       FRootClosed = true;

@@ -280,10 +280,6 @@ TXmlNode::TExtras& TXmlNode::Extras() const {
   return *FExtras;
 }
 
-IXmlTextNodePtr& TXmlNode::TextNodeSlot() const {
-  return Extras().TextNode;
-}
-
 TXmlAttributeList& TXmlNode::Attributes() {
   return Extras().Attributes;
 }
@@ -362,69 +358,97 @@ std::size_t TXmlNode::IndexOfChild(const TXmlNode* child) const {
 TXmlTagNode::TXmlTagNode(const IXmlNodePtr& parent, std::string_view name)
     : TXmlNode(TXmlNodeKind::Tag, parent, name) {}
 
+const IXmlTextNodePtr* TXmlTagNode::FoundTextNode() const {
+  const TExtras* extras = FoundExtras();
+  return extras && extras->TextNode ? &extras->TextNode : nullptr;
+}
+
 const IXmlTextNodePtr& TXmlTagNode::TextNode() const {
   static const IXmlTextNodePtr kNoTextNode;
   if (FKeptText) {
     auto self = std::const_pointer_cast<TXmlNode>(shared_from_this());
-    IXmlTextNodePtr& text = TextNodeSlot();
-    text = std::make_shared<TXmlTextNode>(
-        self, std::string(TXmlMappingContext::KeptText(FKeptText)), FKeptTextIsCDataSection);
-    text->NodePosition() = FTextPosition;
+    IXmlTextNodePtr& text = Extras().TextNode;
+    text =
+        std::make_shared<TXmlTextNode>(self, std::string(TXmlMappingContext::KeptText(FKeptText)),
+                                       (FTextFlags & kCDataSection) != 0);
+    text->NodePosition() = KeptTextPosition();
     FKeptText = nullptr;
     return text;
   }
-  const IXmlTextNodePtr* text = FoundTextNodeSlot();
+  const IXmlTextNodePtr* text = FoundTextNode();
   return text ? *text : kNoTextNode;
 }
 
 void TXmlTagNode::SetTextNode(IXmlTextNodePtr text) {
   FKeptText = nullptr;
-  TextNodeSlot() = std::move(text);
+  Extras().TextNode = std::move(text);
 }
 
 bool TXmlTagNode::HasTextValue() const {
-  if (FKeptText) return true;
-  const IXmlTextNodePtr* text = FoundTextNodeSlot();
-  return text && *text;
+  return FKeptText || FoundTextNode();
 }
 
 std::string_view TXmlTagNode::TextValue() const {
   if (FKeptText) return TXmlMappingContext::KeptText(FKeptText);
-  const IXmlTextNodePtr* text = FoundTextNodeSlot();
-  return text && *text ? std::string_view((*text)->Content()) : std::string_view();
+  const IXmlTextNodePtr* text = FoundTextNode();
+  return text ? std::string_view((*text)->Content()) : std::string_view();
 }
 
 bool TXmlTagNode::TextValueIsCDataSection() const {
-  if (FKeptText) return FKeptTextIsCDataSection;
-  const IXmlTextNodePtr* text = FoundTextNodeSlot();
-  return text && *text && (*text)->IsCDataSection();
+  if (FKeptText) return (FTextFlags & kCDataSection) != 0;
+  const IXmlTextNodePtr* text = FoundTextNode();
+  return text && (*text)->IsCDataSection();
 }
 
 void TXmlTagNode::SetTextValue(std::string_view content, const TNodePosition& position,
                                bool isCDataSection) {
   DropTextValue();
   FKeptText = Context()->KeepText(content);
-  FTextPosition = position;
-  FKeptTextIsCDataSection = isCDataSection;
+  FTextFlags = isCDataSection ? kCDataSection : 0;
+  KeepTextPosition(position);
+}
+
+// Told from the element's place when it starts on the start tag's line and ends on the end
+// tag's, at most 255 characters away from the element's ends.
+void TXmlTagNode::KeepTextPosition(const TNodePosition& position) {
+  constexpr int32_t kMaxTagLength = std::numeric_limits<uint8_t>::max();
+  const TNodePosition& element = NodePosition();
+  const int32_t startTag = position.StartLinePos - element.StartLinePos;
+  const int32_t endTag = element.FinishLinePos - position.FinishLinePos;
+  if (position.StartLine == element.StartLine && position.FinishLine == element.FinishLine &&
+      startTag >= 0 && startTag <= kMaxTagLength && endTag >= 0 && endTag <= kMaxTagLength) {
+    FStartTagLength = static_cast<uint8_t>(startTag);
+    FEndTagLength = static_cast<uint8_t>(endTag);
+    FTextFlags &= ~kPlaceApart;
+  } else {
+    Extras().TextPosition = position;
+    FTextFlags |= kPlaceApart;
+  }
+}
+
+TNodePosition TXmlTagNode::KeptTextPosition() const {
+  if (FTextFlags & kPlaceApart) return FoundExtras()->TextPosition;
+  const TNodePosition& element = NodePosition();
+  return {element.StartLine, element.StartLinePos + FStartTagLength, element.FinishLine,
+          element.FinishLinePos - FEndTagLength};
 }
 
 // A value that has its node is changed in the node; otherwise the new value is kept as the
 // builder keeps one (an unchanged value is not kept again: kept texts are never released).
 void TXmlTagNode::SetNodeValue(std::string_view value) {
-  const IXmlTextNodePtr* text = FoundTextNodeSlot();
-  if (!FKeptText && text && *text) {
+  if (const IXmlTextNodePtr* text = FoundTextNode(); text && !FKeptText) {
     (*text)->SetContent(std::string(value));
     return;
   }
   if (FKeptText && TXmlMappingContext::KeptText(FKeptText) == value) return;
-  const bool isCDataSection = FKeptText && FKeptTextIsCDataSection;
-  const TNodePosition position = FKeptText ? FTextPosition : TNodePosition{};
+  const bool isCDataSection = FKeptText && (FTextFlags & kCDataSection);
+  const TNodePosition position = FKeptText ? KeptTextPosition() : TNodePosition{};
   SetTextValue(value, position, isCDataSection);
 }
 
 void TXmlTagNode::DropTextValue() {
   FKeptText = nullptr;
-  if (FoundTextNodeSlot()) TextNodeSlot().reset();
+  if (FoundTextNode()) Extras().TextNode.reset();
 }
 
 void TXmlTagNode::ChildsChanged() {

@@ -238,12 +238,15 @@ class TXmlNode : public std::enable_shared_from_this<TXmlNode> {
 
   virtual void ChildsChanged() {}
 
-  // A text value's node is one of the few things an element rarely has: it is kept with the
-  // attributes, outside the node.
-  IXmlTextNodePtr& TextNodeSlot() const;
-  const IXmlTextNodePtr* FoundTextNodeSlot() const {
-    return FExtras ? &FExtras->TextNode : nullptr;
-  }
+  // What few nodes have, kept outside the node: attributes, and for an element its text
+  // value's node or a value's place that cannot be told from the element's place.
+  struct TExtras {
+    TXmlAttributeList Attributes;
+    IXmlTextNodePtr TextNode;
+    TNodePosition TextPosition;
+  };
+  TExtras& Extras() const;
+  const TExtras* FoundExtras() const { return FExtras.get(); }
 
  private:
   // A tree holds one node per element, so the node is kept small: what most nodes lack is
@@ -252,13 +255,8 @@ class TXmlNode : public std::enable_shared_from_this<TXmlNode> {
     TXmlNodeList Nodes;
     uint64_t Version = 0;
   };
-  struct TExtras {
-    TXmlAttributeList Attributes;
-    IXmlTextNodePtr TextNode;
-  };
 
   TChildList& ChildList();
-  TExtras& Extras() const;
   static void NoteIndex(const TXmlNode& child, std::size_t index);
   void ChildListChanged();
 
@@ -304,14 +302,22 @@ class TXmlTagNode final : public TXmlNode {
   void ChildsChanged() override;
 
  private:
-  void DropTextValue();
+  enum TTextFlag : uint8_t { kCDataSection = 1, kPlaceApart = 2 };
 
-  // The value until its node is made: kept by the context (nothing without value), with its
-  // place. At most one of this and the node holds the value. The flag comes first, so that it
-  // takes a byte left over at the end of the base class.
-  mutable bool FKeptTextIsCDataSection = false;
+  void DropTextValue();
+  const IXmlTextNodePtr* FoundTextNode() const;
+  TNodePosition KeptTextPosition() const;
+  void KeepTextPosition(const TNodePosition& position);
+
+  // The value until its node is made: kept by the context (nothing without value). At most one
+  // of this and the node holds the value. A value almost always lies between its tags on their
+  // lines, so its place is the element's, moved by the lengths of the tags; other places are
+  // kept apart (kPlaceApart). The small fields come first, so that they take the bytes left over
+  // at the end of the base class.
+  uint8_t FTextFlags = 0;
+  uint8_t FStartTagLength = 0;
+  uint8_t FEndTagLength = 0;
   mutable const char* FKeptText = nullptr;
-  mutable TNodePosition FTextPosition;
 };
 
 // The text value of an element ("#text"); a CDATA section taken as a value keeps its flag.

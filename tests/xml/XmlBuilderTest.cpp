@@ -168,6 +168,28 @@ TEST(XmlBuilderTextValues, AChangedValueKeepsItsPlaceAndKind) {
   EXPECT_EQ(Where(*x->TextNode()), "#text 2:5-2:18");
 }
 
+// A value's place is kept as distances from its element's ends when it lies on the lines of
+// the tags and near them, and apart otherwise; both read back alike.
+TEST(XmlBuilderTextValues, EveryPlaceOfAValue) {
+  const std::string longAttribute(300, 'a');
+  struct Case {
+    std::string Xml;
+    std::string Where;
+  };
+  const Case cases[] = {
+      {"<r><x>v</x></r>", "#text 1:7-1:8"},
+      {"<r><x></x></r>", "#text 1:7-1:7"},
+      {"<r><x>\nv\n</x></r>", "#text 1:7-3:1"},
+      {"<r><x\n>v</x\n></r>", "#text 2:2-2:3"},
+      {"<r><x b=\"" + longAttribute + "\">v</x></r>", "#text 1:312-1:313"},
+      {"<r><x>v</x" + std::string(300, ' ') + "></r>", "#text 1:7-1:8"},
+  };
+  for (const auto& c : cases) {
+    const auto x = Build(c.Xml)->DocumentElement()->Childs()[0]->AsTagNode();
+    EXPECT_EQ(Where(*x->TextNode()), c.Where) << c.Xml;
+  }
+}
+
 TEST(XmlBuilderTextValues, LineBreaksFollowTheDocument) {
   struct Case {
     const char* xml;

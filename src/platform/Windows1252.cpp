@@ -1,7 +1,8 @@
 #include "platform/Windows1252.h"
 
-#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/Utf8.h"
 
@@ -29,12 +30,24 @@ char Encode(char32_t cp) {
   return kSubstitute;
 }
 
+// No byte above 0x7F; a document is long, so its bytes are taken eight at a time.
+bool IsAscii(std::string_view bytes) {
+  constexpr uint64_t kHighBits = 0x8080808080808080;
+  uint64_t seen = 0;
+  std::size_t at = 0;
+  for (; bytes.size() - at >= sizeof seen; at += sizeof seen) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    seen |= word;
+  }
+  for (; at < bytes.size(); ++at) seen |= static_cast<unsigned char>(bytes[at]);
+  return (seen & kHighBits) == 0;
+}
+
 }  // namespace
 
 std::string ToUtf8(std::string&& bytes) {
-  const bool ascii = std::all_of(bytes.begin(), bytes.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (ascii) return std::move(bytes);
+  if (IsAscii(bytes)) return std::move(bytes);
   return ToUtf8(std::string_view(bytes));
 }
 

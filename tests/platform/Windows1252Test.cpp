@@ -14,8 +14,10 @@ TEST(Windows1252, EveryByteRoundTrips) {
 }
 
 TEST(Windows1252, BytesHandedOverDecodeTheSame) {
+  const std::string longPlain(100, 'p');
   for (const std::string& bytes :
-       {std::string("plain <ascii/>"), std::string("a\xE7\x80z"), std::string()}) {
+       {std::string("plain <ascii/>"), std::string("a\xE7\x80z"), std::string(), longPlain + "\xE9",
+        longPlain + "\xE9" + longPlain, "\x80" + longPlain}) {
     std::string moved = bytes;
     EXPECT_EQ(cp::ToUtf8(std::move(moved)), cp::ToUtf8(std::string_view(bytes))) << bytes;
   }

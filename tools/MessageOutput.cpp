@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 
 #include "tiss/model/PtBrFormat.h"
 #include "tiss/validation/ValidationMessages.h"
@@ -73,7 +74,10 @@ constexpr std::array<TCountName, 5> kCountNames = {{
     {xml::mtSuccess, "sucesso", "sucessos"},
 }};
 
-std::string Summary(std::string_view file, const std::vector<xml::IXmlMessagePtr>& messages) {
+// The lines below take the file name escaped once for all of them, and append to the output.
+
+void AppendSummary(std::string& output, std::string_view escapedFile,
+                   const std::vector<xml::IXmlMessagePtr>& messages) {
   std::vector<std::string> counts;
   for (const TCountName& name : kCountNames) {
     const auto count = std::count_if(messages.begin(), messages.end(),
@@ -81,25 +85,32 @@ std::string Summary(std::string_view file, const std::vector<xml::IXmlMessagePtr
     counts.push_back(
         fmt::format("{} {}", tiss::TPtBrFormat::Count(count), count == 1 ? name.One : name.Many));
   }
-  return fmt::format("{}: {}\n", Escaped(file), fmt::join(counts, ", "));
+  fmt::format_to(std::back_inserter(output), "{}: {}\n", escapedFile, fmt::join(counts, ", "));
 }
 
-std::string TextLine(std::string_view file, const xml::IXmlMessage& message) {
+void AppendTextLine(std::string& output, std::string_view escapedFile,
+                    const xml::IXmlMessage& message) {
   const TMessageFields fields = FieldsOf(message);
   std::string text;
   if (!fields.NumeroGuia.empty()) text += fmt::format("[Guia: {}] ", Escaped(fields.NumeroGuia));
   if (!fields.Campo.empty()) text += fmt::format("[Campo: {}] ", Escaped(fields.Campo));
   text += Escaped(message.Reason());
   if (!fields.RuleKey.empty()) text += fmt::format(" [{}]", fields.RuleKey);
-  return fmt::format("{}:{}:{}: {}: {}\n", Escaped(file), message.Line(), message.LinePos(),
-                     TypeName(message.MsgType()), text);
+  fmt::format_to(std::back_inserter(output), "{}:{}:{}: {}: {}\n", escapedFile, message.Line(),
+                 message.LinePos(), TypeName(message.MsgType()), text);
 }
 
-std::string TsvLine(std::string_view file, const xml::IXmlMessage& message) {
+void AppendTsvLine(std::string& output, std::string_view escapedFile,
+                   const xml::IXmlMessage& message) {
   const TMessageFields fields = FieldsOf(message);
-  return fmt::format("{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\n", Escaped(file), TypeName(message.MsgType()),
-                     message.Line(), message.LinePos(), fields.RuleKey, Escaped(fields.NumeroGuia),
-                     Escaped(fields.Campo), Escaped(message.Reason()));
+  fmt::format_to(std::back_inserter(output), "{}\t{}\t{}\t{}\t{}\t", escapedFile,
+                 TypeName(message.MsgType()), message.Line(), message.LinePos(), fields.RuleKey);
+  AppendEscaped(output, fields.NumeroGuia);
+  output += '\t';
+  AppendEscaped(output, fields.Campo);
+  output += '\t';
+  AppendEscaped(output, message.Reason());
+  output += '\n';
 }
 
 }  // namespace
@@ -113,8 +124,21 @@ std::optional<TFormat> ParseFormat(std::string_view name) {
 std::string Escaped(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    switch (text[i]) {
+  AppendEscaped(escaped, text);
+  return escaped;
+}
+
+void AppendEscaped(std::string& escaped, std::string_view text) {
+  const auto special = [](char c) { return c == '\\' || c == '\t' || c == '\r' || c == '\n'; };
+  // Runs without a character to escape are appended whole.
+  for (std::size_t i = 0; i < text.size();) {
+    const auto run =
+        std::find_if(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), special);
+    const auto at = static_cast<std::size_t>(run - text.begin());
+    escaped.append(text.substr(i, at - i));
+    if (at == text.size()) break;
+    i = at + 1;
+    switch (text[at]) {
       case '\\':
         escaped += "\\\\";
         break;
@@ -122,26 +146,27 @@ std::string Escaped(std::string_view text) {
         escaped += "\\t";
         break;
       case '\r':
-        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        escaped += "\\n";
-        break;
-      case '\n':
+        if (i < text.size() && text[i] == '\n') ++i;
         escaped += "\\n";
         break;
       default:
-        escaped += text[i];
+        escaped += "\\n";
     }
   }
-  return escaped;
 }
 
 std::string FormatMessages(std::string_view file, const std::vector<xml::IXmlMessagePtr>& messages,
                            TFormat format) {
+  const std::string escapedFile = Escaped(file);
   std::string output;
   for (const auto& message : messages) {
-    output += format == TFormat::Tsv ? TsvLine(file, *message) : TextLine(file, *message);
+    if (format == TFormat::Tsv) {
+      AppendTsvLine(output, escapedFile, *message);
+    } else {
+      AppendTextLine(output, escapedFile, *message);
+    }
   }
-  if (format == TFormat::Text) output += Summary(file, messages);
+  if (format == TFormat::Text) AppendSummary(output, escapedFile, messages);
   return output;
 }
 

@@ -18,6 +18,8 @@ std::optional<TFormat> ParseFormat(std::string_view name);
 
 // A backslash as \\, a tab as \t, each line break (CR LF, CR or LF) as \n.
 std::string Escaped(std::string_view text);
+// The same, appended to escaped.
+void AppendEscaped(std::string& escaped, std::string_view text);
 
 // The messages of one file, a line each:
 //   text: FILE:LINE:COLUMN: TYPE: [Guia: N] [Campo: F] REASON [RULE KEY], then the summary,

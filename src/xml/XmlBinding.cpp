@@ -162,15 +162,11 @@ TXmlBindingDeclaration::TXmlBindingDeclaration(std::string className, TBindingFa
 }
 
 std::optional<std::size_t> TXmlBindingDeclaration::IndexOf(std::string_view elementName) const {
-  const auto found = FIndexByLocalName.find(LocalNameOf(elementName));
-  if (found == FIndexByLocalName.end()) return std::nullopt;
-  return found->second;
+  return FIndexByLocalName.Find(LocalNameOf(elementName));
 }
 
 std::optional<std::size_t> TXmlBindingDeclaration::IndexServing(std::string_view getterName) const {
-  const auto found = FIndexByGetter.find(getterName);
-  if (found == FIndexByGetter.end()) return std::nullopt;
-  return found->second;
+  return FIndexByGetter.Find(getterName);
 }
 
 TXmlBindingDeclaration& TXmlBindingDeclaration::SetContent(TBindingContent content) {
@@ -208,8 +204,8 @@ TXmlBindingDeclaration& TXmlBindingDeclaration::SetFactory(TBindingFactory facto
 
 void TXmlBindingDeclaration::Reindex() {
   FElements.clear();
-  FIndexByLocalName.clear();
-  FIndexByGetter.clear();
+  FIndexByLocalName.Clear();
+  FIndexByGetter.Clear();
   if (!FContent) return;
   std::vector<const TBindingContent*> parts;
   FlattenElements(*FContent, parts);
@@ -217,8 +213,8 @@ void TXmlBindingDeclaration::Reindex() {
     const std::size_t index = FElements.size();
     FElements.push_back({part->Name(), std::string(LocalNameOf(part->Name())), part->Kind(),
                          part->BindingClass(), part->GetterName()});
-    FIndexByLocalName.emplace(FElements.back().LocalName, index);
-    if (!part->GetterName().empty()) FIndexByGetter.emplace(part->GetterName(), index);
+    FIndexByLocalName.Add(FElements.back().LocalName, index);
+    if (!part->GetterName().empty()) FIndexByGetter.Add(part->GetterName(), index);
   }
 }
 
@@ -369,19 +365,25 @@ TXmlBindingPtr TXmlBinding::BindingAt(std::size_t index) {
     throw EBindingException(
         fmt::format("Node \"{}\" of \"{}\" is a repeated element", element.Name, Name()));
   }
-  if (FChildBindings.empty()) FChildBindings.resize(FDeclaration->Elements().size());
-  TXmlBindingPtr& child = FChildBindings[index];
-  if (child) return child;
+  if (const TXmlBindingPtr* made = MadeChild(index)) return *made;
   const IXmlNodePtr* childNode = ChildElementAt(index);
-  child = childNode ? Create(element.BindingClass, *childNode, shared_from_this())
-                    : Create(element.BindingClass, element.Name, Node(), shared_from_this());
+  TXmlBindingPtr child =
+      childNode ? Create(element.BindingClass, *childNode, shared_from_this())
+                : Create(element.BindingClass, element.Name, Node(), shared_from_this());
+  FChildBindings.push_back({index, child});
   return child;
 }
 
+const TXmlBindingPtr* TXmlBinding::MadeChild(std::size_t index) const {
+  for (const TChildSlot& slot : FChildBindings) {
+    if (slot.Index == index) return &slot.Binding;
+  }
+  return nullptr;
+}
+
 const IXmlNodePtr* TXmlBinding::ChildElementAt(std::size_t index) {
-  if (index < FChildBindings.size() && FChildBindings[index]) {
-    TXmlBinding& child = *FChildBindings[index];
-    return child.Node() ? &child.FNode : nullptr;
+  if (const TXmlBindingPtr* child = MadeChild(index)) {
+    return (*child)->Node() ? &(*child)->FNode : nullptr;
   }
   // A null object's Node() gives nothing and leaves FNode empty.
   if (!FNode && !Node()) return nullptr;
@@ -389,9 +391,7 @@ const IXmlNodePtr* TXmlBinding::ChildElementAt(std::size_t index) {
 }
 
 IXmlNodePtr TXmlBinding::EnsureChildElementAt(std::size_t index) {
-  if (index < FChildBindings.size() && FChildBindings[index]) {
-    return FChildBindings[index]->EnsureNode();
-  }
+  if (const TXmlBindingPtr* child = MadeChild(index)) return (*child)->EnsureNode();
   if (const IXmlNodePtr* element = ChildElementAt(index)) return *element;
   const IXmlNodePtr parent = EnsureNode();
   if (!parent) return nullptr;

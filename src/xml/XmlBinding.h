@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "xml/XmlBindingInterface.h"
 #include "xml/XmlBindingList.h"
+#include "xml/XmlNameIndex.h"
 #include "xml/XmlNode.h"
 #include "xml/XmlNodeValue.h"
 
@@ -200,8 +200,8 @@ class TXmlBindingDeclaration {
   TBindingFactory FFactory;
   std::optional<TBindingContent> FContent;
   std::vector<TDeclaredElement> FElements;
-  std::map<std::string, std::size_t, std::less<>> FIndexByLocalName;
-  std::map<std::string, std::size_t, std::less<>> FIndexByGetter;
+  TNameIndex FIndexByLocalName;
+  TNameIndex FIndexByGetter;
 };
 
 // The binding class of text-only elements (declared above TDeclaredElement): declares no
@@ -329,6 +329,8 @@ class TXmlBinding : public virtual IXmlBinding, public std::enable_shared_from_t
   xml::Node<T> ValueAt(std::size_t index, std::string_view askedName);
   // The bound element, found first when not bound yet; nothing while absent.
   const IXmlNodePtr& BoundNode();
+  // The child binding made for the declared element at index, or nothing.
+  const TXmlBindingPtr* MadeChild(std::size_t index) const;
   // The element this binding's element is (or will be) a child of.
   IXmlNodePtr ParentElement() const;
   // The declared element that answers to name; the two "not registered" errors otherwise.
@@ -355,8 +357,13 @@ class TXmlBinding : public virtual IXmlBinding, public std::enable_shared_from_t
   std::weak_ptr<TXmlBinding> FParentBinding;
   std::unique_ptr<TDetached> FDetached;
   IXmlNodePtr FNode;
-  // Cached child bindings, by declared element index; sized on first use.
-  std::vector<TXmlBindingPtr> FChildBindings;
+  // The child bindings made, by declared element index, in the order made: few bindings have
+  // more than a handful (their complex children), however many elements they declare.
+  struct TChildSlot {
+    std::size_t Index;
+    TXmlBindingPtr Binding;
+  };
+  std::vector<TChildSlot> FChildBindings;
   std::vector<TListSlot> FBindingLists;
   std::unique_ptr<TOrderOfTags> FOrderOfTags;
 };

@@ -36,6 +36,7 @@ void TXmlBindingItems::EnsureLoaded() {
     }
   }
   FLoaded = true;
+  ++FVersion;
 }
 
 void TXmlBindingItems::CheckIndex(int index, int limit) const {
@@ -72,6 +73,7 @@ IXmlBindingPtr TXmlBindingItems::Insert(int index) {
                                   : order.InsertElement(ownerElement, FElement.Name, nextIndex);
   IXmlBindingPtr item = TXmlBinding::Create(FElement.BindingClass, element, owner);
   FItems.insert(FItems.begin() + index, item);
+  ++FVersion;
   return item;
 }
 
@@ -82,6 +84,7 @@ void TXmlBindingItems::Delete(int index) {
     if (const IXmlNodePtr parent = element->Parent()) parent->RemoveChild(element.get());
   }
   FItems.erase(position);
+  ++FVersion;
 }
 
 bool TXmlBindingItems::Remove(const IXmlBinding* item) {
@@ -95,7 +98,7 @@ bool TXmlBindingItems::Remove(const IXmlBinding* item) {
   return false;
 }
 
-IXmlBindingPtr TXmlBindingItems::Item(int index) {
+const IXmlBindingPtr& TXmlBindingItems::Item(int index) {
   CheckIndex(index, Count());
   return FItems[static_cast<std::size_t>(index)];
 }

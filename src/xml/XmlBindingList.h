@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,9 +71,11 @@ class TXmlBindingItems {
   void Delete(int index);
   // False when item is not in the list.
   bool Remove(const IXmlBinding* item);
-  IXmlBindingPtr Item(int index);
+  const IXmlBindingPtr& Item(int index);
   // The declared element name, for messages.
   const std::string& Name() const;
+  // Changes whenever the items do (a load, an insertion, a deletion).
+  uint64_t Version() const { return FVersion; }
 
  private:
   std::shared_ptr<TXmlBinding> Owner() const;
@@ -83,9 +86,10 @@ class TXmlBindingItems {
   const TDeclaredElement& FElement;
   std::vector<IXmlBindingPtr> FItems;
   bool FLoaded = false;
+  uint64_t FVersion = 0;
 };
 
-// A typed list over the items: each item queried as T.
+// A typed list over the items: each item queried as T once, and kept until the items change.
 template <class T>
 class TXmlBindingComplexList final : public IXmlBindingComplexList<T> {
  public:
@@ -101,7 +105,18 @@ class TXmlBindingComplexList final : public IXmlBindingComplexList<T> {
   void Remove(const TItem& item) override {
     if (item) FItems->Remove(item.get());
   }
-  TItem GetItem(int index) override { return AsItem(FItems->Item(index)); }
+  TItem GetItem(int index) override {
+    const IXmlBindingPtr& binding = FItems->Item(index);
+    if (FTypedVersion != FItems->Version()) {
+      FTyped.clear();
+      FTypedVersion = FItems->Version();
+    }
+    const auto position = static_cast<std::size_t>(index);
+    if (position >= FTyped.size()) FTyped.resize(static_cast<std::size_t>(FItems->Count()));
+    TItem& typed = FTyped[position];
+    if (!typed) typed = AsItem(binding);
+    return typed;
+  }
   std::vector<TItem> AsReadOnlyList() override {
     std::vector<TItem> items;
     const int count = Count();
@@ -121,6 +136,9 @@ class TXmlBindingComplexList final : public IXmlBindingComplexList<T> {
   }
 
   std::shared_ptr<TXmlBindingItems> FItems;
+  // The items as T, by index, for the items' version FTypedVersion; empty until asked for.
+  std::vector<TItem> FTyped;
+  uint64_t FTypedVersion = 0;
 };
 
 // The list of a repeated element that the file's version does not have: always empty, never

@@ -173,7 +173,10 @@ class Node {
   }
   operator T() const { return ValueOrDefault(); }
 
-  bool HasNode() const { return XmlNode() != nullptr; }
+  bool HasNode() const {
+    if (FOwner) return node_value::ChildElementAt(*FOwner, FIndex) != nullptr;
+    return FBinding && FBinding->HasNode();
+  }
   // The element, or nothing while it is absent; never creates it.
   IXmlNodePtr XmlNode() const {
     if (FOwner) {

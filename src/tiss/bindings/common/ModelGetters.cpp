@@ -6,16 +6,17 @@ namespace vexa::tiss::binding {
 namespace {
 
 // Rules 1 and 2: the binding's own declaration and its inline groups.
-std::optional<TGetterSource> FindDeclared(const xml::TXmlBindingPtr& binding,
-                                          std::string_view getter) {
-  const xml::TXmlBindingDeclaration* declaration = binding->Declaration();
+std::optional<TGetterSource> FindDeclared(xml::TXmlBinding& binding, std::string_view getter) {
+  const xml::TXmlBindingDeclaration* declaration = binding.Declaration();
   if (!declaration) return std::nullopt;
   if (const auto index = declaration->IndexServing(getter)) {
-    return TGetterSource{binding, &declaration->Elements()[*index]};
+    return TGetterSource{&binding, *index, nullptr};
   }
-  for (const auto& element : declaration->Elements()) {
-    if (element.GetterName != kInlineGroup || element.IsRepeated()) continue;
-    if (auto source = FindDeclared(binding->Binding(element.Name), getter)) return source;
+  if (!declaration->IndexServing(kInlineGroup)) return std::nullopt;
+  const auto& elements = declaration->Elements();
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    if (elements[i].GetterName != kInlineGroup || elements[i].IsRepeated()) continue;
+    if (auto source = FindDeclared(*binding.BindingAt(i), getter)) return source;
   }
   return std::nullopt;
 }
@@ -32,12 +33,14 @@ std::string RoleIn(const xml::TXmlBinding& binding, const xml::TXmlBinding& owne
 }  // namespace
 
 std::optional<TGetterSource> FindGetterSource(xml::TXmlBinding& binding, std::string_view getter) {
-  if (auto source = FindDeclared(binding.shared_from_this(), getter)) return source;
-  const xml::TXmlBindingPtr owner = binding.ParentBinding();
+  if (auto source = FindDeclared(binding, getter)) return source;
+  xml::TXmlBindingPtr owner = binding.ParentBinding();
   if (!owner) return std::nullopt;
   const std::string role = RoleIn(binding, *owner);
   if (role.empty() || role == kInlineGroup) return std::nullopt;
-  return FindDeclared(owner, fmt::format("{}.{}", role, getter));
+  auto source = FindDeclared(*owner, fmt::format("{}.{}", role, getter));
+  if (source) source->KeptOwner = std::move(owner);
+  return source;
 }
 
 void ThrowUnservedGetter(const xml::TXmlBinding& binding, std::string_view getter) {

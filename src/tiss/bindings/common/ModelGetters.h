@@ -32,10 +32,15 @@ inline xml::TBindingContent InlineGroup(std::string name, xml::TXmlBindingClass 
   return xml::ComplexElement(std::move(name), bindingClass).Getter(std::string(kInlineGroup));
 }
 
-// The element that serves a getter, and the binding whose declaration declares it.
+// The element that serves a getter: the binding whose declaration declares it, and its index
+// in that declaration. The owner is the binding asked, one of its inline groups (which it
+// keeps) or, for rule 3, its owner, which the binding asked refers to weakly: KeptOwner holds
+// that one.
 struct TGetterSource {
-  xml::TXmlBindingPtr Owner;
-  const xml::TDeclaredElement* Element;
+  xml::TXmlBinding* Owner;
+  std::size_t Index;
+  xml::TXmlBindingPtr KeptOwner;
+  const xml::TDeclaredElement& Element() const { return Owner->Declaration()->Elements()[Index]; }
 };
 
 // The element that serves getter for binding (rules 1 to 3), or nothing.
@@ -47,7 +52,7 @@ std::optional<TGetterSource> FindGetterSource(xml::TXmlBinding& binding, std::st
 template <class T>
 xml::Node<T> Value(xml::TXmlBinding& binding, std::string_view getter) {
   if (const auto source = FindGetterSource(binding, getter)) {
-    return source->Owner->ValueNode<T>(source->Element->Name);
+    return source->Owner->template ValueNodeAt<T>(source->Index);
   }
   return xml::TXmlBinding::InexistentValueNode<T>(std::string(getter));
 }
@@ -55,8 +60,8 @@ xml::Node<T> Value(xml::TXmlBinding& binding, std::string_view getter) {
 template <class I>
 std::shared_ptr<I> Child(xml::TXmlBinding& binding, std::string_view getter) {
   const auto source = FindGetterSource(binding, getter);
-  if (!source || source->Element->IsRepeated()) ThrowUnservedGetter(binding, getter);
-  return source->Owner->Binding<I>(source->Element->Name);
+  if (!source || source->Element().IsRepeated()) ThrowUnservedGetter(binding, getter);
+  return source->Owner->template BindingAt<I>(source->Index);
 }
 
 // A complex child, or, when the version keeps its values in the owner's element, a placeholder
@@ -66,7 +71,7 @@ template <class I, class TPlaceholder>
 std::shared_ptr<I> ChildOrPlaceholder(xml::TXmlBinding& binding, std::string_view getter,
                                       std::shared_ptr<I>& slot) {
   if (const auto source = FindGetterSource(binding, getter)) {
-    return source->Owner->Binding<I>(source->Element->Name);
+    return source->Owner->Binding<I>(source->Element().Name);
   }
   if (!slot) slot = std::make_shared<TPlaceholder>(std::string(getter), binding.shared_from_this());
   return slot;
@@ -76,7 +81,7 @@ template <class I>
 std::shared_ptr<xml::IXmlBindingComplexList<I>> List(xml::TXmlBinding& binding,
                                                      std::string_view getter) {
   if (const auto source = FindGetterSource(binding, getter)) {
-    return source->Owner->BindingComplexList<I>(source->Element->Name);
+    return source->Owner->BindingComplexList<I>(source->Element().Name);
   }
   return xml::TXmlBinding::InexistentBindingComplexList<I>();
 }
@@ -84,7 +89,7 @@ std::shared_ptr<xml::IXmlBindingComplexList<I>> List(xml::TXmlBinding& binding,
 inline std::shared_ptr<xml::IXmlBindingSimpleList<std::string>> SimpleList(
     xml::TXmlBinding& binding, std::string_view getter) {
   if (const auto source = FindGetterSource(binding, getter)) {
-    return source->Owner->BindingSimpleList<std::string>(source->Element->Name);
+    return source->Owner->BindingSimpleList<std::string>(source->Element().Name);
   }
   return xml::TXmlBinding::InexistentBindingSimpleList<std::string>();
 }

@@ -225,7 +225,7 @@ void TTotalizadorGeralValidation::Check(const binding::IProcedimentosExecutadosP
   const std::string text = TPtBrFormat::Amount(expected);
   if (element) {
     message->Solvers().push_back(std::make_shared<xml::TUpdateNodeValueSolver>(element, text));
-  } else if (!xml::IsInexistentBinding(*stated.Binding())) {
+  } else if (!stated.IsInexistent()) {
     message->Solvers().push_back(std::make_shared<TNodeValueWriterSolver>(stated, text));
   }
 }

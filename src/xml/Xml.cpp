@@ -40,13 +40,18 @@ void TXml::Validate(const TXmlSchemaPtr& schema) {
   if (FXmlErrors.empty() && schema) ValidateSchema(schema);
 }
 
+const std::string& TXml::Xml() const {
+  if (!FXml) throw ETextReleased();
+  return *FXml;
+}
+
 void TXml::ParseXml() {
-  if (FXml.empty()) {
+  if (FXml->empty()) {
     FXmlErrors.push_back(TXmlError::Create(kXmlIsEmpty, "", 0, 0, 0));
     return;
   }
   TXmlTextError error;
-  FDocumentNode = TXmlMappingBuilder().TryGetXml(FXml, error);
+  FDocumentNode = TXmlMappingBuilder().TryGetXml(*FXml, error);
   if (!FDocumentNode) FXmlErrors.push_back(ToMessage(error, Trimmed(error.SrcText)));
 }
 
@@ -58,8 +63,11 @@ void TXml::ValidateSchema(const TXmlSchemaPtr& schema) {
 void TXml::CheckSchemaAhead(const TXmlSchemaPtr& schema) {
   if (!schema || FSchemaAhead.valid() || platform::AvailableProcessors() < 2) return;
   try {
-    FSchemaAhead = std::async(std::launch::async, [schema, xml = std::string_view(FXml)] {
-      return schema->Validate(xml);
+    FSchemaAhead = std::async(std::launch::async, [schema, text = FXml]() mutable {
+      // The share goes with the check, not with the future, so that a released text goes
+      // as soon as the check is done with it.
+      const std::shared_ptr<const std::string> held = std::move(text);
+      return schema->Validate(*held);
     });
     FSchemaAheadOf = schema;
   } catch (const std::system_error&) {
@@ -69,10 +77,31 @@ void TXml::CheckSchemaAhead(const TXmlSchemaPtr& schema) {
 
 std::vector<TXmlTextError> TXml::SchemaErrors(const TXmlSchemaPtr& schema) {
   if (FSchemaAhead.valid() && FSchemaAheadOf == schema) {
-    FSchemaAheadOf.reset();
-    return FSchemaAhead.get();
+    std::vector<TXmlTextError> errors = FSchemaAhead.get();
+    if (FXml) {
+      // With the text at hand, a later call checks again.
+      FSchemaAheadOf.reset();
+      FSchemaAhead = {};
+    }
+    return errors;
   }
-  return schema->Validate(FXml);
+  if (!FXml) throw ETextReleased();
+  return schema->Validate(*FXml);
+}
+
+void TXml::ReleaseText(const TXmlSchemaPtr& schema) {
+  Validate();
+  if (!FXml || !FXmlErrors.empty()) return;
+  if (!FSchemaAhead.valid() || FSchemaAheadOf != schema) {
+    // No check of this schema ahead (one processor, or another schema): it runs now, its errors
+    // or its exception kept for SchemaErrors.
+    std::packaged_task<std::vector<TXmlTextError>()> check(
+        [&schema, &text = *FXml] { return schema->Validate(text); });
+    FSchemaAhead = check.get_future().share();
+    FSchemaAheadOf = schema;
+    check();
+  }
+  FXml.reset();
 }
 
 const TXmlMessageList& TXml::XmlErrors() {
@@ -86,7 +115,7 @@ IXmlDocumentNodePtr TXml::XmlDocument() {
 
 IXmlDocumentNodePtr TXml::DocumentNode() {
   Validate();
-  if (FXmlErrors.size() == 1 && FXml.empty()) throw EEmptyXml("Xml is empty.");
+  if (FXmlErrors.size() == 1 && FXml && FXml->empty()) throw EEmptyXml("Xml is empty.");
   if (!FXmlErrors.empty()) throw EInvalidXml("Invalid Xml.");
   return FDocumentNode;
 }

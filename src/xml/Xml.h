@@ -17,6 +17,7 @@ using TXmlMessageList = std::vector<IXmlMessagePtr>;
 class IXml {
  public:
   virtual ~IXml() = default;
+  // The text; ETextReleased once ReleaseText has let it go.
   virtual const std::string& Xml() const = 0;
   // The tree of the text, built once and shared by every caller; EEmptyXml for an empty text,
   // EInvalidXml for a text with parse or schema errors.
@@ -38,16 +39,22 @@ class IXml {
   // Every schema error of the text (see TXmlSchema::Validate): the result of the check started
   // ahead with this schema, waited for, or else of a check run now.
   virtual std::vector<TXmlTextError> SchemaErrors(const TXmlSchemaPtr& schema) = 0;
+  // For a validation that needs only the tree and one schema's errors: builds the tree, makes
+  // sure the check of that schema has its result coming (the one started ahead, or one run now)
+  // and lets the text go as soon as that check is done with it. Afterwards Xml() and
+  // SchemaErrors of any other schema raise ETextReleased; SchemaErrors of this schema keeps
+  // answering with that check's errors. Nothing is let go for a text with parse errors.
+  virtual void ReleaseText(const TXmlSchemaPtr& schema) = 0;
 };
 using IXmlPtr = std::shared_ptr<IXml>;
 
 class TXml : public IXml {
  public:
   // Keeps the UTF-8 text; nothing is parsed yet.
-  explicit TXml(std::string xml) : FXml(std::move(xml)) {}
+  explicit TXml(std::string xml) : FXml(std::make_shared<const std::string>(std::move(xml))) {}
   static IXmlPtr Create(std::string xml) { return std::make_shared<TXml>(std::move(xml)); }
 
-  const std::string& Xml() const override { return FXml; }
+  const std::string& Xml() const override;
   IXmlDocumentNodePtr DocumentNode() override;
   IXmlDocumentNodePtr XmlDocument() override;
   void Validate() override;
@@ -55,20 +62,22 @@ class TXml : public IXml {
   const TXmlMessageList& XmlErrors() override;
   void CheckSchemaAhead(const TXmlSchemaPtr& schema) override;
   std::vector<TXmlTextError> SchemaErrors(const TXmlSchemaPtr& schema) override;
+  void ReleaseText(const TXmlSchemaPtr& schema) override;
 
  private:
   void ParseXml();
   void ValidateSchema(const TXmlSchemaPtr& schema);
 
-  std::string FXml;
+  // Shared with the check started ahead, which lets its share go when it ends; null once
+  // released.
+  std::shared_ptr<const std::string> FXml;
   // Built by the check in the same pass that finds the parse errors.
   IXmlDocumentNodePtr FDocumentNode;
   TXmlMessageList FXmlErrors;
   bool FValidated = false;
-  // The check started ahead and its schema; declared after the text, which it reads, so that
-  // it is waited for before the text goes.
+  // The check started ahead (or run for ReleaseText) and its schema.
   TXmlSchemaPtr FSchemaAheadOf;
-  std::future<std::vector<TXmlTextError>> FSchemaAhead;
+  std::shared_future<std::vector<TXmlTextError>> FSchemaAhead;
 };
 
 }  // namespace vexa::xml

@@ -24,6 +24,12 @@ class EInvalidXml : public EXmlException {
   using EXmlException::EXmlException;
 };
 
+// A document's text asked for after the document let it go (IXml::ReleaseText).
+class ETextReleased : public std::logic_error {
+ public:
+  ETextReleased() : std::logic_error("the document's text was let go once its tree was built") {}
+};
+
 // A value text that cannot be read as the requested type.
 class EXmlConversionError : public EXmlException {
  public:

@@ -16,6 +16,7 @@
 #include "tiss/document/DocumentFile.h"
 #include "tiss/document/DocumentValidation.h"
 #include "tiss/model/TissExceptions.h"
+#include "xml/XmlExceptions.h"
 
 namespace vexa::tiss::document {
 namespace {
@@ -108,6 +109,9 @@ TEST_F(DocumentRoadTest, EveryEndOfAValidationIsMessages) {
   EXPECT_NE(valid.ArquivoTiss, nullptr);
   EXPECT_EQ(valid.Messages.size(), 3u);
   for (const auto& message : valid.Messages) EXPECT_EQ(message->MsgType(), xml::mtSuccess);
+  // The bound file keeps the tree; the text went once the tree and the schema check had it.
+  EXPECT_THROW(valid.ArquivoTiss->Xml()->Xml(), xml::ETextReleased);
+  EXPECT_NE(valid.ArquivoTiss->Xml()->DocumentNode()->DocumentElement(), nullptr);
 }
 
 std::string Fixture(const std::string& versao, const std::string& kind) {

@@ -191,4 +191,35 @@ TEST(XmlSchema, TheCheckAheadGivesTheSameErrorsAsOneRunNow) {
   same(another.SchemaErrors(PedidoSchema()));
 }
 
+TEST(XmlSchema, ReleasingTheTextKeepsTheTreeAndThatSchemasErrors) {
+  const std::string text =
+      "<pedido xmlns=\"urn:zez:pedido\">\n  <numero>12a4</numero>\n  <valor>abc</valor>\n</pedido>";
+  const auto now = PedidoSchema()->Validate(text);
+  ASSERT_EQ(now.size(), 2u);
+  const auto other = TXmlSchema::FromFile(kSchemas / "4.01.00/tissV4_01_00.xsd");
+  // Ahead with the same schema, ahead with another one, or none ahead (as on one processor).
+  for (const TXmlSchemaPtr& ahead : {PedidoSchema(), other, TXmlSchemaPtr()}) {
+    TXml xml(text);
+    xml.CheckSchemaAhead(ahead);
+    xml.ReleaseText(PedidoSchema());
+    EXPECT_THROW(xml.Xml(), ETextReleased);
+    EXPECT_EQ(xml.DocumentNode()->DocumentElement()->LocalName(), "pedido");
+    for (int asked = 0; asked < 2; ++asked) {
+      const auto errors = xml.SchemaErrors(PedidoSchema());
+      ASSERT_EQ(errors.size(), now.size());
+      for (std::size_t i = 0; i < now.size(); ++i) {
+        EXPECT_EQ(errors[i].Reason, now[i].Reason);
+        EXPECT_EQ(errors[i].Line, now[i].Line);
+        EXPECT_EQ(errors[i].Column, now[i].Column);
+      }
+    }
+    EXPECT_THROW(xml.SchemaErrors(other), ETextReleased);
+  }
+
+  TXml broken("<pedido>");
+  broken.ReleaseText(PedidoSchema());
+  EXPECT_EQ(broken.Xml(), "<pedido>") << "a text with parse errors is kept";
+  EXPECT_EQ(broken.XmlErrors().size(), 1u);
+}
+
 }  // namespace

@@ -45,10 +45,21 @@ void EndWith(TValidation& validation, xml::IXmlMessagePtr message) {
   validation.Messages = {std::move(message)};
 }
 
+// The schema of a file, or null when it cannot be had; whatever stops it here is found again,
+// and reported in its place, by the schema rule itself.
+xml::TXmlSchemaPtr SchemaIfAtHand(const std::filesystem::path& schemaFile) {
+  std::error_code missing;
+  if (!std::filesystem::is_regular_file(schemaFile, missing)) return nullptr;
+  try {
+    return xml::TXmlSchema::FromFile(schemaFile);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
 // Starts the schema check on its own thread, with the schema that the file's head names, so that
 // it runs while the tree is built and the rules run. The schema rule takes its result only when
-// the whole file binds to that same schema; whatever stops this here is found again, and
-// reported in its place, by the validation itself.
+// the whole file binds to that same schema.
 void CheckSchemaAhead(xml::IXml& xml, const std::filesystem::path& schemaFolder) {
   try {
     std::optional<std::string> head = xml::DocumentHead(xml.Xml());
@@ -59,13 +70,18 @@ void CheckSchemaAhead(xml::IXml& xml, const std::filesystem::path& schemaFolder)
         binding::ArquivoTissFactory().GetArquivoTissClass(
             binding::TArquivoTissBase::GetVersaoTissDetectada(headXml));
     if (!versionClass) return;
-    const std::filesystem::path schemaFile =
-        schemas::SchemaFile(schemaFolder, SchemaKind(tipo), std::string(versionClass->GetVersao()));
-    std::error_code missing;
-    if (!std::filesystem::is_regular_file(schemaFile, missing)) return;
-    xml.CheckSchemaAhead(xml::TXmlSchema::FromFile(schemaFile));
+    if (const xml::TXmlSchemaPtr schema = SchemaIfAtHand(schemas::SchemaFile(
+            schemaFolder, SchemaKind(tipo), std::string(versionClass->GetVersao())))) {
+      xml.CheckSchemaAhead(schema);
+    }
   } catch (const std::exception&) {
   }
+}
+
+// Once the tree is built, the rules need of the text only the schema rule's errors: the text
+// goes as soon as that check is done with it, so that it is not held while the rules run.
+void ReleaseTextForTheRules(xml::IXml& xml, const std::filesystem::path& schemaFile) {
+  if (const xml::TXmlSchemaPtr schema = SchemaIfAtHand(schemaFile)) xml.ReleaseText(schema);
 }
 
 }  // namespace
@@ -94,6 +110,7 @@ TValidation ValidateText(std::string text, const TValidationSetup& setup) {
     SQLite::Database tussConnection =
         validation::TDatabaseTuss::CreateConnection(setup.TussDatabase);
     validation::TTissValidator validator(arquivoTiss, schemaFile, &tussConnection);
+    ReleaseTextForTheRules(*xml, schemaFile);
     for (const auto& message : validator.Validate()) validation.Messages.push_back(message);
     validation.ArquivoTiss = arquivoTiss;
   } catch (const ETissException& e) {

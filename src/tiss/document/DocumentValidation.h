@@ -48,7 +48,9 @@ struct TValidation {
   bool Stale = false;
 };
 
-// The text is moved into the validation's document: a large file is kept once.
+// The text is moved into the validation's document: a large file is kept once, and only until
+// the tree is built and the schema check is done with it (IXml::ReleaseText); the bound file's
+// Xml() holds the tree, not the text.
 TValidation ValidateText(std::string text, const TValidationSetup& setup);
 
 // The main schema of the bound file's kind and version inside the schema folder; raises

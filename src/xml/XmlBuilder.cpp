@@ -79,7 +79,7 @@ class TTreeBuild {
   TTreeBuild& operator=(const TTreeBuild&) = delete;
 
   IXmlDocumentNodePtr Run(TXmlTextError& error) {
-    auto context = std::make_shared<TXmlMappingContext>(std::make_shared<TXmlMappingWriter>());
+    auto context = TXmlMappingContext::Create(std::make_shared<TXmlMappingWriter>());
     auto document = std::make_shared<TXmlDocumentNode>(context);
     FDocument = document;
     document->NodePosition().StartLine = 1;

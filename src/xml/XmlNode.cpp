@@ -107,7 +107,7 @@ TXmlNode::TXmlNode(TXmlNodeKind kind, const IXmlNodePtr& parent, std::string_vie
 TXmlNode::TXmlNode(TXmlNodeKind kind, const IXmlNodePtr& parent, std::string_view name,
                    IXmlMappingContextPtr context)
     : FParent(parent),
-      FContext(context ? std::move(context) : std::make_shared<TXmlMappingContext>(nullptr)),
+      FContext(context ? std::move(context) : TXmlMappingContext::Create(nullptr)),
       FName(&FContext->Name(name)),
       FId(static_cast<uint32_t>(FContext->GetNewNodeId())),
       FLevel(parent ? parent->Level() + 1 : 0),
@@ -354,6 +354,10 @@ std::size_t TXmlNode::IndexOfChild(const TXmlNode* child) const {
   NoteIndex(*child, index);
   return index;
 }
+
+// With its control block, an element takes 128 bytes of the arena: a field more costs a document
+// of a million elements 8 MB.
+static_assert(sizeof(void*) != 8 || sizeof(TXmlTagNode) <= 112);
 
 TXmlTagNode::TXmlTagNode(const IXmlNodePtr& parent, std::string_view name)
     : TXmlNode(TXmlNodeKind::Tag, parent, name) {}

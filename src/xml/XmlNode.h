@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/RefPtr.h"
 #include "xml/XmlValueTypes.h"
 
 // The program's own XML tree. Every node knows the line and column range it occupied in the
@@ -46,7 +47,7 @@ using IXmlTextNodePtr = std::shared_ptr<TXmlTextNode>;
 using IXmlCommentNodePtr = std::shared_ptr<TXmlComment>;
 using IXmlCDataSectionNodePtr = std::shared_ptr<TXmlCDataSection>;
 using IXmlDocumentNodePtr = std::shared_ptr<TXmlDocumentNode>;
-using IXmlMappingContextPtr = std::shared_ptr<TXmlMappingContext>;
+using IXmlMappingContextPtr = platform::TRefPtr<TXmlMappingContext>;
 using IXmlWriterPtr = std::shared_ptr<IXmlWriter>;
 using IXmlXPathPtr = std::shared_ptr<IXmlXPath>;
 using TXmlNodeList = std::vector<IXmlNodePtr>;
@@ -105,12 +106,14 @@ struct TXmlName {
 
 // Shared by every node of one document, also by nodes added later: hands out node ids, keeps
 // each distinct node name once for all of them, keeps the elements' text values, and holds the
-// writer that IXmlNode::Xml uses. Like the tree, it is used by one thread at a time.
-class TXmlMappingContext {
+// writer that IXmlNode::Xml uses. Like the tree, it is used by one thread at a time; its nodes
+// may let it go on any thread. Each node keeps it, hence a pointer one pointer wide.
+class TXmlMappingContext : public platform::TRefCounted {
  public:
   explicit TXmlMappingContext(IXmlWriterPtr writer) : FWriter(std::move(writer)) {}
-  TXmlMappingContext(const TXmlMappingContext&) = delete;
-  TXmlMappingContext& operator=(const TXmlMappingContext&) = delete;
+  static IXmlMappingContextPtr Create(IXmlWriterPtr writer) {
+    return platform::MakeRef<TXmlMappingContext>(std::move(writer));
+  }
 
   int64_t GetNewNodeId() { return ++FLastId; }
   const IXmlWriterPtr& Writer() const { return FWriter; }

@@ -406,7 +406,7 @@ TEST(BindingTest, ConstructorsRefuseMissingElements) {
       },
       EBindingException);
   const auto emptyDocument =
-      std::make_shared<TXmlDocumentNode>(std::make_shared<TXmlMappingContext>(nullptr));
+      std::make_shared<TXmlDocumentNode>(TXmlMappingContext::Create(nullptr));
   try {
     TXmlBinding::Create(TRaiz, emptyDocument);
     FAIL() << "a document without element was bound";

@@ -13,7 +13,7 @@ namespace vexa::xml::testing {
 
 inline IXmlDocumentNodePtr NewDocument() {
   return std::make_shared<TXmlDocumentNode>(
-      std::make_shared<TXmlMappingContext>(std::make_shared<TXmlMappingWriter>()));
+      TXmlMappingContext::Create(std::make_shared<TXmlMappingWriter>()));
 }
 
 template <class TNode, class... TArgs>

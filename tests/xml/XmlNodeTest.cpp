@@ -11,7 +11,7 @@ namespace {
 class TreeTest : public ::testing::Test {
  protected:
   IXmlDocumentNodePtr doc =
-      std::make_shared<TXmlDocumentNode>(std::make_shared<TXmlMappingContext>(nullptr));
+      std::make_shared<TXmlDocumentNode>(TXmlMappingContext::Create(nullptr));
 
   IXmlTagNodePtr Element(const IXmlNodePtr& parent, const std::string& name,
                          const char* value = nullptr) {

@@ -30,7 +30,7 @@ std::string CreatedElementName(const IXmlNodePtr& parent, std::string_view decla
 std::size_t TOrderOfTags::NextOrderByWalk(const IXmlNode& parent,
                                           const TXmlBindingDeclaration* declaration,
                                           std::string_view name) {
-  const TXmlNodeList& children = parent.Childs();
+  const TXmlChildList& children = parent.Childs();
   const std::string_view localName = LocalNameOf(name);
   const std::optional<std::size_t> target =
       declaration ? declaration->IndexOf(localName) : std::nullopt;
@@ -60,7 +60,7 @@ std::optional<std::size_t> TOrderOfTags::DeclaredIndex(std::string_view name) co
 
 void TOrderOfTags::Refresh(const IXmlNodePtr& parent) {
   if (FParent.lock() == parent && FVersion == parent->ChildsVersion()) return;
-  const TXmlNodeList& children = parent->Childs();
+  const TXmlChildList& children = parent->Childs();
   const std::size_t declared = FDeclaration->Elements().size();
   FCount = children.size();
   FLast.assign(declared, kNone);
@@ -94,7 +94,7 @@ std::size_t TOrderOfTags::Place(std::size_t declaredIndex) const {
 }
 
 std::size_t TOrderOfTags::FirstDeclaredFrom(const IXmlNode& parent, std::size_t index) const {
-  const TXmlNodeList& children = parent.Childs();
+  const TXmlChildList& children = parent.Childs();
   for (; index < children.size(); ++index) {
     if (DeclaredIndex(children[index]->LocalName())) return index;
   }

@@ -14,7 +14,6 @@
 namespace vexa::xml {
 namespace {
 
-const TXmlNodeList kNoChilds;
 const TXmlAttributeList kNoAttributes;
 
 // A kept text: its size, then its bytes.
@@ -115,15 +114,13 @@ TXmlNode::TXmlNode(TXmlNodeKind kind, const IXmlNodePtr& parent, std::string_vie
 
 // Children are released without recursion, so that a very deep tree cannot exhaust the stack.
 TXmlNode::~TXmlNode() {
-  if (!FChilds) return;
-  TXmlNodeList pending = std::move(FChilds->Nodes);
+  if (FChilds.empty()) return;
+  TXmlNodeList pending;
+  FChilds.MoveTo(pending);
   while (!pending.empty()) {
     IXmlNodePtr node = std::move(pending.back());
     pending.pop_back();
-    if (node && node.use_count() == 1 && node->FChilds) {
-      for (auto& child : node->FChilds->Nodes) pending.push_back(std::move(child));
-      node->FChilds->Nodes.clear();
-    }
+    if (node && node.use_count() == 1) node->FChilds.MoveTo(pending);
   }
 }
 
@@ -216,7 +213,7 @@ std::string TXmlNode::Xml() {
 }
 
 IXmlNodePtr TXmlNode::NextNode(const TXmlNode* root) const {
-  if (HasChilds()) return FChilds->Nodes.front();
+  if (HasChilds()) return FChilds.front();
   IXmlNodePtr sibling;
   for (const TXmlNode* node = this; node;) {
     sibling = node->NextSibling();
@@ -288,69 +285,47 @@ const TXmlAttributeList& TXmlNode::Attributes() const {
   return FExtras ? FExtras->Attributes : kNoAttributes;
 }
 
-const TXmlNodeList& TXmlNode::Childs() const {
-  return FChilds ? FChilds->Nodes : kNoChilds;
-}
-
-TXmlNode::TChildList& TXmlNode::ChildList() {
-  if (!FChilds) FChilds = std::make_unique<TChildList>();
-  return *FChilds;
-}
-
 // A hint past 32 bits is only slower: the look-up then searches the list.
 void TXmlNode::NoteIndex(const TXmlNode& child, std::size_t index) {
   child.FIndexHint = static_cast<uint32_t>(index);
 }
 
-void TXmlNode::ChildListChanged() {
-  ++FChilds->Version;
-  ChildsChanged();
-}
-
 void TXmlNode::AddChild(IXmlNodePtr child) {
-  TXmlNodeList& childs = ChildList().Nodes;
-  NoteIndex(*child, childs.size());
-  childs.push_back(std::move(child));
-  ChildListChanged();
+  NoteIndex(*child, FChilds.size());
+  FChilds.PushBack(std::move(child));
+  ChildsChanged();
 }
 
 void TXmlNode::AddChilds(std::span<IXmlNodePtr> added) {
   if (added.empty()) return;
-  TXmlNodeList& childs = ChildList().Nodes;
-  childs.reserve(childs.size() + added.size());
-  for (IXmlNodePtr& child : added) {
-    NoteIndex(*child, childs.size());
-    childs.push_back(std::move(child));
-  }
-  ChildListChanged();
+  for (std::size_t i = 0; i < added.size(); ++i) NoteIndex(*added[i], FChilds.size() + i);
+  FChilds.Append(added);
+  ChildsChanged();
 }
 
 void TXmlNode::InsertChild(std::size_t index, IXmlNodePtr child) {
-  TXmlNodeList& childs = ChildList().Nodes;
-  index = std::min(index, childs.size());
+  index = std::min(index, FChilds.size());
   NoteIndex(*child, index);
-  childs.insert(childs.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
-  ChildListChanged();
+  FChilds.Insert(index, std::move(child));
+  ChildsChanged();
 }
 
 bool TXmlNode::RemoveChild(const TXmlNode* child) {
   const std::size_t index = IndexOfChild(child);
   if (index == std::string::npos) return false;
-  FChilds->Nodes.erase(FChilds->Nodes.begin() + static_cast<std::ptrdiff_t>(index));
-  ++FChilds->Version;
+  FChilds.Erase(index);
   return true;
 }
 
 std::size_t TXmlNode::IndexOfChild(const TXmlNode* child) const {
-  if (!FChilds || !child) return std::string::npos;
-  const TXmlNodeList& childs = FChilds->Nodes;
-  if (child->FIndexHint < childs.size() && childs[child->FIndexHint].get() == child) {
+  if (!child) return std::string::npos;
+  if (child->FIndexHint < FChilds.size() && FChilds[child->FIndexHint].get() == child) {
     return child->FIndexHint;
   }
-  const auto found = std::find_if(childs.begin(), childs.end(),
+  const auto found = std::find_if(FChilds.begin(), FChilds.end(),
                                   [child](const IXmlNodePtr& node) { return node.get() == child; });
-  if (found == childs.end()) return std::string::npos;
-  const auto index = static_cast<std::size_t>(found - childs.begin());
+  if (found == FChilds.end()) return std::string::npos;
+  const auto index = static_cast<std::size_t>(found - FChilds.begin());
   NoteIndex(*child, index);
   return index;
 }
@@ -510,7 +485,7 @@ void TXmlMappingScanner::Scan(const TProcScan& proc) const {
   if (FNode->HasChilds()) path.emplace_back(FNode, 0);
   while (!path.empty()) {
     auto& [parent, next] = path.back();
-    const TXmlNodeList& childs = parent->Childs();
+    const TXmlChildList& childs = parent->Childs();
     if (next >= childs.size()) {
       path.pop_back();
       continue;

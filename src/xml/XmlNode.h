@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/RefPtr.h"
+#include "xml/XmlChildList.h"
 #include "xml/XmlValueTypes.h"
 
 // The program's own XML tree. Every node knows the line and column range it occupied in the
@@ -41,7 +42,6 @@ using IXmlCDataSectionNode = TXmlCDataSection;
 using IXmlDocumentNode = TXmlDocumentNode;
 using IXmlMappingContext = TXmlMappingContext;
 
-using IXmlNodePtr = std::shared_ptr<TXmlNode>;
 using IXmlTagNodePtr = std::shared_ptr<TXmlTagNode>;
 using IXmlTextNodePtr = std::shared_ptr<TXmlTextNode>;
 using IXmlCommentNodePtr = std::shared_ptr<TXmlComment>;
@@ -204,7 +204,7 @@ class TXmlNode : public std::enable_shared_from_this<TXmlNode> {
   IXmlNodePtr NextSibling() const;
   IXmlNodePtr PreviousSibling() const;
 
-  bool HasChilds() const { return FChilds && !FChilds->Nodes.empty(); }
+  bool HasChilds() const { return !FChilds.empty(); }
   bool HasAttributes() const { return FExtras && !FExtras->Attributes.empty(); }
 
   // Name parts around the first ':'. The views stay valid as long as the node.
@@ -217,7 +217,7 @@ class TXmlNode : public std::enable_shared_from_this<TXmlNode> {
 
   // Children in document order. Elements and the document have children; adding one to an
   // element that holds a text value removes the text value.
-  const TXmlNodeList& Childs() const;
+  const TXmlChildList& Childs() const { return FChilds; }
   void AddChild(IXmlNodePtr child);
   // Moves the nodes to the end of the list as one change; the list grows once, to fit.
   void AddChilds(std::span<IXmlNodePtr> childs);
@@ -228,7 +228,7 @@ class TXmlNode : public std::enable_shared_from_this<TXmlNode> {
   std::size_t IndexOfChild(const TXmlNode* child) const;
   // Grows at every change of the child list, so that what is computed from the children can
   // tell that it is out of date.
-  uint64_t ChildsVersion() const { return FChilds ? FChilds->Version : 0; }
+  uint64_t ChildsVersion() const { return FChilds.Version(); }
 
   // A name-path selector on this node with a first step (see XmlXPath.h).
   IXmlXPathPtr XPath(std::string_view nodeName);
@@ -252,22 +252,15 @@ class TXmlNode : public std::enable_shared_from_this<TXmlNode> {
   const TExtras* FoundExtras() const { return FExtras.get(); }
 
  private:
+  static void NoteIndex(const TXmlNode& child, std::size_t index);
+
   // A tree holds one node per element, so the node is kept small: what most nodes lack is
   // allocated apart, and the numbers are 32 bits wide.
-  struct TChildList {
-    TXmlNodeList Nodes;
-    uint64_t Version = 0;
-  };
-
-  TChildList& ChildList();
-  static void NoteIndex(const TXmlNode& child, std::size_t index);
-  void ChildListChanged();
-
   std::weak_ptr<TXmlNode> FParent;
   IXmlMappingContextPtr FContext;
   // Kept by the context.
   const TXmlName* FName;
-  std::unique_ptr<TChildList> FChilds;
+  TXmlChildList FChilds;
   mutable std::unique_ptr<TExtras> FExtras;
   TNodePosition FNodePosition;
   // Ids of one context fit in 32 bits: no document has 4 billion nodes.

@@ -335,7 +335,7 @@ TEST(BindingTest, CreatedElementTakesThePrefixOfTheDocumentElement) {
     const TXmlBindingPtr root = TXmlBinding::Create(TRaiz, doc);
     root->ValueNode<std::string>("ans:b").SetValue("1");
     root->Binding("ans:g")->ValueNode<std::string>("ans:x").SetValue("2");
-    const TXmlNodeList& children = doc->DocumentElement()->Childs();
+    const auto& children = doc->DocumentElement()->Childs();
     ASSERT_EQ(children.size(), 3u) << c.Xml;
     EXPECT_EQ(children[1]->Name(), c.Expected) << c.Xml;
     EXPECT_EQ(children[2]->Childs()[0]->Prefix(), children[1]->Prefix()) << c.Xml;

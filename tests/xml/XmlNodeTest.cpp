@@ -213,7 +213,7 @@ TEST_F(TreeTest, ChildsAddedTogetherAreOneChange) {
                         std::make_shared<TXmlComment>(r, "c")};
   const TXmlNodeList expected = added;
   r->AddChilds(added);
-  EXPECT_EQ(r->Childs(), expected);
+  EXPECT_EQ(TXmlNodeList(r->Childs().begin(), r->Childs().end()), expected);
   EXPECT_EQ(r->ChildsVersion(), before + 1);
   EXPECT_FALSE(r->HasTextValue()) << "children drop the text value";
   EXPECT_EQ(expected[0]->NextSibling(), expected[1]);

@@ -25,7 +25,7 @@ void WalkTree(const xml::TXmlNode& root, const TState& rootState, TVisit visit) 
   if (root.HasChilds()) path.push_back({&root, 0, std::move(*state)});
   while (!path.empty()) {
     TOpenParent& open = path.back();
-    const xml::TXmlNodeList& childs = open.Parent->Childs();
+    const xml::TXmlChildList& childs = open.Parent->Childs();
     if (open.Next >= childs.size()) {
       path.pop_back();
       continue;

@@ -6,9 +6,10 @@
 //   xml-check    the XML layer alone: parse and XSD check
 //   xmllint      xmllint --noout --stream --schema, the reference
 //
-// For each, the median wall time of N runs (3 by default), the processor time of that run (user
-// and system, all threads: steadier than the wall time on a loaded machine), the peak resident
-// memory and that memory per MB of input; then the ratio of each wall time to xmllint's.
+// For each, the median wall time of N runs (3 by default; five times as many on a file under
+// 1 MB), the three tools taking turns, the processor time of that run (user and system, all
+// threads: steadier than the wall time on a loaded machine), the peak resident memory and that
+// memory per MB of input; then the ratio of each wall time to xmllint's.
 // tiss-check's messages are counted by type, so that a file the program cannot bind yet, or a rule
 // that fails, is plain to see. Last, one tiss-check of 100 batches against xmllint run on each of
 // them one after the other. The rows are Markdown table rows.
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <string>
@@ -93,18 +95,25 @@ TMeasure Run(const std::vector<std::string>& command, const fs::path& output,
           usage.ru_maxrss / 1024.0, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
-// The median time of `runs` runs of `measure`, with the highest peak memory among them.
-template <class TMeasureOnce>
-TMeasure Median(int runs, TMeasureOnce measure) {
-  std::vector<TMeasure> measures;
-  for (int i = 0; i < runs; ++i) measures.push_back(measure());
-  std::sort(measures.begin(), measures.end(),
-            [](const TMeasure& a, const TMeasure& b) { return a.Seconds < b.Seconds; });
-  TMeasure median = measures[measures.size() / 2];
-  for (const auto& each : measures) {
-    median.PeakMegabytes = std::max(median.PeakMegabytes, each.PeakMegabytes);
+// The median time of `runs` runs of each measure, with the highest peak memory among them. The
+// measures take turns (one run of each, then again), so that a slower spell of a shared machine
+// weighs on all of them alike.
+std::vector<TMeasure> MediansInTurn(int runs,
+                                    const std::vector<std::function<TMeasure()>>& measures) {
+  std::vector<std::vector<TMeasure>> taken(measures.size());
+  for (int i = 0; i < runs; ++i) {
+    for (std::size_t m = 0; m < measures.size(); ++m) taken[m].push_back(measures[m]());
   }
-  return median;
+  std::vector<TMeasure> medians;
+  for (auto& each : taken) {
+    std::sort(each.begin(), each.end(),
+              [](const TMeasure& a, const TMeasure& b) { return a.Seconds < b.Seconds; });
+    TMeasure median = each[each.size() / 2];
+    for (const auto& one : each)
+      median.PeakMegabytes = std::max(median.PeakMegabytes, one.PeakMegabytes);
+    medians.push_back(median);
+  }
+  return medians;
 }
 
 std::vector<std::string> XmllintCommand(const TInput& input) {
@@ -239,14 +248,20 @@ int main(int argc, char** argv) {
     const cpu_set_t processors = FirstProcessors(cores);
     for (const TInput& input : inputs) {
       const double megabytes = Megabytes(fs::file_size(input.File));
-      const auto measure = [&](const std::vector<std::string>& command) {
-        return Median(runs, [&] { return Run(command, output, processors); });
+      const auto run = [&](std::vector<std::string> command) {
+        return [&, command = std::move(command)] { return Run(command, output, processors); };
       };
-      const TMeasure reference = measure(XmllintCommand(input));
-      const TMeasure layer =
-          measure({ZEZ_XML_CHECK, input.File.string(), "--schema", input.Schema.string()});
-      const TMeasure program = measure({ZEZ_TISS_CHECK, "--schemas", schemas.string(), "--tuss",
-                                        tuss.string(), "--format", "tsv", input.File.string()});
+      // A small file takes tens of milliseconds, of which a scheduler's hiccup is a large share.
+      const int inputRuns = megabytes < 1 ? 5 * runs : runs;
+      // tiss-check last, so that its output is the one left for the message counts.
+      const std::vector<TMeasure> medians = MediansInTurn(
+          inputRuns, {run(XmllintCommand(input)),
+                      run({ZEZ_XML_CHECK, input.File.string(), "--schema", input.Schema.string()}),
+                      run({ZEZ_TISS_CHECK, "--schemas", schemas.string(), "--tuss", tuss.string(),
+                           "--format", "tsv", input.File.string()})});
+      const TMeasure& reference = medians[0];
+      const TMeasure& layer = medians[1];
+      const TMeasure& program = medians[2];
       PrintRow(input.Name, megabytes, cores, "xmllint", reference, reference);
       PrintRow(input.Name, megabytes, cores, "xml-check", layer, reference);
       PrintRow(input.Name, megabytes, cores, "tiss-check", program, reference);
@@ -264,7 +279,7 @@ int main(int argc, char** argv) {
       bytes += fs::file_size(batch.File);
       command.push_back(batch.File.string());
     }
-    const TMeasure reference = Median(runs, [&] {
+    const auto oneByOne = [&] {
       TMeasure all;
       for (const TInput& batch : batchFiles) {
         const TMeasure one = Run(XmllintCommand(batch), output, processors);
@@ -273,8 +288,11 @@ int main(int argc, char** argv) {
         all.PeakMegabytes = std::max(all.PeakMegabytes, one.PeakMegabytes);
       }
       return all;
-    });
-    const TMeasure program = Median(runs, [&] { return Run(command, output, processors); });
+    };
+    const std::vector<TMeasure> medians =
+        MediansInTurn(runs, {oneByOne, [&] { return Run(command, output, processors); }});
+    const TMeasure& reference = medians[0];
+    const TMeasure& program = medians[1];
     const std::string name = fmt::format("{} SP/SADT batches of 1 to 100 guides", kBatches);
     PrintRow(name, Megabytes(bytes), cores, "xmllint, one by one", reference, reference);
     PrintRow(name, Megabytes(bytes), cores, "tiss-check", program, reference);

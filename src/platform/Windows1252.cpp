@@ -30,7 +30,9 @@ char Encode(char32_t cp) {
   return kSubstitute;
 }
 
-// No byte above 0x7F; a document is long, so its bytes are taken eight at a time.
+}  // namespace
+
+// A document is long, so its bytes are taken eight at a time.
 bool IsAscii(std::string_view bytes) {
   constexpr uint64_t kHighBits = 0x8080808080808080;
   uint64_t seen = 0;
@@ -43,8 +45,6 @@ bool IsAscii(std::string_view bytes) {
   for (; at < bytes.size(); ++at) seen |= static_cast<unsigned char>(bytes[at]);
   return (seen & kHighBits) == 0;
 }
-
-}  // namespace
 
 std::string ToUtf8(std::string&& bytes) {
   if (IsAscii(bytes)) return std::move(bytes);

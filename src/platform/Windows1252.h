@@ -12,6 +12,9 @@ namespace vexa::platform::windows1252 {
 // The character that stands for anything the code page cannot represent.
 inline constexpr char kSubstitute = '?';
 
+// True when no byte is above 0x7F: such text has the same bytes in Windows-1252 and in UTF-8.
+bool IsAscii(std::string_view bytes);
+
 // Decodes Windows-1252 bytes into UTF-8. Never fails.
 std::string ToUtf8(std::string_view bytes);
 // The same for bytes that are no longer needed: ASCII text, the usual case, is handed back

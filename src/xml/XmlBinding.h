@@ -130,6 +130,7 @@ TBindingContent SimpleElementList(std::string name);
 TBindingContent ComplexElement(std::string name, TXmlBindingClass bindingClass);
 TBindingContent ComplexElementList(std::string name, TXmlBindingClass bindingClass);
 
+// The binding class of text-only elements: declares no content.
 const TXmlBindingDeclaration& TXmlTagNodeBinding();
 
 // One declared element, as the bindings look it up.
@@ -203,9 +204,6 @@ class TXmlBindingDeclaration {
   TNameIndex FIndexByLocalName;
   TNameIndex FIndexByGetter;
 };
-
-// The binding class of text-only elements (declared above TDeclaredElement): declares no
-// content.
 
 // The base of every binding class. Create one through its class; the class's factory makes the
 // object and the binding layer attaches it.

@@ -83,7 +83,6 @@ void TXmlChildList::Erase(std::size_t index) {
 
 void TXmlChildList::MoveTo(std::vector<IXmlNodePtr>& to) {
   if (!FBlock) return;
-  to.reserve(to.size() + FBlock->Count);
   IXmlNodePtr* entries = Entries(FBlock);
   std::move(entries, entries + FBlock->Count, std::back_inserter(to));
   Release();

@@ -2,7 +2,6 @@
 
 #include <openssl/evp.h>
 
-#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -22,13 +21,9 @@ TMd5Digest::~TMd5Digest() {
 }
 
 void TMd5Digest::Add(std::string_view text) {
-  // ASCII text has the same bytes in both encodings, and most values are ASCII.
-  const auto ascii = [](std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  };
   int added = 0;
-  if (FEncoding == TEncoding::Ansi && !ascii(text)) {
+  // Most values are ASCII, which needs no encoding.
+  if (FEncoding == TEncoding::Ansi && !platform::windows1252::IsAscii(text)) {
     const std::string bytes = platform::windows1252::FromUtf8(text);
     added = EVP_DigestUpdate(FContext, bytes.data(), bytes.size());
   } else {

@@ -16,12 +16,11 @@ class THashCalculator {
   static std::string Calculate(const xml::IXmlNodePtr& documentNode,
                                cryptography::TEncoding encoding);
 
+  // The digest in each encoding.
   struct TDigests {
     std::string Ansi;
     std::string Utf8;
   };
-  // Both digests from one walk of the tree.
-  static TDigests CalculateBoth(const xml::IXmlNodePtr& documentNode);
 
   // One step of a walk of the tree in document order: adds node's text value to each digest
   // when the hash covers it; false at the first node named "epilogo", where the hashed text ends.

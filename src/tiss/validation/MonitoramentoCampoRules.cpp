@@ -10,11 +10,7 @@ namespace vexa::tiss::validation {
 void TCampoMonitoramentoValidation::Visit(const binding::IGuiaMonitoramentoPtr& guia) {
   ClearValidationMessages();
   SetValidated();
-  FGuia = guia.get();
-  struct TEnd {
-    binding::IGuiaMonitoramento*& Guia;
-    ~TEnd() { Guia = nullptr; }
-  } end{FGuia};
+  const TPointingWhileInScope<binding::IGuiaMonitoramento> visiting(FGuia, guia.get());
   TLeituraGuia* shared = Context().LeituraAtual ? *Context().LeituraAtual : nullptr;
   if (shared && &shared->Guia() == guia.get()) {
     Check(*shared);

@@ -145,11 +145,7 @@ TGuiaMonitoramentoValidation::TGuiaMonitoramentoValidation(
 
 void TGuiaMonitoramentoValidation::Visit(const binding::IGuiaMonitoramentoPtr& guia) {
   TLeituraGuia leitura(*guia);
-  FLeituraAtual = &leitura;
-  struct TEnd {
-    TLeituraGuia*& Atual;
-    ~TEnd() { Atual = nullptr; }
-  } end{FLeituraAtual};
+  const TPointingWhileInScope<TLeituraGuia> shared(FLeituraAtual, &leitura);
   VisitChildren(guia);
 }
 

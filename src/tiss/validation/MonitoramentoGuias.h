@@ -24,10 +24,24 @@ namespace vexa::tiss::validation {
 using TClock = std::function<xml::TDateTime()>;
 xml::TDateTime CurrentLocalTime();
 
-// What every rule below the guide group is built with. Fixed when the tree is built: a tree
-// built before midnight and run after it keeps the earlier reference date.
 class TLeituraGuia;
 
+// Points a slot at an object for as long as it lives, and at nothing afterwards, however the
+// scope ends: what a rule reads of the guide it is visiting is not left behind.
+template <class T>
+class TPointingWhileInScope {
+ public:
+  TPointingWhileInScope(T*& slot, T* object) : FSlot(slot) { FSlot = object; }
+  ~TPointingWhileInScope() { FSlot = nullptr; }
+  TPointingWhileInScope(const TPointingWhileInScope&) = delete;
+  TPointingWhileInScope& operator=(const TPointingWhileInScope&) = delete;
+
+ private:
+  T*& FSlot;
+};
+
+// What every rule below the guide group is built with. Fixed when the tree is built: a tree
+// built before midnight and run after it keeps the earlier reference date.
 struct TGuiaMonitoramentoContext {
   std::string VersaoTiss;
   // The terminology look-ups of the batch group; nothing when the tree has no database.

@@ -3,23 +3,18 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <variant>
 
 #include "CommandLine.h"
 #include "platform/DataFolders.h"
 #include "platform/Files.h"
 #include "reports/forms/FormReport.h"
-#include "reports/forms/FormularioPorTipo.h"
-#include "reports/listings/Listings.h"
-#include "reports/render/PageOutput.h"
+#include "reports/framework/ReportCatalogue.h"
+#include "reports/render/ExportFormats.h"
 #include "reports/render/QtTextMetrics.h"
-#include "reports/rows/ArquivoRows.h"
-#include "reports/sheet/XlsxWriter.h"
 #include "reports/ui/CustomPreview.h"
 #include "tiss/bindings/VersionRegistry.h"
 #include "tiss/document/DocumentFile.h"
@@ -54,8 +49,6 @@ const tools::TToolSpec kSpec{
     "  1  the file cannot be bound, or the report does not apply to it\n"
     "  2  bad usage, or a file that cannot be read or written\n"};
 
-constexpr std::string_view kReports[] = {"guias", "monitoramento", "mensagens", "guia", "anexo"};
-
 struct TOptions {
   fs::path File;
   std::string Report;
@@ -68,13 +61,12 @@ std::variant<TOptions, int> ParseOptions(int argc, char** argv) {
   if (!parsed.CommandLine) return parsed.ExitStatus;
   TOptions options{fs::absolute(parsed.CommandLine->Operands[0]), parsed.CommandLine->Operands[1],
                    std::nullopt};
-  if (std::find(std::begin(kReports), std::end(kReports), options.Report) == std::end(kReports)) {
+  if (reports::FindReportKind(options.Report) == nullptr) {
     return tools::UsageError(kSpec, fmt::format("unknown report {}", options.Report));
   }
   if (const auto output = parsed.CommandLine->Value("-o")) {
     options.Output = *output;
-    const std::string extension = options.Output->extension().string();
-    if (extension != ".pdf" && extension != ".xlsx") {
+    if (reports::render::ExportFormatOf(*options.Output) == nullptr) {
       return tools::UsageError(kSpec, "OUT must end in .pdf or .xlsx");
     }
   } else if (qEnvironmentVariableIsEmpty("DISPLAY") &&
@@ -85,12 +77,6 @@ std::variant<TOptions, int> ParseOptions(int argc, char** argv) {
   return options;
 }
 
-// A report that the file does not have: exit status 1.
-class ENotApplicable : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // The keys of every rule, as with every validation enabled in the settings.
 std::vector<std::string> AllRuleKeys() {
   std::vector<std::string> keys;
@@ -99,52 +85,26 @@ std::vector<std::string> AllRuleKeys() {
   return keys;
 }
 
-// The messages report as the message panel prints it: the messages that the program shows
-// after a validation with every rule enabled.
-reports::IReportPtr MensagensReport(const TOptions& options, const std::string& text,
-                                    const reports::TReportSettings& settings) {
+// What the report is made of. The messages report prints the messages that the program shows
+// after a validation with every rule enabled; the others need only the bound file.
+reports::TReportSource Source(const TOptions& options, const std::string& text,
+                              reports::TReportSettings settings) {
+  reports::TReportSource source{
+      options.File, nullptr, {}, reports::forms::kTodasAsGuias, std::move(settings)};
+  if (options.Report != "mensagens") {
+    source.ArquivoTiss =
+        tiss::binding::ArquivoTissFactory().GetNewArquivoTiss(xml::TXml::Create(text));
+    return source;
+  }
   tiss::schemas::ExtrairSchemasTiss();
   const tiss::document::TValidationSetup setup{platform::TConstantes::SchemaTissDirectory(),
                                                tiss::validation::TDatabaseTuss::DatabaseFileName()};
   const tiss::document::TValidation validation = tiss::document::ValidateText(text, setup);
-  if (!validation.ArquivoTiss) throw ENotApplicable("o arquivo não foi reconhecido como TISS");
-  const auto published = tiss::document::Publish(validation, AllRuleKeys());
-  return std::make_shared<reports::TMensagensReport>(options.File, validation.ArquivoTiss.get(),
-                                                     reports::MensagemRows(published.Messages),
-                                                     settings);
-}
-
-// The guide listings need only the bound file.
-reports::IReportPtr ListingReport(const TOptions& options, const std::string& text,
-                                  const reports::TReportSettings& settings,
-                                  tiss::binding::IArquivoTissPtr& arquivo) {
-  arquivo = tiss::binding::ArquivoTissFactory().GetNewArquivoTiss(xml::TXml::Create(text));
-  if (options.Report == "guia" || options.Report == "anexo") {
-    const auto lote = reports::rows::LoteGuiasOf(*arquivo);
-    if (!lote || lote->QtdGuias() == 0) throw ENotApplicable("o arquivo não é um lote de guias");
-    if (options.Report == "anexo") {
-      auto annex = reports::forms::CriarAnexoOutrasDespesas(
-          lote->TipoGuia(), options.File, arquivo, reports::forms::kTodasAsGuias, settings);
-      if (!annex) {
-        throw ENotApplicable("o anexo de outras despesas é de lotes de SP/SADT ou de internação");
-      }
-      return annex;
-    }
-    auto form = reports::forms::CriarFormularioGuia(lote->TipoGuia(), options.File, arquivo,
-                                                    reports::forms::kTodasAsGuias, settings);
-    if (!form) throw ENotApplicable("o formulário deste tipo de guia ainda não está disponível");
-    return form;
+  source.ArquivoTiss = validation.ArquivoTiss;
+  if (source.ArquivoTiss) {
+    source.Messages = tiss::document::Publish(validation, AllRuleKeys()).Messages;
   }
-  if (options.Report == "guias") {
-    auto rows = reports::rows::GuiasTissRowsOf(*arquivo);
-    if (!rows) throw ENotApplicable("o arquivo não é um lote de guias");
-    return std::make_shared<reports::TListagemGuiasTissReport>(options.File, arquivo.get(),
-                                                               std::move(*rows), settings);
-  }
-  auto rows = reports::rows::GuiasMonitoramentoRowsOf(*arquivo);
-  if (!rows) throw ENotApplicable("o arquivo não é um arquivo de monitoramento");
-  return std::make_shared<reports::TListagemGuiasMonitoramentoReport>(options.File, arquivo.get(),
-                                                                      std::move(*rows), settings);
+  return source;
 }
 
 }  // namespace
@@ -168,11 +128,12 @@ int main(int argc, char** argv) {
   }
   reports::TReportSettings settings;
   settings.Metrics = std::make_shared<reports::render::TQtTextMetrics>();
+  // The listings read the bound file through the source, which outlives the report.
+  reports::TReportSource source;
   reports::IReportPtr report;
-  tiss::binding::IArquivoTissPtr arquivo;
   try {
-    report = options.Report == "mensagens" ? MensagensReport(options, text, settings)
-                                           : ListingReport(options, text, settings, arquivo);
+    source = Source(options, text, std::move(settings));
+    report = reports::MakeReport(options.Report, source);
     report->Run();
   } catch (const std::exception& e) {
     tools::PrintError(kSpec, fmt::format("{}: {}", options.File.string(), e.what()));
@@ -187,11 +148,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    if (options.Output->extension() == ".pdf") {
-      reports::render::ExportToPdf(*report, *options.Output);
-    } else {
-      reports::sheet::WriteXlsx(report->Sheets(), *options.Output);
-    }
+    reports::render::ExportFormatOf(*options.Output)->Write(*report, *options.Output);
   } catch (const std::exception& e) {
     tools::PrintError(kSpec, e.what());
     return tools::kCannotRun;

@@ -71,8 +71,8 @@ class ControllerTest : public ::testing::Test {
   }
 
   std::shared_ptr<TZelvanoController> Loaded(TValidationRoad road) {
-    auto controller =
-        TZelvanoController::Create(std::make_shared<TInlineExecutor>(), std::move(road));
+    auto controller = TZelvanoController::Create(
+        std::make_shared<vexa::platform::TInlineExecutor>(), std::move(road));
     controller->SetSchemaTissPath(FFolder.Path());
     controller->LoadFromFile(FFile.string());
     return controller;
@@ -180,11 +180,12 @@ TEST_F(ControllerTest, RaisingValidateListenerDoesNotRepublish) {
 }
 
 // The executor keeps the work until the test runs it, as a worker thread would.
-class TManualExecutor : public IValidationExecutor {
+class TManualExecutor : public vexa::platform::IExecutor {
  public:
   void Run(std::function<void()> work, std::function<void()> done) override {
     FJobs.push_back({std::move(work), std::move(done)});
   }
+  void Post(std::function<void()> call) override { call(); }
   void RunNext() {
     auto job = std::move(FJobs.front());
     FJobs.erase(FJobs.begin());

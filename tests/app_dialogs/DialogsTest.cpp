@@ -25,7 +25,7 @@
 #include "app/ui/Program.h"
 #include "app/ui/ProgramServices.h"
 #include "app/ui/ProxySettingsDialog.h"
-#include "app/zelvano/Executor.h"
+#include "platform/Executor.h"
 #include "app_ui/support/RecordingDialogs.h"
 #include "platform/Files.h"
 #include "support/TempFolder.h"
@@ -430,7 +430,7 @@ class ProgramServicesTest : public DialogsTestBase {
         file, vexa::platform::ReadRegularFile(std::filesystem::path(ZEZ_FIXTURES_DIR) / "tiss" /
                                               "4.01.00" / "consulta.xml"));
     {
-      TFPrincipal window(std::make_shared<TProgramServices>(), std::make_shared<TInlineExecutor>());
+      TFPrincipal window(std::make_shared<TProgramServices>(), std::make_shared<vexa::platform::TInlineExecutor>());
       window.show();
       QVERIFY(QTest::qWaitForWindowExposed(&window));
       window.AbrirArquivos({QString::fromStdString(file.string())});

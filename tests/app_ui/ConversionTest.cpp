@@ -295,7 +295,8 @@ class ConversionTest : public QObject {
 
   // The file opened in a new window and validated once.
   TFXmlEditor& Open(const std::string& name, const std::string& bytes) {
-    FWindow = std::make_unique<TFPrincipal>(FServices, std::make_shared<TInlineExecutor>());
+    FWindow = std::make_unique<TFPrincipal>(FServices,
+                                            std::make_shared<vexa::platform::TInlineExecutor>());
     FWindow->show();
     return OpenValidated(*FWindow, FEnvironment->Folder() / name, bytes);
   }

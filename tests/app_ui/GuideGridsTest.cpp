@@ -53,24 +53,26 @@ class TGuideServices : public IProgramServices {
 };
 
 // Keeps a validation until the test lets it end, as a worker thread would.
-class THeldExecutor : public IValidationExecutor {
+class THeldExecutor : public vexa::platform::IExecutor {
  public:
   void Run(std::function<void()> work, std::function<void()> done) override {
     work();
     if (Holding) {
       FDone = std::move(done);
     } else {
-      done();
+      FInline.Post(std::move(done));
     }
   }
+  void Post(std::function<void()> call) override { FInline.Post(std::move(call)); }
   void Release() {
     Holding = false;
-    if (auto done = std::exchange(FDone, nullptr)) done();
+    if (auto done = std::exchange(FDone, nullptr)) FInline.Post(std::move(done));
   }
   bool Holding = false;
 
  private:
   std::function<void()> FDone;
+  vexa::platform::TInlineExecutor FInline;
 };
 
 class GuideGridsTest : public QObject {
@@ -430,8 +432,8 @@ class GuideGridsTest : public QObject {
   }
 
  private:
-  TFXmlEditor& Open(const char* fixture, std::shared_ptr<IValidationExecutor> executor =
-                                             std::make_shared<TInlineExecutor>()) {
+  TFXmlEditor& Open(const char* fixture, std::shared_ptr<vexa::platform::IExecutor> executor =
+                                             std::make_shared<vexa::platform::TInlineExecutor>()) {
     FWindow = std::make_unique<TFPrincipal>(FServices, std::move(executor));
     FWindow->show();
     const fs::path path = FEnvironment->Folder() / fs::path(fixture).filename();

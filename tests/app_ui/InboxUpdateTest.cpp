@@ -196,7 +196,8 @@ class InboxUpdateTest : public QObject {
     QVERIFY(Child<QPushButton>(window, "btnLembrarMaisTarde")->isVisible());
 
     Child<QPushButton>(window, "btnBaixarInstalar")->click();
-    QCOMPARE(window.CurrentPage(), QStringLiteral("concluido"));
+    // The download runs on a worker: the window keeps serving its events meanwhile.
+    QVERIFY(WaitUntil([&] { return window.CurrentPage() == QStringLiteral("concluido"); }));
     QCOMPARE(Child<QLabel>(window, "lbConcluido1")->text(), QStringLiteral("Download concluído!"));
     const fs::path file = TAtualizacao::CacheDirectory() / "zezoveduroz_4.22.0_amd64.deb";
     QCOMPARE(window.DownloadedFile().toStdString(), file.string());
@@ -222,7 +223,7 @@ class InboxUpdateTest : public QObject {
     TFAtualizacao window(Versions(false), check, [] {});
     window.show();
     Child<QPushButton>(window, "btnBaixarInstalar")->click();
-    QCOMPARE(window.CurrentPage(), QStringLiteral("erro"));
+    QVERIFY(WaitUntil([&] { return window.CurrentPage() == QStringLiteral("erro"); }));
     QCOMPARE(Child<QLabel>(window, "lbErro")->text(),
              QStringLiteral("O servidor respondeu com o código 404 (Answer)."));
     QVERIFY(fs::is_empty(TAtualizacao::CacheDirectory()));
@@ -252,8 +253,8 @@ class InboxUpdateTest : public QObject {
       QTest::keyClick(&window, Qt::Key_Escape);
     });
     Child<QPushButton>(window, "btnBaixarInstalar")->click();
+    QVERIFY(WaitUntil([&] { return !window.isVisible(); }));
     QCOMPARE(pageWhenCancelled, QStringLiteral("baixando"));
-    QVERIFY(!window.isVisible());
     QVERIFY(window.DownloadedFile().isEmpty());
     QVERIFY(fs::is_empty(TAtualizacao::CacheDirectory()));
   }
@@ -301,6 +302,7 @@ class InboxUpdateTest : public QObject {
       } else if (auto* update = qobject_cast<TFAtualizacao*>(&dialog)) {
         pages << update->CurrentPage();
         Child<QPushButton>(*update, "btnBaixarInstalar")->click();
+        WaitUntil([&] { return !update->DownloadedFile().isEmpty(); });
         pages << update->CurrentPage();
         QFile downloaded(update->DownloadedFile());
         pages << QString::number(downloaded.size());
@@ -335,7 +337,8 @@ class InboxUpdateTest : public QObject {
       return false;
     };
     FDialogs->SaveAnswer = TSaveAnswer::Cancelar;
-    TFPrincipal window(std::make_shared<TProgramServices>(), std::make_shared<TInlineExecutor>());
+    TFPrincipal window(std::make_shared<TProgramServices>(),
+                       std::make_shared<vexa::platform::TInlineExecutor>());
     const fs::path file = FEnvironment->Folder() / "curto.xml";
     vexa::platform::WriteFileSafely(file, "<a><b>x</b><c/></a>");  // opens modified
     window.AbrirArquivos({QString::fromStdString(file.string())});

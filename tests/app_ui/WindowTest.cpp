@@ -219,8 +219,8 @@ class WindowTest : public QObject {
 
  private:
   TFPrincipal& Window(TValidationRoad road = vexa::tiss::document::ValidateText) {
-    FWindow = std::make_unique<TFPrincipal>(FServices, std::make_shared<TInlineExecutor>(),
-                                            std::move(road));
+    FWindow = std::make_unique<TFPrincipal>(
+        FServices, std::make_shared<vexa::platform::TInlineExecutor>(), std::move(road));
     FWindow->show();
     return *FWindow;
   }

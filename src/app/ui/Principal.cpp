@@ -29,12 +29,12 @@
 #include "app/ui/DialogUtils.h"
 #include "app/ui/Icons.h"
 #include "app/ui/ProxySettingsDialog.h"
-#include "app/ui/QtExecutor.h"
 #include "app/ui/Services.h"
 #include "app/ui/XmlEditor.h"
 #include "app/util/Funcoes.h"
 #include "app/util/ProgramVersion.h"
 #include "platform/DataFolders.h"
+#include "platform/qt/QtExecutor.h"
 #include "tiss/schemas/SchemaArchive.h"
 
 namespace zelvano::ui {
@@ -78,11 +78,12 @@ int StatusOfResult(const TValidateArgs& args) {
 }  // namespace
 
 TFPrincipal::TFPrincipal(std::shared_ptr<IProgramServices> services,
-                         std::shared_ptr<IValidationExecutor> executor, TValidationRoad road,
+                         vexa::platform::IExecutorPtr executor, TValidationRoad road,
                          QWidget* parent)
     : QMainWindow(parent),
       FServices(services ? std::move(services) : std::make_shared<IProgramServices>()),
-      FExecutor(executor ? std::move(executor) : std::make_shared<TQtExecutor>()),
+      FExecutor(executor ? std::move(executor)
+                         : std::make_shared<vexa::platform::qt::TQtExecutor>()),
       FRoad(std::move(road)) {
   setWindowIcon(Icon(TIcon::AbrirArquivos));
   resize(1280, 800);
@@ -423,8 +424,8 @@ void TFPrincipal::AbrirArquivo(const QString& path) {
   }
   auto controller = TZelvanoController::Create(FExecutor, FRoad);
   controller->SetSchemaTissPath(vexa::platform::TConstantes::SchemaTissDirectory());
-  auto* editor =
-      new TFXmlEditor(controller, *FServices, [this](TFXmlEditor* e) { XmlEditorFormClose(e); });
+  auto* editor = new TFXmlEditor(controller, *FServices, FExecutor,
+                                 [this](TFXmlEditor* e) { XmlEditorFormClose(e); });
   bool registered = false;
   try {
     FMainMenuController.MenuJanelaAdd({path, editor});

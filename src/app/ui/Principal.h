@@ -8,7 +8,7 @@
 #include "app/ui/MenuJanela.h"
 #include "app/zelvano/Controller.h"
 #include "app/zelvano/ControllerManager.h"
-#include "app/zelvano/Executor.h"
+#include "platform/Executor.h"
 #include "tiss/model/TissInformation.h"
 
 class QAction;
@@ -36,7 +36,7 @@ class TFPrincipal : public QMainWindow {
   // By default the document road validates on Qt's thread pool; tests give an inline executor
   // and, where they script the findings, their own road.
   explicit TFPrincipal(std::shared_ptr<IProgramServices> services = nullptr,
-                       std::shared_ptr<IValidationExecutor> executor = nullptr,
+                       vexa::platform::IExecutorPtr executor = nullptr,
                        TValidationRoad road = vexa::tiss::document::ValidateText,
                        QWidget* parent = nullptr);
   ~TFPrincipal() override;
@@ -113,7 +113,7 @@ class TFPrincipal : public QMainWindow {
   void Forget(const IZelvanoControllerPtr& controller, const QString& path, bool registered);
 
   std::shared_ptr<IProgramServices> FServices;
-  std::shared_ptr<IValidationExecutor> FExecutor;
+  vexa::platform::IExecutorPtr FExecutor;
   TValidationRoad FRoad;
   TControllerManager FControllers;
   vexa::platform::TListenerToken FControllersProc = 0;

@@ -3,9 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "tiss/model/ModelInterfacesFwd.h"
-#include "tiss/model/TissEnums.h"
-#include "xml/XmlMessage.h"
+#include "app/zelvano/DocumentLog.h"
 
 class QObject;
 class QWidget;
@@ -22,13 +20,11 @@ struct TInboxView {
   std::function<void()> AtualizarContadorMensagens;
 };
 
-// What later parts of the program plug into the windows: the local database, the usage log,
-// the inbox, the update check, the validation settings dialog and the print menu. Every
+// What later parts of the program plug into the windows: the local database, the usage log of
+// the documents' commands, the inbox, the update check and the validation settings dialog. Every
 // operation does nothing until its part fills it.
-class IProgramServices {
+class IProgramServices : public IDocumentLog {
  public:
-  virtual ~IProgramServices() = default;
-
   // Start-up and first showing of the main window.
   virtual void UpdateDatabase() {}
   virtual void LogLogin() {}
@@ -47,36 +43,9 @@ class IProgramServices {
   // latest version.
   virtual void VerificarAtualizacoes(QWidget* /*mainWindow*/) {}
 
-  // The usage events of the document window: a fix applied, the text formatted.
-  virtual void LogSolverAction(const vexa::xml::ISolver& /*solver*/) {}
-  virtual void LogFormatarXML(bool /*onFileOpen*/) {}
-  // A guide edited, one guide deleted, the deletion of a number of guides.
-  virtual void LogEditarGuiaTiss(vexa::tiss::TEnumTipoGuia /*tipoGuia*/,
-                                 const std::string& /*numeroGuia*/, const std::string& /*versao*/) {
-  }
-  virtual void LogExcluirGuiaTiss(vexa::tiss::TEnumTipoGuia /*tipoGuia*/,
-                                  const std::string& /*numeroGuia*/,
-                                  const std::string& /*versao*/) {}
-  virtual void LogExcluirGuiasTiss(int /*qtdGuias*/, const std::string& /*versao*/) {}
-  // A conversion done, or none offered for the file's version and transaction kind.
-  virtual void LogConverterVersao(vexa::tiss::TEnumTipoTransacaoTiss /*tipoTransacao*/,
-                                  const std::string& /*fromVersion*/,
-                                  const std::string& /*toVersion*/) {}
-  virtual void LogConversaoNaoSuportada(vexa::tiss::TEnumTipoTransacaoTiss /*tipoTransacao*/,
-                                        const std::string& /*fromVersion*/) {}
-
-  // A validation bound a TISS file.
-  virtual void RecordValidation(const vexa::tiss::binding::IArquivoTissPtr& /*arquivoTiss*/,
-                                const std::string& /*fileName*/, unsigned /*elapsedMs*/) {}
-
   // The validation settings dialog at one rule; false while there is none.
   virtual bool HasValidationSettings() const { return false; }
   virtual void OpenValidationSettings(QWidget* /*parent*/, const std::string& /*ruleKey*/) {}
-
-  // A report previewed or exported (reportName: the report's Name).
-  virtual void LogReportVisualizar(const std::string& /*reportName*/) {}
-  virtual void LogReportExportarParaPDF(const std::string& /*reportName*/) {}
-  virtual void LogReportExportarParaExcel(const std::string& /*reportName*/) {}
 };
 
 }  // namespace zelvano::ui

@@ -4,7 +4,6 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,7 +15,6 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -24,17 +22,13 @@
 #include "app/settings/Config.h"
 #include "app/ui/DialogUtils.h"
 #include "app/ui/Icons.h"
-#include "app/ui/NoRepaint.h"
 #include "app/ui/Services.h"
 #include "app/ui/VersionConverterRegimeAtendimento.h"
 #include "app/ui/VersionConverterSelect.h"
 #include "app/ui/grids/GuiasTissPage.h"
-#include "platform/Files.h"
-#include "platform/Windows1252.h"
 #include "tiss/document/DocumentConversion.h"
 #include "tiss/document/DocumentValidation.h"
 #include "tiss/model/BindingInterfaces.h"
-#include "xml/XmlUtils.h"
 
 namespace zelvano::ui {
 
@@ -68,23 +62,16 @@ int ContarOcorrencias(const QString& SubText, const QString& Text) {
 
 }  // namespace
 
-// A rule's finding is the same when the same rule reports it at the same source text (its
-// reason may name values that the edit changed); any other message must read the same.
-TFXmlEditor::TPendingFix TFXmlEditor::Finding(const vexa::xml::IXmlMessage& message) {
-  const auto* ruleMessage = dynamic_cast<const vexa::xml::IValidationMessage*>(&message);
-  if (ruleMessage != nullptr &&
-      dynamic_cast<const vexa::tiss::document::THasIgnoredMessages*>(&message) == nullptr) {
-    return {message.MsgType(), ruleMessage->Validation()->Name(), message.SrcText()};
-  }
-  return {message.MsgType(), message.Reason(), message.SrcText()};
-}
-
 TFXmlEditor::TFXmlEditor(IZelvanoControllerPtr AZelvanoController, IProgramServices& services,
-                         TFormEventProc AOnFormCloseProc, QWidget* parent)
+                         vexa::platform::IExecutorPtr executor, TFormEventProc AOnFormCloseProc,
+                         QWidget* parent)
     : QWidget(parent),
       FZelvanoController(std::move(AZelvanoController)),
       FServices(services),
-      FOnFormCloseProc(std::move(AOnFormCloseProc)) {
+      FOnFormCloseProc(std::move(AOnFormCloseProc)),
+      FSession(std::make_unique<TDocumentSession>(
+          FZelvanoController, *this, services, std::move(executor),
+          [] { return TConfig::GetEnabledValidations(); })) {
   BuildEditor();
   auto* editorPage = new QWidget;
   auto* editorLayout = new QVBoxLayout(editorPage);
@@ -317,7 +304,7 @@ std::string TFXmlEditor::Text() const {
   return text;
 }
 
-void TFXmlEditor::SetText(const std::string& text) {
+void TFXmlEditor::SetEditorText(const std::string& text) {
   FSettingText = true;
   const bool readOnly = FEditor->isReadOnly();
   FEditor->setReadOnly(false);
@@ -327,10 +314,73 @@ void TFXmlEditor::SetText(const std::string& text) {
   FSettingText = false;
 }
 
+void TFXmlEditor::SetText(const std::string& text) {
+  SetEditorText(text);
+}
+
+void TFXmlEditor::ShowConverting(bool converting) {
+  if (converting) {
+    FRowsBeforeConversion = FMessages.Rows();
+    MostrarLinhas({PlaceholderRow(TPlaceholder::Convertendo)});
+  } else {
+    MostrarLinhas(std::exchange(FRowsBeforeConversion, {}));
+  }
+  AplicarEstado(FZelvanoController->FileStateFlags());
+}
+
+void TFXmlEditor::ShowWorking(bool) {
+  AplicarEstado(FZelvanoController->FileStateFlags());
+}
+
+void TFXmlEditor::ShowGuide(int ordem) {
+  if (GuiasTissVisible()) FGuiasTissPage->SetCurrentOrdem(ordem);
+}
+
+void TFXmlEditor::GoToLine(int line) {
+  IrParaLinha(line);
+}
+
+void TFXmlEditor::Notify(const std::string& text, TNotice kind) {
+  TDialogUtils::ShowMessage(QString::fromStdString(text),
+                            kind == TNotice::Error ? TMsgDlgType::Error : TMsgDlgType::Information);
+}
+
+bool TFXmlEditor::Confirm(const std::string& title, const std::string& question) {
+  return TDialogUtils::JanelaSimNao(QString::fromStdString(title), QString::fromStdString(question),
+                                    bNao);
+}
+
+int TFXmlEditor::ChooseSolver(const std::vector<std::string>& descriptions) {
+  QStringList texts;
+  for (const std::string& description : descriptions) texts << QString::fromStdString(description);
+  return TDialogUtils::Dialogs().ChooseSolver(this, texts);
+}
+
+std::string TFXmlEditor::ChooseTargetVersion(
+    const vexa::tiss::document::TConversionTargets& targets) {
+  const auto list = [](const std::vector<std::string>& versions) {
+    QStringList texts;
+    for (const std::string& version : versions) texts << QString::fromStdString(version);
+    return texts;
+  };
+  TFVersionConverterSelect select(QString::fromStdString(targets.Versao), list(targets.Next),
+                                  list(targets.Previous), this);
+  if (!TDialogUtils::Dialogs().Execute(select)) return {};
+  return select.SelectedTargetVersion().toStdString();
+}
+
+std::optional<std::string> TFXmlEditor::ChooseRegimeAtendimento() {
+  TFVersionConverterRegimeAtendimento regimeDialog(this);
+  if (!TDialogUtils::Dialogs().Execute(regimeDialog)) return std::nullopt;
+  return regimeDialog.RegimeAtendimento();
+}
+
 void TFXmlEditor::AplicarEstado(TFileStateFlags flags) {
-  // No text changes under a running validation, so its result always matches the editor.
-  FEditor->setReadOnly(!flags.Contains(sfAberto) || flags.Contains(sfValidando));
-  FGuiasTissPage->HabilitarComandos(flags.Contains(sfAberto) && !flags.Contains(sfValidando));
+  // No text changes under a running validation or conversion, so that its result always matches
+  // the editor.
+  const bool busy = flags.Contains(sfValidando) || FSession->Busy();
+  FEditor->setReadOnly(!flags.Contains(sfAberto) || busy);
+  FGuiasTissPage->HabilitarComandos(flags.Contains(sfAberto) && !busy);
   if (!flags.Contains(sfModificado)) FEditor->setModified(false);
   if (flags.Empty()) {
     FPages->setCurrentIndex(0);
@@ -351,32 +401,18 @@ void TFXmlEditor::AplicarEstado(TFileStateFlags flags) {
 
 void TFXmlEditor::ControllerStateChange(const TStateChangeArgs& args) {
   AplicarEstado(args.FileStateFlags());
-  if (args.FileStateFlags().Contains(sfValidando)) {
-    FElapsedTime = static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch());
-  }
 }
 
 void TFXmlEditor::ControllerFileOpen(const TFileOpenArgs& args) {
-  SetText(args.Content());
+  SetEditorText(args.Content());
   FEditor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
   FEditor->setModified(false);
-  if (FEditor->lines() > 3) return;
-  // A file of three lines or fewer opens pretty-printed; one that is not well formed stays as
-  // it is (its validation will say why).
-  std::string indented;
-  try {
-    indented = vexa::xml::TXmlUtils::IndentXML(args.Content());
-  } catch (const std::exception&) {
-    return;
-  }
-  SetText(indented);
-  FZelvanoController->Modify();
-  FServices.LogFormatarXML(true);
+  FSession->FileOpened();
 }
 
 void TFXmlEditor::ControllerFileClose(TFileCloseArgs&) {
   if (FPages->currentIndex() == 0) {
-    SetText({});
+    SetEditorText({});
     HabilitarPainelSearch(false);
   }
 }
@@ -393,34 +429,13 @@ void TFXmlEditor::ControllerLossySave(TLossySaveArgs& args) {
 void TFXmlEditor::ControllerValidate(const TValidateArgs& args) {
   FPages->setCurrentIndex(0);
   EsconderGrades();
-  FArquivoTiss = args.ArquivoTiss();
-  FValidation = args.Validation();
-  FValidatedXml = args.Xml();
-  if (FArquivoTiss) {
-    FArquivoTissInformations = FArquivoTiss->Informations();
-    FElapsedTime = static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch()) - FElapsedTime;
-    FServices.RecordValidation(FArquivoTiss, FZelvanoController->FileName(), FElapsedTime);
-  }
+  if (args.ArquivoTiss()) FArquivoTissInformations = args.ArquivoTiss()->Informations();
   if (!args.ValidationMessages().empty()) ExibirMensagens(args.ValidationMessages());
-  PreencherGrades(FArquivoTiss);
-  RunPendingGuideCommand();
+  PreencherGrades(args.ArquivoTiss());
   ConfigurarMenuFormularios();
-  RunPendingReport();
-  if (!FPendingFix) return;
-  const TPendingFix pending = *FPendingFix;
-  FPendingFix.reset();
-  const auto same = std::find_if(
-      FValidationMessages.begin(), FValidationMessages.end(), [&](const auto& message) {
-        return !message->Solvers().empty() && Finding(*message) == pending;
-      });
-  // Queued: the fix runs after every listener of this result has seen it.
-  if (same != FValidationMessages.end()) {
-    QTimer::singleShot(0, this, [this, message = *same] { ApplySolverOf(message); });
-  }
 }
 
 void TFXmlEditor::ExibirMensagens(const TMessageList& messages) {
-  FValidationMessages = messages;
   MostrarLinhas(MessageRows(messages));
   if (const TMessageRow* first = FMessages.Row(0)) IrParaLinha(first->Line, first->LinePos);
 }
@@ -437,12 +452,6 @@ void TFXmlEditor::ExibirMensagemValidando() {
   MostrarLinhas({PlaceholderRow(TPlaceholder::Validando)});
 }
 
-void TFXmlEditor::ExibirMensagemConvertendo() {
-  MostrarLinhas({PlaceholderRow(TPlaceholder::Convertendo)});
-  // The row is painted before the conversion holds the UI thread.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
 void TFXmlEditor::IrParaLinha(int line, int column) {
   const int target = std::max(line, 1) - 1;
   // Columns count characters; the editor counts bytes of its UTF-8 line.
@@ -454,169 +463,36 @@ void TFXmlEditor::IrParaLinha(int line, int column) {
   FEditor->setFirstVisibleLine(std::max(0, target - onScreen / 2));
 }
 
-const vexa::xml::IXmlMessagePtr* TFXmlEditor::FindMessage(const std::string& id) const {
-  const auto found = std::find_if(FValidationMessages.begin(), FValidationMessages.end(),
-                                  [&](const auto& message) { return message->Id() == id; });
-  return found != FValidationMessages.end() ? &*found : nullptr;
-}
-
-void TFXmlEditor::ValidateEditorText() {
-  FValidationMessages.clear();
-  FArquivoTiss = nullptr;
-  FValidation = nullptr;
-  FZelvanoController->Validate(Text(), TConfig::GetEnabledValidations());
-}
-
 void TFXmlEditor::ExecutarNovoTeste() {
-  const TFileStateFlags flags = FZelvanoController->FileStateFlags();
-  if (!flags.Contains(sfAberto) || flags.Contains(sfValidando)) return;
-  ValidateEditorText();
+  FSession->ExecutarNovoTeste();
 }
 
 void TFXmlEditor::FormatarXML() {
-  const TFileStateFlags flags = FZelvanoController->FileStateFlags();
-  if (!flags.Contains(sfAberto) || flags.Contains(sfValidando)) return;
-  const std::string indented = vexa::xml::TXmlUtils::IndentXML(Text());
-  SetText(indented);
-  FZelvanoController->Modify();
-  FServices.LogFormatarXML(false);
-  ValidateEditorText();
+  FSession->FormatarXML();
 }
 
 void TFXmlEditor::ConverterVersao() {
-  const TFileStateFlags flags = FZelvanoController->FileStateFlags();
-  if (!flags.Contains(sfAberto) || flags.Contains(sfValidando) || !FArquivoTiss) return;
-  // The text in the editor is what gets converted, edited since the last validation or not: the
-  // versions offered and the regime question follow it.
-  const std::string text = Text();
-  const auto failed = [](const std::exception& e) {
-    TDialogUtils::ShowMessage(
-        QStringLiteral("Conversão não realizada.\n\n%1").arg(QString::fromUtf8(e.what())),
-        TMsgDlgType::Error);
-  };
-  vexa::tiss::document::TConversionTargets targets;
-  try {
-    targets = vexa::tiss::document::ConversionTargets(text);
-  } catch (const std::exception& e) {
-    failed(e);
-    return;
-  }
-  if (targets.Next.empty() && targets.Previous.empty()) {
-    FServices.LogConversaoNaoSuportada(targets.TipoTransacao, targets.Versao);
-    TDialogUtils::ShowMessage(
-        QStringLiteral("Não há conversões disponíveis na versão %1 para esse tipo de transação.")
-            .arg(QString::fromStdString(targets.Versao)),
-        TMsgDlgType::Information);
-    return;
-  }
-  const auto list = [](const std::vector<std::string>& versions) {
-    QStringList texts;
-    for (const std::string& version : versions) texts << QString::fromStdString(version);
-    return texts;
-  };
-  std::string target;
-  {
-    TFVersionConverterSelect select(QString::fromStdString(targets.Versao), list(targets.Next),
-                                    list(targets.Previous), this);
-    if (!TDialogUtils::Dialogs().Execute(select)) return;
-    target = select.SelectedTargetVersion().toStdString();
-  }
-  if (target.empty()) return;
-  std::optional<std::string> regime;
-  if (vexa::tiss::document::AsksRegimeAtendimento(text, target)) {
-    TFVersionConverterRegimeAtendimento regimeDialog(this);
-    if (!TDialogUtils::Dialogs().Execute(regimeDialog)) {
-      TDialogUtils::ShowMessage(QStringLiteral("Conversão não realizada."), TMsgDlgType::Error);
-      return;
-    }
-    regime = regimeDialog.RegimeAtendimento();
-  }
-  std::vector<TMessageRow> shown = FMessages.Rows();
-  ExibirMensagemConvertendo();
-  std::string converted;
-  try {
-    converted = vexa::tiss::document::ConvertText(text, target, regime);
-  } catch (const std::exception& e) {
-    MostrarLinhas(std::move(shown));
-    failed(e);
-    return;
-  }
-  SetText(converted);
-  FZelvanoController->Modify();
-  FServices.LogConverterVersao(targets.TipoTransacao, targets.Versao, target);
-  ValidateEditorText();
+  FSession->ConverterVersao();
 }
 
 void TFXmlEditor::SolverClicked(int row) {
-  if (FExecutingSolver || FMessages.Row(row) == nullptr || !FMessages.Row(row)->HasSolvers) {
-    return;
-  }
-  FExecutingSolver = true;
+  const TMessageRow* clicked = FMessages.Row(row);
+  if (clicked == nullptr || !clicked->HasSolvers) return;
   FMessageView->selectRow(row);
-  QTimer::singleShot(0, this, [this] {
-    struct TClear {
-      bool& Flag;
-      ~TClear() { Flag = false; }
-    } clear{FExecutingSolver};
-    if (const TMessageRow* current = FMessages.Row(FMessageView->currentIndex().row())) {
-      ExecuteSolver(current->MsgId);
-    }
-  });
+  FSession->ExecuteSolverLater(clicked->MsgId);
 }
 
 void TFXmlEditor::ExecuteSolver(const std::string& XmlMessageId) {
-  const TFileStateFlags flags = FZelvanoController->FileStateFlags();
-  if (!flags.Contains(sfAberto) || flags.Contains(sfValidando)) return;
-  const vexa::xml::IXmlMessagePtr* message = FindMessage(XmlMessageId);
-  if (message == nullptr || (*message)->Solvers().empty()) return;
-  if (Text() != FValidatedXml) {
-    // The fixes belong to the text that was validated: check the edited text first.
-    FPendingFix = Finding(**message);
-    ValidateEditorText();
-    return;
-  }
-  ApplySolverOf(*message);
-}
-
-void TFXmlEditor::ApplySolverOf(const vexa::xml::IXmlMessagePtr& message) {
-  if (!FValidation) return;
-  const auto& solvers = message->Solvers();
-  vexa::xml::ISolverPtr solver;
-  if (solvers.size() == 1) {
-    solver = solvers.front();
-  } else if (solvers.size() > 1) {
-    QStringList descriptions;
-    for (const auto& candidate : solvers) {
-      descriptions << QString::fromStdString(candidate->Description());
-    }
-    const int chosen = TDialogUtils::Dialogs().ChooseSolver(this, descriptions);
-    if (chosen >= 0 && chosen < static_cast<int>(solvers.size())) {
-      solver = solvers[static_cast<std::size_t>(chosen)];
-    }
-  }
-  if (!solver) return;
-  FServices.LogSolverAction(*solver);
-  if (!FZelvanoController->FileStateFlags().Contains(sfAberto)) return;
-  const int line = message->Line();
-  {
-    TNoRepaint editor(FEditor);
-    TNoRepaint grid(FMessageView);
-    const std::string fixed = vexa::tiss::document::ApplyFix(*FValidation, *solver);
-    SetText(fixed);
-    FZelvanoController->Modify();
-    ValidateEditorText();
-    IrParaLinha(line);
-  }
-  if (const TMessageRow* current = FMessages.Row(FMessageView->currentIndex().row())) {
-    if (current->MsgType != kPlaceholderType) IrParaLinha(current->Line, current->LinePos);
-  }
+  FSession->ExecuteSolver(XmlMessageId);
 }
 
 void TFXmlEditor::DesativarValidacaoSelecionada() {
   const TMessageRow* row = FMessages.Row(FMessageView->currentIndex().row());
   if (row == nullptr) return;
-  const vexa::xml::IXmlMessagePtr* message = FindMessage(row->MsgId);
-  if (message == nullptr) return;
+  const TMessageList& messages = FSession->Messages();
+  const auto message = std::find_if(messages.begin(), messages.end(),
+                                    [&](const auto& m) { return m->Id() == row->MsgId; });
+  if (message == messages.end()) return;
   const auto ruleMessage = std::dynamic_pointer_cast<vexa::xml::IValidationMessage>(*message);
   if (!ruleMessage ||
       std::dynamic_pointer_cast<vexa::tiss::document::THasIgnoredMessages>(*message)) {
@@ -626,17 +502,13 @@ void TFXmlEditor::DesativarValidacaoSelecionada() {
 }
 
 void TFXmlEditor::ExportarMensagensTXT() {
-  if (!FZelvanoController->FileStateFlags().Contains(sfAberto) || FMessages.rowCount() == 0) {
+  if (!FZelvanoController->FileStateFlags().Contains(sfAberto) || FSession->Messages().empty()) {
     return;
   }
   const QFileInfo file(QString::fromStdString(FZelvanoController->FileName()));
   const QString target = TDialogUtils::Dialogs().SaveFileName(
       this, file.absolutePath(), QStringLiteral("Arquivo TXT (*.txt)"), QStringLiteral("txt"));
-  if (target.isEmpty()) return;
-  const std::string text = MensagensTxt(file.fileName().toStdString(),
-                                        FZelvanoController->VersaoTiss(), FMessages.Rows());
-  vexa::platform::WriteFileSafely(target.toStdString(),
-                                  vexa::platform::windows1252::FromUtf8(text));
+  if (!target.isEmpty()) FSession->ExportarMensagensTXT(target.toStdString());
 }
 
 bool TFXmlEditor::SearchPanelVisible() const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/ui/MessageModel.h"
+#include "app/zelvano/DocumentSession.h"
 #include "app/zelvano/Interfaces.h"
 #include "reports/framework/Report.h"
 #include "tiss/model/TissInformation.h"
@@ -24,27 +25,30 @@ class QToolButton;
 namespace vexa::reports::ui {
 class TFCustomPreview;
 }  // namespace vexa::reports::ui
+namespace vexa::reports::render {
+enum class TExportKind;
+}  // namespace vexa::reports::render
 
 namespace zelvano::ui {
 
 class IProgramServices;
-struct TExportacaoRelatorio;
 namespace grids {
 class TGuiasTissPage;
 class TGuiasMonitoramentoPage;
 }  // namespace grids
 
 // The document window of one open file: the XML editor with its search panel, and the message
-// panel of the last validation with its fixes. It turns the controller's events into what the
-// user sees; every command that changes the text validates it again.
-class TFXmlEditor : public QWidget {
+// panel of the last validation with its fixes. It shows what the controller and the document
+// session say and hands the user's commands to the session, which runs them.
+class TFXmlEditor : public QWidget, public IDocumentView {
   Q_OBJECT
 
  public:
   using TFormEventProc = std::function<void(TFXmlEditor*)>;
 
   TFXmlEditor(IZelvanoControllerPtr AZelvanoController, IProgramServices& services,
-              TFormEventProc AOnFormCloseProc, QWidget* parent = nullptr);
+              vexa::platform::IExecutorPtr executor, TFormEventProc AOnFormCloseProc,
+              QWidget* parent = nullptr);
   ~TFXmlEditor() override;
 
   const IZelvanoControllerPtr& ZelvanoController() const { return FZelvanoController; }
@@ -54,8 +58,9 @@ class TFXmlEditor : public QWidget {
   }
   // The file name without its folder, "*" after it while modified; empty while no file.
   const QString& Caption() const { return FCaption; }
+  const TDocumentSession& Session() const { return *FSession; }
   // The editor's whole text.
-  std::string Text() const;
+  std::string Text() const override;
   QsciScintilla* Editor() const { return FEditor; }
   const TMessageModel& Messages() const { return FMessages; }
   QTableView* MessageView() const { return FMessageView; }
@@ -64,16 +69,12 @@ class TFXmlEditor : public QWidget {
 
   void HabilitarPainelSearch(bool AHabilitar);
   void Localizar(const QString& text, bool backwards);
+  // The user's commands, run by the session (DocumentSession.h says how).
   void ExecutarNovoTeste();
   void FormatarXML();
-  // Converts the editor's text to another TISS version chosen by the user, with a new hash, and
-  // validates it; a failure leaves the text and the messages as they were.
   void ConverterVersao();
   void ExportarMensagensTXT();
   void DesativarValidacaoSelecionada();
-  // Applies a fix of the message with that id and validates again. When the text was edited
-  // since the last validation, the current text is validated first and the same finding's
-  // fixes of that result are offered.
   void ExecuteSolver(const std::string& XmlMessageId);
   // A click on the fix cell of a row: the fix runs after the click was handled, one at a time.
   void SolverClicked(int row);
@@ -87,12 +88,9 @@ class TFXmlEditor : public QWidget {
   grids::TGuiasMonitoramentoPage* GuiasMonitoramentoPage() const { return FGuiasMonitoramentoPage; }
   bool GuiasTissVisible() const;
   bool GuiasMonitoramentoVisible() const;
-  // Edits the current guide of the guides grid in "Edição de Guia" and validates again. When the
-  // text was edited since the last validation, it is validated first and the guide at the same
-  // position of that result is edited.
+  // Edits the current guide of the guides grid in "Edição de Guia" and validates again.
   void EditarGuia();
-  // Deletes the guides ticked in the selection mode ("Confirmar"), with the same care for an
-  // edited text.
+  // Deletes the guides ticked in the selection mode ("Confirmar").
   void ExcluirGuiasSelecionadas();
 
   // The print menu (XmlEditorRelatorios.cpp): the paper forms of a guide batch's guides and
@@ -117,14 +115,20 @@ class TFXmlEditor : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // The finding that a fix was asked for while the text had been edited since.
-  struct TPendingFix {
-    int MsgType;
-    std::string RuleOrReason;
-    std::string SrcText;
-    bool operator==(const TPendingFix&) const = default;
-  };
-  static TPendingFix Finding(const vexa::xml::IXmlMessage& message);
+  // What the session asks of the window.
+  void SetText(const std::string& text) override;
+  void ShowConverting(bool converting) override;
+  void ShowWorking(bool working) override;
+  void ShowGuide(int ordem) override;
+  void GoToLine(int line) override;
+  void Notify(const std::string& text, TNotice kind) override;
+  bool Confirm(const std::string& title, const std::string& question) override;
+  int ChooseSolver(const std::vector<std::string>& descriptions) override;
+  std::string ChooseTargetVersion(
+      const vexa::tiss::document::TConversionTargets& targets) override;
+  std::optional<std::string> ChooseRegimeAtendimento() override;
+  bool EditGuide(const std::string& versao,
+                 const vexa::tiss::binding::IGuiaTissPtr& guia) override;
 
   void BuildEditor();
   QWidget* BuildSearchPanel();
@@ -141,11 +145,8 @@ class TFXmlEditor : public QWidget {
   void AplicarEstado(TFileStateFlags flags);
   void ExibirMensagens(const TMessageList& messages);
   void ExibirMensagemValidando();
-  void ExibirMensagemConvertendo();
   void MostrarLinhas(std::vector<TMessageRow> rows);
-  void ApplySolverOf(const vexa::xml::IXmlMessagePtr& message);
-  void ValidateEditorText();
-  void SetText(const std::string& text);
+  void SetEditorText(const std::string& text);
   bool ConfirmarSalvar();
   void PaintSearchHits();
   const vexa::xml::IXmlMessagePtr* FindMessage(const std::string& id) const;
@@ -154,37 +155,24 @@ class TFXmlEditor : public QWidget {
   void BuildGuidePages();
   void EsconderGrades();
   void PreencherGrades(const vexa::tiss::binding::IArquivoTissPtr& arquivoTiss);
-  // The batch of the last validation; nothing without one.
-  vexa::tiss::binding::ILoteGuiasPtr LoteGuias() const;
-  void EditarGuiaEm(int ordem);
-  void ExcluirGuiasEm(const std::vector<int>& ordens);
-  void ExcluirGuias(const std::vector<vexa::tiss::binding::IGuiaTissPtr>& guias);
-  void ReescreverComGuias(const std::string& xml, int ordem);
-  // A guide command asked for while the text had been edited since its validation: it runs on
-  // the result of validating the edited text when that holds as many guides.
-  struct TPendingGuideCommand {
-    bool Excluir;
-    std::vector<int> Ordens;
-    int Guias;
-  };
-  void RunPendingGuideCommand();
 
   // The print menu (XmlEditorRelatorios.cpp).
   void BuildPrintMenu();
   void ConfigurarMenuFormularios();
-  void NoTextoValidado(std::function<void()> relatorio);
-  void RunPendingReport();
   int64_t GuiaDoRelatorio(bool loteInteiro) const;
   vexa::reports::TReportSettings ReportSettings() const;
-  vexa::reports::IReportPtr FormularioGuia(int64_t guiaNodeId) const;
-  vexa::reports::IReportPtr AnexoOutrasDespesas(int64_t guiaNodeId) const;
+  // The report of the catalogue of that name on the last validation; nothing when it does not
+  // apply to the file.
+  vexa::reports::IReportPtr Relatorio(std::string_view name, int64_t guiaNodeId = -1) const;
   vexa::reports::IReportPtr ListagemGuias() const;
   void VisualizarRelatorio(const vexa::reports::IReportPtr& report);
-  void ExportarRelatorio(vexa::reports::IReport& report, const TExportacaoRelatorio& exportacao);
+  void ExportarRelatorio(const vexa::reports::IReportPtr& report,
+                         vexa::reports::render::TExportKind kind);
 
   IZelvanoControllerPtr FZelvanoController;
   IProgramServices& FServices;
   TFormEventProc FOnFormCloseProc;
+  std::unique_ptr<TDocumentSession> FSession;
 
   QsciScintilla* FEditor = nullptr;
   QTabWidget* FPages = nullptr;
@@ -196,27 +184,17 @@ class TFXmlEditor : public QWidget {
   TMessageModel FMessages;
 
   vexa::tiss::TInformationGroupList FArquivoTissInformations;
-  vexa::tiss::binding::IArquivoTissPtr FArquivoTiss;
-  std::shared_ptr<vexa::tiss::document::TValidation> FValidation;
-  TMessageList FValidationMessages;
-  std::string FValidatedXml;
-  std::optional<TPendingFix> FPendingFix;
-  std::optional<TPendingGuideCommand> FPendingGuideCommand;
+  // The message rows shown when a conversion started, shown again when it fails.
+  std::vector<TMessageRow> FRowsBeforeConversion;
   grids::TGuiasTissPage* FGuiasTissPage = nullptr;
   grids::TGuiasMonitoramentoPage* FGuiasMonitoramentoPage = nullptr;
-  // The guides grid's position to make current when the next validation has filled it.
-  int FOrdemAposValidacao = 0;
   QToolButton* FFormulariosButton = nullptr;
   QAction* FFormulariosAction = nullptr;
   QPointer<vexa::reports::ui::TFCustomPreview> FPreview;
-  // A report asked for while the text had been edited since its validation.
-  std::function<void()> FPendingReport;
   QString FCaption;
   QString FLastTextSearch;
   int FSearchCount = 0;
   bool FHighlighting = false;
-  std::uint32_t FElapsedTime = 0;
-  bool FExecutingSolver = false;
   bool FSettingText = false;
 
   vexa::platform::TListenerToken FStateChangeToken = 0;

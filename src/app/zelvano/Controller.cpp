@@ -42,12 +42,12 @@ std::optional<TLostCharacter> FirstLostCharacter(const std::string& text) {
 
 }  // namespace
 
-TZelvanoController::TZelvanoController(std::shared_ptr<IValidationExecutor> executor,
+TZelvanoController::TZelvanoController(vexa::platform::IExecutorPtr executor,
                                        TValidationRoad road)
     : FExecutor(std::move(executor)), FRoad(std::move(road)) {}
 
 std::shared_ptr<TZelvanoController> TZelvanoController::Create(
-    std::shared_ptr<IValidationExecutor> executor, TValidationRoad road) {
+    vexa::platform::IExecutorPtr executor, TValidationRoad road) {
   return std::shared_ptr<TZelvanoController>(
       new TZelvanoController(std::move(executor), std::move(road)));
 }

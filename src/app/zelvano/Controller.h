@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "app/zelvano/Executor.h"
 #include "app/zelvano/Interfaces.h"
+#include "platform/Executor.h"
 #include "tiss/document/DocumentValidation.h"
 
 namespace zelvano {
@@ -25,7 +25,7 @@ class TZelvanoController final : public IZelvanoController,
                                  public std::enable_shared_from_this<TZelvanoController> {
  public:
   static std::shared_ptr<TZelvanoController> Create(
-      std::shared_ptr<IValidationExecutor> executor = std::make_shared<TInlineExecutor>(),
+      vexa::platform::IExecutorPtr executor = std::make_shared<vexa::platform::TInlineExecutor>(),
       TValidationRoad road = vexa::tiss::document::ValidateText);
 
   // The folder of the unpacked schemas, set once by the creator.
@@ -49,7 +49,7 @@ class TZelvanoController final : public IZelvanoController,
     TEnabledValidationsPtr EnabledValidations;
   };
 
-  TZelvanoController(std::shared_ptr<IValidationExecutor> executor, TValidationRoad road);
+  TZelvanoController(vexa::platform::IExecutorPtr executor, TValidationRoad road);
 
   void StartValidation(const std::string& Xml, TEnabledValidationsPtr enabledValidations);
   void FinishValidation(std::shared_ptr<vexa::tiss::document::TValidation> validation,
@@ -67,7 +67,7 @@ class TZelvanoController final : public IZelvanoController,
   TFileStateFlags FFileStateFlags;
   TValidatorEvents FEvents;
   std::filesystem::path FSchemaTissPath;
-  std::shared_ptr<IValidationExecutor> FExecutor;
+  vexa::platform::IExecutorPtr FExecutor;
   TValidationRoad FRoad;
   std::optional<TPendingValidation> FPending;
   // Changes when a file is loaded or closed, so that a result of the file before is dropped.

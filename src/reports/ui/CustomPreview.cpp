@@ -1,5 +1,7 @@
 #include "reports/ui/CustomPreview.h"
 
+#include "platform/qt/QtExecutor.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -164,7 +166,7 @@ TFCustomPreview::TFCustomPreview(IReportPtr report, std::shared_ptr<IPreviewDial
 }
 
 TFCustomPreview::~TFCustomPreview() {
-  // The workers go first: their last calls still reach the strips.
+  // The workers stop at their next page; nothing of theirs reaches the strips any more.
   FPrint.Job.reset();
   FPdf.Job.reset();
 }
@@ -479,7 +481,7 @@ void TFCustomPreview::StartJob(TJobStrip& job, TOutputJob::TWork work) {
   job.Strip->show();
   job.Job.reset();
   job.Job = std::make_unique<TOutputJob>(
-      this, std::move(work),
+      FExecutor, std::move(work),
       [&job](int percent, const QString& text) {
         job.Progress->setValue(percent);
         job.Page->setText(text);

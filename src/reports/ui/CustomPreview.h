@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/qt/QtExecutor.h"
 #include "reports/framework/Report.h"
 #include "reports/ui/OutputJob.h"
 #include "reports/ui/PreviewDialogs.h"
@@ -101,6 +102,7 @@ class TFCustomPreview final : public QWidget {
 
   IReportPtr FReport;
   page::TPageDocumentPtr FDocument;
+  platform::IExecutorPtr FExecutor = std::make_shared<platform::qt::TQtExecutor>();
   std::shared_ptr<IPreviewDialogs> FDialogs;
   double FZoom = 1.0;
   TFit FFit = TFit::Width;

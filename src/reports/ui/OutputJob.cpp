@@ -1,10 +1,6 @@
 #include "reports/ui/OutputJob.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QThread>
 #include <cmath>
-#include <typeinfo>
 
 namespace vexa::reports::ui {
 
@@ -17,57 +13,53 @@ QString ProgressText(int page, int total) {
   return QStringLiteral("Page %1 of %2").arg(page).arg(total);
 }
 
-TOutputJob::TOutputJob(QObject* context, TWork work, TProgressFeedback progress,
+TOutputJob::TOutputJob(platform::IExecutorPtr executor, TWork work, TProgressFeedback progress,
                        TFinalFeedback final)
-    : FContext(context),
+    : FExecutor(std::move(executor)),
       FWork(std::move(work)),
       FProgress(std::move(progress)),
       FFinal(std::move(final)) {}
 
 TOutputJob::~TOutputJob() {
-  if (!FThread) return;
   Cancel();
-  // The worker may be waiting for a progress call on this thread.
-  while (!FThread->wait(10)) {
-    QCoreApplication::processEvents();
-  }
 }
 
 void TOutputJob::Start() {
-  FThread.reset(QThread::create([this] { Run(); }));
-  FThread->start();
+  FRunning = true;
+  auto ok = std::make_shared<bool>(false);
+  auto message = std::make_shared<QString>();
+  const std::weak_ptr<char> alive = FLifetime;
+  FExecutor->Run(
+      [work = FWork, cancel = FCancel, executor = FExecutor, alive, this, ok, message] {
+        try {
+          const render::TPageProgress progress{
+              [&](int page, int total) {
+                executor->Post([alive, this, percent = ProgressPercent(page, total),
+                                text = ProgressText(page, total)] {
+                  if (alive.lock()) FProgress(percent, text);
+                });
+              },
+              [&cancel] { return cancel.Canceled(); }};
+          *ok = work(progress) && !cancel.Canceled();
+        } catch (const std::exception& e) {
+          *message = QString::fromUtf8(e.what());
+        } catch (...) {
+          *message = QStringLiteral("Unexpected error");
+        }
+        // A cancel wins over an error.
+        if (cancel.Canceled()) {
+          *ok = false;
+          *message = QString::fromLatin1(kCanceledMessage);
+        }
+      },
+      [alive, this, ok, message] {
+        if (alive.lock()) Finish(*ok, *message);
+      });
 }
 
-bool TOutputJob::Running() const {
-  return FThread && FThread->isRunning();
-}
-
-void TOutputJob::Run() {
-  bool ok = false;
-  QString message;
-  try {
-    const render::TPageProgress progress{[this](int page, int total) {
-                                           const int percent = ProgressPercent(page, total);
-                                           const QString text = ProgressText(page, total);
-                                           QMetaObject::invokeMethod(
-                                               FContext,
-                                               [this, percent, text] { FProgress(percent, text); },
-                                               Qt::BlockingQueuedConnection);
-                                         },
-                                         [this] { return FCanceled.load(); }};
-    ok = FWork(progress) && !FCanceled;
-  } catch (const std::exception& e) {
-    message = QString::fromUtf8(e.what());
-  } catch (...) {
-    message = QStringLiteral("Unexpected error");
-  }
-  // A cancel wins over an error.
-  if (FCanceled) {
-    ok = false;
-    message = QString::fromLatin1(kCanceledMessage);
-  }
-  QMetaObject::invokeMethod(
-      FContext, [this, ok, message] { FFinal(ok, message); }, Qt::QueuedConnection);
+void TOutputJob::Finish(bool ok, const QString& message) {
+  FRunning = false;
+  FFinal(ok, message);
 }
 
 }  // namespace vexa::reports::ui

@@ -1,19 +1,15 @@
 #pragma once
 
 #include <QString>
-#include <atomic>
-#include <exception>
 #include <functional>
 #include <memory>
 
+#include "platform/Executor.h"
 #include "reports/render/PageOutput.h"
 
-class QObject;
-class QThread;
-
-// One print or PDF export on a thread of its own. It reads only the immutable page document, so
-// the window keeps drawing the same pages meanwhile. Progress and the outcome reach the window
-// through calls on its thread; a cancel is seen before the next page.
+// One print or PDF export on a worker of the executor. It reads only the immutable page document,
+// so the window keeps drawing the same pages meanwhile. Progress and the outcome reach the window
+// as queued calls on its thread; a cancel is seen before the next page.
 namespace vexa::reports::ui {
 
 inline constexpr const char* kCanceledMessage = "Operation canceled by the user.";
@@ -29,27 +25,30 @@ class TOutputJob {
   using TProgressFeedback = std::function<void(int percent, const QString& text)>;
   using TFinalFeedback = std::function<void(bool ok, const QString& message)>;
 
-  // The feedbacks run on context's thread; the worker waits for each progress call.
-  TOutputJob(QObject* context, TWork work, TProgressFeedback progress, TFinalFeedback final);
-  // Cancels a running job and waits for it, serving its last calls meanwhile.
+  // The feedbacks run on the executor's thread.
+  TOutputJob(platform::IExecutorPtr executor, TWork work, TProgressFeedback progress,
+             TFinalFeedback final);
+  // Cancels a running job: the worker stops before its next page, and no feedback comes after.
   ~TOutputJob();
   TOutputJob(const TOutputJob&) = delete;
   TOutputJob& operator=(const TOutputJob&) = delete;
 
   void Start();
-  void Cancel() { FCanceled = true; }
-  bool Canceled() const { return FCanceled; }
-  bool Running() const;
+  void Cancel() { FCancel.Cancel(); }
+  bool Canceled() const { return FCancel.Canceled(); }
+  bool Running() const { return FRunning; }
 
  private:
-  void Run();
+  void Finish(bool ok, const QString& message);
 
-  QObject* FContext;
+  platform::IExecutorPtr FExecutor;
   TWork FWork;
   TProgressFeedback FProgress;
   TFinalFeedback FFinal;
-  std::atomic<bool> FCanceled{false};
-  std::unique_ptr<QThread> FThread;
+  platform::TCancelToken FCancel;
+  bool FRunning = false;
+  // The worker's calls hold a weak reference: a job gone meanwhile drops them.
+  std::shared_ptr<char> FLifetime = std::make_shared<char>();
 };
 
 }  // namespace vexa::reports::ui

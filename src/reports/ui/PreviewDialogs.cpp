@@ -7,16 +7,18 @@
 #include <QPrinter>
 
 #include "platform/DesktopOpen.h"
+#include "reports/render/ExportFormats.h"
 
 namespace vexa::reports::ui {
 namespace {
 
 // A save dialog that asks before replacing a file and adds the extension when none was typed.
-QString AskSaveFileName(QWidget* parent, const QString& filter, const QString& suffix) {
+QString AskExportFileName(QWidget* parent, render::TExportKind kind) {
+  const render::TExportFormat& format = render::ExportFormat(kind);
   QFileDialog dialog(parent);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilter(filter);
-  dialog.setDefaultSuffix(suffix);
+  dialog.setNameFilter(QString::fromUtf8(format.Filter));
+  dialog.setDefaultSuffix(QString::fromLatin1(format.Extension));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first();
 }
@@ -37,13 +39,11 @@ std::optional<TPageRange> TQtPreviewDialogs::ChoosePrinter(QWidget* parent, QPri
 }
 
 QString TQtPreviewDialogs::AskPdfFileName(QWidget* parent) {
-  return AskSaveFileName(parent, QStringLiteral("Arquivos PDF (*.pdf)"), QStringLiteral("pdf"));
+  return AskExportFileName(parent, render::TExportKind::Pdf);
 }
 
 QString TQtPreviewDialogs::AskSpreadsheetFileName(QWidget* parent) {
-  // The export writes the Office Open XML workbook only, so only its extension is offered.
-  return AskSaveFileName(parent, QStringLiteral("Excel 2007 ou mais recente (*.xlsx)"),
-                         QStringLiteral("xlsx"));
+  return AskExportFileName(parent, render::TExportKind::Xlsx);
 }
 
 bool TQtPreviewDialogs::AskOpenGeneratedFile(QWidget* parent) {

@@ -4,8 +4,8 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QResizeEvent>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -20,17 +20,17 @@
 #include "app/ui/grids/GuiasMonitoramentoPage.h"
 #include "app/ui/grids/GuiasTissPage.h"
 #include "reports/forms/FormReport.h"
-#include "reports/forms/FormularioPorTipo.h"
-#include "reports/listings/Listings.h"
-#include "reports/render/PageOutput.h"
+#include "reports/framework/ReportCatalogue.h"
+#include "reports/render/ExportFormats.h"
 #include "reports/render/QtTextMetrics.h"
-#include "reports/sheet/XlsxWriter.h"
 #include "reports/ui/CustomPreview.h"
 
 namespace zelvano::ui {
 
 using vexa::reports::IReportPtr;
 using vexa::reports::forms::kTodasAsGuias;
+using vexa::reports::render::TExportFormat;
+using vexa::reports::render::TExportKind;
 
 namespace {
 
@@ -82,31 +82,6 @@ QToolButton* MenuButton(const char* name, TIcon icon, const QString& text, const
   button->setMenu(menu);
   return button;
 }
-
-}  // namespace
-
-// An export of a report: the save dialog's filter and extension, the usage event, the writer.
-struct TExportacaoRelatorio {
-  const char* Filtro;
-  const char* Extensao;
-  void (IProgramServices::*Log)(const std::string& reportName);
-  void (*Escrever)(vexa::reports::IReport& report, const std::filesystem::path& fileName);
-};
-
-namespace {
-
-const TExportacaoRelatorio kExportacaoPdf{
-    "Arquivos PDF (*.pdf)", "pdf", &IProgramServices::LogReportExportarParaPDF,
-    [](vexa::reports::IReport& report, const std::filesystem::path& fileName) {
-      vexa::reports::render::ExportToPdf(report, fileName);
-    }};
-
-// The workbook written is Office Open XML whatever the name, so only its extension is offered.
-const TExportacaoRelatorio kExportacaoExcel{
-    "Excel 2007 ou mais recente (*.xlsx)", "xlsx", &IProgramServices::LogReportExportarParaExcel,
-    [](vexa::reports::IReport& report, const std::filesystem::path& fileName) {
-      vexa::reports::sheet::WriteXlsx(report.Sheets(), fileName);
-    }};
 
 }  // namespace
 
@@ -165,27 +140,23 @@ vexa::reports::TReportSettings TFXmlEditor::ReportSettings() const {
   return settings;
 }
 
-IReportPtr TFXmlEditor::FormularioGuia(int64_t guiaNodeId) const {
-  const auto lote = LoteGuias();
-  if (!lote) return nullptr;
-  return vexa::reports::forms::CriarFormularioGuia(lote->TipoGuia(), FZelvanoController->FileName(),
-                                                   FArquivoTiss, guiaNodeId, ReportSettings());
-}
-
-IReportPtr TFXmlEditor::AnexoOutrasDespesas(int64_t guiaNodeId) const {
-  const auto lote = LoteGuias();
-  if (!lote) return nullptr;
-  return vexa::reports::forms::CriarAnexoOutrasDespesas(
-      lote->TipoGuia(), FZelvanoController->FileName(), FArquivoTiss, guiaNodeId, ReportSettings());
+IReportPtr TFXmlEditor::Relatorio(std::string_view name, int64_t guiaNodeId) const {
+  vexa::reports::TReportSource source{FZelvanoController->FileName(), FSession->ArquivoTiss(),
+                                      FSession->Messages(), guiaNodeId, ReportSettings()};
+  try {
+    return vexa::reports::MakeReport(name, source);
+  } catch (const vexa::reports::EReportNotApplicable&) {
+    return nullptr;
+  }
 }
 
 void TFXmlEditor::ConfigurarMenuFormularios() {
   FFormulariosAction->setVisible(false);
-  const auto lote = LoteGuias();
+  const auto lote = FSession->LoteGuias();
   if (!lote || lote->QtdGuias() == 0) return;
   // The items follow the batch's kind; a form that the reports do not have is not offered.
-  const bool formulario = FormularioGuia(kTodasAsGuias) != nullptr;
-  const bool anexo = AnexoOutrasDespesas(kTodasAsGuias) != nullptr;
+  const bool formulario = Relatorio("guia") != nullptr;
+  const bool anexo = Relatorio("anexo") != nullptr;
   const auto visivel = [&](const TItemFormulario& item) {
     if (Anexo(item.Impressao)) return anexo;
     return formulario && (item.Impressao == TImpressao::LoteGuias || item.Tipo == lote->TipoGuia());
@@ -204,16 +175,16 @@ int64_t TFXmlEditor::GuiaDoRelatorio(bool loteInteiro) const {
 }
 
 void TFXmlEditor::VisualizarFormularioGuia(bool loteInteiro) {
-  NoTextoValidado([this, loteInteiro] {
-    if (const IReportPtr report = FormularioGuia(GuiaDoRelatorio(loteInteiro))) {
+  FSession->OnValidatedText([this, loteInteiro] {
+    if (const IReportPtr report = Relatorio("guia", GuiaDoRelatorio(loteInteiro))) {
       VisualizarRelatorio(report);
     }
   });
 }
 
 void TFXmlEditor::VisualizarAnexoOutrasDespesas(bool loteInteiro) {
-  NoTextoValidado([this, loteInteiro] {
-    if (const IReportPtr report = AnexoOutrasDespesas(GuiaDoRelatorio(loteInteiro))) {
+  FSession->OnValidatedText([this, loteInteiro] {
+    if (const IReportPtr report = Relatorio("anexo", GuiaDoRelatorio(loteInteiro))) {
       VisualizarRelatorio(report);
     }
   });
@@ -221,63 +192,33 @@ void TFXmlEditor::VisualizarAnexoOutrasDespesas(bool loteInteiro) {
 
 // The listing of the guides grid whose tab is shown; nothing without one.
 IReportPtr TFXmlEditor::ListagemGuias() const {
-  if (!FArquivoTiss) return nullptr;
-  const std::string& fileName = FZelvanoController->FileName();
-  if (GuiasTissVisible()) {
-    return std::make_shared<vexa::reports::TListagemGuiasTissReport>(
-        fileName, FArquivoTiss.get(), FGuiasTissPage->Model().Rows(), ReportSettings());
-  }
-  if (GuiasMonitoramentoVisible()) {
-    return std::make_shared<vexa::reports::TListagemGuiasMonitoramentoReport>(
-        fileName, FArquivoTiss.get(), FGuiasMonitoramentoPage->Model().Rows(), ReportSettings());
-  }
+  if (GuiasTissVisible()) return Relatorio("guias");
+  if (GuiasMonitoramentoVisible()) return Relatorio("monitoramento");
   return nullptr;
 }
 
 void TFXmlEditor::VisualizarListagemGuias() {
-  NoTextoValidado([this] {
+  FSession->OnValidatedText([this] {
     if (const IReportPtr report = ListagemGuias()) VisualizarRelatorio(report);
   });
 }
 
 void TFXmlEditor::ExportarListagemGuiasPDF() {
-  NoTextoValidado([this] {
-    if (const IReportPtr report = ListagemGuias()) ExportarRelatorio(*report, kExportacaoPdf);
+  FSession->OnValidatedText([this] {
+    if (const IReportPtr report = ListagemGuias()) ExportarRelatorio(report, TExportKind::Pdf);
   });
 }
 
 void TFXmlEditor::ExportarListagemGuiasExcel() {
-  NoTextoValidado([this] {
-    if (const IReportPtr report = ListagemGuias()) ExportarRelatorio(*report, kExportacaoExcel);
+  FSession->OnValidatedText([this] {
+    if (const IReportPtr report = ListagemGuias()) ExportarRelatorio(report, TExportKind::Xlsx);
   });
 }
 
 void TFXmlEditor::ExportarMensagens() {
-  NoTextoValidado([this] {
-    if (!FArquivoTiss) return;
-    VisualizarRelatorio(std::make_shared<vexa::reports::TMensagensReport>(
-        FZelvanoController->FileName(), FArquivoTiss.get(),
-        vexa::reports::MensagemRows(FValidationMessages), ReportSettings()));
+  FSession->OnValidatedText([this] {
+    if (const IReportPtr report = Relatorio("mensagens")) VisualizarRelatorio(report);
   });
-}
-
-void TFXmlEditor::NoTextoValidado(std::function<void()> relatorio) {
-  const TFileStateFlags flags = FZelvanoController->FileStateFlags();
-  if (!flags.Contains(sfAberto) || flags.Contains(sfValidando)) return;
-  if (Text() == FValidatedXml) {
-    relatorio();
-    return;
-  }
-  // A report shows what the editor holds: the edited text is validated first.
-  FPendingReport = std::move(relatorio);
-  ValidateEditorText();
-}
-
-void TFXmlEditor::RunPendingReport() {
-  if (!FPendingReport) return;
-  // Queued: the report runs after every listener of this result has seen it.
-  QTimer::singleShot(0, this,
-                     [this, relatorio = std::exchange(FPendingReport, {})] { relatorio(); });
 }
 
 void TFXmlEditor::VisualizarRelatorio(const IReportPtr& report) {
@@ -287,25 +228,43 @@ void TFXmlEditor::VisualizarRelatorio(const IReportPtr& report) {
   FPreview = vexa::reports::ui::TFCustomPreview::Display(report, this);
 }
 
-void TFXmlEditor::ExportarRelatorio(vexa::reports::IReport& report,
-                                    const TExportacaoRelatorio& exportacao) {
+void TFXmlEditor::ExportarRelatorio(const IReportPtr& report, TExportKind kind) {
+  const TExportFormat& format = vexa::reports::render::ExportFormat(kind);
   const QFileInfo file(QString::fromStdString(FZelvanoController->FileName()));
   const QString target = TDialogUtils::Dialogs().SaveFileName(
-      this, file.absolutePath(), QString::fromUtf8(exportacao.Filtro),
-      QString::fromLatin1(exportacao.Extensao));
+      this, file.absolutePath(), QString::fromUtf8(format.Filter),
+      QString::fromLatin1(format.Extension));
   if (target.isEmpty()) return;
-  (FServices.*exportacao.Log)(report.Name());
-  try {
-    exportacao.Escrever(report, target.toStdString());
-  } catch (const std::exception& e) {
-    TDialogUtils::ShowMessage(QString::fromUtf8(e.what()), TMsgDlgType::Error);
-    return;
+  if (kind == TExportKind::Pdf) {
+    FServices.LogReportExportarParaPDF(report->Name());
+  } else {
+    FServices.LogReportExportarParaExcel(report->Name());
   }
-  if (TDialogUtils::JanelaSimNao(QStringLiteral("Confirmação"),
-                                 QStringLiteral("Você deseja abrir agora o arquivo gerado?"),
-                                 bSim)) {
-    TDialogUtils::Dialogs().OpenUrl(QUrl::fromLocalFile(target));
-  }
+  // The report is laid out and written on a worker; the commands wait for it, as they read the
+  // same tree.
+  auto failure = std::make_shared<std::string>();
+  FSession->RunInBackground(
+      [report, &format, path = std::filesystem::path(target.toStdString()), failure] {
+        try {
+          format.Write(*report, path);
+        } catch (const std::exception& e) {
+          *failure = e.what();
+        }
+      },
+      [self = QPointer<TFXmlEditor>(this), target, failure] {
+        if (!self) return;
+        if (!failure->empty()) {
+          TDialogUtils::ShowMessage(QStringLiteral("Não foi possível exportar o arquivo %1: %2")
+                                        .arg(target, QString::fromStdString(*failure)),
+                                    TMsgDlgType::Error);
+          return;
+        }
+        if (TDialogUtils::JanelaSimNao(QStringLiteral("Confirmação"),
+                                       QStringLiteral("Você deseja abrir agora o arquivo gerado?"),
+                                       bSim)) {
+          TDialogUtils::Dialogs().OpenUrl(QUrl::fromLocalFile(target));
+        }
+      });
 }
 
 void TFXmlEditor::resizeEvent(QResizeEvent* event) {

@@ -22,6 +22,7 @@
 #include "app/ui/DialogUtils.h"
 #include "app/ui/Icons.h"
 #include "app/util/ProgramVersion.h"
+#include "platform/qt/QtExecutor.h"
 
 namespace zelvano::ui {
 
@@ -106,7 +107,10 @@ TFAtualizacao::TFAtualizacao(TVersionList versions, TAtualizacao& check,
   setFixedSize(600, 420);
 }
 
-TFAtualizacao::~TFAtualizacao() = default;
+TFAtualizacao::~TFAtualizacao() {
+  // The worker gives up at its next piece and drops the partial file.
+  if (FDownloader) FDownloader->Cancel();
+}
 
 QWidget* TFAtualizacao::BuildBaixando() {
   FVelocidade = Text(QStringLiteral("0 KB/s"), "lbVelocidade");
@@ -239,43 +243,72 @@ void TFAtualizacao::Download(const RVersion& version) {
   ShowPage(PageCarregando);
   const QString folder = QString::fromStdString(TAtualizacao::CacheDirectory().string());
   const QString path = QDir(folder).filePath(PackageFileName(version));
-  // Written under a temporary name and put in place only when complete.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
+  // Written under a temporary name and put in place only when complete. The worker writes it;
+  // the window only sees the progress and the end.
+  auto file = std::make_shared<QSaveFile>(path);
+  if (!file->open(QIODevice::WriteOnly)) {
     ShowError(
-        QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(path, file.errorString()));
+        QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(path, file->errorString()));
     return;
   }
-  TFileDownloader downloader(file);
-  downloader.AddObserver(
-      std::make_shared<TDownloadProgressObserver>([this](int percent) { OnProgress(percent); }));
-  downloader.AddObserver(std::make_shared<TBytesDownloadedObserver>(
-      [this](const std::string& text) { FRecebidos->setText(Shown(text)); }));
-  downloader.AddObserver(std::make_shared<TDownloadSpeedObserver>(
-      [this](const std::string& text) { FVelocidade->setText(Shown(text)); }));
-  FDownloader = &downloader;
-  try {
-    downloader.Get(version.link_download);
-    if (!file.commit()) {
-      throw EDownloadError(
-          QStringLiteral("Erro ao gravar %1: %2").arg(path, file.errorString()).toStdString());
-    }
-    FDownloadedFile = path;
-    FConcluido1->setText(QStringLiteral("Download concluído!"));
-    FConcluido2->setText(path);
-    FInstalar->show();
-    ShowPage(PageConcluido);
-    // The package is installed with the system's installer, from its folder.
-    TDialogUtils::AbrirPasta(folder);
-  } catch (const std::exception& error) {
-    file.cancelWriting();
-    ShowError(QString::fromUtf8(error.what()));
-  }
-  FDownloader = nullptr;
+  auto downloader = std::make_shared<TFileDownloader>(*file);
+  const auto onWindow = [executor = FExecutor, self = QPointer<TFAtualizacao>(this)](
+                            std::function<void(TFAtualizacao&)> call) {
+    executor->Post([self, call = std::move(call)] {
+      if (self) call(*self);
+    });
+  };
+  downloader->AddObserver(std::make_shared<TDownloadProgressObserver>([onWindow](int percent) {
+    onWindow([percent](TFAtualizacao& window) { window.OnProgress(percent); });
+  }));
+  downloader->AddObserver(
+      std::make_shared<TBytesDownloadedObserver>([onWindow](const std::string& text) {
+        onWindow([text](TFAtualizacao& window) { window.FRecebidos->setText(Shown(text)); });
+      }));
+  downloader->AddObserver(
+      std::make_shared<TDownloadSpeedObserver>([onWindow](const std::string& text) {
+        onWindow([text](TFAtualizacao& window) { window.FVelocidade->setText(Shown(text)); });
+      }));
+  FDownloader = downloader;
+  auto failure = std::make_shared<QString>();
+  FExecutor->Run(
+      [downloader, file, failure, path, link = version.link_download] {
+        try {
+          downloader->Get(link);
+          if (!file->commit()) {
+            throw EDownloadError(QStringLiteral("Erro ao gravar %1: %2")
+                                     .arg(path, file->errorString())
+                                     .toStdString());
+          }
+        } catch (const std::exception& error) {
+          file->cancelWriting();
+          *failure = QString::fromUtf8(error.what());
+        }
+      },
+      [self = QPointer<TFAtualizacao>(this), failure, path, folder] {
+        if (self) self->DownloadFinished(*failure, path, folder);
+      });
+}
+
+void TFAtualizacao::DownloadFinished(const QString& failure, const QString& path,
+                                     const QString& folder) {
+  FDownloader.reset();
   if (FCloseAfterDownload) {
     FCloseAfterDownload = false;
     reject();
+    return;
   }
+  if (!failure.isEmpty()) {
+    ShowError(failure);
+    return;
+  }
+  FDownloadedFile = path;
+  FConcluido1->setText(QStringLiteral("Download concluído!"));
+  FConcluido2->setText(path);
+  FInstalar->show();
+  ShowPage(PageConcluido);
+  // The package is installed with the system's installer, from its folder.
+  TDialogUtils::AbrirPasta(folder);
 }
 
 void TFAtualizacao::OnProgress(int percent) {
@@ -352,7 +385,7 @@ void TFAtualizacao::OpenDownloadPage() {
 }
 
 void TFAtualizacao::done(int result) {
-  if (FDownloader != nullptr) {
+  if (FDownloader) {
     // Closed once the download has given up, and its partial file is gone.
     FCloseAfterDownload = true;
     FDownloader->Cancel();

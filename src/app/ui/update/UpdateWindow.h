@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/services/update/Changelog.h"
+#include "platform/qt/QtExecutor.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -67,6 +68,7 @@ class TFAtualizacao : public QDialog {
   void TentarNovamente();
   void OnVerifyNewVersion(bool newer, const TVersionList& versions, bool failed);
   void ShowLatest();
+  void DownloadFinished(const QString& failure, const QString& path, const QString& folder);
   void OnProgress(int percent);
   void OpenDownloadPage();
 
@@ -74,8 +76,9 @@ class TFAtualizacao : public QDialog {
   TAtualizacao& FCheck;
   std::function<void()> FCloseProgram;
   bool FFormClosed = false;
-  // Set while a download runs; a close request meanwhile cancels it.
-  TFileDownloader* FDownloader = nullptr;
+  vexa::platform::IExecutorPtr FExecutor = std::make_shared<vexa::platform::qt::TQtExecutor>();
+  // Set while a download runs on a worker; a close request meanwhile cancels it.
+  std::shared_ptr<TFileDownloader> FDownloader;
   bool FCloseAfterDownload = false;
   // Set when the user chose to close the program to install.
   bool FClosingToInstall = false;

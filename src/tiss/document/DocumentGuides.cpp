@@ -1,17 +1,21 @@
-#include "app/ui/guide/GuiasLote.h"
+#include "tiss/document/DocumentGuides.h"
 
-#include "reports/rows/RowValues.h"
+#include "xml/XmlNode.h"
 
-namespace zelvano::guide {
+namespace vexa::tiss::document {
 
 namespace {
 
-using namespace vexa::tiss::binding;
-using vexa::reports::rows::NodeIdOf;
+using namespace binding;
+
+int64_t NodeIdOf(xml::IXmlBinding& binding) {
+  const xml::IXmlNodePtr node = binding.Node();
+  return node ? node->Id() : 0;
+}
 
 // Removes the first item of the list whose element has that id.
 template <class T>
-bool RemoverDaLista(const vexa::tiss::binding::TComplexListPtr<T>& lista, int64_t nodeId) {
+bool RemoverDaLista(const TComplexListPtr<T>& lista, int64_t nodeId) {
   for (int i = 0, count = lista->Count(); i < count; ++i) {
     if (NodeIdOf(*lista->GetItem(i)) == nodeId) {
       lista->Delete(i);
@@ -35,18 +39,23 @@ bool ExcluirGuia(ILoteGuias& lote, const IGuiaTissPtr& guia) {
   const int64_t nodeId = NodeIdOf(*guia);
   const IGuiasTissPtr guias = lote.GuiasTiss();
   switch (guia->TipoGuia()) {
-    case vexa::tiss::tgConsulta:
+    case tgConsulta:
       return RemoverDaLista(guias->GuiasConsulta(), nodeId);
-    case vexa::tiss::tgSPSADT:
+    case tgSPSADT:
       return RemoverDaLista(guias->GuiasSpSadt(), nodeId);
-    case vexa::tiss::tgResumoInternacao:
+    case tgResumoInternacao:
       return RemoverDaLista(guias->GuiasResumoInternacao(), nodeId);
-    case vexa::tiss::tgHonorarios:
+    case tgHonorarios:
       return RemoverDaLista(guias->GuiasHonorarios(), nodeId);
-    case vexa::tiss::tgOdonto:
+    case tgOdonto:
       return RemoverDaLista(guias->GuiasOdonto(), nodeId);
   }
   return false;
 }
 
-}  // namespace zelvano::guide
+std::string RewrittenText(TValidation& validation) {
+  validation.Stale = true;
+  return validation.ArquivoTiss->Node()->OwnerDocument()->Xml();
+}
+
+}  // namespace vexa::tiss::document

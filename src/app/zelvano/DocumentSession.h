@@ -1,0 +1,170 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/zelvano/Interfaces.h"
+#include "platform/Executor.h"
+#include "tiss/model/ModelInterfacesFwd.h"
+
+namespace vexa::tiss::document {
+struct TConversionTargets;
+struct TValidation;
+}  // namespace vexa::tiss::document
+
+namespace zelvano {
+
+class IDocumentLog;
+
+enum class TNotice { Information, Error };
+
+// What a document session needs of the window that shows it: the editor's text, a few things to
+// show, and the user's answers. Tests script it.
+class IDocumentView {
+ public:
+  virtual ~IDocumentView() = default;
+
+  // The text in the editor.
+  virtual std::string Text() const = 0;
+  // Puts a text that a command made (a fix, a conversion, a guide command, the format) in the
+  // editor's place; the session marks the file modified.
+  virtual void SetText(const std::string& text) = 0;
+  // A conversion runs: the editor is read-only and the messages say so; false puts back the
+  // messages shown before.
+  virtual void ShowConverting(bool converting) = 0;
+  // Work on the document runs on a worker (an export): the editor is read-only meanwhile.
+  virtual void ShowWorking(bool working) = 0;
+  // The guides of the validation after a guide command are shown: the guide at that position
+  // (from 1) becomes the current one.
+  virtual void ShowGuide(int ordem) = 0;
+  // The editor goes to a line (from 1).
+  virtual void GoToLine(int line) = 0;
+  virtual void Notify(const std::string& text, TNotice kind) = 0;
+  // A question answered with "Sim" or "Não"; "Não" is the default.
+  virtual bool Confirm(const std::string& title, const std::string& question) = 0;
+
+  // The fix to apply of several; -1 when none was chosen.
+  virtual int ChooseSolver(const std::vector<std::string>& descriptions) = 0;
+  // The version to convert to; empty when the user gave up.
+  virtual std::string ChooseTargetVersion(
+      const vexa::tiss::document::TConversionTargets& targets) = 0;
+  // The regime of attendance for the guides without one; nothing when the user gave up.
+  virtual std::optional<std::string> ChooseRegimeAtendimento() = 0;
+  // The guide's boxes edited in its tree; false when the user gave up.
+  virtual bool EditGuide(const std::string& versao,
+                         const vexa::tiss::binding::IGuiaTissPtr& guia) = 0;
+};
+
+// One open document as the window works on it, without the window: the last validation and the
+// text it validated, whether the editor's text is still that text, and the commands that act on
+// a validation (fixes, guide edit and deletion, conversion, format, the text export, reports).
+// A command asked for while the editor's text differs from the validated one validates the
+// current text first and runs on that result; every command is refused while a validation or a
+// conversion runs. Everything runs on the executor's thread; the conversion's work runs on a
+// worker of it.
+class TDocumentSession {
+ public:
+  using TEnabledValidationsSource = std::function<TEnabledValidationsPtr()>;
+
+  TDocumentSession(IZelvanoControllerPtr controller, IDocumentView& view, IDocumentLog& log,
+                   vexa::platform::IExecutorPtr executor,
+                   TEnabledValidationsSource enabledValidations);
+  ~TDocumentSession();
+  TDocumentSession(const TDocumentSession&) = delete;
+  TDocumentSession& operator=(const TDocumentSession&) = delete;
+
+  // A file is open and neither a validation nor a conversion runs.
+  bool Ready() const;
+  // A conversion or other work on the document's tree runs on a worker.
+  bool Busy() const { return FConverting || FWorking; }
+  // The last published validation; nothing before the first and after a validation started.
+  const std::shared_ptr<vexa::tiss::document::TValidation>& Validation() const {
+    return FValidation;
+  }
+  const vexa::tiss::binding::IArquivoTissPtr& ArquivoTiss() const;
+  // The messages shown of the last validation.
+  const TMessageList& Messages() const { return FMessages; }
+  // The batch of the last validation; nothing without one.
+  vexa::tiss::binding::ILoteGuiasPtr LoteGuias() const;
+  // The editor holds the text of the last validation, and no command has changed its tree.
+  bool IsCurrent() const;
+
+  // The text of a file just loaded is in the editor: a file of three lines or fewer is shown
+  // pretty-printed (one that is not well formed stays as it is).
+  void FileOpened();
+  void ExecutarNovoTeste();
+  void FormatarXML();
+  // Converts the editor's text of a guide batch to the version the user chooses, on a worker;
+  // the converted text replaces the editor's and is validated. A failure leaves both as they were.
+  void ConverterVersao();
+  // Applies a fix of the message with that id and validates again.
+  void ExecuteSolver(const std::string& messageId);
+  // The same once the event in progress (the click that asked for it) is done; one at a time.
+  void ExecuteSolverLater(const std::string& messageId);
+  // The guide at that position of the batch (from 1) edited by the user.
+  void EditarGuia(int ordem);
+  // The guides at those positions deleted, after the user confirms.
+  void ExcluirGuias(const std::vector<int>& ordens);
+  // Runs command (a report) on the validation of the editor's text.
+  void OnValidatedText(std::function<void()> command);
+  // The messages shown, as the text file of the export, written to target.
+  void ExportarMensagensTXT(const std::string& target);
+  // Runs work, which reads the validation's tree, on a worker, with every command refused until
+  // done runs on the executor's thread. Work must catch its own exceptions.
+  void RunInBackground(std::function<void()> work, std::function<void()> done);
+
+ private:
+  // The finding that a fix was asked for; the same in the result of validating the edited text
+  // when the same rule reports it at the same source text.
+  struct TFinding {
+    int MsgType;
+    std::string RuleOrReason;
+    std::string SrcText;
+    bool operator==(const TFinding&) const = default;
+  };
+  static TFinding FindingOf(const vexa::xml::IXmlMessage& message);
+
+  void StateChanged(const TStateChangeArgs& args);
+  void Validated(const TValidateArgs& args);
+  void FileClosed();
+  void Validate();
+  // Runs command at once when the editor's text is the validated one, else after validating it.
+  void WhenCurrent(std::function<void()> command);
+  void Later(std::function<void()> call);
+  void ApplySolverOf(const vexa::xml::IXmlMessagePtr& message);
+  void Rewrite(const std::string& text, int ordem);
+  void FinishConversion(const std::string& fromVersion, const std::string& target,
+                        vexa::tiss::TEnumTipoTransacaoTiss tipoTransacao,
+                        const std::shared_ptr<std::string>& converted,
+                        const std::shared_ptr<std::string>& failure);
+  const vexa::xml::IXmlMessagePtr* FindMessage(const std::string& id) const;
+
+  IZelvanoControllerPtr FController;
+  IDocumentView& FView;
+  IDocumentLog& FLog;
+  vexa::platform::IExecutorPtr FExecutor;
+  TEnabledValidationsSource FEnabledValidations;
+
+  std::shared_ptr<vexa::tiss::document::TValidation> FValidation;
+  TMessageList FMessages;
+  std::string FValidatedXml;
+  // The commands waiting for the validation of the editor's text.
+  std::vector<std::function<void()>> FWaiting;
+  // The guide to make current once the validation after a guide command is shown.
+  int FGuideAfterValidation = 0;
+  bool FConverting = false;
+  bool FWorking = false;
+  bool FSolverPosted = false;
+  std::chrono::steady_clock::time_point FValidationStart;
+  // Calls posted to the executor hold a weak reference: a session gone meanwhile drops them.
+  std::shared_ptr<char> FLifetime = std::make_shared<char>();
+  vexa::platform::TListenerToken FStateChangeToken = 0;
+  vexa::platform::TListenerToken FValidateToken = 0;
+  vexa::platform::TListenerToken FFileCloseToken = 0;
+};
+
+}  // namespace zelvano

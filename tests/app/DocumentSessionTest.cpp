@@ -1,0 +1,388 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "app/zelvano/Controller.h"
+#include "app/zelvano/DocumentLog.h"
+#include "app/zelvano/DocumentSession.h"
+#include "platform/Files.h"
+#include "support/TempFolder.h"
+#include "tiss/document/DocumentConversion.h"
+#include "tiss/document/DocumentValidation.h"
+#include "tiss/model/BindingInterfaces.h"
+
+namespace zelvano::test {
+namespace {
+
+namespace fs = std::filesystem;
+namespace document = vexa::tiss::document;
+
+// A batch of three SP/SADT guides of 3.03.03 whose hash is wrong: the hash rule offers its fix.
+const fs::path kLote = fs::path(ZEZ_FIXTURES_DIR) / "conversion" / "3.03.03-spsadt-tres-guias.xml";
+
+// Holds every worker job and posted call until the test lets the thread's loop run, as the
+// window's event loop would.
+class TLoopExecutor final : public vexa::platform::IExecutor {
+ public:
+  void Run(std::function<void()> work, std::function<void()> done) override {
+    FQueue.push_back([this, work = std::move(work), done = std::move(done)] {
+      work();
+      Post(done);
+    });
+  }
+  void Post(std::function<void()> call) override { FQueue.push_back(std::move(call)); }
+  // Runs everything queued, and what that queues, until nothing is left.
+  void Drain() {
+    while (!FQueue.empty()) {
+      auto next = std::move(FQueue.front());
+      FQueue.pop_front();
+      next();
+    }
+  }
+
+ private:
+  std::deque<std::function<void()>> FQueue;
+};
+
+// The editor's text and the user's scripted answers; every request of the session is written
+// down in order.
+class TScriptedView final : public IDocumentView {
+ public:
+  std::string Text() const override { return Editor; }
+  void SetText(const std::string& text) override {
+    Editor = text;
+    Requests.push_back("SetText");
+  }
+  void ShowConverting(bool converting) override {
+    Requests.push_back(converting ? "Converting" : "Converted");
+  }
+  void ShowWorking(bool working) override { Requests.push_back(working ? "Working" : "Worked"); }
+  void ShowGuide(int ordem) override { Requests.push_back("ShowGuide " + std::to_string(ordem)); }
+  void GoToLine(int) override {}
+  void Notify(const std::string& text, TNotice) override { Requests.push_back("Notify " + text); }
+  bool Confirm(const std::string&, const std::string&) override {
+    Requests.push_back("Confirm");
+    return ConfirmAnswer;
+  }
+  int ChooseSolver(const std::vector<std::string>&) override {
+    Requests.push_back("ChooseSolver");
+    return 0;
+  }
+  std::string ChooseTargetVersion(const document::TConversionTargets&) override {
+    Requests.push_back("ChooseTargetVersion");
+    return TargetVersion;
+  }
+  std::optional<std::string> ChooseRegimeAtendimento() override {
+    Requests.push_back("ChooseRegimeAtendimento");
+    return std::nullopt;
+  }
+  bool EditGuide(const std::string&, const vexa::tiss::binding::IGuiaTissPtr& guia) override {
+    Requests.push_back("EditGuide " + guia->NumeroGuia());
+    return EditAnswer;
+  }
+
+  std::string Editor;
+  std::vector<std::string> Requests;
+  bool ConfirmAnswer = true;
+  bool EditAnswer = true;
+  std::string TargetVersion;
+};
+
+class TCountingLog final : public IDocumentLog {
+ public:
+  void RecordValidation(const vexa::tiss::binding::IArquivoTissPtr&, const std::string&,
+                        unsigned) override {
+    ++Validations;
+  }
+  void LogExcluirGuiaTiss(vexa::tiss::TEnumTipoGuia, const std::string& numero,
+                          const std::string&) override {
+    Deleted.push_back(numero);
+  }
+  int Validations = 0;
+  std::vector<std::string> Deleted;
+};
+
+// The cases of the command table below reach into the fixture, hence public.
+class DocumentSessionTest : public ::testing::Test {
+ public:
+  DocumentSessionTest() {
+    FFile = FFolder.Path() / "lote.xml";
+    fs::copy_file(kLote, FFile);
+    FController = TZelvanoController::Create(
+        FExecutor, [this](const std::string& xml, const document::TValidationSetup&) {
+          ++FRoadRuns;
+          return document::ValidateText(xml, {ZEZ_SCHEMA_DIR, ZEZ_TUSS_DB});
+        });
+    FSession = std::make_unique<TDocumentSession>(FController, FView, FLog, FExecutor, [] {
+      return std::make_shared<const TEnabledValidations>(TEnabledValidations{"tiss.mensagem.hash"});
+    });
+    FController->Events().OnFileOpen().Attach(
+        [this](const TFileOpenArgs& args) { FView.Editor = args.Content(); });
+    FController->LoadFromFile(FFile.string());
+    FSession->ExecutarNovoTeste();
+    FExecutor->Drain();
+    FRoadRuns = 0;
+    FView.Requests.clear();
+  }
+
+  // The id of the hash message, which carries the fix.
+  std::string HashMessageId() const {
+    for (const auto& message : FSession->Messages()) {
+      if (!message->Solvers().empty()) return message->Id();
+    }
+    return {};
+  }
+
+  int Guides() const { return static_cast<int>(FSession->LoteGuias()->Guias().size()); }
+
+  // An edit that leaves the guides and the hash's finding as they are.
+  void EditComment() { FView.Editor += "<!-- revisado -->"; }
+
+  vexa::test::TempFolder FFolder;
+  fs::path FFile;
+  std::shared_ptr<TLoopExecutor> FExecutor = std::make_shared<TLoopExecutor>();
+  std::shared_ptr<TZelvanoController> FController;
+  TScriptedView FView;
+  TCountingLog FLog;
+  std::unique_ptr<TDocumentSession> FSession;
+  int FRoadRuns = 0;
+};
+
+// Each command in each state of the text: the validations it ran, what it asked of the window
+// and the state it left.
+struct TCommandCase {
+  const char* Name;
+  std::function<void(DocumentSessionTest&)> Before;
+  std::function<void(DocumentSessionTest&, TDocumentSession&)> Command;
+  int Validations;
+  std::vector<std::string> Requests;
+  int GuidesAfter;
+  bool Modified;
+};
+
+class DocumentSessionCommandTest : public DocumentSessionTest,
+                                   public ::testing::WithParamInterface<TCommandCase> {};
+
+TEST_P(DocumentSessionCommandTest, RunsOnTheValidationOfTheEditorsText) {
+  const TCommandCase& c = GetParam();
+  if (c.Before) c.Before(*this);
+  c.Command(*this, *FSession);
+  FExecutor->Drain();
+  EXPECT_EQ(FRoadRuns, c.Validations);
+  EXPECT_EQ(FView.Requests, c.Requests);
+  ASSERT_TRUE(FSession->Validation() != nullptr) << "a command left no validation";
+  EXPECT_TRUE(FSession->IsCurrent());
+  EXPECT_EQ(Guides(), c.GuidesAfter);
+  EXPECT_EQ(FController->Modified(), c.Modified);
+}
+
+const auto kEdited = [](DocumentSessionTest& t) { t.EditComment(); };
+const auto kFix = [](DocumentSessionTest& t, TDocumentSession& s) {
+  s.ExecuteSolver(t.HashMessageId());
+};
+const auto kEdit = [](DocumentSessionTest&, TDocumentSession& s) { s.EditarGuia(2); };
+const auto kDelete = [](DocumentSessionTest&, TDocumentSession& s) { s.ExcluirGuias({1, 3}); };
+
+const TCommandCase kCommandCases[] = {
+    TCommandCase{"FixOnTheValidatedText", nullptr, kFix, 1, {"SetText"}, 3, true},
+    TCommandCase{"FixAfterAnEditValidatesFirst", kEdited, kFix, 2, {"SetText"}, 3, true},
+    TCommandCase{"FixOfAFindingTheEditChanged",
+                 [](DocumentSessionTest& t) {
+                   // Another wrong hash: the same rule, at another source text.
+                   const std::string old = "fedcba9876543210fedcba9876543210";
+                   t.FView.Editor.replace(t.FView.Editor.find(old), old.size(),
+                                          std::string(32, '0'));
+                 },
+                 kFix,
+                 1,
+                 {},
+                 3,
+                 false},
+    TCommandCase{"EditOnTheValidatedText",
+                 nullptr,
+                 kEdit,
+                 1,
+                 {"EditGuide SADT-21", "SetText", "ShowGuide 2"},
+                 3,
+                 true},
+    TCommandCase{"EditAfterAnEditValidatesFirst",
+                 kEdited,
+                 kEdit,
+                 2,
+                 {"EditGuide SADT-21", "SetText", "ShowGuide 2"},
+                 3,
+                 true},
+    TCommandCase{"EditCancelledChangesNothing",
+                 [](DocumentSessionTest& t) { t.FView.EditAnswer = false; },
+                 kEdit,
+                 0,
+                 {"EditGuide SADT-21"},
+                 3,
+                 false},
+    TCommandCase{"EditAfterAnEditThatRemovedAGuide",
+                 [](DocumentSessionTest& t) {
+                   const std::string guide = "<ans:numeroGuiaPrestador>SADT-22";
+                   const auto at = t.FView.Editor.find(guide);
+                   const auto start = t.FView.Editor.rfind("<ans:guiaSP-SADT>", at);
+                   const auto end = t.FView.Editor.find("</ans:guiaSP-SADT>", at);
+                   t.FView.Editor.erase(start, end + 18 - start);
+                 },
+                 kEdit,
+                 1,
+                 {},
+                 2,
+                 false},
+    TCommandCase{"DeleteOnTheValidatedText",
+                 nullptr,
+                 kDelete,
+                 1,
+                 {"Confirm", "SetText", "ShowGuide 1"},
+                 1,
+                 true},
+    TCommandCase{"DeleteAfterAnEditValidatesFirst",
+                 kEdited,
+                 kDelete,
+                 2,
+                 {"Confirm", "SetText", "ShowGuide 1"},
+                 1,
+                 true},
+    TCommandCase{"DeleteOfEveryGuideIsRefused",
+                 nullptr,
+                 [](DocumentSessionTest&, TDocumentSession& s) {
+                   s.ExcluirGuias({1, 2, 3});
+                 },
+                 0,
+                 {"Confirm", "Notify O arquivo XML deve conter o mínimo de 1 (uma) guia."},
+                 3,
+                 false},
+    TCommandCase{"ReportOnTheValidatedTextRunsAtOnce",
+                 nullptr,
+                 [](DocumentSessionTest& t, TDocumentSession& s) {
+                   s.OnValidatedText([&t] { t.FView.Requests.push_back("Report"); });
+                 },
+                 0,
+                 {"Report"},
+                 3,
+                 false},
+    TCommandCase{"ReportAfterAnEditValidatesFirst",
+                 kEdited,
+                 [](DocumentSessionTest& t, TDocumentSession& s) {
+                   s.OnValidatedText([&t] { t.FView.Requests.push_back("Report"); });
+                 },
+                 1,
+                 {"Report"},
+                 3,
+                 false},
+};
+
+std::string CaseName(const ::testing::TestParamInfo<TCommandCase>& param) {
+  return param.param.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, DocumentSessionCommandTest, ::testing::ValuesIn(kCommandCases),
+                         CaseName);
+
+TEST_F(DocumentSessionTest, CommandsAreRefusedWhileAValidationRuns) {
+  FSession->ExecutarNovoTeste();
+  ASSERT_FALSE(FSession->Ready());
+  FSession->ExecuteSolver(HashMessageId());
+  FSession->EditarGuia(1);
+  FSession->ExcluirGuias({1});
+  FSession->OnValidatedText([this] { FView.Requests.push_back("Report"); });
+  FSession->FormatarXML();
+  FSession->ConverterVersao();
+  FExecutor->Drain();
+  EXPECT_EQ(FRoadRuns, 1);
+  EXPECT_TRUE(FView.Requests.empty());
+  EXPECT_FALSE(FController->Modified());
+}
+
+TEST_F(DocumentSessionTest, CommandsWaitingForAValidationWithoutResultAreDropped) {
+  // A road that ends without publishing (as an unexpected failure of the worker does).
+  auto controller = TZelvanoController::Create(
+      FExecutor,
+      [](const std::string&, const document::TValidationSetup&) -> document::TValidation {
+        throw std::runtime_error("worker failed");
+      });
+  TScriptedView view;
+  TDocumentSession session(controller, view, FLog, FExecutor, [] { return nullptr; });
+  controller->LoadFromFile(FFile.string());
+  session.OnValidatedText([&] { view.Requests.push_back("Report"); });
+  EXPECT_THROW(FExecutor->Drain(), std::runtime_error);
+  FExecutor->Drain();
+  EXPECT_TRUE(view.Requests.empty());
+  EXPECT_TRUE(session.Ready());
+}
+
+TEST_F(DocumentSessionTest, ConversionRunsOnAWorkerAndHoldsTheCommandsMeanwhile) {
+  FView.TargetVersion = "3.04.00";
+  FSession->ConverterVersao();
+  EXPECT_TRUE(FSession->Busy());
+  EXPECT_FALSE(FSession->Ready());
+  // The editor's text stays until the worker is done.
+  const std::string before = FView.Editor;
+  FSession->EditarGuia(1);
+  EXPECT_EQ(FView.Editor, before);
+  FExecutor->Drain();
+  EXPECT_FALSE(FSession->Busy());
+  EXPECT_EQ(FView.Requests, (std::vector<std::string>{"ChooseTargetVersion", "Converting",
+                                                      "Converted", "SetText"}));
+  EXPECT_NE(FView.Editor.find("<ans:Padrao>3.04.00</ans:Padrao>"), std::string::npos);
+  EXPECT_EQ(FSession->ArquivoTiss()->Versao(), "3.04.00");
+  EXPECT_TRUE(FController->Modified());
+}
+
+TEST_F(DocumentSessionTest, ConversionThatFailsLeavesTheTextAndSaysWhy) {
+  FView.TargetVersion = "3.01.00";
+  const std::string before = FView.Editor;
+  FSession->ConverterVersao();
+  FExecutor->Drain();
+  ASSERT_EQ(FView.Requests.size(), 4u);
+  EXPECT_EQ(FView.Requests[2], "Converted");
+  EXPECT_EQ(FView.Requests[3].rfind("Notify Conversão não realizada.", 0), 0u) << FView.Requests[3];
+  EXPECT_EQ(FView.Editor, before);
+  EXPECT_FALSE(FController->Modified());
+  EXPECT_TRUE(FSession->Ready());
+}
+
+TEST_F(DocumentSessionTest, AFixClickedTwiceRunsOnce) {
+  FSession->ExecuteSolverLater(HashMessageId());
+  FSession->ExecuteSolverLater(HashMessageId());
+  FExecutor->Drain();
+  EXPECT_EQ(FView.Requests, (std::vector<std::string>{"SetText"}));
+  EXPECT_EQ(FRoadRuns, 1);
+}
+
+TEST_F(DocumentSessionTest, ACallPostedForASessionGoneIsDropped) {
+  EditComment();
+  FSession->OnValidatedText([this] { FView.Requests.push_back("Report"); });
+  FSession.reset();
+  FExecutor->Drain();
+  EXPECT_TRUE(FView.Requests.empty());
+}
+
+TEST_F(DocumentSessionTest, TheTextExportSaysWhyItCouldNotWrite) {
+  const fs::path folder = FFolder.Path() / "nao-existe";
+  FSession->ExportarMensagensTXT((folder / "mensagens.txt").string());
+  ASSERT_EQ(FView.Requests.size(), 1u);
+  EXPECT_EQ(FView.Requests[0].rfind("Notify Não foi possível salvar o arquivo ", 0), 0u)
+      << FView.Requests[0];
+  EXPECT_FALSE(fs::exists(folder));
+
+  FSession->ExportarMensagensTXT((FFolder.Path() / "mensagens.txt").string());
+  EXPECT_NE(vexa::platform::ReadRegularFile(FFolder.Path() / "mensagens.txt").find("lote.xml"),
+            std::string::npos);
+}
+
+TEST_F(DocumentSessionTest, ValidationsOfABoundFileAreRecorded) {
+  EXPECT_EQ(FLog.Validations, 1);
+  FSession->ExecutarNovoTeste();
+  FExecutor->Drain();
+  EXPECT_EQ(FLog.Validations, 2);
+}
+
+}  // namespace
+}  // namespace zelvano::test

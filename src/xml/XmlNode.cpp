@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 
 #include "xml/XmlExceptions.h"
 #include "xml/XmlUtils.h"
@@ -50,12 +51,22 @@ bool ParseBoolean(const std::string& text, bool& value) {
   return false;
 }
 
+// A value of the schema's typed simple types (numbers, dates, times, Boolean) as the schema
+// takes it: its white space collapsed. Inside such a value no blank is allowed, so only the
+// blanks at either end go.
+std::string_view Collapsed(std::string_view text) {
+  constexpr std::string_view kWhiteSpace = " \t\r\n";
+  const std::size_t first = text.find_first_not_of(kWhiteSpace);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
+}
+
 template <class T, class TRead>
 bool TryRead(const TXmlNode& node, T& value, TRead read) {
   std::string text;
   if (!node.TryGetValue(text)) return false;
   try {
-    value = read(text);
+    value = read(Collapsed(text));
     return true;
   } catch (const std::exception&) {
     return false;
@@ -148,28 +159,28 @@ bool TXmlNode::TryGetValue(std::string& value) const {
 }
 
 bool TXmlNode::TryGetValue(int& value) const {
-  return TryRead(*this, value, [](const std::string& t) { return TXmlUtils::StrToInt(t); });
+  return TryRead(*this, value, [](std::string_view t) { return TXmlUtils::StrToInt(t); });
 }
 
 bool TXmlNode::TryGetValue(double& value) const {
-  return TryRead(*this, value, [](const std::string& t) { return TXmlUtils::StrToFloat(t); });
+  return TryRead(*this, value, [](std::string_view t) { return TXmlUtils::StrToFloat(t); });
 }
 
 bool TXmlNode::TryGetValue(bool& value) const {
   std::string text;
-  return TryGetValue(text) && ParseBoolean(text, value);
+  return TryGetValue(text) && ParseBoolean(std::string(Collapsed(text)), value);
 }
 
 bool TXmlNode::TryGetValue(TDate& value) const {
-  return TryRead(*this, value, [](const std::string& t) { return TXmlUtils::StrToDate(t); });
+  return TryRead(*this, value, [](std::string_view t) { return TXmlUtils::StrToDate(t); });
 }
 
 bool TXmlNode::TryGetValue(TDateTime& value) const {
-  return TryRead(*this, value, [](const std::string& t) { return TXmlUtils::StrToDateTime(t); });
+  return TryRead(*this, value, [](std::string_view t) { return TXmlUtils::StrToDateTime(t); });
 }
 
 bool TXmlNode::TryGetValue(TTime& value) const {
-  return TryRead(*this, value, [](const std::string& t) { return TXmlUtils::StrToTime(t); });
+  return TryRead(*this, value, [](std::string_view t) { return TXmlUtils::StrToTime(t); });
 }
 
 IXmlDocumentNodePtr TXmlNode::AsDocumentNode() {

@@ -10,8 +10,7 @@ namespace {
 // Builds trees by hand: a document, and elements added under a parent.
 class TreeTest : public ::testing::Test {
  protected:
-  IXmlDocumentNodePtr doc =
-      std::make_shared<TXmlDocumentNode>(TXmlMappingContext::Create(nullptr));
+  IXmlDocumentNodePtr doc = std::make_shared<TXmlDocumentNode>(TXmlMappingContext::Create(nullptr));
 
   IXmlTagNodePtr Element(const IXmlNodePtr& parent, const std::string& name,
                          const char* value = nullptr) {
@@ -107,6 +106,45 @@ TEST_F(TreeTest, TypedReadsNeverRaise) {
       EXPECT_EQ(number, 77) << "unchanged on failure: " << c.text;
     }
   }
+}
+
+// The schema collapses the white space of its number, date, time and Boolean types, so a value
+// written with blanks around it is the value itself; a blank inside it is not.
+TEST_F(TreeTest, TypedReadsTakeTheValueAsTheSchemaCollapsesIt) {
+  auto amount = Element(doc, "valorProcedimento", " 120.50 ");
+  double number = 0;
+  EXPECT_TRUE(amount->TryGetValue(number));
+  EXPECT_EQ(number, 120.5);
+  auto quantity = Element(doc, "quantidade", "\r\n\t42\n");
+  int integer = 0;
+  EXPECT_TRUE(quantity->TryGetValue(integer));
+  EXPECT_EQ(integer, 42);
+  auto day = Element(doc, "dataExecucao", "  2023-07-07\n");
+  TDate date;
+  EXPECT_TRUE(day->TryGetValue(date));
+  EXPECT_EQ(date, (TDate{2023, 7, 7}));
+  auto moment = Element(doc, "dataHora", " 2023-07-07T10:20:30 ");
+  TDateTime dateTime;
+  EXPECT_TRUE(moment->TryGetValue(dateTime));
+  EXPECT_EQ(dateTime, (TDateTime{{2023, 7, 7}, {10, 20, 30, 0}}));
+  auto hour = Element(doc, "horaInicial", "\t10:20:30 ");
+  TTime time;
+  EXPECT_TRUE(hour->TryGetValue(time));
+  EXPECT_EQ(time, (TTime{10, 20, 30, 0}));
+  auto flag = Element(doc, "indicador", " true\n");
+  bool boolean = false;
+  EXPECT_TRUE(flag->TryGetValue(boolean));
+  EXPECT_TRUE(boolean);
+
+  for (const char* text : {"1 2", "   ", "120,50 "}) {
+    auto element = Element(doc, "v", text);
+    double unchanged = 7;
+    EXPECT_FALSE(element->TryGetValue(unchanged)) << text;
+    EXPECT_EQ(unchanged, 7) << text;
+  }
+  std::string kept;
+  EXPECT_TRUE(amount->TryGetValue(kept));
+  EXPECT_EQ(kept, " 120.50 ") << "the text itself stays as written";
 }
 
 TEST_F(TreeTest, TextJoinsTheValuesOfTheSubtree) {

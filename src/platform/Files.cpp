@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 
 EFileError::EFileError(std::string_view action, const fs::path& file, std::string_view reason)
     : std::runtime_error(fmt::format("cannot {} {}: {}", action, file.string(), reason)),
+      FAction(action),
       FFile(file),
       FReason(reason) {}
 
@@ -188,7 +189,13 @@ std::string ReadRegularFile(const fs::path& file, std::uintmax_t maxSize) {
   }
 }
 
-void WriteFileSafely(const fs::path& file, std::string_view bytes, TDurability durability) {
+namespace {
+
+// The target's content made by fill on a new temporary file beside it (its descriptor open for
+// writing, and its name), then renamed over the target.
+using TFill = std::function<void(int fd, const fs::path& temporary)>;
+
+void ReplaceThroughTemporary(const fs::path& file, TDurability durability, const TFill& fill) {
   const fs::path target = LinkTarget(file);
   struct stat original {};
   const bool exists = ::stat(target.c_str(), &original) == 0;
@@ -196,13 +203,19 @@ void WriteFileSafely(const fs::path& file, std::string_view bytes, TDurability d
   if (exists && !S_ISREG(original.st_mode)) {
     throw EFileError("write", file, ReasonForSpecialFile(original.st_mode));
   }
+  // The rename would replace what the folder allows; the file's own mode says whether the user
+  // may change it. The super-user may, as the system lets it write the file itself.
+  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+    throw EFileError("write", file, SystemReason(errno));
+  }
 
   fs::path temporaryPath;
   TDescriptor fd(CreateTemporary(target, temporaryPath));
   if (fd.Get() < 0) throw EFileError("write", file, SystemReason(errno));
   TTemporaryFile temporary(temporaryPath);
+  fill(fd.Get(), temporary.Path());
+  // After the content: a read-only mode would keep a writer that opens the file by its name out.
   if (exists) KeepOwnerAndMode(fd.Get(), original, file);
-  WriteAll(fd.Get(), bytes, file);
   const bool synced = durability == TDurability::Synced;
   if (synced && ::fsync(fd.Get()) != 0) throw EFileError("write", file, SystemReason(errno));
   if (fd.Close() != 0) throw EFileError("write", file, SystemReason(errno));
@@ -211,6 +224,19 @@ void WriteFileSafely(const fs::path& file, std::string_view bytes, TDurability d
   }
   temporary.Renamed();
   if (synced) SyncFolder(target, file);
+}
+
+}  // namespace
+
+void WriteFileSafely(const fs::path& file, std::string_view bytes, TDurability durability) {
+  ReplaceThroughTemporary(file, durability,
+                          [&](int fd, const fs::path&) { WriteAll(fd, bytes, file); });
+}
+
+void WriteFileSafelyThrough(const fs::path& file, const TPathWriter& write,
+                            TDurability durability) {
+  ReplaceThroughTemporary(file, durability,
+                          [&](int, const fs::path& temporary) { write(temporary); });
 }
 
 }  // namespace vexa::platform

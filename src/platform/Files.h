@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,10 +18,13 @@ class EFileError : public std::runtime_error {
  public:
   EFileError(std::string_view action, const std::filesystem::path& file, std::string_view reason);
 
+  // "read" or "write".
+  const std::string& Action() const { return FAction; }
   const std::filesystem::path& File() const { return FFile; }
   const std::string& Reason() const { return FReason; }
 
  private:
+  std::string FAction;
   std::filesystem::path FFile;
   std::string FReason;
 };
@@ -35,6 +39,8 @@ std::string ReadRegularFile(const std::filesystem::path& file,
                             std::uintmax_t maxSize = kMaxReadSize);
 
 // Replaces the file's content with bytes:
+//  - a file that exists and that the user may not write (a read-only file, say) is refused with
+//    the system's reason, as writing it in place would be, instead of being replaced;
 //  - a symbolic link is followed and its final target is written; the link stays;
 //  - the bytes go to a temporary file with a unique name in the target's folder (nothing of the
 //    user's is ever overwritten or deleted), flushed to disk, given the target's mode (and owner
@@ -51,5 +57,12 @@ std::string ReadRegularFile(const std::filesystem::path& file,
 enum class TDurability { Synced, Cache };
 void WriteFileSafely(const std::filesystem::path& file, std::string_view bytes,
                      TDurability durability = TDurability::Synced);
+
+// The same for a writer that writes only to a path of its own: write fills the temporary file
+// (it exists, empty, when write is called), which then replaces the target as above; whatever
+// write raises leaves the target as it was, the temporary file removed.
+using TPathWriter = std::function<void(const std::filesystem::path& temporary)>;
+void WriteFileSafelyThrough(const std::filesystem::path& file, const TPathWriter& write,
+                            TDurability durability = TDurability::Synced);
 
 }  // namespace vexa::platform

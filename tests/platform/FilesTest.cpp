@@ -176,7 +176,65 @@ TEST_F(WriteFileSafelyTest, ReadOnlyFolderIsReported) {
   EXPECT_EQ(Names(Path("somente-leitura")), std::vector<std::string>{"a.xml"});
 }
 
-// Another user's file in a sticky folder: the temporary file is made, the rename is refused.
+// A read-only file in a folder that the user may write: the rename could replace it, but the
+// file says it is not to be changed, so the write is refused as writing it in place would be.
+// The super-user may write it in place, so the super-user replaces it.
+TEST_F(WriteFileSafelyTest, AReadOnlyFileIsRefusedUnlessTheUserMayWriteIt) {
+  const fs::path folder = Path("do-usuario");
+  fs::create_directory(folder);
+  ::chmod(folder.c_str(), 0777);
+  const fs::path file = folder / "protegido.xml";
+  WriteBytes(file, "original");
+  ::chmod(file.c_str(), 0444);
+  const bool root = ::geteuid() == 0;
+  // The file and its folder are the other user's own, as a user's would be.
+  if (root &&
+      (::chown(file.c_str(), 65534, 65534) != 0 || ::chown(folder.c_str(), 65534, 65534) != 0)) {
+    FAIL() << "chown failed";
+  }
+  const std::string error = InChild([&] {
+    if (root && ::setuid(65534) != 0) return std::string("setuid failed");
+    return ErrorOf([&] { WriteFileSafely(file, "novo"); });
+  });
+  EXPECT_EQ(error, "cannot write " + file.string() + ": Permission denied");
+  EXPECT_EQ(ReadBytes(file), "original");
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"protegido.xml"});
+
+  if (!root) return;
+  WriteFileSafely(file, "do administrador");
+  EXPECT_EQ(ReadBytes(file), "do administrador");
+  EXPECT_EQ(Mode(file), 0444u);
+}
+
+// A writer that takes only a path fills the temporary file beside the target; the target keeps
+// its mode, and a failing writer leaves it as it was with nothing beside it.
+TEST_F(WriteFileSafelyTest, APathWriterFillsATemporaryFileBesideTheTarget) {
+  const fs::path file = Path("planilha.xlsx");
+  WriteBytes(file, "antiga");
+  ::chmod(file.c_str(), 0640);
+  fs::path used;
+  vexa::platform::WriteFileSafelyThrough(file, [&](const fs::path& temporary) {
+    used = temporary;
+    EXPECT_EQ(ReadBytes(temporary), "") << "made empty for the writer";
+    WriteBytes(temporary, "nova");
+  });
+  EXPECT_EQ(used.parent_path(), FFolder.Path());
+  EXPECT_EQ(ReadBytes(file), "nova");
+  EXPECT_EQ(Mode(file), 0640u);
+  EXPECT_EQ(Names(FFolder.Path()), std::vector<std::string>{"planilha.xlsx"});
+
+  EXPECT_THROW(vexa::platform::WriteFileSafelyThrough(file,
+                                                      [](const fs::path& temporary) {
+                                                        WriteBytes(temporary, "pela metade");
+                                                        throw std::runtime_error("falhou");
+                                                      }),
+               std::runtime_error);
+  EXPECT_EQ(ReadBytes(file), "nova");
+  EXPECT_EQ(Names(FFolder.Path()), std::vector<std::string>{"planilha.xlsx"});
+}
+
+// Another user's file in a sticky folder, open to everyone's writes: the temporary file is made,
+// the rename is refused.
 TEST_F(WriteFileSafelyTest, ARefusedRenameIsReportedAndLeavesNothingBehind) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs the super-user to own a file for another user";
   fs::create_directory(Path("compartilhada"));
@@ -184,6 +242,7 @@ TEST_F(WriteFileSafelyTest, ARefusedRenameIsReportedAndLeavesNothingBehind) {
   ::chmod(FFolder.Path().c_str(), 0755);
   const fs::path file = Path("compartilhada/alheio.xml");
   WriteBytes(file, "original");
+  ::chmod(file.c_str(), 0666);
   const std::string error = InChild([&] {
     if (::setuid(65534) != 0) return std::string("setuid failed");
     return ErrorOf([&] { WriteFileSafely(file, "novo"); });

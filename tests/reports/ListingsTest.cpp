@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <regex>
@@ -228,6 +230,33 @@ TEST(ListingSpreadsheetTest, RecordsFollowTheGroupsBlockAsTheTemplateExpands) {
     EXPECT_EQ(at(c.recordRow - 1), sheet::TCellValue(std::string("Número"))) << c.recordRow;
     EXPECT_EQ(at(c.recordRow), sheet::TCellValue(std::string("G-001"))) << c.recordRow;
   }
+}
+
+// The spreadsheet holds guide and card numbers: nothing of it, the library's scratch files
+// included, goes to the temporary folder that every user shares; all is made beside the target.
+TEST(ListingSpreadsheetTest, WritesNothingOutsideTheTargetsFolder) {
+  const test::TempFolder shared;
+  const test::TempFolder target;
+  const test::ScopedEnv tmpdir("TMPDIR", shared.Path().string());
+  const test::ScopedEnv tmp("TMP", shared.Path().string());
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, shared.Path().c_str(), IN_CREATE | IN_MOVED_TO), 0);
+  TListagemGuiasTissReport report("lote.xml", nullptr, GuideRows(2), test::FixedSettings());
+  const auto file = target.Path() / "guias.xlsx";
+  sheet::WriteXlsx(report.Sheets(), file);
+
+  alignas(inotify_event) char events[4096];
+  const ssize_t read = ::read(watch, events, sizeof events);
+  ::close(watch);
+  EXPECT_EQ(read, -1) << "made in the shared folder: "
+                      << (read > 0 ? reinterpret_cast<inotify_event*>(events)->name : "");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(target.Path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"guias.xlsx"});
+  EXPECT_EQ(test::SheetCells(file).at("A1"), "Guias TISS");
 }
 
 TEST(ListingSpreadsheetTest, UnwritableTargetRaisesAndLeavesNothing) {

@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 #include <xlsxwriter.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
-#include <random>
+#include <string>
 
 #include "platform/Files.h"
 
@@ -81,11 +83,30 @@ class TFormats {
   std::map<TCellStyle, lxw_format*> FFormats;
 };
 
-void Check(lxw_error error, const std::filesystem::path& fileName) {
-  if (error != LXW_NO_ERROR) {
-    throw EXlsxWriteError(
-        fmt::format("Não foi possível gravar \"{}\": {}", fileName.string(), lxw_strerror(error)));
+// The library's errors of its own files: the system's reason (a full disk, the file-size
+// limit) is in errno then.
+bool IsFileError(lxw_error error) {
+  switch (error) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+      return true;
+    default:
+      return false;
   }
+}
+
+void Check(lxw_error error, const std::filesystem::path& fileName) {
+  if (error == LXW_NO_ERROR) return;
+  const int systemError = errno;
+  std::string reason = lxw_strerror(error);
+  if (IsFileError(error) && systemError != 0)
+    reason += fmt::format(" ({})", std::strerror(systemError));
+  throw EXlsxWriteError(
+      fmt::format("Não foi possível gravar \"{}\": {}", fileName.string(), reason));
 }
 
 void WriteValue(lxw_worksheet* worksheet, const TCell& cell, lxw_format* format,
@@ -150,31 +171,27 @@ void WriteSheet(lxw_workbook* workbook, TFormats& formats, const TSheet& sheet,
 }  // namespace
 
 void WriteXlsx(const std::vector<TSheet>& sheets, const std::filesystem::path& fileName) {
-  // The library writes only to a path: it writes a private temporary file, whose bytes then
-  // replace the target through the safe write.
-  const std::filesystem::path temporary =
-      std::filesystem::temp_directory_path() /
-      fmt::format("zez-report-{:016x}.xlsx", std::random_device{}() * 0x9E3779B97F4A7C15ull);
-  lxw_workbook* workbook = workbook_new(temporary.c_str());
-  if (!workbook) {
-    throw EXlsxWriteError(fmt::format("Não foi possível criar \"{}\"", fileName.string()));
-  }
-  auto removeTemporary = [&] {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-  };
-  try {
-    TFormats formats(workbook);
-    for (const TSheet& sheet : sheets) WriteSheet(workbook, formats, sheet, fileName);
-    Check(workbook_close(workbook), fileName);
-    workbook = nullptr;
-    platform::WriteFileSafely(fileName, platform::ReadRegularFile(temporary));
-  } catch (...) {
-    if (workbook) workbook_close(workbook);
-    removeTemporary();
-    throw;
-  }
-  removeTemporary();
+  // The library writes only to a path: the safe write's temporary file, beside the target,
+  // and the library's own scratch files in the same folder, never in a folder that others share.
+  platform::WriteFileSafelyThrough(fileName, [&](const std::filesystem::path& temporary) {
+    std::string folder = temporary.parent_path().string();
+    lxw_workbook_options options{};
+    options.tmpdir = folder.data();
+    lxw_workbook* workbook = workbook_new_opt(temporary.c_str(), &options);
+    if (!workbook) {
+      throw EXlsxWriteError(fmt::format("Não foi possível criar \"{}\"", fileName.string()));
+    }
+    try {
+      TFormats formats(workbook);
+      for (const TSheet& sheet : sheets) WriteSheet(workbook, formats, sheet, fileName);
+    } catch (...) {
+      workbook_close(workbook);
+      throw;
+    }
+    errno = 0;  // so that a reason found after the close is the close's own
+    const lxw_error closed = workbook_close(workbook);
+    Check(closed, fileName);
+  });
 }
 
 }  // namespace vexa::reports::sheet

@@ -1,6 +1,7 @@
 // tiss-convert: converts a TISS guide batch to another TISS version, as the desktop program does.
 #include <fmt/format.h>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -44,6 +45,9 @@ const tools::TToolSpec kSpec{
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit then fails with EFBIG, reported and cleaned up as any
+  // failed write, instead of killing the tool beside its temporary file.
+  std::signal(SIGXFSZ, SIG_IGN);
   const tools::TParsedCommandLine parsed = tools::ParseCommandLine(kSpec, argc, argv);
   if (!parsed.CommandLine) return parsed.ExitStatus;
   const fs::path file = parsed.CommandLine->Operands[0];

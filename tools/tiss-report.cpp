@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -110,6 +111,9 @@ reports::TReportSource Source(const TOptions& options, const std::string& text,
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit then fails with EFBIG, reported and cleaned up as any
+  // failed write, instead of killing the tool beside its temporary file.
+  std::signal(SIGXFSZ, SIG_IGN);
   const auto parsed = ParseOptions(argc, argv);
   if (const int* status = std::get_if<int>(&parsed)) return *status;
   const TOptions& options = std::get<TOptions>(parsed);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -6,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tiss_conversion/ConversionTestSupport.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
+#include "tiss_conversion/ConversionTestSupport.h"
 
 // tiss-convert end to end: its result, checked by tiss-check.
 namespace conversion_test {
@@ -153,6 +155,43 @@ TEST_F(TissConvertToolTest, AnOutputThatCannotBeWrittenIsAnErrorWithItsReason) {
   EXPECT_EQ(run.Errors, "tiss-convert: cannot write " + (FFolder.Path() / "pasta").string() +
                             ": Is a directory\n");
   EXPECT_TRUE(fs::is_empty(FFolder.Path() / "pasta"));
+}
+
+// A write that the file-size limit stops: the run says why and ends with 2, the file as it was
+// and nothing left beside it.
+TEST_F(TissConvertToolTest, AWriteStoppedByTheFileSizeLimitFailsWithItsReason) {
+  const std::string bytes = vexa::platform::windows1252::FromUtf8(FixtureText("4.01.00", "odonto"));
+  const fs::path file = Write("odonto.xml", FixtureText("4.01.00", "odonto"));
+  ASSERT_GT(bytes.size(), 2048u);
+  // ulimit -f counts blocks of 512 bytes in the POSIX shell.
+  const vexa::test::TToolRun run = RunTool("sh", {"-c", "ulimit -f 2 && exec \"$0\" \"$@\"",
+                                                  ZEZ_TISS_CONVERT, file.string(), "4.00.00"});
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Errors, "tiss-convert: cannot write " + file.string() + ": File too large\n");
+  EXPECT_EQ(ReadBytes(file), bytes);
+  EXPECT_EQ(std::distance(fs::directory_iterator(FFolder.Path()), fs::directory_iterator()), 1);
+}
+
+// A file that its owner made read-only, in a folder the owner may write: refused, not replaced.
+// (The super-user may write any file, so the tool runs as another user there.)
+TEST_F(TissConvertToolTest, AReadOnlyFileIsRefusedWithItsReason) {
+  const fs::path folder = FFolder.Path() / "lotes";
+  fs::create_directory(folder);
+  const fs::path file = Write("lotes/odonto.xml", FixtureText("4.01.00", "odonto"));
+  const std::string bytes = ReadBytes(file);
+  ::chmod(folder.c_str(), 0777);
+  ::chmod(file.c_str(), 0444);
+  std::vector<std::string> arguments;
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    arguments = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  }
+  arguments.insert(arguments.end(), {ZEZ_TISS_CONVERT, file.string(), "4.00.00"});
+  const vexa::test::TToolRun run = RunTool("env", arguments);
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Errors, "tiss-convert: cannot write " + file.string() + ": Permission denied\n");
+  EXPECT_EQ(ReadBytes(file), bytes);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 // In place through a symbolic link: the link stays a link, the patient file keeps its mode 0600,

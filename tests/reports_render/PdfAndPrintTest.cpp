@@ -259,6 +259,49 @@ TEST(TissReportToolTest, FormsOfEveryKindWithTheirBoxesAndValues) {
   }
 }
 
+// The schema takes an amount with white space around it as the amount itself, so the form and
+// the listing print it.
+TEST(TissReportToolTest, ValuesWrittenWithBlanksAroundThemPrintAsTheirValue) {
+  const std::string fixture = "reports/consulta-valor-com-brancos.xml";
+  ASSERT_EQ(test::SchemaErrors(test::FixtureText(fixture)), std::vector<std::string>{});
+  test::TempFolder folder;
+  const auto pdf = folder.Path() / "relatorio.pdf";
+  const struct {
+    const char* Report;
+    std::vector<const char*> Expected;
+  } cases[] = {
+      {"guia", {"C-3401", "120,50"}},
+      {"guias", {"C-3401", "120,50"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Report);
+    const TRun run = RunTool(Fixture(fixture) + " " + c.Report + " -o '" + pdf.string() + "'");
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    const std::string text = PdfText(pdf);
+    for (const char* expected : c.Expected) {
+      EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+    EXPECT_EQ(text.find("0,00"), std::string::npos) << text;
+  }
+}
+
+// A write that the file-size limit stops: the reason, exit status 2, and nothing left beside
+// the target, for the PDF and the spreadsheet alike.
+TEST(TissReportToolTest, AWriteStoppedByTheFileSizeLimitFailsWithItsReason) {
+  test::TempFolder folder;
+  for (const char* name : {"guias.pdf", "guias.xlsx"}) {
+    SCOPED_TRACE(name);
+    const auto out = folder.Path() / name;
+    // ulimit -f counts blocks of 512 bytes in the POSIX shell.
+    const std::string output = Output("(ulimit -f 2 && exec " + std::string(ZEZ_TISS_REPORT) + " " +
+                                      Fixture("reports/consulta-tres-guias.xml") + " guias -o '" +
+                                      out.string() + "') 2>&1; echo \"status $?\"");
+    EXPECT_NE(output.find("File too large"), std::string::npos) << output;
+    EXPECT_TRUE(output.ends_with("status 2\n")) << output;
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << output;
+  }
+}
+
 TEST(TissReportToolTest, ExitStatus) {
   test::TempFolder folder;
   const std::string out = " -o '" + (folder.Path() / "x.pdf").string() + "'";

@@ -3,9 +3,11 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <fstream>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -397,20 +399,42 @@ class CrashReportDialogTest : public DialogsTestBase {
  private slots:
   void SendingTellsHowItWent() {
     vexa::test::TLocalHttpServer server;
-    TFCrashReport dialog(TCrashReporter::Capture("Falha"));
-    dialog.Enviar();
-    QCOMPARE(FDialogs->Shown,
-             QStringList{QStringLiteral("Erro: Erro ao enviar o Relatório.\r\nO endereço do "
-                                        "serviço não está configurado.")});
     SetWebSettingsSource([&] {
       return TWebSettings{server.Address(), {}, std::chrono::seconds(10)};
     });
+    const std::filesystem::path pending = FFolder->Path() / "crash-report.txt";
+    std::ofstream(pending)
+        << "exception message : Sinal 11\n./zezoveduroz(+0x1198)[0x55b6654a0198]\n";
+    TFCrashReport dialog(*TCrashReporter::PendingReport(pending), nullptr, pending);
+    QVERIFY(dialog.findChild<QPushButton*>(QStringLiteral("btnEnviar")) != nullptr);
+    server.SetAnswer(500, "");
+    dialog.Enviar();
+    QCOMPARE(FDialogs->Shown.size(), qsizetype{1});
+    QVERIFY(FDialogs->Shown.front().startsWith(
+        QStringLiteral("Erro: Erro ao enviar o Relatório.\r\n")));
+    QVERIFY2(std::filesystem::exists(pending), "kept for another try");
     FDialogs->Shown.clear();
+    server.SetAnswer(200, "");
     dialog.Enviar();
     QCOMPARE(FDialogs->Shown,
              QStringList{QStringLiteral(
                  "Informação: Relatório enviado o suporte do Zelvano com sucesso.")});
-    QCOMPARE(server.Requests().size(), std::size_t{1});
+    QCOMPARE(server.Requests().size(), std::size_t{2});
+    QVERIFY2(!std::filesystem::exists(pending), "sent");
+  }
+
+  // Without the maker's address nothing can be sent: no "Enviar"; the report left by a crash
+  // stays on disk until the user closes the dialog.
+  void WithoutAServiceTheReportIsOnlyShownAndKeptUntilClosed() {
+    const std::filesystem::path pending = FFolder->Path() / "crash-report.txt";
+    std::ofstream(pending)
+        << "exception message : Sinal 11\n./zezoveduroz(+0x1198)[0x55b6654a0198]\n";
+    TFCrashReport dialog(*TCrashReporter::PendingReport(pending), nullptr, pending);
+    QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("btnEnviar")), nullptr);
+    dialog.show();
+    QVERIFY(std::filesystem::exists(pending));
+    dialog.reject();
+    QVERIFY(!std::filesystem::exists(pending));
   }
 };
 

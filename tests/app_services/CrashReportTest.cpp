@@ -1,3 +1,5 @@
+#include <execinfo.h>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -5,8 +7,13 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "ServicesTestSupport.h"
 #include "app/services/crash/CrashReport.h"
@@ -25,12 +32,70 @@ TEST(CrashReportTest, TheTextCarriesTheMessageTheCrcAndTheFrames) {
   EXPECT_THAT(text, HasSubstr("exception message : Falha de teste\r\n"));
   EXPECT_EQ(TCrashReporter::CallstackCrcOf(text), fmt::format("{:08x}", report.CallstackCrc()));
   EXPECT_THAT(text, HasSubstr(report.Frames.front()));
-  EXPECT_EQ(report.Frames.front().find(" [0x"), std::string::npos) << "no absolute address";
+  for (const std::string& frame : report.Frames) {
+    EXPECT_EQ(frame.find("[0x"), std::string::npos) << "no absolute address: " << frame;
+  }
   EXPECT_EQ(TCrashReporter::CallstackCrcOf("no such field"), "");
 
   TCrashReport other = report;
   other.Frames.push_back("x");
   EXPECT_NE(other.CallstackCrc(), report.CallstackCrc());
+}
+
+// The checksum names each frame by its module and offset, as glibc writes them in both its
+// forms: "module(function+0x1f)[0x7f...]" from backtrace_symbols_fd (the signal handler's, in the
+// report file) and "module(function+0x1f) [0x7f...]" from backtrace_symbols. The absolute
+// address, which moves at every run, never counts.
+TEST(CrashReportTest, TheChecksumIsTheSameInEveryRunOfTheSameCrash) {
+  void* addresses[16];
+  const int count = backtrace(addresses, 16);
+  ASSERT_GT(count, 1);
+  const vexa::test::TempFolder folder;
+  const auto file = folder.Path() / "crash-report.txt";
+  const auto reportFile = [&](const std::vector<std::string>& frames) {
+    std::ofstream stream(file, std::ios::binary);
+    stream << "exception message : Sinal 11\n";
+    for (const std::string& frame : frames) stream << frame << "\n";
+  };
+  reportFile({});
+  {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    backtrace_symbols_fd(addresses, count, fd);
+    ::close(fd);
+  }
+  const TCrashReport handlerForm = *TCrashReporter::PendingReport(file);
+  std::vector<std::string> lines;
+  {
+    std::ifstream stream(file);
+    std::string line;
+    std::getline(stream, line);
+    while (std::getline(stream, line)) lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(count));
+  ASSERT_NE(lines.front().find(")[0x"), std::string::npos) << "glibc's form: " << lines.front();
+
+  char** symbols = backtrace_symbols(addresses, count);
+  ASSERT_NE(symbols, nullptr);
+  reportFile(std::vector<std::string>(symbols, symbols + count));
+  std::free(symbols);
+  const TCrashReport capturedForm = *TCrashReporter::PendingReport(file);
+  // The same crash in another run: every module loaded elsewhere.
+  std::vector<std::string> moved;
+  for (const std::string& line : lines) {
+    moved.push_back(std::regex_replace(line, std::regex(R"(\[0x[0-9a-f]+\])"), "[0x7f0012345678]"));
+  }
+  reportFile(moved);
+  const TCrashReport movedForm = *TCrashReporter::PendingReport(file);
+
+  EXPECT_EQ(capturedForm.CallstackCrc(), handlerForm.CallstackCrc());
+  EXPECT_EQ(movedForm.CallstackCrc(), handlerForm.CallstackCrc());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(handlerForm.Frames[i], lines[i].substr(0, lines[i].rfind('[')))
+        << "module and offset";
+  }
+  reportFile({"[0x7f0012345678]"});
+  EXPECT_EQ(TCrashReporter::PendingReport(file)->Frames, std::vector<std::string>{"?"});
 }
 
 // The crash itself happens in a child process; the parent plays the next start.
@@ -51,12 +116,14 @@ TEST(CrashReportTest, AFatalSignalLeavesAReportForTheNextStart) {
   const vexa::test::TempFolder folder;
   const auto file = folder.Path() / "crash-report.txt";
   CrashInAChild(file, [] { raise(SIGSEGV); });
-  const auto report = TCrashReporter::TakePendingReport(file);
+  const auto report = TCrashReporter::PendingReport(file);
   ASSERT_TRUE(report.has_value());
   EXPECT_EQ(report->Message, "Sinal " + std::to_string(SIGSEGV));
   EXPECT_FALSE(report->Frames.empty());
-  EXPECT_FALSE(std::filesystem::exists(file)) << "offered once";
-  EXPECT_FALSE(TCrashReporter::TakePendingReport(file).has_value());
+  EXPECT_TRUE(TCrashReporter::PendingReport(file).has_value()) << "kept until dismissed";
+  TCrashReporter::DismissPendingReport(file);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_FALSE(TCrashReporter::PendingReport(file).has_value());
 }
 
 TEST(CrashReportTest, AnExceptionThatEndsTheProgramLeavesItsMessage) {
@@ -69,7 +136,7 @@ TEST(CrashReportTest, AnExceptionThatEndsTheProgramLeavesItsMessage) {
       std::terminate();
     }
   });
-  const auto report = TCrashReporter::TakePendingReport(file);
+  const auto report = TCrashReporter::PendingReport(file);
   ASSERT_TRUE(report.has_value());
   EXPECT_EQ(report->Message, "Falha sem tratamento");
 }

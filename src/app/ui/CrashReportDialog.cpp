@@ -6,12 +6,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/services/web/WebSettings.h"
 #include "app/ui/DialogUtils.h"
 
 namespace zelvano::ui {
 
-TFCrashReport::TFCrashReport(TCrashReport report, QWidget* parent)
-    : QDialog(parent), FReport(std::move(report)) {
+TFCrashReport::TFCrashReport(TCrashReport report, QWidget* parent,
+                             std::filesystem::path pendingFile)
+    : QDialog(parent), FReport(std::move(report)), FPendingFile(std::move(pendingFile)) {
   setWindowTitle(QStringLiteral("Zelvano TISS"));
   resize(640, 420);
   auto* layout = new QVBoxLayout(this);
@@ -21,12 +23,21 @@ TFCrashReport::TFCrashReport(TCrashReport report, QWidget* parent)
   text->setReadOnly(true);
   layout->addWidget(text, 1);
   auto* buttons = new QDialogButtonBox(this);
-  auto* enviar = buttons->addButton(QStringLiteral("Enviar"), QDialogButtonBox::ActionRole);
-  enviar->setObjectName(QStringLiteral("btnEnviar"));
+  // Without the maker's address there is nowhere to send to.
+  if (!CurrentWebSettings().ApiEndpoint.empty()) {
+    auto* enviar = buttons->addButton(QStringLiteral("Enviar"), QDialogButtonBox::ActionRole);
+    enviar->setObjectName(QStringLiteral("btnEnviar"));
+    connect(enviar, &QPushButton::clicked, this, &TFCrashReport::Enviar);
+  }
   buttons->addButton(QStringLiteral("Fechar"), QDialogButtonBox::RejectRole);
   layout->addWidget(buttons);
-  connect(enviar, &QPushButton::clicked, this, &TFCrashReport::Enviar);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  // Closed, the report has been seen: the next start does not offer it again.
+  connect(this, &QDialog::finished, this, [this] { DismissPendingFile(); });
+}
+
+void TFCrashReport::DismissPendingFile() {
+  if (!FPendingFile.empty()) TCrashReporter::DismissPendingReport(FPendingFile);
 }
 
 void TFCrashReport::Enviar() {
@@ -38,6 +49,7 @@ void TFCrashReport::Enviar() {
         TMsgDlgType::Error);
     return;
   }
+  DismissPendingFile();
   TDialogUtils::ShowMessage(QStringLiteral("Relatório enviado o suporte do Zelvano com sucesso."),
                             TMsgDlgType::Information);
 }

@@ -40,8 +40,9 @@ TWebSettings WebSettingsFromIni() {
   return settings;
 }
 
-void ShowCrashReport(TCrashReport report, QWidget* parent) {
-  TFCrashReport dialog(std::move(report), parent);
+void ShowCrashReport(TCrashReport report, QWidget* parent,
+                     const std::filesystem::path& pendingFile = {}) {
+  TFCrashReport dialog(std::move(report), parent, pendingFile);
   dialog.exec();
 }
 
@@ -56,9 +57,10 @@ int RunProgram(TZelvanoApplication& application) {
     ShowCrashReport(TCrashReporter::Capture(message), &window);
   });
   window.show();
-  if (auto report = TCrashReporter::TakePendingReport(TCrashReporter::DefaultPendingReportFile())) {
-    QTimer::singleShot(0, &window, [report = std::move(*report), &window]() mutable {
-      ShowCrashReport(std::move(report), &window);
+  const std::filesystem::path pendingFile = TCrashReporter::DefaultPendingReportFile();
+  if (auto report = TCrashReporter::PendingReport(pendingFile)) {
+    QTimer::singleShot(0, &window, [report = std::move(*report), &window, pendingFile]() mutable {
+      ShowCrashReport(std::move(report), &window, pendingFile);
     });
   }
   const int result = application.exec();

@@ -30,11 +30,17 @@ constexpr const char* kMessageField = "exception message : ";
 // The file of a report from a signal, as bytes ready for open(): nothing may be allocated there.
 std::array<char, 4096> gPendingFile{};
 
-// "binary(function+0x1f) [0x55d0c3a1b2c3]" -> "binary(function+0x1f)": the absolute address
-// changes with every run.
+// The module and the offset of a frame, without its absolute address, which changes with every
+// run: glibc writes "module(function+0x1f)[0x55d0c3a1b2c3]" (backtrace_symbols_fd, the report
+// file's form) or the same with a blank before the "[" (backtrace_symbols). A frame of nothing
+// but an address is unknown.
 std::string StableFrame(std::string frame) {
-  if (const auto bracket = frame.rfind(" ["); bracket != std::string::npos) frame.resize(bracket);
-  return frame;
+  const auto bracket = frame.rfind('[');
+  if (bracket != std::string::npos && frame.ends_with(']')) {
+    frame.resize(bracket);
+    while (!frame.empty() && frame.back() == ' ') frame.pop_back();
+  }
+  return frame.empty() ? std::string("?") : frame;
 }
 
 void WriteAll(int fd, const char* text, std::size_t length) {
@@ -138,7 +144,7 @@ TCrashReport TCrashReporter::Capture(const std::string& message) {
   return report;
 }
 
-std::optional<TCrashReport> TCrashReporter::TakePendingReport(const std::filesystem::path& file) {
+std::optional<TCrashReport> TCrashReporter::PendingReport(const std::filesystem::path& file) {
   std::ifstream stream(file, std::ios::binary);
   if (!stream) return std::nullopt;
   TCrashReport report;
@@ -153,11 +159,13 @@ std::optional<TCrashReport> TCrashReporter::TakePendingReport(const std::filesys
       report.Frames.push_back(StableFrame(line));
     }
   }
-  stream.close();
-  std::error_code ignored;
-  std::filesystem::remove(file, ignored);
   if (first) return std::nullopt;
   return report;
+}
+
+void TCrashReporter::DismissPendingReport(const std::filesystem::path& file) {
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
 }
 
 std::string TCrashReporter::CallstackCrcOf(const std::string& reportText) {

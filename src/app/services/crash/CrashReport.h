@@ -30,8 +30,10 @@ class TCrashReporter {
   static void Install(const std::filesystem::path& pendingReportFile);
   // The report of message with the stack of the calling thread.
   static TCrashReport Capture(const std::string& message);
-  // The report that an earlier run left, removed from disk; nothing when there is none.
-  static std::optional<TCrashReport> TakePendingReport(const std::filesystem::path& file);
+  // The report that an earlier run left; nothing when there is none. The file stays until the
+  // report is sent or the user dismisses it (DismissPendingReport).
+  static std::optional<TCrashReport> PendingReport(const std::filesystem::path& file);
+  static void DismissPendingReport(const std::filesystem::path& file);
 
   // The "callstack crc" field of a report text; empty when it has none.
   static std::string CallstackCrcOf(const std::string& reportText);

@@ -1,11 +1,17 @@
+#include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 
 #include "app/util/Formatador.h"
 #include "app/util/Funcoes.h"
 #include "app/util/StringUtils.h"
+#include "app/util/TextoDoErro.h"
+#include "platform/Files.h"
 #include "support/TempFolder.h"
+#include "xml/XmlExceptions.h"
 
 namespace zelvano::test {
 namespace {
@@ -100,6 +106,55 @@ TEST(FuncoesTest, GetTamanhoArquivoAtTheUnitBoundary) {
     EXPECT_EQ(TFuncoes::GetTamanhoArquivo(file), expected) << size;
   }
   EXPECT_EQ(TFuncoes::GetTamanhoArquivo(folder.Path() / "nada"), "0 KB");
+}
+
+// The failures that the window shows, in its language: the program's own texts translated, the
+// system's reason kept. The database failures are SQLite's own, made here for real.
+TEST(TextoDoErroTest, TheProgramsOwnTextsInPortuguese) {
+  using vexa::platform::EFileError;
+  const vexa::test::TempFolder folder;
+  const auto databaseError = [](const std::function<void()>& use) -> std::string {
+    try {
+      use();
+    } catch (const std::exception& e) {
+      return TextoDoErro(e);
+    }
+    return "no error";
+  };
+  const std::string junk = (folder.Path() / "tuss.db").string();
+  std::ofstream(junk) << std::string(4096, 'x');
+  const std::string shared = (folder.Path() / "dados.db").string();
+  SQLite::Database holder(shared, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+  holder.exec("CREATE TABLE t (x); BEGIN EXCLUSIVE; INSERT INTO t VALUES (1);");
+
+  const struct {
+    std::string Text;
+    std::string Expected;
+  } cases[] = {
+      {TextoDoErro(EFileError("read", "/dados/fila.xml", "not a regular file")),
+       "Não foi possível ler o arquivo /dados/fila.xml: não é um arquivo comum"},
+      {TextoDoErro(EFileError("read", "/dados/a.xml",
+                              "larger than the 1073741824 bytes the "
+                              "program reads")),
+       "Não foi possível ler o arquivo /dados/a.xml: maior que os 1073741824 bytes que o "
+       "programa lê"},
+      {TextoDoErro(EFileError("write", "/dados/a.xml", "Permission denied")),
+       "Não foi possível gravar o arquivo /dados/a.xml: Permission denied"},
+      {TextoDoErro(vexa::xml::EEmptyXml("Xml is empty.")), "O XML está vazio"},
+      {TextoDoErro(vexa::xml::EInvalidXml("Invalid Xml.")), "O XML não é válido"},
+      {databaseError([&] {
+         SQLite::Database database(junk, SQLite::OPEN_READONLY);
+         database.exec("SELECT * FROM sqlite_master");
+       }),
+       "O arquivo não é um banco de dados"},
+      {databaseError([&] {
+         SQLite::Database database(shared, SQLite::OPEN_READWRITE);
+         database.exec("INSERT INTO t VALUES (2)");
+       }),
+       "O banco de dados está bloqueado por outro programa"},
+      {TextoDoErro(std::runtime_error("Conversão recusada")), "Conversão recusada"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.Text, c.Expected);
 }
 
 }  // namespace

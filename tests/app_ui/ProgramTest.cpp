@@ -34,6 +34,9 @@ class ProgramTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_COMPARE(FEnvironment->Dialogs().Shown.size(), 1);
     QVERIFY(FEnvironment->Dialogs().Shown.front().contains(QStringLiteral("config.json.bak")));
+    QVERIFY2(FEnvironment->Dialogs().Shown.front().contains(
+                 QStringLiteral("não puderam ser lidas: o texto não está no formato JSON.")),
+             qPrintable(FEnvironment->Dialogs().Shown.front()));
     QCOMPARE(vexa::platform::ReadRegularFile(std::filesystem::path(ConfigFileName()) += ".bak"),
              std::string("{ quebrado"));
   }

@@ -1,4 +1,5 @@
 #include <Qsci/qsciscintilla.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include "app/ui/XmlEditor.h"
 #include "platform/Files.h"
 #include "support/WindowEnvironment.h"
+#include "tiss/schemas/SchemaFiles.h"
 
 namespace zelvano::ui::test {
 
@@ -203,17 +205,42 @@ class WindowTest : public QObject {
     QCOMPARE(window.windowTitle(), QStringLiteral("Zelvano TISS - [novo.xml]"));
   }
 
+  // A data folder that cannot be made (a file stands where it would be): files validate with
+  // the schemas unpacked into a private folder, as the tools do, and it goes with the window.
+  void AnUnwritableDataFolderValidatesWithAPrivateCopyOfTheSchemas() {
+    const fs::path blocked = FEnvironment->Folder() / "bloqueado";
+    vexa::platform::WriteFileSafely(blocked, "");
+    const vexa::test::ScopedEnv data("XDG_DATA_HOME", (blocked / "data").string());
+    fs::path schemas;
+    TFPrincipal& window = Window([&](const std::string& text, const TValidationSetup& setup) {
+      schemas = setup.SchemaFolder;
+      return ScriptedRoad(text, setup);
+    });
+    window.AbrirArquivos({Write("a.xml", "limpo")});
+    QVERIFY(fs::is_regular_file(vexa::tiss::schemas::SchemaFile(
+        schemas, vexa::tiss::schemas::TSchemaKind::Mensagem, "4.01.00")));
+    FWindow.reset();
+    QVERIFY(!fs::exists(schemas));
+  }
+
   void FileThatCannotBeOpenedLeavesNothingBehind() {
     TFPrincipal& window = Window(ScriptedRoad);
     const QString missing = QString::fromStdString((FEnvironment->Folder() / "nada.xml").string());
     const QString folder = QString::fromStdString(FEnvironment->Folder().string());
-    window.AbrirArquivos({Write("a.xml", "limpo"), missing, folder, Write("b.xml", "aviso")});
+    const fs::path fifo = FEnvironment->Folder() / "fila.xml";
+    QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+    window.AbrirArquivos({Write("a.xml", "limpo"), missing, folder,
+                          QString::fromStdString(fifo.string()), Write("b.xml", "aviso")});
     QCOMPARE(window.Editores().size(), 2);
     QCOMPARE(window.Gallery()->count(), 2);
     QCOMPARE(window.MenuJanela()->actions().size(), 2);
     QCOMPARE(window.Controllers().Count(), std::size_t{2});
-    QCOMPARE(FDialogs->Shown.size(), 1);
-    QVERIFY(FDialogs->Shown.front().contains(QStringLiteral("nada.xml")));
+    // In the window's language; the system's reasons as the system gives them.
+    QCOMPARE(FDialogs->Shown,
+             QStringList{QStringLiteral("Erro: O arquivo \"%1\" não existe.\nNão foi possível ler "
+                                        "o arquivo %2: Is a directory\nNão foi possível ler o "
+                                        "arquivo %3: não é um arquivo comum")
+                             .arg(missing, folder, QString::fromStdString(fifo.string()))});
     QCOMPARE(window.StatusOf(window.Editores()[1]), 4);
   }
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/util/FileText.h"
+#include "app/util/TextoDoErro.h"
 #include "platform/DataFolders.h"
 #include "platform/Files.h"
 #include "tiss/validation/Validator.h"
@@ -18,13 +19,18 @@ namespace {
 
 constexpr const char* kMember = "EnabledValidations";
 
-// Raises on a text that is not JSON or not of the settings' shape.
+// Raises, with what the user is told, on a text that is not JSON or not of the settings' shape.
 TConfig ParseConfig(const std::string& text) {
-  const nlohmann::json document = nlohmann::json::parse(text);
+  const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+  if (document.is_discarded()) throw std::runtime_error("o texto não está no formato JSON");
+  if (!document.is_object()) throw std::runtime_error("o texto não é um objeto JSON");
   TConfig config;
-  if (!document.is_object()) throw std::runtime_error("config.json is not a JSON object");
   if (const auto member = document.find(kMember); member != document.end()) {
-    config.EnabledValidations() = member->get<TEnabledValidations>();
+    try {
+      config.EnabledValidations() = member->get<TEnabledValidations>();
+    } catch (const nlohmann::json::exception&) {
+      throw std::runtime_error(fmt::format("\"{}\" não é uma lista de textos", kMember));
+    }
   }
   return config;
 }
@@ -100,13 +106,13 @@ TConfigAtStart LoadConfigAtStart() {
       result.Notice = fmt::format(
           "As configurações de validação ({}) não puderam ser lidas: {}. Todas as validações "
           "foram ativadas; o arquivo não foi alterado, pois não pôde ser renomeado: {}.",
-          fileName.string(), e.what(), error.message());
+          fileName.string(), TextoDoErro(e), error.message());
       return result;
     }
     result.Notice = fmt::format(
         "As configurações de validação ({}) não puderam ser lidas: {}. O arquivo foi guardado "
         "como {} e todas as validações foram ativadas.",
-        fileName.string(), e.what(), backup.string());
+        fileName.string(), TextoDoErro(e), backup.string());
   }
   SaveConfig(result.Config);
   return result;

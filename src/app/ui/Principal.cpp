@@ -33,6 +33,7 @@
 #include "app/ui/XmlEditor.h"
 #include "app/util/Funcoes.h"
 #include "app/util/ProgramVersion.h"
+#include "app/util/TextoDoErro.h"
 #include "platform/DataFolders.h"
 #include "platform/qt/QtExecutor.h"
 #include "tiss/schemas/SchemaArchive.h"
@@ -48,7 +49,8 @@ void RunStep(const char* what, const std::function<void()>& step, QStringList& n
   try {
     step();
   } catch (const std::exception& e) {
-    notices << QStringLiteral("%1: %2").arg(QString::fromUtf8(what), QString::fromUtf8(e.what()));
+    notices << QStringLiteral("%1: %2").arg(QString::fromUtf8(what),
+                                            QString::fromStdString(TextoDoErro(e)));
   }
 }
 
@@ -328,7 +330,8 @@ void TFPrincipal::FormCreate() {
       },
       FStartupNotices);
   RunStep(
-      "Extração dos schemas TISS", [] { vexa::tiss::schemas::ExtrairSchemasTiss(); },
+      "Extração dos schemas TISS",
+      [this] { FSchemaFolder = std::make_unique<vexa::tiss::schemas::TSchemaFolder>(); },
       FStartupNotices);
   setAcceptDrops(true);
   RunStep(
@@ -408,7 +411,7 @@ void TFPrincipal::AbrirArquivos(const QStringList& paths) {
     try {
       AbrirArquivo(QFileInfo(path).absoluteFilePath());
     } catch (const std::exception& e) {
-      failures << QString::fromUtf8(e.what());
+      failures << QString::fromStdString(TextoDoErro(e));
     }
   }
   ValidarTodos();
@@ -423,7 +426,8 @@ void TFPrincipal::AbrirArquivo(const QString& path) {
     return;
   }
   auto controller = TZelvanoController::Create(FExecutor, FRoad);
-  controller->SetSchemaTissPath(vexa::platform::TConstantes::SchemaTissDirectory());
+  controller->SetSchemaTissPath(FSchemaFolder ? FSchemaFolder->Path()
+                                              : vexa::platform::TConstantes::SchemaTissDirectory());
   auto* editor = new TFXmlEditor(controller, *FServices, FExecutor,
                                  [this](TFXmlEditor* e) { XmlEditorFormClose(e); });
   bool registered = false;

@@ -22,6 +22,10 @@ class QSystemTrayIcon;
 class QTabWidget;
 class QTreeWidget;
 
+namespace vexa::tiss::schemas {
+class TSchemaFolder;
+}
+
 namespace zelvano::ui {
 
 class IProgramServices;
@@ -115,6 +119,9 @@ class TFPrincipal : public QMainWindow {
   std::shared_ptr<IProgramServices> FServices;
   vexa::platform::IExecutorPtr FExecutor;
   TValidationRoad FRoad;
+  // The schemas that every file validates with: the per-user folder, or a private copy while the
+  // data folder cannot be written. Kept until the documents have gone.
+  std::unique_ptr<vexa::tiss::schemas::TSchemaFolder> FSchemaFolder;
   TControllerManager FControllers;
   vexa::platform::TListenerToken FControllersProc = 0;
   std::map<const IZelvanoController*, RControllerComponents> FControllerComponents;

@@ -14,6 +14,7 @@
 #include "app/ui/DialogUtils.h"
 #include "app/ui/inbox/InboxWindow.h"
 #include "app/ui/update/UpdateWindow.h"
+#include "app/util/TextoDoErro.h"
 #include "platform/JobRunner.h"
 #include "tiss/model/BindingInterfaces.h"
 
@@ -82,7 +83,7 @@ void TProgramServices::AbrirMensagens(QWidget* mainWindow) {
     TDialogUtils::Dialogs().Execute(window);
   } catch (const std::exception& error) {
     TDialogUtils::ShowMessage(QStringLiteral("Não foi possível abrir as mensagens: %1")
-                                  .arg(QString::fromUtf8(error.what())),
+                                  .arg(QString::fromStdString(TextoDoErro(error))),
                               TMsgDlgType::Error);
   }
   FAbrindoMensagens = false;

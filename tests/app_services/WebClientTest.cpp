@@ -118,9 +118,21 @@ TEST_F(WebClientTest, TheInboxGetsItsNoticesAndIgnoresUnknownMembers) {
   EXPECT_THROW(TMensagemService::ParseMensagens(answer, false), EApiClientError);
   EXPECT_NO_THROW(
       TMensagemService::ParseMensagens(R"({"value":[{"Id":"n1","Publicada":false}]})", false));
-  for (const char* wrong :
-       {"[]", "{}", R"({"value":{}})", "not json", R"({"value":[1]})", R"({"value":[{"Id":7}]})"}) {
+  for (const char* wrong : {"[]", "{}", R"({"value":{}})", "not json"}) {
     EXPECT_THROW(TMensagemService::ParseMensagens(wrong, true), EApiClientError) << wrong;
+  }
+}
+
+// A notice that is not one (a number for its date, a number in place of the notice) is left out
+// alone; the others are stored.
+TEST_F(WebClientTest, AMalformedNoticeIsSkippedAlone) {
+  const std::string answer = R"({"value":[{"Id":"n1","DataHora":20240110},1,{"Id":7},)"
+                             R"({"Id":"n2","DataHora":"2024-01-10T08:00:00"}]})";
+  for (const bool ignoreUnknown : {true, false}) {
+    const std::vector<TMensagemDTO> mensagens =
+        TMensagemService::ParseMensagens(answer, ignoreUnknown);
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_EQ(mensagens[0].Id, "n2");
   }
 }
 

@@ -130,6 +130,28 @@ class InboxUpdateTest : public QObject {
     QCOMPARE(FDialogs->Shown.size(), 2);
   }
 
+  // Opening the inbox shows its first notice once, and the usage log reads it once.
+  void OpeningTheInboxLogsOneReading() {
+    StoreNotices();
+    vexa::test::TLocalHttpServer api;
+    SetWebSettingsSource([&] {
+      TWebSettings settings;
+      settings.ApiEndpoint = api.Address();
+      settings.Timeout = 5s;
+      return settings;
+    });
+    {
+      TFMensagens window;
+      window.show();
+    }
+    QVERIFY(TLogManager::Aguardar(10s));
+    int readings = 0;
+    for (const auto& request : api.Requests()) {
+      if (request.Body.find("\"LEITURA\"") != std::string::npos) ++readings;
+    }
+    QCOMPARE(readings, 1);
+  }
+
   void ClosingAtOnceLeavesTheOthersUnreadAndAnEmptyInboxHasNoPanel() {
     StoreNotices();
     {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -95,8 +96,11 @@ std::string Text(const TJson& json) {
   return json.dump(-1, ' ', false, TJson::error_handler_t::replace);
 }
 
-TMensagemDTO MensagemOf(const nlohmann::json& object, bool ignoreUnknownProperties) {
-  if (!object.is_object()) throw EApiClientError("Mensagem do serviço fora do formato esperado.");
+// The notice, or nothing when it is not one (not an object, a member that is not a text): such
+// a notice is left out alone. A member that the client does not know is the client's to ignore
+// or refuse.
+std::optional<TMensagemDTO> MensagemOf(const nlohmann::json& object, bool ignoreUnknownProperties) {
+  if (!object.is_object()) return std::nullopt;
   TMensagemDTO mensagem;
   for (const auto& [name, value] : object.items()) {
     bool known = name == kMensagemPublicada;
@@ -106,7 +110,7 @@ TMensagemDTO MensagemOf(const nlohmann::json& object, bool ignoreUnknownProperti
       if (value.is_string()) {
         mensagem.*field = value.get<std::string>();
       } else if (!value.is_null()) {
-        throw EApiClientError(fmt::format("Membro \"{}\" da mensagem não é um texto.", name));
+        return std::nullopt;
       }
     }
     if (!known && !ignoreUnknownProperties) {
@@ -156,7 +160,9 @@ std::vector<TMensagemDTO> TMensagemService::ParseMensagens(const std::string& an
   }
   std::vector<TMensagemDTO> mensagens;
   for (const auto& item : document["value"]) {
-    mensagens.push_back(MensagemOf(item, ignoreUnknownProperties));
+    if (auto mensagem = MensagemOf(item, ignoreUnknownProperties)) {
+      mensagens.push_back(std::move(*mensagem));
+    }
   }
   return mensagens;
 }

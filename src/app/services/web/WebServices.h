@@ -42,7 +42,8 @@ class TMensagemService {
 
   // GET MensagemService/Mensagem; the answer's member "value" holds the notices. Members the
   // client does not know are ignored or refused as the client says; "Publicada" is known and
-  // not used. EApiClientError for an answer of another form.
+  // not used; a notice that is not one (a member that is not a text, say) is left out alone.
+  // EApiClientError for an answer of another form.
   std::vector<TMensagemDTO> ListMensagens(std::stop_token stopToken = {});
 
   static std::vector<TMensagemDTO> ParseMensagens(const std::string& answer,

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -160,7 +161,11 @@ void TFMensagens::showEvent(QShowEvent* event) {
   CarregarMensagens();
   FGrid->setFocus();
   if (!FMensagens.empty()) {
-    FGrid->setCurrentCell(0, cRemetente);
+    {
+      // The first notice is shown once, below, not also by the move to its row.
+      const QSignalBlocker quiet(FGrid);
+      FGrid->setCurrentCell(0, cRemetente);
+    }
     ExibirMensagem(0);
   }
 }

@@ -195,7 +195,7 @@ class TTreeBuild {
 
   void OnStartElement(const XML_Char* name, const XML_Char** attributes) {
     if (FOpen.size() >= TXmlMappingBuilder::kMaxDepth) {
-      Fail(fmt::format("elements nested deeper than {} levels", TXmlMappingBuilder::kMaxDepth));
+      Fail(TXmlMappingBuilder::TooDeepReason());
       return;
     }
     const IXmlNodePtr& parent = FOpen.empty() ? FDocument : FOpen.back().Node;
@@ -344,6 +344,10 @@ class TTreeBuild {
 };
 
 }  // namespace
+
+std::string TXmlMappingBuilder::TooDeepReason() {
+  return fmt::format("elements nested deeper than {} levels", kMaxDepth);
+}
 
 IXmlDocumentNodePtr TXmlMappingBuilder::GetXml(std::string_view xml) const {
   TXmlTextError error;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "xml/XmlNode.h"
@@ -20,6 +21,9 @@ namespace vexa::xml {
 class TXmlMappingBuilder {
  public:
   static constexpr int kMaxDepth = 10000;
+  // The reason given for an element nested deeper than kMaxDepth; every reader of a whole text
+  // (the formatter too) stops there with it, so that a file's shape never drives unbounded work.
+  static std::string TooDeepReason();
 
   // The tree of xml; EBindingException with the parser's message when xml is not well formed.
   IXmlDocumentNodePtr GetXml(std::string_view xml) const;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Windows1252.h"
+#include "xml/XmlBuilder.h"
 #include "xml/XmlEscape.h"
 #include "xml/XmlExceptions.h"
 #include "xml/XmlSafeParser.h"
@@ -72,15 +73,17 @@ class TTokenReader {
     FTokens.push_back({kind, std::move(name), std::move(value)});
   }
 
+  // Stops at the event being handled, which is where the error is told to be.
   void Fail(std::string reason) {
     if (FFailure) return;
     FFailure = std::move(reason);
+    FFailureOffset = XML_GetCurrentByteIndex(FParser);
     XML_StopParser(FParser, XML_FALSE);
   }
 
   [[noreturn]] void RaiseError() {
-    const auto offset =
-        static_cast<std::size_t>(std::max<XML_Index>(0, XML_GetCurrentByteIndex(FParser)));
+    const XML_Index at = FFailure ? FFailureOffset : XML_GetCurrentByteIndex(FParser);
+    const auto offset = static_cast<std::size_t>(std::max<XML_Index>(0, at));
     const std::string reason = FFailure ? *FFailure : XML_ErrorString(XML_GetErrorCode(FParser));
     const TXmlTextError error = TTextPositions(FXml).ErrorAt(offset, reason);
     throw EXmlException(
@@ -101,6 +104,11 @@ class TTokenReader {
 
   static void XMLCALL OnStartElement(void* self, const XML_Char* name, const XML_Char** attrs) {
     auto& reader = Self(self);
+    // Each level indents every line below it: without a bound a small file grows past memory.
+    if (reader.FOpenStartTags.size() >= TXmlMappingBuilder::kMaxDepth) {
+      reader.Fail(TXmlMappingBuilder::TooDeepReason());
+      return;
+    }
     reader.Push(TTokenKind::ElementOpened, name);
     for (const XML_Char** attr = attrs; *attr; attr += 2) {
       reader.Push(TTokenKind::Attribute, attr[0], attr[1]);
@@ -161,6 +169,7 @@ class TTokenReader {
   bool FInCData = false;
   bool FRootClosed = false;
   std::optional<std::string> FFailure;
+  XML_Index FFailureOffset = 0;
 };
 
 // Line breaks of the values written unchanged (comments, CDATA sections, processing

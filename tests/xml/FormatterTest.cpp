@@ -1,6 +1,10 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/CaseNames.h"
+#include "xml/XmlBuilder.h"
 #include "xml/XmlExceptions.h"
 #include "xml/XmlFormatter.h"
 
@@ -77,6 +81,23 @@ TEST(FormatterErrorTest, MalformedTextRaisesWithThePlace) {
                                       "<r>&e;</r>",
                                       ""),
                EXmlException);
+}
+
+// Every level indents the lines below it, so a file's depth is bounded as the tree builder's
+// is: 100,000 levels (700 KB) would otherwise grow into gigabytes.
+TEST(FormatterErrorTest, NestingDeeperThanTheTreeBuildersLimitIsRefused) {
+  constexpr int kLevels = 100000;
+  std::string deep;
+  for (int i = 0; i < kLevels; ++i) deep += "<a>";
+  for (int i = 0; i < kLevels; ++i) deep += "</a>";
+  try {
+    TXmlFormatter().Indent(deep, "");
+    FAIL() << "a text deeper than the limit was formatted";
+  } catch (const EXmlException& e) {
+    EXPECT_EQ(std::string(e.what()),
+              fmt::format("{} (line 1, column {})", TXmlMappingBuilder::TooDeepReason(),
+                          3 * TXmlMappingBuilder::kMaxDepth + 1));
+  }
 }
 
 }  // namespace

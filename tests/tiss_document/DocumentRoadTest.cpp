@@ -119,21 +119,31 @@ std::string Fixture(const std::string& versao, const std::string& kind) {
 }
 
 // An exception outside the TISS family (here from a TUSS file that is no database, read by the
-// rules of a guide batch) is one fatal message naming the support address, and the exception
-// stays for the caller.
+// rules of a guide batch) is one fatal message naming the support address, when one is set, and
+// the exception stays for the caller.
 TEST_F(DocumentRoadTest, AnUnexpectedExceptionIsOneFatalMessageAndKept) {
   const fs::path damaged = FFolder.Path() / "tuss.db";
   std::ofstream(damaged) << std::string(4096, 'x');
-  TValidationSetup setup{ZEZ_SCHEMA_DIR, damaged, "ajuda@exemplo.com"};
-  const TValidation validation = ValidateText(Fixture("4.01.00", "consulta"), setup);
-  ASSERT_EQ(validation.Messages.size(), 1u);
-  EXPECT_EQ(validation.Messages[0]->MsgType(), xml::mtFatal);
-  EXPECT_THAT(validation.Messages[0]->Reason(),
-              testing::StartsWith("Ocorreu um erro não identificado. Favor entrar em contato "
-                                  "relatando o ocorrido através do email ajuda@exemplo.com.\r\n"
-                                  "Detalhe do erro: "));
-  ASSERT_TRUE(validation.Unexpected);
-  EXPECT_ANY_THROW(std::rethrow_exception(validation.Unexpected));
+  const struct {
+    const char* SupportEmail;
+    const char* Start;
+  } cases[] = {
+      {"ajuda@exemplo.com",
+       "Ocorreu um erro não identificado. Favor entrar em contato relatando o ocorrido através "
+       "do email ajuda@exemplo.com.\r\nDetalhe do erro: "},
+      {"",
+       "Ocorreu um erro não identificado. Favor entrar em contato relatando o ocorrido.\r\n"
+       "Detalhe do erro: "},
+  };
+  for (const auto& c : cases) {
+    TValidationSetup setup{ZEZ_SCHEMA_DIR, damaged, c.SupportEmail};
+    const TValidation validation = ValidateText(Fixture("4.01.00", "consulta"), setup);
+    ASSERT_EQ(validation.Messages.size(), 1u);
+    EXPECT_EQ(validation.Messages[0]->MsgType(), xml::mtFatal);
+    EXPECT_THAT(validation.Messages[0]->Reason(), testing::StartsWith(c.Start));
+    ASSERT_TRUE(validation.Unexpected);
+    EXPECT_ANY_THROW(std::rethrow_exception(validation.Unexpected));
+  }
 }
 
 xml::IXmlMessagePtr RuleMessage(const std::string& rule, bool required, xml::TMessageType type,

@@ -31,11 +31,14 @@ schemas::TSchemaKind SchemaKind(TEnumTipoArquivoTiss tipoArquivo) {
   return schemas::TSchemaKind::Mensagem;
 }
 
+// Without a support address the text names none.
 std::string UnexpectedErrorText(std::string_view supportEmail, std::string_view detail) {
+  const std::string through =
+      supportEmail.empty() ? std::string() : fmt::format(" através do email {}", supportEmail);
   return fmt::format(
-      "Ocorreu um erro não identificado. Favor entrar em contato relatando o ocorrido através do "
-      "email {}.\r\nDetalhe do erro: {}",
-      supportEmail, detail);
+      "Ocorreu um erro não identificado. Favor entrar em contato relatando o ocorrido{}.\r\n"
+      "Detalhe do erro: {}",
+      through, detail);
 }
 
 // A validation that an exception ended: its one message, and no bound file.

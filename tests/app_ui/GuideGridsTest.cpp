@@ -20,7 +20,7 @@
 #include "app/ui/grids/GuiasMonitoramentoPage.h"
 #include "app/ui/grids/GuiasTissPage.h"
 #include "app/ui/grids/GuideGrid.h"
-#include "app/ui/guide/GuiaTissDialog.h"
+#include "app/ui/guide/GuiaTiss.h"
 #include "platform/Files.h"
 #include "support/WindowEnvironment.h"
 

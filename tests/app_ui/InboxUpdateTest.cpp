@@ -19,8 +19,8 @@
 #include "app/ui/Principal.h"
 #include "app/ui/ProgramServices.h"
 #include "app/ui/Services.h"
-#include "app/ui/inbox/InboxWindow.h"
-#include "app/ui/update/UpdateWindow.h"
+#include "app/ui/inbox/Mensagens.h"
+#include "app/ui/update/Atualizacao.h"
 #include "platform/Files.h"
 #include "support/WindowEnvironment.h"
 #include "support/http/LocalHttpServer.h"
@@ -232,9 +232,16 @@ class InboxUpdateTest : public QObject {
     QCOMPARE(FServer.Requests().front().Target,
              std::string("/pacotes/zezoveduroz_4.22.0_amd64.deb"));
 
+    // Return presses the page's button; the question says where the package is and who
+    // installs it, and the package's folder is opened for the system's installer.
     FDialogs->YesNoAnswer = true;
-    Child<QPushButton>(window, "btnInstalar")->click();
+    QTest::keyClick(&window, Qt::Key_Return);
     QCOMPARE(FDialogs->Asked, QStringList{"Confirmação"});
+    QVERIFY2(FDialogs->Questions.front().contains(QString::fromStdString(file.string())) &&
+                 FDialogs->Questions.front().contains(QStringLiteral("instalador do sistema")),
+             qPrintable(FDialogs->Questions.front()));
+    QCOMPARE(FDialogs->Opened.size(), 2);
+    QCOMPARE(FDialogs->Opened.back(), FDialogs->Opened.front());
     QVERIFY(closed);
     QVERIFY(!window.isVisible());
   }

@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "app/ui/MenuJanela.h"
+#include "app/ui/MainMenuController.h"
 #include "app/zelvano/Controller.h"
 #include "app/zelvano/ControllerManager.h"
 #include "platform/Executor.h"

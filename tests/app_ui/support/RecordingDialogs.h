@@ -16,8 +16,9 @@ class TRecordingDialogs : public IDialogs {
   void ShowMessage(const QString& caption, const QString& text, TIcon) override {
     Shown << caption + QStringLiteral(": ") + text;
   }
-  bool AskYesNo(const QString& caption, const QString&, bool) override {
+  bool AskYesNo(const QString& caption, const QString& text, bool) override {
     Asked << caption;
+    Questions << text;
     return YesNoAnswer;
   }
   TSaveAnswer AskSave(const QString&, const QString& text) override {
@@ -42,6 +43,8 @@ class TRecordingDialogs : public IDialogs {
 
   QStringList Shown;
   QStringList Asked;
+  // The texts of the yes-or-no questions.
+  QStringList Questions;
   QStringList FilesToOpen;
   QString SaveAs;
   QList<QStringList> SolverChoices;

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "app/ui/grids/GuiasMonitoramentoGrid.h"
+#include "app/ui/grids/GuiasMonitoramentoModel.h"
 
 class QToolBar;
 class QTreeView;

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "app/ui/grids/GridModel.h"
+#include "app/ui/grids/RowTableModel.h"
 #include "reports/rows/GuiaTissRows.h"
 
 // The guides grid of a guide batch: its bands and columns over the listing's rows.

@@ -6,7 +6,7 @@
 #include "app/ui/XmlEditor.h"
 #include "app/ui/grids/GuiasMonitoramentoPage.h"
 #include "app/ui/grids/GuiasTissPage.h"
-#include "app/ui/guide/GuiaTissDialog.h"
+#include "app/ui/guide/GuiaTiss.h"
 #include "reports/rows/ArquivoRows.h"
 
 namespace zelvano::ui {

@@ -1,4 +1,4 @@
-#include "app/ui/update/UpdateWindow.h"
+#include "app/ui/update/Atualizacao.h"
 
 #include <QDir>
 #include <QEvent>
@@ -132,8 +132,9 @@ QWidget* TFAtualizacao::BuildBaixando() {
   connect(cancelar, &QPushButton::clicked, this, [this] { reject(); });
   return Page(PageBaixando,
               {Title(QStringLiteral("Recebendo atualização...")),
-               Text(QStringLiteral("Para instalar a atualização, o Zelvano TISS será fechado e "
-                                   "reaberto automaticamente.")),
+               Text(QStringLiteral("O pacote da nova versão fica na pasta de downloads do "
+                                   "Zelvano TISS, que será aberta ao fim: o instalador do "
+                                   "sistema o instala a partir dela.")),
                numbers, FProgresso},
               {cancelar});
 }
@@ -201,9 +202,10 @@ QString TFAtualizacao::CurrentPage() const {
 void TFAtualizacao::ShowPage(const char* name) {
   if (auto* page = FPages->findChild<QWidget*>(QString::fromLatin1(name))) {
     FPages->setCurrentWidget(page);
-    // The keyboard goes to the page's first visible button.
+    // The keyboard goes to the page's first visible button, which Return presses.
     for (auto* button : page->findChildren<QPushButton*>()) {
       if (!button->isHidden()) {
+        button->setDefault(true);
         button->setFocus();
         break;
       }
@@ -327,16 +329,23 @@ void TFAtualizacao::OnProgress(int percent) {
 }
 
 void TFAtualizacao::Instalar() {
-  if (!TDialogUtils::JanelaSimNao(QStringLiteral("Confirmação"),
-                                  QStringLiteral("Para realizar a atualização, o sistema será "
-                                                 "fechado.\rDeseja realizar a atualização agora?"),
-                                  bSim)) {
-    return;
-  }
   if (!QFileInfo::exists(FDownloadedFile)) {
     TDialogUtils::ShowMessage(QStringLiteral("Atualizador não localizado!"), TMsgDlgType::Error);
     return;
   }
+  // The program does not install anything itself: it closes, and the system's installer takes
+  // the package from its folder.
+  const QString folder = QFileInfo(FDownloadedFile).absolutePath();
+  if (!TDialogUtils::JanelaSimNao(
+          QStringLiteral("Confirmação"),
+          QStringLiteral("O pacote da nova versão está em %1.\rO Zelvano TISS será fechado e a "
+                         "pasta do pacote aberta, para que o instalador do sistema o instale."
+                         "\rDeseja fechar o programa agora?")
+              .arg(QDir::toNativeSeparators(FDownloadedFile)),
+          bSim)) {
+    return;
+  }
+  TDialogUtils::AbrirPasta(folder);
   FClosingToInstall = true;
   accept();
   if (FCloseProgram) FCloseProgram();

@@ -1,4 +1,4 @@
-#include "app/ui/guide/GuiaTissDialog.h"
+#include "app/ui/guide/GuiaTiss.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,4 +1,4 @@
-#include "app/ui/MenuJanela.h"
+#include "app/ui/MainMenuController.h"
 
 #include <QFileInfo>
 #include <QTabWidget>

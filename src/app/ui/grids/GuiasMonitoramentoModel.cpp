@@ -1,6 +1,6 @@
-#include "app/ui/grids/GuiasMonitoramentoGrid.h"
+#include "app/ui/grids/GuiasMonitoramentoModel.h"
 
-#include "app/ui/grids/GridModel.h"
+#include "app/ui/grids/RowTableModel.h"
 
 namespace zelvano::ui::grids {
 

@@ -1,4 +1,4 @@
-#include "app/ui/inbox/InboxWindow.h"
+#include "app/ui/inbox/Mensagens.h"
 
 #include <QDateTime>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "app/ui/grids/GridModel.h"
+#include "app/ui/grids/RowTableModel.h"
 
 namespace zelvano::ui::grids {
 

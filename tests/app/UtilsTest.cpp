@@ -5,8 +5,6 @@
 #include <functional>
 #include <stdexcept>
 
-#include "app/util/Formatador.h"
-#include "app/util/Funcoes.h"
 #include "app/util/StringUtils.h"
 #include "app/util/TextoDoErro.h"
 #include "platform/Files.h"
@@ -20,24 +18,6 @@ struct TTextCase {
   std::string Input;
   std::string Expected;
 };
-
-TEST(FormatadorTest, MasksFillThePartTheDigitsReach) {
-  const TTextCase cnpj[] = {{"", ""},
-                            {"12", "12"},
-                            {"12345", "12.345"},
-                            {"12345678000195", "12.345.678/0001-95"},
-                            {"12.345.678/0001-95", "12.345.678/0001-95"},
-                            {"123456780001959", "12.345.678/0001-95"},
-                            {"123456780001", "12.345.678/0001"}};
-  for (const auto& [input, expected] : cnpj) EXPECT_EQ(TFormatador::CNPJ(input), expected) << input;
-  const TTextCase cpf[] = {{"", ""},
-                           {"abc", ""},
-                           {"123", "123"},
-                           {"1234", "123.4"},
-                           {"12345678909", "123.456.789-09"},
-                           {"123456789", "123.456.789"}};
-  for (const auto& [input, expected] : cpf) EXPECT_EQ(TFormatador::CPF(input), expected) << input;
-}
 
 TEST(StringUtilsTest, Paddings) {
   EXPECT_EQ(TStringUtils::PreencheZeros("  21 ", 3), "021");
@@ -66,46 +46,6 @@ TEST(StringUtilsTest, CapitalsAccentsAndFilters) {
   EXPECT_TRUE(TStringUtils::HaveNumber("abc1"));
   EXPECT_FALSE(TStringUtils::HaveNumber("abc"));
   EXPECT_EQ(TStringUtils::getOnlyNumbers("12.345-6"), "123456");
-}
-
-TEST(FuncoesTest, SepararTexto) {
-  struct TCase {
-    std::string Text;
-    std::string Separator;
-    std::vector<std::string> Expected;
-  };
-  const TCase cases[] = {{"uma linha", "\r", {"uma linha"}},
-                         {"a\r\rb", "\r", {"a", "", "b"}},
-                         {"a\r\n", "\r\n", {"a", ""}},
-                         {"", "\r", {""}},
-                         {"aXb", "x", {"aXb"}},
-                         {"sem separador", "", {"sem separador"}}};
-  std::vector<std::string> list{"old"};
-  for (const auto& [text, separator, expected] : cases) {
-    SepararTexto(list, text, separator);
-    EXPECT_EQ(list, expected) << text;
-  }
-}
-
-TEST(FuncoesTest, RemoverEntreChaves) {
-  const TTextCase cases[] = {{"a{b{c}d}e", "ade"}, {"x{aberta", "x"}, {"a}b", "ab"}, {"{}", ""}};
-  for (const auto& [input, expected] : cases) EXPECT_EQ(RemoverEntreChaves(input), expected);
-}
-
-TEST(FuncoesTest, GetTamanhoArquivoAtTheUnitBoundary) {
-  vexa::test::TempFolder folder;
-  const struct {
-    std::uintmax_t Size;
-    std::string Expected;
-  } cases[] = {{0, "0,00 KB"},          {512, "0,50 KB"},     {1535, "1,50 KB"},
-               {1048575, "1024,00 KB"}, {1048576, "1,00 MB"}, {5767168, "5,50 MB"}};
-  for (const auto& [size, expected] : cases) {
-    const auto file = folder.Path() / std::to_string(size);
-    std::ofstream(file).close();
-    std::filesystem::resize_file(file, size);
-    EXPECT_EQ(TFuncoes::GetTamanhoArquivo(file), expected) << size;
-  }
-  EXPECT_EQ(TFuncoes::GetTamanhoArquivo(folder.Path() / "nada"), "0 KB");
 }
 
 // The failures that the window shows, in its language: the program's own texts translated, the

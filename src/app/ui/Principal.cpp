@@ -31,10 +31,10 @@
 #include "app/ui/ProxySettingsDialog.h"
 #include "app/ui/Services.h"
 #include "app/ui/XmlEditor.h"
-#include "app/util/Funcoes.h"
 #include "app/util/ProgramVersion.h"
 #include "app/util/TextoDoErro.h"
 #include "platform/DataFolders.h"
+#include "platform/Funcoes.h"
 #include "platform/qt/QtExecutor.h"
 #include "tiss/schemas/SchemaArchive.h"
 
@@ -734,7 +734,8 @@ void TFPrincipal::ExibirDadosArquivo(const QString& path) {
   geral->child(0)->setText(1, file.fileName());
   geral->child(1)->setText(1, path.isEmpty() ? QString() : file.absolutePath() + QDir::separator());
   geral->child(2)->setText(
-      1, path.isEmpty() ? QString() : Shown(TFuncoes::GetTamanhoArquivo(path.toStdString())));
+      1, path.isEmpty() ? QString()
+                        : Shown(vexa::platform::TFuncoes::GetTamanhoArquivo(path.toStdString())));
 }
 
 void TFPrincipal::ExibirInformacoesTiss(const vexa::tiss::TInformationGroupList* groups) {

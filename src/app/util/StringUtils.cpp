@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/util/Formatador.h"
 #include "platform/Utf8.h"
+#include "tiss/model/Formatador.h"
 
 namespace zelvano {
 
@@ -100,7 +100,7 @@ bool TStringUtils::HaveNumber(std::string_view AString) {
 }
 
 std::string TStringUtils::getOnlyNumbers(std::string_view AString) {
-  return TFormatador::GetSomenteNumeros(AString);
+  return vexa::tiss::TFormatador::GetSomenteNumeros(AString);
 }
 
 std::string TStringUtils::StripNonAnsiChars(std::string_view AStr,

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "app/util/Funcoes.h"
+#include "platform/Funcoes.h"
 
 namespace zelvano {
 
@@ -40,7 +40,7 @@ std::vector<TMessageRow> MessageRows(const TMessageList& messages) {
     row.HasSolvers = !message->Solvers().empty();
     row.MsgType = message->MsgType();
     row.Msg = message->Msg();
-    row.Reason = RemoverEntreChaves(message->Reason());
+    row.Reason = vexa::platform::RemoverEntreChaves(message->Reason());
     row.SrcText = TrimmedBlanks(message->SrcText());
     row.Line = message->Line();
     row.LinePos = message->LinePos();

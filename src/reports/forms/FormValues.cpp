@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "app/util/Formatador.h"
+#include "tiss/model/Formatador.h"
 #include "tiss/model/PtBrFormat.h"
 
 namespace vexa::reports::forms {
@@ -56,11 +56,10 @@ std::string CodigoNaOperadora(tiss::binding::IContratadoDados& contratado, TMasc
     return contratado.CodigoPrestadorNaOperadora();
   }
   if (contratado.Cpf().HasNode()) {
-    return mascarar ? zelvano::TFormatador::CPF(Texto(contratado.Cpf())) : Texto(contratado.Cpf());
+    return mascarar ? tiss::TFormatador::CPF(Texto(contratado.Cpf())) : Texto(contratado.Cpf());
   }
   if (contratado.Cnpj().HasNode()) {
-    return mascarar ? zelvano::TFormatador::CNPJ(Texto(contratado.Cnpj()))
-                    : Texto(contratado.Cnpj());
+    return mascarar ? tiss::TFormatador::CNPJ(Texto(contratado.Cnpj())) : Texto(contratado.Cnpj());
   }
   return {};
 }
@@ -69,7 +68,7 @@ std::string CodigoProfissional(tiss::binding::IEquipe& equipe) {
   const auto codigo = equipe.CodigoProfissional();
   if (codigo->CodigoPrestadorNaOperadora().HasNode()) return codigo->CodigoPrestadorNaOperadora();
   if (codigo->CpfContratado().HasNode()) {
-    return zelvano::TFormatador::CPF(Texto(codigo->CpfContratado()));
+    return tiss::TFormatador::CPF(Texto(codigo->CpfContratado()));
   }
   return {};
 }

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "app/util/Funcoes.h"
+#include "platform/Funcoes.h"
 #include "reports/framework/PageFrame.h"
 
 namespace vexa::reports {
@@ -14,7 +14,7 @@ std::vector<TGrupo> CriarGrupos(const std::filesystem::path& fileName,
   std::vector<TGrupo> grupos{{"Informações Gerais",
                               {{"Nome", fileName.filename().string()},
                                {"Endereço", folder},
-                               {"Tamanho", zelvano::TFuncoes::GetTamanhoArquivo(fileName)}}}};
+                               {"Tamanho", platform::TFuncoes::GetTamanhoArquivo(fileName)}}}};
   if (!arquivoTiss) return grupos;
   for (const tiss::IInformationGroupPtr& group : arquivoTiss->Informations()) {
     TGrupo grupo{group->Name(), {}};

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <utility>
 
-#include "app/util/Formatador.h"
 #include "reports/rows/RowValues.h"
+#include "tiss/model/Formatador.h"
 
 namespace vexa::reports::rows {
 namespace {
@@ -91,8 +91,8 @@ std::vector<TGuiaMonitoramentoRow> GuiasMonitoramentoRows(
     row.ContratadoIdentificador = contratado->IdentificadorExecutante();
     row.ContratadoCnpjCpf = contratado->CodigoCnpjCpf();
     row.ContratadoCnpjCpfFormatado = row.ContratadoCnpjCpf.size() == 14
-                                         ? zelvano::TFormatador::CNPJ(row.ContratadoCnpjCpf)
-                                         : zelvano::TFormatador::CPF(row.ContratadoCnpjCpf);
+                                         ? tiss::TFormatador::CNPJ(row.ContratadoCnpjCpf)
+                                         : tiss::TFormatador::CPF(row.ContratadoCnpjCpf);
     row.ContratadoMunicipioExecutante = contratado->MunicipioExecutante();
 
     const auto beneficiario = guia->Beneficiario();

@@ -1,11 +1,11 @@
-#include "app/util/Funcoes.h"
+#include "platform/Funcoes.h"
 
 #include <fmt/format.h>
 
 #include <cstdint>
 #include <system_error>
 
-namespace zelvano {
+namespace vexa::platform {
 
 namespace fs = std::filesystem;
 
@@ -52,4 +52,4 @@ std::string RemoverEntreChaves(std::string_view Texto) {
   return result;
 }
 
-}  // namespace zelvano
+}  // namespace vexa::platform

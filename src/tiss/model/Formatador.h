@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-namespace zelvano {
+// Display masks of CNPJ and CPF numbers, as the forms, listings and grids show them.
+namespace vexa::tiss {
 
-// Display masks of CNPJ and CPF numbers.
 class TFormatador {
  public:
   TFormatador() = delete;
@@ -19,4 +19,4 @@ class TFormatador {
   static std::string CPF(std::string_view Str);
 };
 
-}  // namespace zelvano
+}  // namespace vexa::tiss

@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-namespace zelvano {
+// The size of a file as the program shows it, and two text routines.
+namespace vexa::platform {
 
 class TFuncoes {
  public:
@@ -25,4 +26,4 @@ void SepararTexto(std::vector<std::string>& Lista, std::string_view Texto,
 // gives ade. An unclosed "{" drops the rest; a lone "}" is dropped.
 std::string RemoverEntreChaves(std::string_view Texto);
 
-}  // namespace zelvano
+}  // namespace vexa::platform

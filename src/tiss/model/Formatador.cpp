@@ -1,8 +1,8 @@
-#include "app/util/Formatador.h"
+#include "tiss/model/Formatador.h"
 
 #include <span>
 
-namespace zelvano {
+namespace vexa::tiss {
 
 namespace {
 
@@ -48,4 +48,4 @@ std::string TFormatador::CPF(std::string_view Str) {
   return Masked(Str, kCpfMask, kCpfDigits);
 }
 
-}  // namespace zelvano
+}  // namespace vexa::tiss

@@ -38,6 +38,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using vexa::bench::TGuideShape;
 using vexa::bench::TLayout;
 using vexa::bench::TRuleFindings;
 
@@ -197,6 +198,8 @@ int main(int argc, char** argv) {
       {"the same on one line", folder / "monitoramento-1.02.00-uma-linha.xml", monitoramentoSchema},
       {"the same with 9 rule errors per guide", folder / "monitoramento-1.02.00-erros.xml",
        monitoramentoSchema},
+      {"monitoring, 1 to 3 procedures per guide, short values",
+       folder / "monitoramento-1.02.00-curto.xml", monitoramentoSchema},
   };
   constexpr int kBatches = 100;
   std::vector<TInput> batchFiles;
@@ -216,6 +219,9 @@ int main(int argc, char** argv) {
               vexa::bench::GenerateMonitoramento(10000, TRuleFindings::None, TLayout::OneLine));
     WriteFile(inputs[3].File,
               vexa::bench::GenerateMonitoramento(10000, TRuleFindings::Many, TLayout::Indented));
+    WriteFile(inputs[4].File,
+              vexa::bench::GenerateMonitoramento(10000, TRuleFindings::None, TLayout::Indented,
+                                                 TGuideShape::ShortValues));
     // Batches of 1 to 100 guides, as a folder of a month's work holds them.
     for (int i = 0; i < kBatches; ++i) {
       WriteFile(batchFiles[i].File, vexa::bench::GenerateSpSadtBatch(i + 1));

@@ -169,8 +169,8 @@ constexpr std::string_view kMonitoramentoGuideHead = R"(      <ans:guiaMonitoram
         </ans:dadosBeneficiario>
         <ans:tipoEventoAtencao>2</ans:tipoEventoAtencao>
         <ans:origemEventoAtencao>1</ans:origemEventoAtencao>
-        <ans:numeroGuia_prestador>MP{guide:07}</ans:numeroGuia_prestador>
-        <ans:numeroGuia_operadora>MO{guide:07}</ans:numeroGuia_operadora>
+        <ans:numeroGuia_prestador>{providerNumber}</ans:numeroGuia_prestador>
+        <ans:numeroGuia_operadora>{operatorNumber}</ans:numeroGuia_operadora>
         <ans:identificacaoReembolso>00000000000000000000</ans:identificacaoReembolso>
         <ans:dataRealizacao>2024-04-10</ans:dataRealizacao>
         <ans:dataProtocoloCobranca>2024-04-15</ans:dataProtocoloCobranca>
@@ -200,9 +200,9 @@ constexpr std::string_view kMonitoramentoProcedure = R"(        <ans:procediment
               <ans:codigoProcedimento>{code}</ans:codigoProcedimento>
             </ans:Procedimento>
           </ans:identProcedimento>
-          <ans:quantidadeInformada>1.0000</ans:quantidadeInformada>
+          <ans:quantidadeInformada>{quantity}</ans:quantidadeInformada>
           <ans:valorInformado>{value}</ans:valorInformado>
-          <ans:quantidadePaga>1.0000</ans:quantidadePaga>
+          <ans:quantidadePaga>{quantity}</ans:quantidadePaga>
           <ans:valorPagoProc>{value}</ans:valorPagoProc>
           <ans:valorPagoFornecedor>0.00</ans:valorPagoFornecedor>
           <ans:valorCoParticipacao>0.00</ans:valorCoParticipacao>
@@ -288,25 +288,34 @@ std::string GenerateSpSadtBatch(int guides) {
   return WithHash(WithCrLf(text));
 }
 
-std::string GenerateMonitoramento(int guides, TRuleFindings findings, TLayout layout) {
+std::string GenerateMonitoramento(int guides, TRuleFindings findings, TLayout layout,
+                                  TGuideShape shape) {
   const TMonitoramentoValues& values =
       findings == TRuleFindings::None ? kRightValues : kWrongValues;
+  const bool full = shape == TGuideShape::ThreeProcedures;
   std::string text(kMonitoramentoHead);
   for (int guide = 1; guide <= guides; ++guide) {
     std::string procedures;
     long guideTotal = 0;
-    for (int item = 1; item <= 3; ++item) {
-      const long value = 2000 + 125L * item + guide % 11;
+    const int items = full ? 3 : 1 + guide % 3;
+    for (int item = 1; item <= items; ++item) {
+      const long value = full ? 2000 + 125L * item + guide % 11 : item + guide % 9;
       guideTotal += value;
       const std::string_view code = kCodigosMonitoramento[values.RepeatedCodes ? 0 : item - 1];
       procedures += fmt::format(fmt::runtime(kMonitoramentoProcedure),
                                 fmt::arg("table", values.TableOfReference), fmt::arg("code", code),
+                                fmt::arg("quantity", full ? "1.0000" : "1"),
                                 fmt::arg("value", Amount(value)));
     }
-    text += fmt::format(fmt::runtime(kMonitoramentoGuideHead), fmt::arg("guide", guide),
-                        fmt::arg("plan", 400000000 + guide % 50), fmt::arg("city", values.City),
-                        fmt::arg("card", values.Card), fmt::arg("attendance", values.Attendance),
-                        fmt::arg("total", Amount(guideTotal)));
+    const std::string providerNumber =
+        full ? fmt::format("MP{:07}", guide) : fmt::format("{}", guide);
+    const std::string operatorNumber =
+        full ? fmt::format("MO{:07}", guide) : fmt::format("{}", guide);
+    text += fmt::format(
+        fmt::runtime(kMonitoramentoGuideHead), fmt::arg("providerNumber", providerNumber),
+        fmt::arg("operatorNumber", operatorNumber), fmt::arg("plan", 400000000 + guide % 50),
+        fmt::arg("city", values.City), fmt::arg("card", values.Card),
+        fmt::arg("attendance", values.Attendance), fmt::arg("total", Amount(guideTotal)));
     text += procedures;
     text += kMonitoramentoGuideTail;
   }

@@ -21,8 +21,17 @@ enum class TRuleFindings {
 // finds anything in it. Indented, CR LF.
 std::string GenerateSpSadtBatch(int guides);
 
-// A monitoring file of version 1.02.00 from an operator to ANS, each guide with three
-// procedures.
-std::string GenerateMonitoramento(int guides, TRuleFindings findings, TLayout layout);
+// How much a monitoring guide holds.
+enum class TGuideShape {
+  // Three procedures, numbers written in full (guide numbers with their leading zeros,
+  // quantities with four decimals).
+  ThreeProcedures,
+  // One to three procedures, every value as short as its field allows: more elements per MB.
+  ShortValues,
+};
+
+// A monitoring file of version 1.02.00 from an operator to ANS.
+std::string GenerateMonitoramento(int guides, TRuleFindings findings, TLayout layout,
+                                  TGuideShape shape = TGuideShape::ThreeProcedures);
 
 }  // namespace vexa::bench

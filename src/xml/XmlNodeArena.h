@@ -5,9 +5,11 @@
 
 // Memory for the many small nodes of a tree being built. The nodes are packed in blocks aligned
 // to their size, so that a node's block is found from its address: the allocator is empty and
-// adds nothing to a node, and taking memory is a step forward in the current block. A block
-// goes back to the system when the last node in it is released and the arena no longer fills
-// it; nodes may be released in any order, on any thread, before or after the arena ends.
+// adds nothing to a node, and taking memory is a step forward in the current block. Blocks are
+// cut from larger regions, in large pages where the system has them, so that building a large
+// tree does not stop at every fresh page; a region goes back to the system when the last node in
+// its blocks is released and the arena no longer cuts from it. Nodes may be released in any
+// order, on any thread, before or after the arena ends.
 namespace vexa::xml {
 
 class TNodeArena {
@@ -38,10 +40,16 @@ class TNodeArena {
  private:
   struct TBlock;
   void* Take(std::size_t bytes, std::size_t alignment);
+  void NextBlock();
+  void NextRegion();
   static void LetGo(TBlock* block) noexcept;
+  static void LetGoOfRegion(TBlock* regionStart) noexcept;
 
   TBlock* FBlock = nullptr;
   std::size_t FUsed = 0;
+  // The block at the start of the region that blocks are cut from, and how much is cut.
+  TBlock* FRegion = nullptr;
+  std::size_t FRegionUsed = 0;
 };
 
 // For std::allocate_shared: the node and its control block in one piece of the arena in scope.

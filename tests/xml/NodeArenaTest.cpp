@@ -29,10 +29,11 @@ TEST(NodeArena, ObjectsOutliveTheArenaAndGoInAnyOrderOnAnyThread) {
   {
     TNodeArena arena;
     const TNodeArena::TScope scope(arena);
-    for (int i = 0; i < 20000; ++i) items.push_back(Make(i));  // many blocks
-    for (int i = 0; i < 20000; i += 7) watchers.push_back(items[i]);
+    // Many blocks, from regions of every size up to the largest.
+    for (int i = 0; i < 100000; ++i) items.push_back(Make(i));
+    for (int i = 0; i < 100000; i += 7) watchers.push_back(items[i]);
   }
-  for (int i = 0; i < 20000; ++i) ASSERT_EQ(items[i]->Number, i);
+  for (int i = 0; i < 100000; ++i) ASSERT_EQ(items[i]->Number, i);
 
   std::vector<std::shared_ptr<TItem>> odd;
   for (std::size_t i = 1; i < items.size(); i += 2) odd.push_back(std::move(items[i]));

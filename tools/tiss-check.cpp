@@ -107,10 +107,16 @@ int CheckFiles(const std::vector<std::string>& files, const tiss::document::TVal
     }
     if (last) tools::KeepUntilProcessEnd(std::move(*last));
   };
-  const std::size_t workerCount =
-      std::min(files.size(), static_cast<std::size_t>(platform::AvailableProcessors()));
+  // A single file is checked on this thread: the process's first heap grows in large steps, the
+  // heap of a worker thread a page at a time, one system call each.
   std::vector<std::jthread> workers;
-  for (std::size_t i = 0; i < workerCount; ++i) workers.emplace_back(work);
+  if (files.size() == 1) {
+    work();
+  } else {
+    const std::size_t workerCount =
+        std::min(files.size(), static_cast<std::size_t>(platform::AvailableProcessors()));
+    for (std::size_t i = 0; i < workerCount; ++i) workers.emplace_back(work);
+  }
 
   int status = 0;
   for (auto& slot : reports) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
@@ -78,17 +79,25 @@ class TTimesReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> FTimes;
 };
 
-// Bytes that the tree of xml holds once built. The build only grows until it returns, so this
-// is its peak but for expat's own buffers.
+// Resident bytes of this process.
+std::size_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t size = 0;
+  std::size_t resident = 0;
+  statm >> size >> resident;
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Bytes that the tree of xml holds once built: the resident memory that the build adds, the
+// allocator's free memory given back first so that none of it is reused unseen. The nodes' arena
+// takes its memory from the system directly, where the allocator's statistics do not see it.
+// The build only grows until it returns, so this is its peak but for expat's own buffers.
 std::size_t BuilderMemory(const std::string& xml) {
-  const auto inUse = [] {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-  };
-  const std::size_t before = inUse();
+  malloc_trim(0);
+  const std::size_t before = ResidentBytes();
   vexa::xml::TXmlTextError error;
   const auto document = vexa::xml::TXmlMappingBuilder().TryGetXml(xml, error);
-  return inUse() - before;
+  return ResidentBytes() - before;
 }
 
 }  // namespace

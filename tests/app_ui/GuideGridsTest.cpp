@@ -294,6 +294,26 @@ class GuideGridsTest : public QObject {
     }
   }
 
+  // 2.01.03 writes its dates dd/mm/yyyy: the boxes show them, and a changed date is written
+  // back in that form.
+  void EditDialogShowsAndWritesTheDatesOf2_01_03() {
+    TFXmlEditor& editor = Open("tiss/2.01.03/spsadt.xml");
+    QString data;
+    QString validade;
+    FDialogs->OnExecute = [&](QDialog& dialog) {
+      data = Box(dialog, "edAutorizacaoData")->text();
+      validade = Box(dialog, "edAutorizacaoValidadeSenha")->text();
+      Box(dialog, "edAutorizacaoValidadeSenha")->setText(QStringLiteral("30/04/2008"));
+      return Save(dialog);
+    };
+    editor.EditarGuia();
+    QCOMPARE(data, QStringLiteral("09/03/2008"));
+    QCOMPARE(validade, QStringLiteral("09/04/2008"));
+    QCOMPARE(Occurrences(editor.Text(), "<ans:validadeSenha>30/04/2008</ans:validadeSenha>"), 1);
+    QCOMPARE(Occurrences(editor.Text(), "<ans:dataAutorizacao>09/03/2008</ans:dataAutorizacao>"),
+             1);
+  }
+
   void ChosenRegimeIsWrittenAsItsCode() {
     TFXmlEditor& editor = Open("tiss/4.00.00/consulta.xml");
     FDialogs->OnExecute = [](QDialog& dialog) {

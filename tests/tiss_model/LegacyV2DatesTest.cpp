@@ -181,6 +181,45 @@ TEST(LegacyV2Dates, WritingA2_01_03DateKeepsTheVersionsForm) {
   EXPECT_TRUE(errors.empty()) << errors.front().Reason;
 }
 
+// The date and the time of a summary's date-time element are written each without losing the
+// other, in dd/mm/yyyyHhh:mm (2.01.03) and in ISO 8601 (2.02.01 to 2.02.03); the file stays
+// valid.
+TEST(LegacyV2Dates, WritingTheDateOrTheTimeOfADateTimeKeepsTheOtherHalf) {
+  struct TCase {
+    std::string Versao;
+    std::string Start;  // the start's text after its date was written, then after its time
+    std::string StartWithTime;
+    std::string End;  // the end's text after its time was written, then after its date
+    std::string EndWithDate;
+  };
+  const std::vector<TCase> cases = {
+      {"2.01.03", "05/01/2009H14:30", "05/01/2009H07:05", "12/03/2008H18:45", "09/01/2009H18:45"},
+      {"2.02.01", "2009-01-05T14:30:00", "2009-01-05T07:05:30", "2008-03-12T18:45:00",
+       "2009-01-09T18:45:00"},
+      {"2.02.02", "2009-01-05T14:30:00", "2009-01-05T07:05:30", "2008-03-12T18:45:00",
+       "2009-01-09T18:45:00"},
+      {"2.02.03", "2009-01-05T14:30:00", "2009-01-05T07:05:30", "2008-03-12T18:45:00",
+       "2009-01-09T18:45:00"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Versao);
+    const TBoundFile file = BindFixture(c.Versao, "internacao");
+    const auto internacao = Internacao(file)->DadosInternacao();
+    const auto text = [](const auto& node) { return node.XmlNode()->NodeValue(); };
+    internacao->DataInicioFaturamento().SetValue(TDate{2009, 1, 5});
+    EXPECT_EQ(text(internacao->DataInicioFaturamento()), c.Start);
+    internacao->HoraInicioFaturamento().SetValue(TTime{7, 5, 30, 0});
+    EXPECT_EQ(text(internacao->HoraInicioFaturamento()), c.StartWithTime);
+    internacao->HoraFinalFaturamento().SetValue(TTime{18, 45, 0, 0});
+    EXPECT_EQ(text(internacao->HoraFinalFaturamento()), c.End);
+    internacao->DataFinalFaturamento().SetValue(TDate{2009, 1, 9});
+    EXPECT_EQ(text(internacao->DataFinalFaturamento()), c.EndWithDate);
+    const auto schema = vexa::xml::TXmlSchema::FromFile(SchemaPath(Versao(c.Versao)));
+    const auto errors = schema->Validate(file.Render());
+    EXPECT_TRUE(errors.empty()) << errors.front().Reason;
+  }
+}
+
 // The later versions keep reading and writing ISO 8601.
 TEST(LegacyV2Dates, TheLaterVersionsReadAndWriteIso) {
   const TBoundFile file = BindFixture("2.02.01", "internacao");

@@ -16,7 +16,7 @@ class LegacyV2Fixtures : public testing::TestWithParam<TVersao> {};
 // The fixtures that the binding tests read are valid files of their version.
 TEST_P(LegacyV2Fixtures, TheFixturesAreValidAgainstTheSchema) {
   const auto schema = vexa::xml::TXmlSchema::FromFile(SchemaPath(GetParam()));
-  for (const std::string& kind : GetParam().Fixtures) {
+  for (const std::string& kind : Kinds()) {
     const auto errors = schema->Validate(FixtureText(GetParam().Versao, kind));
     EXPECT_TRUE(errors.empty()) << kind << ": " << errors.front().Reason;
   }
@@ -64,8 +64,9 @@ TEST(LegacyV2Trees, EachVersionBindsWhatItsSchemaChanged) {
 }
 
 // Every text-only element of the schema's date, time and date-time types is bound with the
-// class that reads its version's form (dd/mm/yyyy in 2.01.03, ISO 8601 after it), and every
-// other one with the plain class.
+// class that reads its version's form (dd/mm/yyyy in 2.01.03, ISO 8601 after it; a date-time
+// with a class that keeps one half when the other is written), and every other one with the
+// plain class.
 TEST_P(LegacyV2Fixtures, DatesAndTimesAreBoundInTheirVersionsForm) {
   std::map<std::string, std::string> typeByPath;
   for (const auto& element : SchemaElementPaths(SchemaPath(GetParam()), "mensagemTISS")) {
@@ -75,7 +76,7 @@ TEST_P(LegacyV2Fixtures, DatesAndTimesAreBoundInTheirVersionsForm) {
   const std::map<std::string, std::string> classByType = {
       {"st_data", brazilian ? "TDataV2_01_03" : "TXmlTagNodeBinding"},
       {"st_hora", brazilian ? "THoraV2_01_03" : "TXmlTagNodeBinding"},
-      {"st_dataHora", brazilian ? "TDataHoraV2_01_03" : "TXmlTagNodeBinding"},
+      {"st_dataHora", brazilian ? "TDataHoraV2_01_03" : "TDataHoraIso"},
   };
   int calendarElements = 0;
   for (const auto& element : DeclaredElementPaths(GetParam().Root(), "mensagemTISS")) {

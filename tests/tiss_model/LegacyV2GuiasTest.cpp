@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "LegacyV2TestSupport.h"
+#include "MensagemReads.h"
 #include "tiss/model/TissExceptions.h"
 #include "xml/XmlExceptions.h"
 
 using namespace legacy_v2_test;
+using vexa::tiss::binding::test::MensagemReads;
 using vexa::xml::EInexistentBinding;
 
 namespace {
@@ -46,7 +49,7 @@ TEST_P(LegacyV2Version, IsRegisteredWithItsTextAndPrefix) {
   EXPECT_EQ(registered->GetNamespace(), GetParam().Prefix);
   EXPECT_EQ(registered->RootClasses[vexa::tiss::taMonitoramento], nullptr);
   EXPECT_EQ(registered->RootClasses[vexa::tiss::taMonitoramentoQualidade], nullptr);
-  for (const std::string& kind : GetParam().Fixtures) {
+  for (const std::string& kind : Kinds()) {
     const TBoundFile file = BindFixture(GetParam().Versao, kind);
     EXPECT_EQ(file.Mensagem->Versao(), GetParam().Versao);
     EXPECT_EQ(&std::dynamic_pointer_cast<TArquivoTissBase>(file.Mensagem)->VersionClass(),
@@ -71,20 +74,29 @@ TEST_P(LegacyV2Version, RefusesAMonitoringFile) {
   }
 }
 
-// Every getter that a grid, a form or a rule reads leaves the document as it was, even where
-// the guide lacks the groups that the getters step into.
+// Every getter leaves the document as it was, even where the guide lacks the groups that the
+// getters step into: each fixture is read whole, and again without each group of its guide.
 TEST_P(LegacyV2Version, ReadingEveryGetterLeavesTheDocumentUnchanged) {
-  for (const std::string& kind : GetParam().Fixtures) {
-    SCOPED_TRACE(kind);
-    const TBoundFile file = BindFixture(GetParam().Versao, kind);
-    const std::string before = file.Render();
-    for (const auto& guia : file.Lote()->Guias()) {
-      guia->NumeroGuia();
-      guia->ValorTotalGuia();
+  for (const std::string& kind : Kinds()) {
+    const std::string text = FixtureText(GetParam().Versao, kind);
+    std::vector<std::string> texts{text};
+    const TBoundFile whole = BindText(text);
+    const auto guia = std::dynamic_pointer_cast<vexa::xml::IXmlBinding>(whole.Lote()->Guias()[0]);
+    for (const auto& child : guia->Node()->Childs()) {
+      const auto& grandchildren = child->Childs();
+      if (std::any_of(grandchildren.begin(), grandchildren.end(),
+                      [](const auto& node) { return node->IsTagNode(); })) {
+        texts.push_back(Without(text, std::string(child->Name())));
+      }
     }
-    file.Mensagem->Informations();
-    file.Mensagem->Hash().ValueOrDefault();
-    EXPECT_EQ(file.Render(), before);
+    for (const std::string& each : texts) {
+      SCOPED_TRACE(kind + ", " + std::to_string(&each - texts.data()));
+      const TBoundFile file = BindText(each);
+      const std::string before = file.Render();
+      MensagemReads(file.Mensagem);
+      file.Mensagem->Informations();
+      EXPECT_EQ(file.Render(), before);
+    }
   }
 }
 
@@ -103,9 +115,13 @@ TEST(LegacyV2Versions, AreTheFirstInTheFactorysSearchOrder) {
 // ---- the public 2.01.03 consultation batch ----
 
 TEST(LegacyV2Consulta, ThePublicBatchOf2_01_03ReadsItsFiveGuides) {
-  const TBoundFile file = BindText(FixtureText(
-      "../../../../shared/data/samples",
-      "2.01.03_loteGuias-consulta__gledstonprego_componentestiss__Demo_temp_v2008-03-07"));
+  std::ifstream sample(std::filesystem::path(ZEZ_SAMPLES_DIR) /
+                           "2.01.03_loteGuias-consulta__gledstonprego_componentestiss__Demo_temp_"
+                           "v2008-03-07.xml",
+                       std::ios::binary);
+  ASSERT_TRUE(sample);
+  const TBoundFile file = BindText(
+      vexa::platform::windows1252::ToUtf8(std::string{std::istreambuf_iterator<char>(sample), {}}));
   EXPECT_EQ(file.Lote()->QtdGuias(), 5);
   EXPECT_EQ(file.Lote()->TipoGuia(), vexa::tiss::tgConsulta);
   const auto guia = file.Guias()->GuiasConsulta()->GetItem(0);
@@ -260,17 +276,31 @@ TEST_P(LegacyV2SpSadt, ReadsEveryGetter) {
   EXPECT_DOUBLE_EQ(despesas->TotalMateriais(), 10);
 }
 
-// The adapters over the guide have no element of their own and are the same object at every
-// request.
-TEST_P(LegacyV2SpSadt, TheAdaptersAreKeptAndHaveNoElement) {
+// The request adapter over the guide has no element of its own; the executant's party is a
+// second binding of the executant's element. Each is the same object at every request.
+TEST_P(LegacyV2SpSadt, TheAdaptersAreKeptAndThePartyHasTheExecutantsElement) {
   const TBoundFile file = File();
   const auto guia = Guia(file);
   EXPECT_EQ(guia->DadosSolicitacao(), guia->DadosSolicitacao());
   EXPECT_FALSE(guia->DadosSolicitacao()->HasNode());
   const auto executante = guia->DadosExecutante();
   EXPECT_EQ(executante->ContratadoExecutante(), executante->ContratadoExecutante());
-  EXPECT_FALSE(executante->ContratadoExecutante()->HasNode());
+  EXPECT_TRUE(executante->ContratadoExecutante()->HasNode());
+  EXPECT_EQ(executante->ContratadoExecutante()->Node(), executante->Node());
   EXPECT_TRUE(executante->ContratadoExecutante()->Nome().HasNode());
+
+  // Without the executant's element, the party has none either, and reading creates none.
+  const std::string prefix = GetParam() == "2.01.03" ? "ans" : "ansTISS";
+  const TBoundFile without =
+      BindText(Without(FixtureText(GetParam(), "spsadt"), prefix + ":prestadorExecutante"));
+  const std::string before = without.Render();
+  const auto contratado = Guia(without)->DadosExecutante()->ContratadoExecutante();
+  EXPECT_FALSE(contratado->HasNode());
+  EXPECT_FALSE(contratado->Nome().HasNode());
+  EXPECT_EQ(without.Render(), before);
+  contratado->Nome().SetValue("Novo Executante");
+  EXPECT_TRUE(contratado->HasNode());
+  EXPECT_EQ(contratado->Node()->Name(), prefix + ":prestadorExecutante");
 }
 
 TEST_P(LegacyV2SpSadt, TheTotalIsTheValueGroupsGeneralTotal) {
@@ -417,10 +447,13 @@ TEST(LegacyV2Honorarios, ReadsEveryGetterAndItsAuthorisationFromTheHeader) {
   EXPECT_EQ(procedimento->HoraInicial().Value(), "08:00");
   EXPECT_EQ(procedimento->Equipe()->Count(), 0);
 
+  // The version has no hospitalisation data here: a new null object at every request.
   const auto internacao = guia->DadosInternacao();
+  EXPECT_NE(guia->DadosInternacao(), internacao);
   EXPECT_FALSE(internacao->HasNode());
   EXPECT_FALSE(internacao->DataInicioFaturamento().HasNode());
   EXPECT_FALSE(internacao->DataFimFaturamento().HasNode());
+  EXPECT_THROW(internacao->DataInicioFaturamento().SetValue({2008, 3, 1}), EInexistentBinding);
 }
 
 TEST(LegacyV2Honorarios, TheTotalIsTheProcedureGroupsTotalOfTheFees) {

@@ -16,8 +16,8 @@
 #include "tiss/bindings/legacy_v2/TissV2.h"
 
 // The TISS 2.x versions as the table-driven tests see them, and their fixtures: one small batch
-// per guide kind that the version's tests read (tests/fixtures/tiss/<version>/<kind>.xml), each
-// valid against its version's schema.
+// per version and guide kind (tests/fixtures/tiss/<version>/<kind>.xml), each valid against its
+// version's schema.
 namespace legacy_v2_test {
 
 using namespace vexa::tiss::binding;
@@ -33,8 +33,6 @@ struct TVersao {
   std::string Prefix;
   // The main message schema in the version's schema folder.
   std::string Schema;
-  // The guide kinds of the fixtures written for the version.
-  std::vector<std::string> Fixtures;
 
   // "v2_02_01", for test names.
   std::string Label() const { return "v" + std::regex_replace(Versao, std::regex("\\."), "_"); }
@@ -47,28 +45,17 @@ inline void PrintTo(const TVersao& versao, std::ostream* out) {
   *out << versao.Versao;
 }
 
+// The guide kinds, as the fixtures of every version are named.
+inline std::vector<std::string> Kinds() {
+  return {"consulta", "spsadt", "internacao", "honorarios", "odonto"};
+}
+
 inline const std::vector<TVersao>& Versoes() {
   static const std::vector<TVersao> versoes{
-      {"2.01.03",
-       legacy_v2::v2_01_03::TArquivoTissV2_01_03,
-       "ans",
-       "tissV2_01_03.xsd",
-       {"spsadt", "honorarios", "internacao"}},
-      {"2.02.01",
-       legacy_v2::v2_02_01::TArquivoTissV2_02_01,
-       "ans",
-       "tissV2_02_01.xsd",
-       {"internacao", "odonto"}},
-      {"2.02.02",
-       legacy_v2::v2_02_02::TArquivoTissV2_02_02,
-       "ansTISS",
-       "tissV2_02_02.xsd",
-       {"consulta"}},
-      {"2.02.03",
-       legacy_v2::v2_02_03::TArquivoTissV2_02_03,
-       "ansTISS",
-       "tissV2_02_03.xsd",
-       {"spsadt"}},
+      {"2.01.03", legacy_v2::v2_01_03::TArquivoTissV2_01_03, "ans", "tissV2_01_03.xsd"},
+      {"2.02.01", legacy_v2::v2_02_01::TArquivoTissV2_02_01, "ans", "tissV2_02_01.xsd"},
+      {"2.02.02", legacy_v2::v2_02_02::TArquivoTissV2_02_02, "ansTISS", "tissV2_02_02.xsd"},
+      {"2.02.03", legacy_v2::v2_02_03::TArquivoTissV2_02_03, "ansTISS", "tissV2_02_03.xsd"},
   };
   return versoes;
 }

@@ -46,11 +46,11 @@ std::string Texto(const Node<std::string>& node) {
   return Existe(node) && node.HasNode() ? node.ValueOrDefault() : std::string();
 }
 
+// The binding reads the date in its version's form; a text that does not read shows nothing.
 std::string TextoData(const Node<TDate>& node) {
   if (!Existe(node) || !node.HasNode()) return {};
-  TDate date;
-  if (!node.XmlNode()->TryGetValue(date)) return {};
-  return vexa::tiss::TPtBrFormat::Date(date);
+  const TDate date = node.ValueOrDefault();
+  return date == TDate{} ? std::string() : vexa::tiss::TPtBrFormat::Date(date);
 }
 
 IGuiaCabecalhoPtr CabecalhoDe(const IGuiaTissPtr& guia) {

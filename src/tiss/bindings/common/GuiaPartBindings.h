@@ -136,12 +136,14 @@ class TDadosSolicitanteBinding : public xml::TXmlBinding, public virtual IDadosS
   }
 };
 
-// ContratadoExecutante is a placeholder over this element (TDadosExecutanteContratadoExecutante)
-// in the versions whose executant has no contratadoExecutante group.
+// ContratadoExecutante is a placeholder over this element (TDadosExecutanteContratadoExecutante,
+// of class TContratadoPlaceholder) in the versions whose executant has no contratadoExecutante
+// group.
+template <class TContratadoPlaceholder = TContratadoDadosPlaceholder>
 class TDadosExecutanteBinding : public xml::TXmlBinding, public virtual IDadosExecutante {
  public:
   IContratadoDadosPtr ContratadoExecutante() override {
-    return ChildOrPlaceholder<IContratadoDados, TContratadoDadosPlaceholder>(
+    return ChildOrPlaceholder<IContratadoDados, TContratadoPlaceholder>(
         *this, "ContratadoExecutante", FContratadoExecutante);
   }
   xml::Node<std::string> CNES() override { return Value<std::string>(*this, "CNES"); }

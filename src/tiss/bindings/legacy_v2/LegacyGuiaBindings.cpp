@@ -37,6 +37,11 @@ xml::Node<xml::TDate> TGuiaHonorariosV2Binding::DataEmissaoGuia() {
   return Value<xml::TDate>(*Header(*this), "DataEmissaoGuia");
 }
 
+IDadosInternacaoHonorariosPtr TGuiaHonorariosV2Binding::DadosInternacao() {
+  return std::make_shared<TDadosInternacaoHonorariosPlaceholder>("DadosInternacao",
+                                                                 shared_from_this());
+}
+
 IDadosAutorizacaoPtr TGuiaHonorariosV2Binding::DadosAutorizacao() {
   return AutorizacaoOverHeader(*this, FDadosAutorizacao);
 }
@@ -57,6 +62,16 @@ xml::Node<std::string> TDadosAutorizacaoV2Binding::NumeroGuiaOperadora() {
   const xml::TXmlBindingPtr guide = ParentBinding();
   if (!guide) return InexistentValueNode<std::string>("NumeroGuiaOperadora");
   return Value<std::string>(*Header(*guide), kNumeroGuiaOperadora);
+}
+
+xml::IXmlNodePtr TDadosExecutanteContratadoExecutante::Node() {
+  const xml::TXmlBindingPtr executante = ParentBinding();
+  return executante ? executante->Node() : nullptr;
+}
+
+xml::IXmlNodePtr TDadosExecutanteContratadoExecutante::EnsureNode() {
+  const xml::TXmlBindingPtr executante = ParentBinding();
+  return executante ? executante->EnsureNode() : nullptr;
 }
 
 xml::Node<xml::TTime> TDadosInternacaoV2::HoraInicioFaturamento() {

@@ -35,6 +35,8 @@ class TGuiaHonorariosV2Binding : public TGuiaHonorariosBinding {
  public:
   // The header's.
   xml::Node<xml::TDate> DataEmissaoGuia() override;
+  // The version has no hospitalisation data in the fees guide: a new null object at each call.
+  IDadosInternacaoHonorariosPtr DadosInternacao() override;
   // Over the header, which holds the operator's guide number (TDadosAutorizacaoHonorarios);
   // the version has no date or password of the authorisation.
   IDadosAutorizacaoPtr DadosAutorizacao() override;
@@ -61,6 +63,17 @@ class TGuiaOdontoV2Binding : public TGuiaOdontoBinding {
 class TDadosAutorizacaoV2Binding : public TDadosAutorizacaoBinding<> {
  public:
   xml::Node<std::string> NumeroGuiaOperadora() override;
+};
+
+// The executant's party: a second binding of the executant's own element, whose declaration
+// names the party's values "ContratadoExecutante.<getter>". It has, and a write creates, that
+// element.
+class TDadosExecutanteContratadoExecutante : public TContratadoDadosPlaceholder {
+ public:
+  using TContratadoDadosPlaceholder::TContratadoDadosPlaceholder;
+  xml::IXmlNodePtr Node() override;
+  bool HasNode() override { return Node() != nullptr; }
+  xml::IXmlNodePtr EnsureNode() override;
 };
 
 // The summary's hospitalisation data over the guide: the start and the end of the billing are

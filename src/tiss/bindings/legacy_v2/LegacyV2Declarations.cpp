@@ -416,10 +416,12 @@ struct TDeclarations {
   // The executant's party has no group of its own: its values stand in the executant's
   // element.
   static const D& TDadosExecutante() {
-    static const D declaration("TDadosExecutante", BindingFactory<TDadosExecutanteBinding>,
-                               Sequence({Inline("identificacao", TIdentificacaoExecutante),
-                                         Simple("nomeContratado", "ContratadoExecutante.Nome"),
-                                         Simple("numeroCNES", "CNES")}));
+    static const D declaration(
+        "TDadosExecutante",
+        BindingFactory<TDadosExecutanteBinding<TDadosExecutanteContratadoExecutante>>,
+        Sequence({Inline("identificacao", TIdentificacaoExecutante),
+                  Simple("nomeContratado", "ContratadoExecutante.Nome"),
+                  Simple("numeroCNES", "CNES")}));
     return declaration;
   }
 

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "tiss/bindings/legacy_v2/CalendarTextV2_01_03.h"
+#include "tiss/bindings/legacy_v2/DataHoraIso.h"
 #include "xml/XmlBinding.h"
 
 // The binding classes of the TISS 2.x messages, as declarations (see XmlBinding.h), written once
@@ -24,11 +25,12 @@ struct TShapeV2_01_03 {
   static constexpr xml::TXmlBindingClass DataHora = TDataHoraV2_01_03;
 };
 
-// The ISO 8601 dates and times of the later versions.
+// The ISO 8601 dates and times of the later versions; a date-time element keeps one half
+// when the other is written.
 struct TIsoCalendar {
   static constexpr xml::TXmlBindingClass Data = xml::TXmlTagNodeBinding;
   static constexpr xml::TXmlBindingClass Hora = xml::TXmlTagNodeBinding;
-  static constexpr xml::TXmlBindingClass DataHora = xml::TXmlTagNodeBinding;
+  static constexpr xml::TXmlBindingClass DataHora = TDataHoraIso;
 };
 
 // 2.02.01: the header identifies the paying source in identificacaoFontePagadora.

@@ -389,7 +389,7 @@ const TXmlBindingDeclaration& TDadosSolicitante() {
 // The executant's code and name stand directly in the element, with no group of their own.
 const TXmlBindingDeclaration& TDadosExecutante() {
   static const TXmlBindingDeclaration declaration(
-      "TDadosExecutante", BindingFactory<TDadosExecutanteBinding>,
+      "TDadosExecutante", BindingFactory<TDadosExecutanteBinding<>>,
       Sequence({SimpleElement("ans:codigonaOperadora")
                     .Getter("ContratadoExecutante.CodigoPrestadorNaOperadora"),
                 SimpleElement("ans:nomeContratado").Getter("ContratadoExecutante.Nome"),
@@ -399,7 +399,7 @@ const TXmlBindingDeclaration& TDadosExecutante() {
 
 const TXmlBindingDeclaration& TDadosExecutanteResumoInternacao() {
   static const TXmlBindingDeclaration declaration(
-      "TDadosExecutanteResumoInternacao", BindingFactory<TDadosExecutanteBinding>,
+      "TDadosExecutanteResumoInternacao", BindingFactory<TDadosExecutanteBinding<>>,
       Sequence({ComplexElement("ans:contratadoExecutante", TContratadoDados)
                     .Getter("ContratadoExecutante"),
                 SimpleElement("ans:CNES").Getter("CNES")}));

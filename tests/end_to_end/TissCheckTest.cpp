@@ -18,8 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSamples =
-    fs::path(ZEZ_FIXTURES_DIR) / ".." / ".." / ".." / "shared" / "data" / "samples";
+const fs::path kSamples = ZEZ_SAMPLES_DIR;
 const fs::path kTestSchemas = test::kValidationFixtures / "schemas";
 
 struct TRun {
@@ -322,13 +321,28 @@ TEST_F(TissCheckTest, AReadOnlyDataFolderValidatesFromAPrivateCopy) {
   fs::create_directory(temporary);
   ::chmod(temporary.c_str(), 01777);
   std::vector<std::string> arguments{"TMPDIR=" + temporary.string()};
-  // The super-user writes anywhere: the tool runs as another user then.
+  fs::path tool = ZEZ_TISS_CHECK;
+  // The super-user writes anywhere: the tool runs as another user then, from a copy of its own
+  // with the terminology database beside it, since that user may not reach the build's folder.
   if (::geteuid() == 0) {
+    const fs::path copies = FFolder.Path() / "ferramenta";
+    fs::create_directory(copies);
+    tool = copies / tool.filename();
+    fs::copy_file(ZEZ_TISS_CHECK, tool);
+    fs::copy_file(fs::path(ZEZ_TISS_CHECK).parent_path() / "tuss.db", copies / "tuss.db");
+    // Whatever the super-user's file mode mask.
+    for (const fs::path& path : {FFolder.Path(), copies, tool, copies / "tuss.db", file}) {
+      const bool entered = path != file && path.filename() != "tuss.db";
+      fs::permissions(
+          path, entered ? fs::perms::others_read | fs::perms::others_exec : fs::perms::others_read,
+          fs::perm_options::add);
+    }
     arguments.insert(arguments.end(),
                      {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
   }
-  arguments.insert(arguments.end(), {ZEZ_TISS_CHECK, "--format", "tsv", file.string()});
-  const vexa::test::TToolRun run = vexa::test::RunTool("env", arguments, {dataHome, {}});
+  arguments.insert(arguments.end(), {tool.string(), "--format", "tsv", file.string()});
+  const vexa::test::TToolRun run =
+      vexa::test::RunTool("env", arguments, {dataHome, FFolder.Path()});
   EXPECT_NE(run.Output.find("\tsuccess\t0\t0\ttiss.mensagem.schema\t"), std::string::npos)
       << run.Output << run.Errors;
   EXPECT_TRUE(fs::is_empty(dataHome));

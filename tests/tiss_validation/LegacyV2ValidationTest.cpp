@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSample = test::kFixtures / ".." / ".." / ".." / "shared" / "data" / "samples" /
+const fs::path kSample = fs::path(ZEZ_SAMPLES_DIR) /
                          "2.01.03_loteGuias-consulta__gledstonprego_componentestiss__Demo_temp_"
                          "v2008-03-07.xml";
 

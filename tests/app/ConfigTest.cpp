@@ -3,6 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/settings/Config.h"
 #include "app/settings/ConfigIni.h"
@@ -111,6 +114,60 @@ TEST(IniFileTest, KeepsTheOrderOfSectionsAndWholeValues) {
       "\xEF\xBB\xBF[4.21.1]\r\nnovidades=Um, dois|três\r\n[4.100.0]\r\n[4.3.9]\r\n[4.21.1]\r\n");
   EXPECT_THAT(ini.SectionNames(), testing::ElementsAre("4.21.1", "4.100.0", "4.3.9"));
   EXPECT_EQ(ini.ReadString("4.21.1", "novidades", ""), "Um, dois|três");
+}
+
+// The profile functions change only the lines of the keys written: comments, blank lines,
+// other sections and lines that are no key stay as the file has them.
+TEST(IniFileTest, WritingKeepsEveryLineItDoesNotWrite) {
+  struct TWrite {
+    std::string Section;
+    std::string Key;
+    std::string Value;
+  };
+  struct TCase {
+    std::string Name;
+    std::string Text;
+    std::vector<TWrite> Writes;
+    std::string Written;
+  };
+  const std::vector<TCase> cases = {
+      {"comments and another section",
+       "; Configuração da empresa\r\n[Servicos]\r\nApiEndpoint = https://api.exemplo\r\n\r\n"
+       "[Proxy]\r\n# proxy da rede\r\nMode = 0\r\nServer=\r\n; fim\r\n",
+       {{"Proxy", "Mode", "2"}, {"Proxy", "Server", "proxy.local"}, {"Proxy", "Port", "8080"}},
+       "; Configuração da empresa\r\n[Servicos]\r\nApiEndpoint = https://api.exemplo\r\n\r\n"
+       "[Proxy]\r\n# proxy da rede\r\nMode=2\r\nServer=proxy.local\r\nPort=8080\r\n; fim\r\n"},
+      {"a value written unchanged keeps its spelling",
+       "[proxy]\nmode = 1\n",
+       {{"Proxy", "Mode", "1"}},
+       "[proxy]\r\nmode = 1\r\n"},
+      {"a new section after the file's lines",
+       "; só um comentário\n",
+       {{"Proxy", "Mode", "0"}},
+       "; só um comentário\r\n\r\n[Proxy]\r\nMode=0\r\n"},
+      {"a section without keys",
+       "[Proxy]\r\n; a preencher\r\n\r\n[Outra]\r\n",
+       {{"Proxy", "Port", "1"}},
+       "[Proxy]\r\n; a preencher\r\nPort=1\r\n\r\n[Outra]\r\n"},
+      {"the first of two equal keys",
+       "[Proxy]\r\nMode=1\r\nlinha solta\r\nMode=5\r\n",
+       {{"Proxy", "Mode", "2"}},
+       "[Proxy]\r\nMode=2\r\nlinha solta\r\nMode=5\r\n"},
+      {"a byte order mark and lines before any section",
+       "\xEF\xBB\xBFsolta=1\r\n[Proxy]\r\n",
+       {{"Proxy", "Mode", "2"}},
+       "solta=1\r\n[Proxy]\r\nMode=2\r\n"},
+  };
+  for (const TCase& c : cases) {
+    TIniFile ini(c.Text);
+    for (const TWrite& write : c.Writes) ini.WriteString(write.Section, write.Key, write.Value);
+    EXPECT_EQ(ini.Text(), c.Written) << c.Name;
+    const TIniFile read(ini.Text());
+    for (const TWrite& write : c.Writes) {
+      EXPECT_EQ(read.ReadString(write.Section, write.Key, "?"), write.Value) << c.Name;
+    }
+  }
+  EXPECT_EQ(TIniFile("solta=1\r\n[Proxy]\r\n").Read("", "solta"), std::nullopt);
 }
 
 }  // namespace

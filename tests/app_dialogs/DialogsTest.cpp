@@ -384,6 +384,27 @@ class ProxySettingsTest : public DialogsTestBase {
     QCOMPARE(stored.Port(), storedPort);
   }
 
+  // The ini may come with the installation, commented and holding the service addresses: OK
+  // writes the proxy keys and keeps every other line.
+  void OkKeepsTheLinesItDoesNotWrite() {
+    vexa::platform::WriteFileSafely(
+        TIniSection::FileName(),
+        "; Endereços da empresa\r\n[Servicos]\r\nApiEndpoint = https://api.exemplo\r\n\r\n"
+        "[Proxy]\r\n; conexão direta\r\nMode=0\r\n");
+    TFProxySettings dialog;
+    dialog.show();
+    Option(dialog, "rbManual")->click();
+    Edit(dialog, "edServidor")->setText(QStringLiteral("proxy.local"));
+    Edit(dialog, "edPorta")->setText(QStringLiteral("3128"));
+    dialog.Confirmar();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(vexa::platform::ReadRegularFile(TIniSection::FileName()),
+             std::string("; Endereços da empresa\r\n[Servicos]\r\nApiEndpoint = "
+                         "https://api.exemplo\r\n\r\n[Proxy]\r\n; conexão direta\r\nMode=2\r\n"
+                         "Server=proxy.local\r\nPort=3128\r\n"));
+    QCOMPARE(TServiceSettings().ApiEndpoint(), std::string("https://api.exemplo"));
+  }
+
  private:
   static QLineEdit* Edit(QDialog& dialog, const char* name) {
     return dialog.findChild<QLineEdit*>(QString::fromLatin1(name));

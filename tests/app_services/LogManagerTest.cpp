@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -161,6 +162,31 @@ TEST_F(LogManagerTest, WithoutAnEndpointNothingIsSentAndNothingConnects) {
   EXPECT_TRUE(TLogManager::Aguardar(20s));
   EXPECT_THROW(TLogManager::LogSincrono("MADEXCEPT", "crc", "report"), EApiClientError);
   EXPECT_EQ(FServer.Connections(), 0);
+}
+
+// The station's data is taken for an event only when there is a service to send it to.
+TEST_F(LogManagerTest, TheStationIsAskedOnlyWhenAServiceIsSet) {
+  std::atomic<int> asked = 0;
+  struct TStationAgain {
+    ~TStationAgain() { TLogManager::SetEstacaoSource(nullptr); }
+  } stationAgain;
+  TLogManager::SetEstacaoSource([&] {
+    ++asked;
+    TLogGeralDTO estacao;
+    estacao.MachineGuid = "estacao-de-teste";
+    return estacao;
+  });
+  TLogManager::Login();
+  EXPECT_EQ(LastBody()["ALog"]["MachineGuid"], "estacao-de-teste");
+  EXPECT_EQ(asked, 1);
+
+  UseSettings("", {});
+  TLogManager::Login();
+  TLogManager::LogValidacaoInfo("/x.xml", 1, "4.01.00", "tmEnvioLoteGuias", "", "", "",
+                                "NAO_IDENTIFICADO", "", "", "", "");
+  EXPECT_TRUE(TLogManager::Aguardar(20s));
+  EXPECT_THROW(TLogManager::LogSincrono("MADEXCEPT", "crc", "report"), EApiClientError);
+  EXPECT_EQ(asked, 1);
 }
 
 TEST_F(LogManagerTest, TheSynchronousSendReportsTheFailure) {

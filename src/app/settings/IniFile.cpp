@@ -24,52 +24,68 @@ std::string_view Trimmed(std::string_view text) {
 
 TIniFile::TIniFile(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  TSection* section = nullptr;
+  FSections.push_back(TSection{});
   while (!text.empty()) {
     const auto end = text.find('\n');
-    const std::string_view line = Trimmed(text.substr(0, end));
+    std::string_view raw = text.substr(0, end);
+    if (raw.ends_with('\r')) raw.remove_suffix(1);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-    if (line.front() == '[' && line.back() == ']') {
-      const std::string_view name = Trimmed(line.substr(1, line.size() - 2));
-      const auto found = std::find_if(FSections.begin(), FSections.end(),
-                                      [&](const TSection& s) { return SameName(s.Name, name); });
-      section = found != FSections.end() ? &*found
-                                         : &FSections.emplace_back(TSection{std::string(name), {}});
+    const std::string_view line = Trimmed(raw);
+    if (!line.empty() && line.front() == '[' && line.back() == ']') {
+      FSections.push_back(
+          TSection{std::string(Trimmed(line.substr(1, line.size() - 2))), true, {}});
+      FSections.back().Lines.push_back({{}, {}, std::string(raw)});
       continue;
     }
     const auto equals = line.find('=');
-    if (section == nullptr || equals == std::string_view::npos) continue;
-    const std::string_view key = Trimmed(line.substr(0, equals));
-    const std::string_view value = Trimmed(line.substr(equals + 1));
-    const auto existing =
-        std::find_if(section->Entries.begin(), section->Entries.end(),
-                     [&](const TEntry& entry) { return SameName(entry.Key, key); });
-    // The first occurrence of a key wins, as with the profile functions.
-    if (existing == section->Entries.end()) {
-      section->Entries.push_back({std::string(key), std::string(value)});
+    const bool comment = line.empty() || line.front() == ';' || line.front() == '#';
+    const std::string_view key = comment || equals == std::string_view::npos
+                                     ? std::string_view()
+                                     : Trimmed(line.substr(0, equals));
+    // Outside a section a key means nothing: the line is kept as it stands.
+    if (key.empty() || !FSections.back().HasHeader) {
+      FSections.back().Lines.push_back({{}, {}, std::string(raw)});
+    } else {
+      FSections.back().Lines.push_back(
+          {std::string(key), std::string(Trimmed(line.substr(equals + 1))), std::string(raw)});
     }
   }
 }
 
-const TIniFile::TSection* TIniFile::FindSection(std::string_view name) const {
-  const auto found = std::find_if(FSections.begin(), FSections.end(),
-                                  [&](const TSection& s) { return SameName(s.Name, name); });
+template <class TSections>
+auto TIniFile::FindEntry(TSections& sections, std::string_view section, std::string_view key)
+    -> decltype(&sections.front().Lines.front()) {
+  for (auto& each : sections) {
+    if (!each.HasHeader || !SameName(each.Name, section)) continue;
+    for (auto& line : each.Lines) {
+      // The first occurrence of a key wins, as with the profile functions.
+      if (line.IsEntry() && SameName(line.Key, key)) return &line;
+    }
+  }
+  return nullptr;
+}
+
+TIniFile::TSection* TIniFile::FindSection(std::string_view name) {
+  const auto found = std::find_if(FSections.begin(), FSections.end(), [&](const TSection& s) {
+    return s.HasHeader && SameName(s.Name, name);
+  });
   return found != FSections.end() ? &*found : nullptr;
 }
 
 std::vector<std::string> TIniFile::SectionNames() const {
   std::vector<std::string> names;
-  for (const TSection& section : FSections) names.push_back(section.Name);
+  for (const TSection& section : FSections) {
+    if (!section.HasHeader) continue;
+    const bool seen = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+      return SameName(name, section.Name);
+    });
+    if (!seen) names.push_back(section.Name);
+  }
   return names;
 }
 
 std::optional<std::string> TIniFile::Read(std::string_view section, std::string_view key) const {
-  if (const TSection* found = FindSection(section)) {
-    for (const TEntry& entry : found->Entries) {
-      if (SameName(entry.Key, key)) return entry.Value;
-    }
-  }
+  if (const TLine* entry = FindEntry(FSections, section, key)) return entry->Value;
   return std::nullopt;
 }
 
@@ -88,18 +104,35 @@ int TIniFile::ReadInteger(std::string_view section, std::string_view key, int fa
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string value) {
-  auto found = std::find_if(FSections.begin(), FSections.end(),
-                            [&](const TSection& s) { return SameName(s.Name, section); });
-  TSection& target = found != FSections.end()
-                         ? *found
-                         : FSections.emplace_back(TSection{std::string(section), {}});
-  for (TEntry& entry : target.Entries) {
-    if (SameName(entry.Key, key)) {
-      entry.Value = std::move(value);
-      return;
+  if (TLine* entry = FindEntry(FSections, section, key)) {
+    if (entry->Value != value) {
+      entry->Value = std::move(value);
+      entry->Text.clear();
     }
+    return;
   }
-  target.Entries.push_back({std::string(key), std::move(value)});
+  TSection* target = FindSection(section);
+  if (!target) {
+    // A new section stands apart from the lines before it.
+    if (!FSections.empty()) {
+      std::vector<TLine>& last = FSections.back().Lines;
+      if (!last.empty() && (last.back().IsEntry() || !Trimmed(last.back().Text).empty())) {
+        last.push_back({{}, {}, ""});
+      }
+    }
+    target = &FSections.emplace_back(TSection{std::string(section), true, {}});
+    target->Lines.push_back({{}, {}, "[" + std::string(section) + "]"});
+  }
+  // After the section's last key; in a section without keys, after its last line that is not
+  // blank (its header at least).
+  auto& lines = target->Lines;
+  auto after =
+      std::find_if(lines.rbegin(), lines.rend(), [](const TLine& l) { return l.IsEntry(); });
+  if (after == lines.rend()) {
+    after = std::find_if(lines.rbegin(), lines.rend(),
+                         [](const TLine& l) { return !Trimmed(l.Text).empty(); });
+  }
+  lines.insert(after.base(), {std::string(key), std::move(value), {}});
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
@@ -109,9 +142,10 @@ void TIniFile::WriteInteger(std::string_view section, std::string_view key, int 
 std::string TIniFile::Text() const {
   std::string text;
   for (const TSection& section : FSections) {
-    if (!text.empty()) text += "\r\n";
-    text += "[" + section.Name + "]\r\n";
-    for (const TEntry& entry : section.Entries) text += entry.Key + "=" + entry.Value + "\r\n";
+    for (const TLine& line : section.Lines) {
+      text += line.Text.empty() && line.IsEntry() ? line.Key + "=" + line.Value : line.Text;
+      text += "\r\n";
+    }
   }
   return text;
 }

@@ -9,7 +9,9 @@
 // A profile file of [sections] and key=value lines, as the Windows profile functions read and
 // write them: names compared without regard to ASCII case, sections and keys kept in the order
 // of the file, values taken whole (a comma does not split them), a UTF-8 byte order mark at the
-// start skipped, comment lines (";" or "#") and blank lines dropped on writing.
+// start skipped. Writing changes only the lines of the keys written: comment lines (";" or
+// "#"), blank lines and every other line stay as they were; a new key goes after the last key
+// of its section (in a section without keys, after its last line), a new section at the end.
 namespace zelvano {
 
 class TIniFile {
@@ -34,16 +36,27 @@ class TIniFile {
   std::string Text() const;
 
  private:
-  struct TEntry {
+  // One line of a section: a key with its value, or (with no key) a line kept as it stands.
+  struct TLine {
     std::string Key;
     std::string Value;
+    // The line as read; empty once the value was written.
+    std::string Text;
+    bool IsEntry() const { return !Key.empty(); }
   };
+  // The lines from one section header to the next; the first section holds the lines before
+  // any header and has no name.
   struct TSection {
     std::string Name;
-    std::vector<TEntry> Entries;
+    bool HasHeader = false;
+    std::vector<TLine> Lines;
   };
 
-  const TSection* FindSection(std::string_view name) const;
+  // The first entry of key in the sections named section, in the order of the file.
+  template <class TSections>
+  static auto FindEntry(TSections& sections, std::string_view section, std::string_view key)
+      -> decltype(&sections.front().Lines.front());
+  TSection* FindSection(std::string_view name);
 
   std::vector<TSection> FSections;
 };

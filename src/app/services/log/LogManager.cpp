@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <mutex>
 #include <system_error>
 
 #include "app/services/log/LogDto.h"
@@ -38,8 +39,7 @@ void LogGuia(std::string_view acao, vexa::tiss::TEnumTipoGuia tipoGuia,
                    fmt::format("Versão Tiss: {}  Número Guia: {}", versaoTiss, numeroGuia));
 }
 
-void SendLog(const std::string& tipo, const std::string& subTipo, const std::string& historico,
-             std::stop_token stopToken) {
+TLogGeralDTO StationData() {
   TLogGeralDTO log;
   log.MachineGuid = TFuncoesEstacao::MachineGuid();
   log.EstacaoSerialHd = TFuncoesEstacao::SerialHD();
@@ -47,15 +47,44 @@ void SendLog(const std::string& tipo, const std::string& subTipo, const std::str
   log.EstacaoIp = TFuncoesEstacao::IP();
   log.EstacaoHostname = TFuncoesEstacao::Hostname();
   log.EstacaoUsername = TFuncoesEstacao::SOUsername();
+  return log;
+}
+
+std::mutex& EstacaoSourceMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+TLogManager::TEstacaoSource& EstacaoSource() {
+  static TLogManager::TEstacaoSource source = StationData;
+  return source;
+}
+
+// The station's part of an event that client sends. Without a service address the send fails
+// before reaching the network: the station is not asked then.
+TLogGeralDTO Estacao(const TApiClient& client) {
+  if (client.Uri().empty()) return {};
+  const std::lock_guard lock(EstacaoSourceMutex());
+  return EstacaoSource()();
+}
+
+void SendLog(const std::string& tipo, const std::string& subTipo, const std::string& historico,
+             std::stop_token stopToken) {
+  TApiClient client("", false);
+  client.SetUri(client.ServiceAddress(kLogServicePath));
+  TLogGeralDTO log = Estacao(client);
   log.Tipo = tipo;
   log.Subtipo = subTipo;
   log.Historico = historico;
-  TApiClient client("", false);
-  client.SetUri(client.ServiceAddress(kLogServicePath));
   TLogGeralService(client).Log(log, stopToken);
 }
 
 }  // namespace
+
+void TLogManager::SetEstacaoSource(TEstacaoSource source) {
+  const std::lock_guard lock(EstacaoSourceMutex());
+  EstacaoSource() = source ? std::move(source) : StationData;
+}
 
 void TLogManager::Log(const std::string& tipo, const std::string& subTipo,
                       const std::string& historico) noexcept {
@@ -98,7 +127,7 @@ void TLogManager::LogValidacaoInfo(
       info.TamanhoArquivo = DescricaoTamanhoArquivo(info.Arquivo);
       TApiClient client("", false);
       client.SetUri(client.ServiceAddress(kLogServicePath));
-      TLogGeralService(client).ValidacaoInfo(TFuncoesEstacao::MachineGuid(), info, stopToken);
+      TLogGeralService(client).ValidacaoInfo(Estacao(client).MachineGuid, info, stopToken);
     });
   } catch (...) {
     // As Log: the summary is not worth troubling the user.

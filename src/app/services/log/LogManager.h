@@ -3,9 +3,11 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/services/log/LogDto.h"
 #include "tiss/model/TissEnums.h"
 #include "xml/XmlMessage.h"
 
@@ -15,9 +17,15 @@ namespace zelvano {
 // recognised a TISS file and the crash reports go through it to the maker's service. The
 // asynchronous calls return at once: their sends run one after another on the log's worker,
 // every failure there is swallowed, and at exit the worker gets Encerrar's time and no more.
+// Without a service address nothing is sent and the station is not asked for its data.
 class TLogManager {
  public:
   TLogManager() = delete;
+
+  // The station's part of an event (MachineGuid and the Estacao fields): the station's own
+  // data unless a test sets another source.
+  using TEstacaoSource = std::function<TLogGeralDTO()>;
+  static void SetEstacaoSource(TEstacaoSource source);
 
   // Queues one usage event. Never blocks, never raises.
   static void Log(const std::string& tipo, const std::string& subTipo,

@@ -322,21 +322,11 @@ TEST_F(TissCheckTest, AReadOnlyDataFolderValidatesFromAPrivateCopy) {
   ::chmod(temporary.c_str(), 01777);
   std::vector<std::string> arguments{"TMPDIR=" + temporary.string()};
   fs::path tool = ZEZ_TISS_CHECK;
-  // The super-user writes anywhere: the tool runs as another user then, from a copy of its own
-  // with the terminology database beside it, since that user may not reach the build's folder.
+  // The super-user writes anywhere: the tool runs as another user then, from a copy with the
+  // terminology database beside it.
   if (::geteuid() == 0) {
-    const fs::path copies = FFolder.Path() / "ferramenta";
-    fs::create_directory(copies);
-    tool = copies / tool.filename();
-    fs::copy_file(ZEZ_TISS_CHECK, tool);
-    fs::copy_file(fs::path(ZEZ_TISS_CHECK).parent_path() / "tuss.db", copies / "tuss.db");
-    // Whatever the super-user's file mode mask.
-    for (const fs::path& path : {FFolder.Path(), copies, tool, copies / "tuss.db", file}) {
-      const bool entered = path != file && path.filename() != "tuss.db";
-      fs::permissions(
-          path, entered ? fs::perms::others_read | fs::perms::others_exec : fs::perms::others_read,
-          fs::perm_options::add);
-    }
+    tool = vexa::test::CopyForEveryUser(tool, FFolder.Path() / "ferramenta", {"tuss.db"});
+    fs::permissions(file, fs::perms::others_read, fs::perm_options::add);
     arguments.insert(arguments.end(),
                      {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
   }

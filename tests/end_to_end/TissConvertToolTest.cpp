@@ -182,11 +182,13 @@ TEST_F(TissConvertToolTest, AReadOnlyFileIsRefusedWithItsReason) {
   ::chmod(folder.c_str(), 0777);
   ::chmod(file.c_str(), 0444);
   std::vector<std::string> arguments;
+  fs::path tool = ZEZ_TISS_CONVERT;
   if (::geteuid() == 0) {
     ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    tool = vexa::test::CopyForEveryUser(tool, FFolder.Path() / "ferramenta");
     arguments = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
   }
-  arguments.insert(arguments.end(), {ZEZ_TISS_CONVERT, file.string(), "4.00.00"});
+  arguments.insert(arguments.end(), {tool.string(), file.string(), "4.00.00"});
   const vexa::test::TToolRun run = RunTool("env", arguments);
   EXPECT_EQ(run.Status, 2);
   EXPECT_EQ(run.Errors, "tiss-convert: cannot write " + file.string() + ": Permission denied\n");

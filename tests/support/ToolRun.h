@@ -67,4 +67,26 @@ inline TToolRun RunTool(const std::string& tool, const std::vector<std::string>&
   return run;
 }
 
+// A copy of tool, with the files it reads beside itself, in folder (made here, inside a folder
+// of the test's own), which every user may enter: a test that runs a tool as another user
+// runs the copy, since that user may not reach the build's folder.
+inline std::filesystem::path CopyForEveryUser(const std::filesystem::path& tool,
+                                              const std::filesystem::path& folder,
+                                              const std::vector<std::string>& besides = {}) {
+  namespace fs = std::filesystem;
+  constexpr fs::perms kEnter = fs::perms::others_read | fs::perms::others_exec;
+  fs::create_directory(folder);
+  // Whatever the file mode mask.
+  fs::permissions(folder.parent_path(), kEnter, fs::perm_options::add);
+  fs::permissions(folder, kEnter, fs::perm_options::add);
+  const fs::path copy = folder / tool.filename();
+  fs::copy_file(tool, copy);
+  fs::permissions(copy, kEnter, fs::perm_options::add);
+  for (const std::string& name : besides) {
+    fs::copy_file(tool.parent_path() / name, folder / name);
+    fs::permissions(folder / name, fs::perms::others_read, fs::perm_options::add);
+  }
+  return copy;
+}
+
 }  // namespace vexa::test

@@ -8,6 +8,7 @@ int RunGuideGridsTests(int argc, char** argv);
 int RunInboxUpdateTests(int argc, char** argv);
 int RunConversionTests(int argc, char** argv);
 int RunPrintMenuTests(int argc, char** argv);
+int RunFailuresTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
   zelvano::ui::TZelvanoApplication application(argc, argv);
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
   failures += RunInboxUpdateTests(argc, argv);
   failures += RunConversionTests(argc, argv);
   failures += RunPrintMenuTests(argc, argv);
+  failures += RunFailuresTests(argc, argv);
   return failures;
 }

@@ -116,7 +116,7 @@ TEST(FormularioAnexoOutrasDespesasTest, SpSadtAndHospitalisationGuidesOnly) {
   EXPECT_EQ(internacao[0].at("Campo24"), "1.250,00");
   EXPECT_EQ(internacao[0].at("Campo26"), "400,00");
 
-  EXPECT_THROW(Pages(test::FixtureText("reports/consulta-tres-guias.xml")), std::invalid_argument);
+  EXPECT_THROW(Pages(test::FixtureText("reports/consulta-tres-guias.xml")), EReportNotApplicable);
 }
 
 TEST(FormularioAnexoOutrasDespesasTest, FixturesAreValidTiss) {

@@ -124,7 +124,7 @@ TEST(FormularioHonorariosTest, FixtureIsValidTissAndOtherGuidesFail) {
   EXPECT_EQ(test::SchemaErrors(test::FixtureText("reports/honorarios-seis-profissionais.xml")),
             Strings{});
   EXPECT_EQ(test::SchemaErrors(GuiaComEquipes({2, 1, 3})), Strings{});
-  EXPECT_THROW(Pages(test::FixtureText("reports/spsadt-duas-guias.xml")), std::invalid_argument);
+  EXPECT_THROW(Pages(test::FixtureText("reports/spsadt-duas-guias.xml")), EReportNotApplicable);
 }
 
 }  // namespace

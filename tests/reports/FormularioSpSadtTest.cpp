@@ -137,7 +137,7 @@ TEST(FormularioSpSadtTest, AbsentValues) {
 TEST(FormularioSpSadtTest, ItPrintsOnlySpSadtGuides) {
   const auto bound = test::BindFile(test::ReportFixture("reports/consulta-tres-guias.xml"));
   TFormularioSpSadtReport report("lote.xml", bound.Arquivo, kTodasAsGuias, test::FixedSettings());
-  EXPECT_THROW(report.CriarDTOs(), std::invalid_argument);
+  EXPECT_THROW(report.CriarDTOs(), EReportNotApplicable);
 }
 
 TEST(FormularioSpSadtTest, TheFormShowsItsTitlesSectionsAndRows) {

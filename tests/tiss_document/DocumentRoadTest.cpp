@@ -118,32 +118,39 @@ std::string Fixture(const std::string& versao, const std::string& kind) {
   return platform::windows1252::ToUtf8(ReadBytes(kFixtures / "tiss" / versao / (kind + ".xml")));
 }
 
-// An exception outside the TISS family (here from a TUSS file that is no database, read by the
-// rules of a guide batch) is one fatal message naming the support address, when one is set, and
-// the exception stays for the caller.
-TEST_F(DocumentRoadTest, AnUnexpectedExceptionIsOneFatalMessageAndKept) {
+// What the program checks with failing (a TUSS file that is no database, a missing one) is one
+// fatal line of its own, not an unexpected error; the file stays bound for the guide grids.
+TEST_F(DocumentRoadTest, AFailingTerminologyDatabaseIsOneFatalLineAndTheFileStaysBound) {
   const fs::path damaged = FFolder.Path() / "tuss.db";
   std::ofstream(damaged) << std::string(4096, 'x');
   const struct {
-    const char* SupportEmail;
-    const char* Start;
+    fs::path Database;
+    const char* Reason;
   } cases[] = {
-      {"ajuda@exemplo.com",
-       "Ocorreu um erro não identificado. Favor entrar em contato relatando o ocorrido através "
-       "do email ajuda@exemplo.com.\r\nDetalhe do erro: "},
-      {"",
-       "Ocorreu um erro não identificado. Favor entrar em contato relatando o ocorrido.\r\n"
-       "Detalhe do erro: "},
+      {damaged, "file is not a database"},
+      {FFolder.Path() / "nenhum.db", "not found"},
   };
   for (const auto& c : cases) {
-    TValidationSetup setup{ZEZ_SCHEMA_DIR, damaged, c.SupportEmail};
+    TValidationSetup setup{ZEZ_SCHEMA_DIR, c.Database, "ajuda@exemplo.com"};
     const TValidation validation = ValidateText(Fixture("4.01.00", "consulta"), setup);
     ASSERT_EQ(validation.Messages.size(), 1u);
     EXPECT_EQ(validation.Messages[0]->MsgType(), xml::mtFatal);
-    EXPECT_THAT(validation.Messages[0]->Reason(), testing::StartsWith(c.Start));
-    ASSERT_TRUE(validation.Unexpected);
-    EXPECT_ANY_THROW(std::rethrow_exception(validation.Unexpected));
+    EXPECT_THAT(validation.Messages[0]->Reason(), HasSubstr(c.Reason));
+    EXPECT_THAT(validation.Messages[0]->Reason(), testing::Not(HasSubstr("não identificado")));
+    EXPECT_FALSE(validation.Unexpected);
+    ASSERT_NE(validation.ArquivoTiss, nullptr);
+    EXPECT_EQ(validation.VersaoTiss, "4.01.00");
   }
+}
+
+TEST(UnexpectedErrorTextTest, NamesTheSupportAddressOnlyWhenThereIsOne) {
+  EXPECT_EQ(
+      UnexpectedErrorText("ajuda@exemplo.com", "falhou"),
+      "Ocorreu um erro não identificado. Favor entrar em contato relatando o ocorrido através "
+      "do email ajuda@exemplo.com.\r\nDetalhe do erro: falhou");
+  EXPECT_EQ(UnexpectedErrorText("", "falhou"),
+            "Ocorreu um erro não identificado. Favor entrar em contato relatando o ocorrido.\r\n"
+            "Detalhe do erro: falhou");
 }
 
 xml::IXmlMessagePtr RuleMessage(const std::string& rule, bool required, xml::TMessageType type,

@@ -493,7 +493,7 @@ void TFPrincipal::ValidarArquivoAtual() {
 
 void TFPrincipal::SalvarArquivo(const IZelvanoControllerPtr& controller) {
   if (RControllerComponents* components = ComponentsOf(controller.get())) {
-    controller->Save(components->FEditor->Text());
+    components->FEditor->Salvar();
   }
 }
 
@@ -525,7 +525,7 @@ void TFPrincipal::SalvarComo() {
     return;
   }
   // The gallery, the menu and the registry take the new name only once the file was written.
-  if (!controller->SaveAs(editor->Text(), newName)) return;
+  if (!editor->Salvar(newName)) return;
   if (RControllerComponents* components = ComponentsOf(controller.get())) {
     DescreverItem(components->FGalleryItem, Shown(newName));
   }

@@ -26,6 +26,8 @@
 #include "app/ui/VersionConverterRegimeAtendimento.h"
 #include "app/ui/VersionConverterSelect.h"
 #include "app/ui/grids/GuiasTissPage.h"
+#include "app/util/TextoDoErro.h"
+#include "platform/Files.h"
 #include "tiss/document/DocumentConversion.h"
 #include "tiss/document/DocumentValidation.h"
 #include "tiss/model/BindingInterfaces.h"
@@ -282,6 +284,8 @@ void TFXmlEditor::Subscribe() {
       events.OnValidate().Attach([this](const TValidateArgs& a) { ControllerValidate(a); });
   FLossySaveToken =
       events.OnLossySave().Attach([this](TLossySaveArgs& a) { ControllerLossySave(a); });
+  FChangedOnDiskToken = events.OnChangedOnDisk().Attach(
+      [this](TChangedOnDiskArgs& a) { ControllerChangedOnDisk(a); });
 }
 
 void TFXmlEditor::Unsubscribe() {
@@ -292,6 +296,7 @@ void TFXmlEditor::Unsubscribe() {
   events.OnFileSave().Detach(FFileSaveToken);
   events.OnValidate().Detach(FValidateToken);
   events.OnLossySave().Detach(FLossySaveToken);
+  events.OnChangedOnDisk().Detach(FChangedOnDiskToken);
 }
 
 std::string TFXmlEditor::Text() const {
@@ -308,8 +313,10 @@ void TFXmlEditor::SetEditorText(const std::string& text) {
   FSettingText = true;
   const bool readOnly = FEditor->isReadOnly();
   FEditor->setReadOnly(false);
-  FEditor->SendScintilla(QsciScintillaBase::SCI_SETTEXT, static_cast<unsigned long>(0),
-                         text.c_str());
+  // With its length: a NUL inside the text is kept, where SCI_SETTEXT would stop at it.
+  FEditor->SendScintilla(QsciScintillaBase::SCI_TARGETWHOLEDOCUMENT);
+  FEditor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET,
+                         static_cast<unsigned long>(text.size()), text.data());
   FEditor->setReadOnly(readOnly);
   FSettingText = false;
 }
@@ -379,7 +386,7 @@ void TFXmlEditor::AplicarEstado(TFileStateFlags flags) {
   // No text changes under a running validation or conversion, so that its result always matches
   // the editor.
   const bool busy = flags.Contains(sfValidando) || FSession->Busy();
-  FEditor->setReadOnly(!flags.Contains(sfAberto) || busy);
+  FEditor->setReadOnly(!flags.Contains(sfAberto) || busy || !FHoldsFileExactly);
   FGuiasTissPage->HabilitarComandos(flags.Contains(sfAberto) && !busy);
   if (!flags.Contains(sfModificado)) FEditor->setModified(false);
   if (flags.Empty()) {
@@ -407,7 +414,49 @@ void TFXmlEditor::ControllerFileOpen(const TFileOpenArgs& args) {
   SetEditorText(args.Content());
   FEditor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
   FEditor->setModified(false);
+  // A save writes what the editor holds: a file it cannot hold byte for byte is only shown.
+  FHoldsFileExactly = Text() == args.Content();
+  if (!FHoldsFileExactly) {
+    AplicarEstado(args.FileStateFlags());
+    TDialogUtils::ShowMessage(
+        QStringLiteral("O editor não consegue exibir o arquivo \"%1\" sem alterá-lo; ele foi "
+                       "aberto somente para leitura.")
+            .arg(BaseName(args.FileName())),
+        TMsgDlgType::Warning);
+    return;
+  }
   FSession->FileOpened();
+}
+
+void TFXmlEditor::ControllerChangedOnDisk(TChangedOnDiskArgs& args) {
+  args.SetCanSave(TDialogUtils::JanelaSimNao(
+      QStringLiteral("Salvar"),
+      QStringLiteral("O arquivo \"%1\" foi alterado por outro programa depois de aberto.\n\n"
+                     "Substituir pelo texto do editor?")
+          .arg(QString::fromStdString(args.FileName())),
+      bNao));
+}
+
+bool TFXmlEditor::Salvar(const std::string& fileName) {
+  if (!FHoldsFileExactly) {
+    TDialogUtils::ShowMessage(
+        QStringLiteral("O arquivo \"%1\" foi aberto somente para leitura e não pode ser salvo.")
+            .arg(BaseName(FZelvanoController->FileName())),
+        TMsgDlgType::Warning);
+    return false;
+  }
+  const std::string target = fileName.empty() ? FZelvanoController->FileName() : fileName;
+  try {
+    return fileName.empty() ? FZelvanoController->Save(Text())
+                            : FZelvanoController->SaveAs(Text(), fileName);
+  } catch (const vexa::platform::EFileError& e) {
+    // The text and its modified mark stay: nothing was lost, the user may save elsewhere.
+    TDialogUtils::ShowMessage(
+        QStringLiteral("Não foi possível salvar o arquivo %1: %2")
+            .arg(QString::fromStdString(target), QString::fromStdString(TextoDoErro(e))),
+        TMsgDlgType::Error);
+    return false;
+  }
 }
 
 void TFXmlEditor::ControllerFileClose(TFileCloseArgs&) {
@@ -598,7 +647,7 @@ bool TFXmlEditor::ConfirmarSalvar() {
       QStringLiteral("Salvar arquivo \"%1\"?").arg(BaseName(FZelvanoController->FileName()));
   switch (TDialogUtils::Dialogs().AskSave(QStringLiteral("Salvar"), text)) {
     case TSaveAnswer::Sim:
-      return FZelvanoController->Save(Text());
+      return Salvar();
     case TSaveAnswer::Nao:
       return true;
     case TSaveAnswer::Cancelar:
@@ -614,7 +663,7 @@ bool TFXmlEditor::FecharJanela() {
   FZelvanoController->CloseFile();
   Unsubscribe();
   FStateChangeToken = FFileOpenToken = FFileSaveToken = FFileCloseToken = FValidateToken =
-      FLossySaveToken = 0;
+      FLossySaveToken = FChangedOnDiskToken = 0;
   if (FOnFormCloseProc) FOnFormCloseProc(this);
   return true;
 }

@@ -78,6 +78,9 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   void ExecuteSolver(const std::string& XmlMessageId);
   // A click on the fix cell of a row: the fix runs after the click was handled, one at a time.
   void SolverClicked(int row);
+  // Saves the editor's text to the file, or under fileName: false when the user kept the file
+  // or it could not be written (the reason is shown, the text stays as it is).
+  bool Salvar(const std::string& fileName = {});
   // The close road: false when refused (validation running, Cancelar, a failed save).
   bool FecharJanela();
   // Goes to a message's line and column (characters) and centres the line.
@@ -141,6 +144,7 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   void ControllerFileClose(TFileCloseArgs& args);
   void ControllerValidate(const TValidateArgs& args);
   void ControllerLossySave(TLossySaveArgs& args);
+  void ControllerChangedOnDisk(TChangedOnDiskArgs& args);
 
   void AplicarEstado(TFileStateFlags flags);
   void ExibirMensagens(const TMessageList& messages);
@@ -196,6 +200,8 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   int FSearchCount = 0;
   bool FHighlighting = false;
   bool FSettingText = false;
+  // False when the editor could not take the file's text as it was read: it is only shown.
+  bool FHoldsFileExactly = true;
 
   vexa::platform::TListenerToken FStateChangeToken = 0;
   vexa::platform::TListenerToken FFileOpenToken = 0;
@@ -203,6 +209,7 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   vexa::platform::TListenerToken FFileCloseToken = 0;
   vexa::platform::TListenerToken FValidateToken = 0;
   vexa::platform::TListenerToken FLossySaveToken = 0;
+  vexa::platform::TListenerToken FChangedOnDiskToken = 0;
 };
 
 }  // namespace zelvano::ui

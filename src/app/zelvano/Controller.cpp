@@ -42,8 +42,7 @@ std::optional<TLostCharacter> FirstLostCharacter(const std::string& text) {
 
 }  // namespace
 
-TZelvanoController::TZelvanoController(vexa::platform::IExecutorPtr executor,
-                                       TValidationRoad road)
+TZelvanoController::TZelvanoController(vexa::platform::IExecutorPtr executor, TValidationRoad road)
     : FExecutor(std::move(executor)), FRoad(std::move(road)) {}
 
 std::shared_ptr<TZelvanoController> TZelvanoController::Create(
@@ -68,6 +67,7 @@ void TZelvanoController::LoadFromFile(const std::string& AFileName) {
   // Read first: a file that cannot be read leaves the controller closed.
   std::string content = document::ReadDocument(fs::u8path(AFileName));
   FFileName = AFileName;
+  FDiskStamp = DiskStampOf(AFileName);
   FVersaoTiss.clear();
   FFileStateFlags = {sfAberto};
   ++FGeneration;
@@ -190,9 +190,30 @@ bool TZelvanoController::MaySave(const std::string& Xml, const std::string& file
   return args.CanSave();
 }
 
+std::optional<TZelvanoController::TDiskStamp> TZelvanoController::DiskStampOf(
+    const std::string& fileName) {
+  std::error_code error;
+  const fs::path path = fs::u8path(fileName);
+  const auto time = fs::last_write_time(path, error);
+  if (error) return std::nullopt;
+  const auto size = fs::file_size(path, error);
+  if (error) return std::nullopt;
+  return TDiskStamp{time, size};
+}
+
+bool TZelvanoController::MayOverwrite(const std::string& fileName) {
+  if (fileName != FFileName || !FDiskStamp) return true;
+  const std::optional<TDiskStamp> now = DiskStampOf(fileName);
+  if (!now || *now == *FDiskStamp) return true;
+  TChangedOnDiskArgs args(fileName, FFileStateFlags);
+  FEvents.OnChangedOnDisk().Notify(args);
+  return args.CanSave();
+}
+
 void TZelvanoController::Write(const std::string& Xml, const std::string& fileName) {
   document::SaveDocument(fs::u8path(fileName), Xml);
   FFileName = fileName;
+  FDiskStamp = DiskStampOf(fileName);
   FFileStateFlags.Exclude(sfModificado);
   FEvents.OnFileSave().Notify(TFileSaveArgs(FFileStateFlags, FFileName, Xml));
   NotifyStateChange();
@@ -202,7 +223,7 @@ bool TZelvanoController::Save(const std::string& Xml) {
   if (!FFileStateFlags.Contains(sfAberto)) {
     throw EFileNotLoaded("Não é possível salvar o Xml, pois não tem arquivo carregado.");
   }
-  if (!MaySave(Xml, FFileName)) return false;
+  if (!MayOverwrite(FFileName) || !MaySave(Xml, FFileName)) return false;
   Write(Xml, FFileName);
   return true;
 }
@@ -211,7 +232,7 @@ bool TZelvanoController::SaveAs(const std::string& Xml, const std::string& FileN
   if (!FFileStateFlags.Contains(sfAberto)) {
     throw EFileNotLoaded("Não é possível salvar o Xml, pois não tem arquivo carregado.");
   }
-  if (!MaySave(Xml, FileName)) return false;
+  if (!MayOverwrite(FileName) || !MaySave(Xml, FileName)) return false;
   // The new name is taken only once the file was written.
   Write(Xml, FileName);
   return true;

@@ -59,10 +59,22 @@ class TZelvanoController final : public IZelvanoController,
                const TEnabledValidations& enabledValidations, const std::string& Xml);
   // Asks the OnLossySave listeners before a text that Windows-1252 cannot hold whole is written.
   bool MaySave(const std::string& Xml, const std::string& fileName);
+  // Asks the OnChangedOnDisk listeners before the file read or written last is replaced though
+  // another program changed it since.
+  bool MayOverwrite(const std::string& fileName);
   void Write(const std::string& Xml, const std::string& fileName);
   void NotifyStateChange();
 
+  // The time and size of the file when it was read or written last.
+  struct TDiskStamp {
+    std::filesystem::file_time_type Time;
+    std::uintmax_t Size = 0;
+    bool operator==(const TDiskStamp&) const = default;
+  };
+  static std::optional<TDiskStamp> DiskStampOf(const std::string& fileName);
+
   std::string FFileName;
+  std::optional<TDiskStamp> FDiskStamp;
   std::string FVersaoTiss;
   TFileStateFlags FFileStateFlags;
   TValidatorEvents FEvents;

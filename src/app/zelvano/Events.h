@@ -121,12 +121,27 @@ class TLossySaveArgs : public TValidatorArgs {
   bool FCanSave = true;
 };
 
+// Raised before a save over a file that another program changed since it was read or last
+// written here (its time or size differ); a listener keeps the other program's file by clearing
+// CanSave.
+class TChangedOnDiskArgs : public TValidatorArgs {
+ public:
+  using TValidatorArgs::TValidatorArgs;
+
+  bool CanSave() const { return FCanSave; }
+  void SetCanSave(bool value) { FCanSave = value; }
+
+ private:
+  bool FCanSave = true;
+};
+
 using TStateChangeEvent = vexa::platform::TObservable<const TStateChangeArgs&>;
 using TFileOpenEvent = vexa::platform::TObservable<const TFileOpenArgs&>;
 using TFileSaveEvent = vexa::platform::TObservable<const TFileSaveArgs&>;
 using TFileCloseEvent = vexa::platform::TObservable<TFileCloseArgs&>;
 using TValidateEvent = vexa::platform::TObservable<const TValidateArgs&>;
 using TLossySaveEvent = vexa::platform::TObservable<TLossySaveArgs&>;
+using TChangedOnDiskEvent = vexa::platform::TObservable<TChangedOnDiskArgs&>;
 
 // The events of one controller, in the order in which they are created.
 class TValidatorEvents {
@@ -137,6 +152,7 @@ class TValidatorEvents {
   TFileCloseEvent& OnFileClose() { return FOnFileClose; }
   TValidateEvent& OnValidate() { return FOnValidate; }
   TLossySaveEvent& OnLossySave() { return FOnLossySave; }
+  TChangedOnDiskEvent& OnChangedOnDisk() { return FOnChangedOnDisk; }
 
  private:
   TStateChangeEvent FOnStateChange;
@@ -145,6 +161,7 @@ class TValidatorEvents {
   TFileCloseEvent FOnFileClose;
   TValidateEvent FOnValidate;
   TLossySaveEvent FOnLossySave;
+  TChangedOnDiskEvent FOnChangedOnDisk;
 };
 
 }  // namespace zelvano

@@ -27,7 +27,8 @@ class IZelvanoController {
   // Validates the text with the rules of those keys enabled. While a validation runs, the call
   // is remembered and runs after it (the latest call wins).
   virtual void Validate(const std::string& Xml, TEnabledValidationsPtr AEnabledValidations) = 0;
-  // False when an OnLossySave listener cancelled the save.
+  // False when an OnChangedOnDisk or OnLossySave listener cancelled the save. A file that cannot
+  // be written raises platform::EFileError and stays as it was.
   virtual bool Save(const std::string& Xml) = 0;
   virtual bool SaveAs(const std::string& Xml, const std::string& FileName) = 0;
   virtual TValidatorEvents& Events() = 0;

@@ -18,9 +18,9 @@ namespace vexa::reports::forms {
 inline constexpr int64_t kTodasAsGuias = -1;
 
 // A node id that names no guide of the batch.
-class EGuiaNaoEncontrada : public std::runtime_error {
+class EGuiaNaoEncontrada : public EReportNotApplicable {
  public:
-  using std::runtime_error::runtime_error;
+  using EReportNotApplicable::EReportNotApplicable;
 };
 
 class TFormularioReport : public TReportBase {
@@ -49,11 +49,11 @@ class TFormularioReport : public TReportBase {
   int64_t FGuiaNodeId;
 };
 
-// The guide as the form's kind of guide; std::invalid_argument with the message when it is not.
+// The guide as the form's kind of guide; EReportNotApplicable with the message when it is not.
 template <class TGuia>
 TGuia& GuiaDoFormulario(tiss::binding::IGuiaTiss& guia, const char* message) {
   auto* guiaDoTipo = dynamic_cast<TGuia*>(&guia);
-  if (!guiaDoTipo) throw std::invalid_argument(message);
+  if (!guiaDoTipo) throw EReportNotApplicable(message);
   return *guiaDoTipo;
 }
 

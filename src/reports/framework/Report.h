@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@
 // build on. A report is made once (Run) into an immutable page document, with the shared page
 // header and footer, and into the worksheets of its spreadsheet export, without them.
 namespace vexa::reports {
+
+// Raised with the reason when a report does not apply to the file: it has no such data, or a
+// guide of another kind than the form's.
+class EReportNotApplicable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class IReport {
  public:

@@ -26,12 +26,6 @@ struct TReportSource {
   TReportSettings Settings;
 };
 
-// Raised with the reason when a report does not apply to the file.
-class EReportNotApplicable : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 struct TReportKind {
   std::string_view Name;
   std::string_view Caption;

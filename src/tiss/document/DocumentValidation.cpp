@@ -31,6 +31,8 @@ schemas::TSchemaKind SchemaKind(TEnumTipoArquivoTiss tipoArquivo) {
   return schemas::TSchemaKind::Mensagem;
 }
 
+}  // namespace
+
 // Without a support address the text names none.
 std::string UnexpectedErrorText(std::string_view supportEmail, std::string_view detail) {
   const std::string through =
@@ -40,6 +42,8 @@ std::string UnexpectedErrorText(std::string_view supportEmail, std::string_view 
       "Detalhe do erro: {}",
       through, detail);
 }
+
+namespace {
 
 // A validation that an exception ended: its one message, and no bound file.
 void EndWith(TValidation& validation, xml::IXmlMessagePtr message) {
@@ -97,6 +101,7 @@ std::filesystem::path SchemaFileOf(const std::filesystem::path& schemaFolder,
 
 TValidation ValidateText(std::string text, const TValidationSetup& setup) {
   TValidation validation;
+  binding::IArquivoTissPtr arquivoTiss;
   try {
     const xml::IXmlPtr xml = xml::TXml::Create(std::move(text));
     CheckSchemaAhead(*xml, setup.SchemaFolder);
@@ -106,8 +111,7 @@ TValidation ValidateText(std::string text, const TValidationSetup& setup) {
       return validation;
     }
     validation.ValidXml = true;
-    const binding::IArquivoTissPtr arquivoTiss =
-        binding::ArquivoTissFactory().GetNewArquivoTiss(xml);
+    arquivoTiss = binding::ArquivoTissFactory().GetNewArquivoTiss(xml);
     validation.VersaoTiss = arquivoTiss->Versao();
     const std::filesystem::path schemaFile = SchemaFileOf(setup.SchemaFolder, *arquivoTiss);
     SQLite::Database tussConnection =
@@ -118,6 +122,15 @@ TValidation ValidateText(std::string text, const TValidationSetup& setup) {
     validation.ArquivoTiss = arquivoTiss;
   } catch (const ETissException& e) {
     EndWith(validation, xml::TXmlMessage::CreateError(e.what(), "", 0, 0, 0));
+  } catch (const xml::EXmlSchemaError& e) {
+    // What the program was given to check with (a schema that does not compile, a terminology
+    // database missing or damaged) failed, not the program: its one line, and the file stays
+    // bound for what can still be shown of it.
+    EndWith(validation, xml::TXmlMessage::Create(xml::mtFatal, e.what(), "", 0, 0, 0));
+    validation.ArquivoTiss = arquivoTiss;
+  } catch (const SQLite::Exception& e) {
+    EndWith(validation, xml::TXmlMessage::Create(xml::mtFatal, e.what(), "", 0, 0, 0));
+    validation.ArquivoTiss = arquivoTiss;
   } catch (const std::exception& e) {
     EndWith(validation,
             xml::TXmlMessage::Create(

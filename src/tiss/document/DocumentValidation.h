@@ -48,6 +48,10 @@ struct TValidation {
   bool Stale = false;
 };
 
+// A schema that does not compile and a terminology database that is missing or damaged end it
+// with their one fatal line, the file still bound; any other exception outside the TISS family
+// is the unexpected error's fatal message, kept in Unexpected.
+//
 // The text is moved into the validation's document: a large file is kept once, and only until
 // the tree is built and the schema check is done with it (IXml::ReleaseText); the bound file's
 // Xml() holds the tree, not the text.
@@ -57,6 +61,10 @@ TValidation ValidateText(std::string text, const TValidationSetup& setup);
 // ESchemaNotFound when the program carries none.
 std::filesystem::path SchemaFileOf(const std::filesystem::path& schemaFolder,
                                    binding::IArquivoTiss& arquivoTiss);
+
+// The fatal message of an exception that no step expects: "Ocorreu um erro não identificado...",
+// naming the support address when there is one, then the detail.
+std::string UnexpectedErrorText(std::string_view supportEmail, std::string_view detail);
 
 // True when a message is an error or a fatal message.
 bool HasErrors(const std::vector<xml::IXmlMessagePtr>& messages);

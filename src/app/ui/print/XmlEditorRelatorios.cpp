@@ -222,6 +222,13 @@ void TFXmlEditor::ExportarMensagens() {
 }
 
 void TFXmlEditor::VisualizarRelatorio(const IReportPtr& report) {
+  try {
+    report->Run();
+  } catch (const vexa::reports::EReportNotApplicable& e) {
+    // A form asked for a guide of another kind, or a guide no longer in the batch.
+    TDialogUtils::ShowMessage(QString::fromUtf8(e.what()), TMsgDlgType::Information);
+    return;
+  }
   FServices.LogReportVisualizar(report->Name());
   // One preview at a time in the window.
   delete FPreview;

@@ -1,0 +1,148 @@
+#include <Qsci/qsciscintilla.h>
+
+#include <QtTest>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "app/ui/Principal.h"
+#include "app/ui/Services.h"
+#include "app/ui/XmlEditor.h"
+#include "platform/Files.h"
+#include "support/WindowEnvironment.h"
+
+// Routine failures as a user meets them: each is one plain message, the text and the file as
+// they were, and never the crash report (an exception escaping would end the test).
+namespace zelvano::ui::test {
+
+namespace fs = std::filesystem;
+
+class FailuresTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    FEnvironment.emplace();
+    FDialogs = &FEnvironment->Dialogs();
+  }
+
+  void cleanup() {
+    FWindow.reset();
+    FEnvironment.reset();
+  }
+
+  // Bytes the editor must hold as they are: a NUL inside the text, a file saved as UTF-16.
+  void FilesWithNulBytesOrInUtf16KeepEveryByteThroughEditAndSave() {
+    const std::string nul("<?xml version=\"1.0\"?>\n<a>\n  <b>x\0y</b>\n</a>\n", 41);
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : std::string("<a>\n<b>ola</b>\n</a>\n<!--")) {
+      utf16 += c;
+      utf16 += '\0';
+    }
+    for (const std::string& bytes : {nul, utf16}) {
+      TFXmlEditor& editor = Open("arquivo.xml", bytes);
+      QVERIFY(!editor.Editor()->isReadOnly());
+      editor.Editor()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+      QTest::keyClicks(editor.Editor(), QStringLiteral("Z"));
+      FWindow->SalvarAtual();
+      QCOMPARE(vexa::platform::ReadRegularFile(File("arquivo.xml")), bytes + "Z");
+      FWindow.reset();
+    }
+  }
+
+  // The target replaced by a folder: the save says why and keeps the edited text and its mark.
+  void ASaveThatCannotBeWrittenSaysWhyAndKeepsTheText() {
+    TFXmlEditor& editor = Open("lote.xml", "<a>\n<b/>\n</a>\n<!-- -->\n");
+    editor.Editor()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    QTest::keyClicks(editor.Editor(), QStringLiteral("Z"));
+    const std::string edited = editor.Text();
+    fs::remove(File("lote.xml"));
+    fs::create_directory(File("lote.xml"));
+    FWindow->SalvarAtual();
+    QCOMPARE(FDialogs->Shown.size(), 1);
+    QVERIFY2(FDialogs->Shown.front().contains(
+                 QStringLiteral("Não foi possível salvar o arquivo %1: ")
+                     .arg(QString::fromStdString(File("lote.xml").string()))),
+             qPrintable(FDialogs->Shown.front()));
+    QCOMPARE(editor.Text(), edited);
+    QVERIFY(editor.ZelvanoController()->Modified());
+    QVERIFY(fs::is_directory(File("lote.xml")));
+  }
+
+  // Another program wrote the file after it was opened: Save asks, and "Não" keeps its file.
+  void ASaveOverAFileChangedOnDiskAsksFirst() {
+    for (const bool replace : {false, true}) {
+      TFXmlEditor& editor = Open("lote.xml", "<a>\n<b/>\n</a>\n<!-- -->\n");
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      vexa::platform::WriteFileSafely(File("lote.xml"), "<outro/>\n");
+      editor.Editor()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+      QTest::keyClicks(editor.Editor(), QStringLiteral("Z"));
+      FDialogs->Asked.clear();
+      FDialogs->YesNoAnswer = replace;
+      FWindow->SalvarAtual();
+      QCOMPARE(FDialogs->Asked, QStringList{QStringLiteral("Salvar")});
+      QCOMPARE(vexa::platform::ReadRegularFile(File("lote.xml")) == "<outro/>\n", !replace);
+      QCOMPARE(editor.ZelvanoController()->Modified(), !replace);
+      // Once written here, the file is ours again: no question the next time.
+      if (replace) {
+        QTest::keyClicks(editor.Editor(), QStringLiteral("Y"));
+        FDialogs->Asked.clear();
+        FWindow->SalvarAtual();
+        QVERIFY(FDialogs->Asked.isEmpty());
+      }
+      FWindow.reset();
+    }
+  }
+
+  // A missing terminology database is the validation's own message, not an unexpected error.
+  void AMissingTerminologyDatabaseIsTheValidationsMessage() {
+    const fs::path fixture = fs::path(ZEZ_FIXTURES_DIR) / "reports" / "consulta-tres-guias.xml";
+    FWindow = std::make_unique<TFPrincipal>(
+        std::make_shared<IProgramServices>(), std::make_shared<vexa::platform::TInlineExecutor>(),
+        [](const std::string& text, const vexa::tiss::document::TValidationSetup& setup) {
+          auto missing = setup;
+          missing.TussDatabase = "/nao/existe/tuss.db";
+          return vexa::tiss::document::ValidateText(text, missing);
+        });
+    FWindow->show();
+    TFXmlEditor& editor = OpenInWindow("lote.xml", vexa::platform::ReadRegularFile(fixture));
+    QCOMPARE(editor.Messages().rowCount(), 1);
+    QVERIFY(editor.Messages().Row(0)->Msg.find("Terminology database") != std::string::npos);
+    // What can be shown of the bound file still is.
+    QVERIFY(editor.GuiasTissVisible());
+  }
+
+ private:
+  fs::path File(const std::string& name) const { return FEnvironment->Folder() / name; }
+
+  TFXmlEditor& Open(const std::string& name, const std::string& bytes) {
+    FWindow = std::make_unique<TFPrincipal>(
+        std::make_shared<IProgramServices>(), std::make_shared<vexa::platform::TInlineExecutor>(),
+        [](const std::string&, const vexa::tiss::document::TValidationSetup&) {
+          return vexa::tiss::document::TValidation{};
+        });
+    FWindow->show();
+    return OpenInWindow(name, bytes);
+  }
+
+  TFXmlEditor& OpenInWindow(const std::string& name, const std::string& bytes) {
+    vexa::platform::WriteFileSafely(File(name), bytes);
+    FWindow->AbrirArquivos({QString::fromStdString(File(name).string())});
+    TFXmlEditor* editor = FWindow->EditorAtivo();
+    if (editor == nullptr) throw std::runtime_error(name + " did not open");
+    return *editor;
+  }
+
+  std::optional<TWindowEnvironment> FEnvironment;
+  TRecordingDialogs* FDialogs = nullptr;
+  std::unique_ptr<TFPrincipal> FWindow;
+};
+
+}  // namespace zelvano::ui::test
+
+int RunFailuresTests(int argc, char** argv) {
+  zelvano::ui::test::FailuresTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "FailuresTest.moc"

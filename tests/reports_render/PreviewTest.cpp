@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QTest>
 #include <QThread>
 #include <chrono>
 
@@ -66,6 +67,8 @@ class TFakeDialogs final : public IPreviewDialogs {
   QString AskSpreadsheetFileName(QWidget*) override { return SpreadsheetFile; }
   bool AskOpenGeneratedFile(QWidget*) override { return OpenAnswer; }
   void OpenFile(const QString& fileName) override { Opened << fileName; }
+  void ShowError(QWidget*, const QString& text) override { Errors << text; }
+  QStringList Errors;
 };
 
 class PreviewTest : public testing::Test {
@@ -152,12 +155,27 @@ TEST_F(PreviewTest, PdfExportAndPrintOfARangeRunOnWorkers) {
   EXPECT_TRUE(std::filesystem::file_size(FFolder.Path() / "impressao.pdf") > 0);
 }
 
-TEST_F(PreviewTest, SpreadsheetExportAsksToOpenTheFile) {
+TEST_F(PreviewTest, SpreadsheetExportRunsOnAWorkerAndAsksToOpenTheFile) {
   FDialogs->SpreadsheetFile = QString::fromStdString((FFolder.Path() / "lote.xlsx").string());
   FDialogs->OpenAnswer = true;
   FPreview->ExportToExcel();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !FDialogs->Opened.isEmpty(); }, 30000));
   EXPECT_EQ(test::SheetCells(FFolder.Path() / "lote.xlsx").at("A1"), "Guias TISS");
   EXPECT_EQ(FDialogs->Opened, QStringList{FDialogs->SpreadsheetFile});
+  EXPECT_TRUE(FDialogs->Errors.isEmpty());
+}
+
+// A spreadsheet that cannot be written is one message with the reason, never a failure of the
+// program.
+TEST_F(PreviewTest, ASpreadsheetThatCannotBeWrittenSaysWhy) {
+  FDialogs->SpreadsheetFile =
+      QString::fromStdString((FFolder.Path() / "nao-existe" / "lote.xlsx").string());
+  FPreview->ExportToExcel();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !FDialogs->Errors.isEmpty(); }, 30000));
+  EXPECT_TRUE(FDialogs->Errors.front().startsWith(
+      QStringLiteral("Não foi possível exportar o arquivo %1: ").arg(FDialogs->SpreadsheetFile)))
+      << FDialogs->Errors.front().toStdString();
+  EXPECT_TRUE(FDialogs->Opened.isEmpty());
 }
 
 }  // namespace

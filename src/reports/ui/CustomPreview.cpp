@@ -1,7 +1,5 @@
 #include "reports/ui/CustomPreview.h"
 
-#include "platform/qt/QtExecutor.h"
-
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -14,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,6 +22,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "platform/qt/QtExecutor.h"
 #include "reports/render/PageRenderer.h"
 #include "reports/sheet/XlsxWriter.h"
 #include "reports/ui/PreviewZoom.h"
@@ -533,8 +533,28 @@ void TFCustomPreview::ExportToPdf() {
 void TFCustomPreview::ExportToExcel() {
   const QString fileName = FDialogs->AskSpreadsheetFileName(this);
   if (fileName.isEmpty()) return;
-  sheet::WriteXlsx(FReport->Sheets(), fileName.toStdString());
-  if (FDialogs->AskOpenGeneratedFile(this)) FDialogs->OpenFile(fileName);
+  // Written on a worker from the report's finished sheets; the window keeps drawing meanwhile.
+  SetCommandsEnabled(false);
+  auto failure = std::make_shared<QString>();
+  FExecutor->Run(
+      [report = FReport, path = std::filesystem::path(fileName.toStdString()), failure] {
+        try {
+          sheet::WriteXlsx(report->Sheets(), path);
+        } catch (const std::exception& e) {
+          *failure = QString::fromUtf8(e.what());
+        }
+      },
+      [self = QPointer<TFCustomPreview>(this), fileName, failure] {
+        if (!self) return;
+        self->SetCommandsEnabled(true);
+        if (!failure->isEmpty()) {
+          self->FDialogs->ShowError(
+              self,
+              QStringLiteral("Não foi possível exportar o arquivo %1: %2").arg(fileName, *failure));
+        } else if (self->FDialogs->AskOpenGeneratedFile(self)) {
+          self->FDialogs->OpenFile(fileName);
+        }
+      });
 }
 
 void TFCustomPreview::CancelPrint() {

@@ -57,4 +57,8 @@ void TQtPreviewDialogs::OpenFile(const QString& fileName) {
   vexa::platform::OpenWithDefaultProgram(fileName.toStdString());
 }
 
+void TQtPreviewDialogs::ShowError(QWidget* parent, const QString& text) {
+  QMessageBox::critical(parent, QStringLiteral("Erro"), text);
+}
+
 }  // namespace vexa::reports::ui

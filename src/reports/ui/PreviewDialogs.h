@@ -29,6 +29,8 @@ class IPreviewDialogs {
   virtual bool AskOpenGeneratedFile(QWidget* parent) = 0;
   // Opens a file the program wrote with the desktop's default program.
   virtual void OpenFile(const QString& fileName) = 0;
+  // Says what failed and why.
+  virtual void ShowError(QWidget* parent, const QString& text) = 0;
 };
 
 class TQtPreviewDialogs final : public IPreviewDialogs {
@@ -39,6 +41,7 @@ class TQtPreviewDialogs final : public IPreviewDialogs {
   QString AskSpreadsheetFileName(QWidget* parent) override;
   bool AskOpenGeneratedFile(QWidget* parent) override;
   void OpenFile(const QString& fileName) override;
+  void ShowError(QWidget* parent, const QString& text) override;
 };
 
 }  // namespace vexa::reports::ui

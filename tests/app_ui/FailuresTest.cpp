@@ -94,6 +94,31 @@ class FailuresTest : public QObject {
     }
   }
 
+  // An export that cannot be written says why; the window's commands work again after it.
+  void AnExportThatCannotBeWrittenSaysWhy() {
+    const fs::path fixture = fs::path(ZEZ_FIXTURES_DIR) / "reports" / "consulta-tres-guias.xml";
+    FWindow = std::make_unique<TFPrincipal>(std::make_shared<IProgramServices>(),
+                                            std::make_shared<vexa::platform::TInlineExecutor>());
+    FWindow->show();
+    TFXmlEditor& editor = OpenInWindow("lote.xml", vexa::platform::ReadRegularFile(fixture));
+    QVERIFY(editor.GuiasTissVisible());
+    for (const char* name : {"listagem.pdf", "listagem.xlsx"}) {
+      FDialogs->Shown.clear();
+      FDialogs->SaveAs = QString::fromStdString((File("nao-existe") / name).string());
+      if (QString::fromLatin1(name).endsWith(QStringLiteral(".pdf"))) {
+        editor.ExportarListagemGuiasPDF();
+      } else {
+        editor.ExportarListagemGuiasExcel();
+      }
+      QCOMPARE(FDialogs->Shown.size(), 1);
+      QVERIFY2(FDialogs->Shown.front().contains(
+                   QStringLiteral("Não foi possível exportar o arquivo %1: ").arg(FDialogs->SaveAs)),
+               qPrintable(FDialogs->Shown.front()));
+      QVERIFY(editor.Session().Ready());
+    }
+    QVERIFY(!fs::exists(File("nao-existe")));
+  }
+
   // A missing terminology database is the validation's own message, not an unexpected error.
   void AMissingTerminologyDatabaseIsTheValidationsMessage() {
     const fs::path fixture = fs::path(ZEZ_FIXTURES_DIR) / "reports" / "consulta-tres-guias.xml";

@@ -111,12 +111,49 @@ class FailuresTest : public QObject {
         editor.ExportarListagemGuiasExcel();
       }
       QCOMPARE(FDialogs->Shown.size(), 1);
-      QVERIFY2(FDialogs->Shown.front().contains(
-                   QStringLiteral("Não foi possível exportar o arquivo %1: ").arg(FDialogs->SaveAs)),
-               qPrintable(FDialogs->Shown.front()));
+      QVERIFY2(
+          FDialogs->Shown.front().contains(
+              QStringLiteral("Não foi possível exportar o arquivo %1: ").arg(FDialogs->SaveAs)),
+          qPrintable(FDialogs->Shown.front()));
       QVERIFY(editor.Session().Ready());
     }
     QVERIFY(!fs::exists(File("nao-existe")));
+  }
+
+  // A batch of consultations that holds an SP/SADT guide: the consultation form says it prints
+  // only consultations.
+  void AFormOfABatchWithAGuideOfAnotherKindSaysSo() {
+    const fs::path reports = fs::path(ZEZ_FIXTURES_DIR) / "reports";
+    std::string lote = vexa::platform::ReadRegularFile(reports / "consulta-tres-guias.xml");
+    const std::string spsadt = vexa::platform::ReadRegularFile(reports / "spsadt-duas-guias.xml");
+    const auto from = spsadt.find("<ans:guiaSP-SADT>");
+    const auto to = spsadt.find("</ans:guiaSP-SADT>") + std::string("</ans:guiaSP-SADT>").size();
+    lote.insert(lote.find("</ans:guiasTISS>"), spsadt.substr(from, to - from));
+    FWindow = std::make_unique<TFPrincipal>(std::make_shared<IProgramServices>(),
+                                            std::make_shared<vexa::platform::TInlineExecutor>());
+    FWindow->show();
+    TFXmlEditor& editor = OpenInWindow("misto.xml", lote);
+    QVERIFY(editor.GuiasTissVisible());
+    editor.VisualizarFormularioGuia(true);
+    QCOMPARE(FDialogs->Shown,
+             QStringList{QStringLiteral(
+                 "Informação: O formulário de consulta imprime somente guias de consulta.")});
+  }
+
+  // The monitoring schema of 1.04.01 does not compile (the ANS left out a file it includes): one
+  // fatal line, and the monitoring grid of the bound file is still shown.
+  void ASchemaThatDoesNotCompileIsTheValidationsMessage() {
+    const fs::path fixture =
+        fs::path(ZEZ_FIXTURES_DIR) / "tiss" / "monitoramento-1.04.01" / "guias.xml";
+    FWindow = std::make_unique<TFPrincipal>(std::make_shared<IProgramServices>(),
+                                            std::make_shared<vexa::platform::TInlineExecutor>());
+    FWindow->show();
+    TFXmlEditor& editor =
+        OpenInWindow("monitoramento.xml", vexa::platform::ReadRegularFile(fixture));
+    QCOMPARE(editor.Messages().rowCount(), 1);
+    QVERIFY2(editor.Messages().Row(0)->Msg.find("does not compile") != std::string::npos,
+             editor.Messages().Row(0)->Msg.c_str());
+    QVERIFY(editor.GuiasMonitoramentoVisible());
   }
 
   // A missing terminology database is the validation's own message, not an unexpected error.

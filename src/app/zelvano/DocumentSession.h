@@ -10,6 +10,7 @@
 #include "app/zelvano/Interfaces.h"
 #include "platform/Executor.h"
 #include "tiss/model/ModelInterfacesFwd.h"
+#include "tiss/model/TissEnums.h"
 
 namespace vexa::tiss::document {
 struct TConversionTargets;

@@ -6,8 +6,12 @@
 
 #include "app/zelvano/Types.h"
 #include "platform/Observable.h"
-#include "tiss/document/DocumentValidation.h"
+#include "tiss/model/ModelInterfacesFwd.h"
 #include "xml/XmlMessage.h"
+
+namespace vexa::tiss::document {
+struct TValidation;
+}
 
 // The five events of a document controller and their arguments. An argument object lives only
 // for its notification; a listener may keep the shared objects it carries, not the argument.

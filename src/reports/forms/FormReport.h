@@ -8,6 +8,7 @@
 
 #include "reports/forms/FormLayout.h"
 #include "reports/framework/Report.h"
+#include "tiss/model/BindingInterfaces.h"
 
 // The paper guide forms: a report that turns the guides of a batch into page records and draws
 // its form once per record. Without the shared page header and footer; its spreadsheet holds

@@ -4,6 +4,7 @@
 
 #include "platform/Funcoes.h"
 #include "reports/framework/PageFrame.h"
+#include "tiss/model/BindingInterfaces.h"
 
 namespace vexa::reports {
 

@@ -11,7 +11,7 @@
 #include "reports/page/PageModel.h"
 #include "reports/page/TextMetrics.h"
 #include "reports/sheet/Sheet.h"
-#include "tiss/model/BindingInterfaces.h"
+#include "tiss/model/ModelInterfacesFwd.h"
 
 // The contract of every printable document and the base that the listings and the guide forms
 // build on. A report is made once (Run) into an immutable page document, with the shared page

@@ -154,9 +154,9 @@ TEST(FormularioGuiaTest, TheNodeIdSelectsOneGuideOfAnyForm) {
     const auto report = c.Criar(lote->TipoGuia(), "lote.xml", bound.Arquivo, (*guias)[1].NodeId,
                                 test::FixedSettings());
     ASSERT_TRUE(report);
-    const auto texts = test::PageTexts(report->Document()->Pages.at(0));
+    const auto texts = test::PageTexts(report->Document()->Page(0));
     EXPECT_NE(std::find(texts.begin(), texts.end(), c.SecondGuide), texts.end());
-    EXPECT_EQ(report->Document()->Pages.size(), 1u);
+    EXPECT_EQ(report->Document()->PageCount(), 1);
 
     const auto missing =
         c.Criar(lote->TipoGuia(), "lote.xml", bound.Arquivo, 999999, test::FixedSettings());
@@ -216,7 +216,7 @@ TEST(FormularioConsultaTest, OnePagePerGuideOrTheSelectedOne) {
   const auto one = second.CriarDTOs();
   ASSERT_EQ(one.size(), 1u);
   EXPECT_EQ(one[0].at("Campo02"), "C-1002");
-  EXPECT_EQ(second.Document()->Pages.size(), 1u);
+  EXPECT_EQ(second.Document()->PageCount(), 1);
   EXPECT_EQ(second.Sheets().size(), 1u);
 }
 
@@ -244,8 +244,8 @@ TEST(FormularioConsultaTest, FormsDrawBoxTitlesAndValuesWithoutThePageFrame) {
   const auto bound = test::BindText(LoteText());
   TFormularioConsultaReport report("lote.xml", bound.Arquivo, kTodasAsGuias, test::FixedSettings());
   const auto document = report.Document();
-  ASSERT_EQ(document->Pages.size(), 3u);
-  const auto texts = test::PageTexts(document->Pages[1]);
+  ASSERT_EQ(document->PageCount(), 3);
+  const auto texts = test::PageTexts(document->Page(1));
   for (const char* expected : {"GUIA  DE  CONSULTA", "Dados do Beneficiário", "7 – Nome",
                                "22 - Valor do Procedimento", "C-1002", "80,00"}) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;

@@ -144,8 +144,8 @@ TEST(FormularioSpSadtTest, TheFormShowsItsTitlesSectionsAndRows) {
   const auto bound = test::BindFile(test::ReportFixture("reports/spsadt-duas-guias.xml"));
   TFormularioSpSadtReport report("lote.xml", bound.Arquivo, kTodasAsGuias, test::FixedSettings());
   const auto document = report.Document();
-  ASSERT_EQ(document->Pages.size(), 2u);
-  const auto texts = test::PageTexts(document->Pages[0]);
+  ASSERT_EQ(document->PageCount(), 2);
+  const auto texts = test::PageTexts(document->Page(0));
   for (const char* expected :
        {"DIAGNÓSTICO E TERAPIA - SP/SADT", "Dados do Solicitante",
         "Identificação do(s) Profissional(is) Executante(s)", "48 - Seq.Ref",

@@ -39,8 +39,8 @@ bool Contains(const std::vector<std::string>& texts, const std::string& text) {
 // One line per page: what the page shows of the listing.
 std::string Dump(const page::TPageDocument& document) {
   std::string dump;
-  for (std::size_t p = 0; p < document.Pages.size(); ++p) {
-    const auto texts = PageTexts(document.Pages[p]);
+  for (int p = 0; p < document.PageCount(); ++p) {
+    const auto texts = PageTexts(document.Page(p));
     std::vector<std::string> guides;
     for (const auto& text : texts) {
       if (text.starts_with("G-")) guides.push_back(text);
@@ -62,9 +62,9 @@ std::string Dump(const page::TPageDocument& document) {
 TEST(ListagemGuiasTissTest, ThreeGuidesOnOnePage) {
   TListagemGuiasTissReport report("/dados/lote.xml", nullptr, GuideRows(3), test::FixedSettings());
   const auto document = report.Document();
-  EXPECT_EQ(document->Size.WidthMm, 297);
+  EXPECT_EQ(document->Size().WidthMm, 297);
   EXPECT_EQ(Dump(*document), "1: title groups headings G-001..G-003 [Página 1 de 1]\n");
-  const auto texts = PageTexts(document->Pages[0]);
+  const auto texts = PageTexts(document->Page(0));
   EXPECT_TRUE(Contains(texts, "1.234,56"));
   EXPECT_TRUE(Contains(texts, "05/06/2019"));
   EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
@@ -105,7 +105,7 @@ class TCountingReport final : public TReportBase {
  protected:
   TReportContent Build() override {
     ++Builds;
-    return {"Teste", page::kA4Portrait, {page::TPage{}, page::TPage{}}, {}};
+    return {"Teste", page::kA4Portrait, 2, page::StoredPages({page::TPage{}, page::TPage{}})};
   }
 };
 
@@ -116,10 +116,10 @@ TEST(ReportBaseTest, RunsOnceAndFramesEveryPage) {
   const auto document = report.Document();
   report.Sheets();
   EXPECT_EQ(report.Builds, 1);
-  ASSERT_EQ(document->Pages.size(), 2u);
-  EXPECT_TRUE(Contains(PageTexts(document->Pages[1]), "Página 2 de 2"));
+  ASSERT_EQ(document->PageCount(), 2);
+  EXPECT_TRUE(Contains(PageTexts(document->Page(1)), "Página 2 de 2"));
   EXPECT_TRUE(
-      Contains(PageTexts(document->Pages[1]), "© Morvessa TISS. Todos os direitos reservados."));
+      Contains(PageTexts(document->Page(1)), "© Morvessa TISS. Todos os direitos reservados."));
   EXPECT_EQ(report.Document(), document);
 }
 
@@ -132,15 +132,15 @@ TEST(ListagemGuiasMonitoramentoTest, WideSheetPrintsInStripsWithTheOrderColumn) 
   const auto document = report.Document();
   const auto strips = sheet::ColumnStrips(report.Sheets().at(0));
   ASSERT_GT(strips.size(), 1u);
-  EXPECT_EQ(document->Pages.size(), strips.size());
+  EXPECT_EQ(static_cast<std::size_t>(document->PageCount()), strips.size());
   for (std::size_t s = 1; s < strips.size(); ++s) EXPECT_EQ(strips[s].front(), 0);
-  const auto first = PageTexts(document->Pages[0]);
+  const auto first = PageTexts(document->Page(0));
   EXPECT_TRUE(Contains(first, "Guias Monitoramento"));
   EXPECT_TRUE(Contains(first, "INCLUSÃO"));
   EXPECT_TRUE(Contains(first, "Procedimento"));
   // The title and the groups print once, on the first strip.
-  EXPECT_FALSE(Contains(PageTexts(document->Pages[1]), "Guias Monitoramento"));
-  EXPECT_TRUE(Contains(PageTexts(document->Pages[1]), "Ordem"));
+  EXPECT_FALSE(Contains(PageTexts(document->Page(1)), "Guias Monitoramento"));
+  EXPECT_TRUE(Contains(PageTexts(document->Page(1)), "Ordem"));
 }
 
 TEST(MensagensReportTest, LongMessagesWrapAndTheirRowsGrow) {
@@ -148,7 +148,7 @@ TEST(MensagensReportTest, LongMessagesWrapAndTheirRowsGrow) {
   TMensagensReport report("lote.xml", nullptr, {{1, "curta"}, {2, longText}},
                           test::FixedSettings());
   const auto document = report.Document();
-  EXPECT_EQ(document->Size.WidthMm, 210);
+  EXPECT_EQ(document->Size().WidthMm, 210);
   const sheet::TSheet& sheet = report.Sheets().at(0);
   const auto heights = sheet::RowHeights(sheet, test::TFixedMetrics());
   const int firstRecord = sheet.Print.RepeatLastRow + 1;

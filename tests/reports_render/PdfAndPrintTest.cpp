@@ -57,7 +57,7 @@ TEST(PrintTest, PagesThreeToFiveOfALongerReport) {
   test::TempFolder folder;
   const auto report = LongListing(200);
   const auto document = report->Document();
-  ASSERT_GE(document->Pages.size(), 6u);
+  ASSERT_GE(document->PageCount(), 6);
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   const auto file = folder.Path() / "impressao.pdf";
@@ -67,9 +67,9 @@ TEST(PrintTest, PagesThreeToFiveOfALongerReport) {
                          {[&](int page, int total) { progress.emplace_back(page, total); }, {}}));
   EXPECT_EQ(PdfPages(file), 3);
   const std::string text = PdfText(file);
-  EXPECT_NE(text.find(fmt::format("Página 3 de {}", document->Pages.size())), std::string::npos);
-  EXPECT_NE(text.find(fmt::format("Página 5 de {}", document->Pages.size())), std::string::npos);
-  EXPECT_EQ(text.find(fmt::format("Página 6 de {}", document->Pages.size())), std::string::npos);
+  EXPECT_NE(text.find(fmt::format("Página 3 de {}", document->PageCount())), std::string::npos);
+  EXPECT_NE(text.find(fmt::format("Página 5 de {}", document->PageCount())), std::string::npos);
+  EXPECT_EQ(text.find(fmt::format("Página 6 de {}", document->PageCount())), std::string::npos);
   EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
 }
 

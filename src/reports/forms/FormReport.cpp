@@ -86,10 +86,13 @@ TReportContent TFormularioReport::Build() {
   content.Title = layout.TitleText();
   content.Size = page::kA4Landscape;
   const std::vector<TFormRecord> records = CriarDTOs();
+  std::vector<page::TPage> pages;
   for (std::size_t i = 0; i < records.size(); ++i) {
-    content.Pages.push_back(FormPage(layout, records[i]));
-    content.Sheets.push_back(RecordSheet(layout, records[i], i + 1));
+    pages.push_back(FormPage(layout, records[i]));
+    content.Sheets->push_back(RecordSheet(layout, records[i], i + 1));
   }
+  content.PageCount = static_cast<int>(pages.size());
+  content.MakePage = page::StoredPages(std::move(pages));
   return content;
 }
 

@@ -130,12 +130,16 @@ sheet::TSheet ListingSheet(const TListingLayout& layout, const std::vector<TGrup
 
 TReportContent TDatasetReport::Build() {
   const TListingLayout& layout = Layout();
-  sheet::TSheet sheet = ListingSheet(layout, Grupos(), Records());
   TReportContent content;
+  content.Sheets->push_back(ListingSheet(layout, Grupos(), Records()));
   content.Title = layout.Title;
   content.Size = layout.Size;
-  content.Pages = sheet::SheetPages(sheet, {kTopMarginMm, kBottomMarginMm}, Metrics());
-  content.Sheets.push_back(std::move(sheet));
+  // The pages share the worksheet with the spreadsheet export.
+  auto pagination = std::make_shared<const sheet::TSheetPagination>(
+      std::shared_ptr<const sheet::TSheet>(content.Sheets, &content.Sheets->front()),
+      sheet::TBodyArea{kTopMarginMm, kBottomMarginMm}, Settings().Metrics);
+  content.PageCount = pagination->PageCount();
+  content.MakePage = [pagination](int index) { return pagination->Page(index); };
   return content;
 }
 

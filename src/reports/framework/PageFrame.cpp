@@ -31,48 +31,50 @@ TStamp LocalStamp(std::chrono::system_clock::time_point moment) {
 
 }  // namespace
 
-void AddPageFrame(TPageDocument& document, const TPageFooter& footer,
-                  std::chrono::system_clock::time_point generatedAt) {
+TPageFrame::TPageFrame(TPageSize size, TPageFooter footer,
+                       std::chrono::system_clock::time_point generatedAt)
+    : FSize(size), FFooter(std::move(footer)) {
   const TStamp stamp = LocalStamp(generatedAt);
-  const double width = document.Size.WidthMm;
-  const double height = document.Size.HeightMm;
-  const double right = width - kSideMm;
-  const std::size_t count = document.Pages.size();
-  const TFont small{7};
-  for (std::size_t i = 0; i < count; ++i) {
-    std::vector<TPageItem>& items = document.Pages[i].Items;
-    items.push_back(TImage{{kSideMm, kHeaderTopMm, 60, kLogoHeightMm}, kLogoResource});
-    items.push_back(TText{{right - 90, kHeaderTopMm + 1, 90, 5},
-                          fmt::format("Gerado em {} às {}", stamp.Date, stamp.Time),
-                          small,
-                          THorizontalAlign::Right,
-                          TVerticalAlign::Middle,
-                          kFrameText});
-    items.push_back(TText{{right - 90, kHeaderTopMm + 6, 90, 5},
-                          fmt::format("Página {} de {}", i + 1, count),
-                          small,
-                          THorizontalAlign::Right,
-                          TVerticalAlign::Middle,
-                          kFrameText});
-    items.push_back(TLine{kSideMm, kHeaderTopMm + kLogoHeightMm + 1.5, right,
-                          kHeaderTopMm + kLogoHeightMm + 1.5, kRuleColor, 0.4});
+  FGenerated = fmt::format("Gerado em {} às {}", stamp.Date, stamp.Time);
+}
 
-    const double footerTop = height - TReportBase::kBottomMarginMm + 8;
-    items.push_back(TLine{kSideMm, footerTop - 1, right, footerTop - 1, kRuleColor, 0.2});
-    items.push_back(TText{{kSideMm, footerTop, width / 2, kFooterHeightMm},
-                          footer.RightsNotice,
+void TPageFrame::Add(TPage& page, int index, int count) const {
+  const double width = FSize.WidthMm;
+  const double height = FSize.HeightMm;
+  const double right = width - kSideMm;
+  const TFont small{7};
+  std::vector<TPageItem>& items = page.Items;
+  items.push_back(TImage{{kSideMm, kHeaderTopMm, 60, kLogoHeightMm}, kLogoResource});
+  items.push_back(TText{{right - 90, kHeaderTopMm + 1, 90, 5},
+                        FGenerated,
+                        small,
+                        THorizontalAlign::Right,
+                        TVerticalAlign::Middle,
+                        kFrameText});
+  items.push_back(TText{{right - 90, kHeaderTopMm + 6, 90, 5},
+                        fmt::format("Página {} de {}", index + 1, count),
+                        small,
+                        THorizontalAlign::Right,
+                        TVerticalAlign::Middle,
+                        kFrameText});
+  items.push_back(TLine{kSideMm, kHeaderTopMm + kLogoHeightMm + 1.5, right,
+                        kHeaderTopMm + kLogoHeightMm + 1.5, kRuleColor, 0.4});
+
+  const double footerTop = height - TReportBase::kBottomMarginMm + 8;
+  items.push_back(TLine{kSideMm, footerTop - 1, right, footerTop - 1, kRuleColor, 0.2});
+  items.push_back(TText{{kSideMm, footerTop, width / 2, kFooterHeightMm},
+                        FFooter.RightsNotice,
+                        small,
+                        THorizontalAlign::Left,
+                        TVerticalAlign::Middle,
+                        kFrameText});
+  if (!FFooter.WebAddress.empty()) {
+    items.push_back(TText{{width / 2, footerTop, right - width / 2, kFooterHeightMm},
+                          FFooter.WebAddress,
                           small,
-                          THorizontalAlign::Left,
+                          THorizontalAlign::Right,
                           TVerticalAlign::Middle,
                           kFrameText});
-    if (!footer.WebAddress.empty()) {
-      items.push_back(TText{{width / 2, footerTop, right - width / 2, kFooterHeightMm},
-                            footer.WebAddress,
-                            small,
-                            THorizontalAlign::Right,
-                            TVerticalAlign::Middle,
-                            kFrameText});
-    }
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 
 #include "reports/framework/Report.h"
 
@@ -10,7 +11,17 @@ namespace vexa::reports {
 
 inline constexpr const char* kLogoResource = "logo";
 
-void AddPageFrame(page::TPageDocument& document, const TPageFooter& footer,
-                  std::chrono::system_clock::time_point generatedAt);
+class TPageFrame {
+ public:
+  TPageFrame(page::TPageSize size, TPageFooter footer,
+             std::chrono::system_clock::time_point generatedAt);
+  // Adds the header and footer of the page at index (from 0) among count pages.
+  void Add(page::TPage& page, int index, int count) const;
+
+ private:
+  page::TPageSize FSize;
+  TPageFooter FFooter;
+  std::string FGenerated;
+};
 
 }  // namespace vexa::reports

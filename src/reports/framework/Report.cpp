@@ -36,16 +36,21 @@ TReportBase::TReportBase(const std::filesystem::path& fileName,
 void TReportBase::Run() {
   if (FDocument) return;
   TReportContent content = Build();
-  auto document = std::make_shared<page::TPageDocument>();
-  document->Title = content.Title;
-  document->Size = content.Size;
-  document->Pages = std::move(content.Pages);
+  page::TPageDocument::TPageMaker makePage = std::move(content.MakePage);
   if (ShowPageHeaderAndFooter()) {
-    AddPageFrame(*document, FSettings.Footer,
-                 FSettings.GeneratedAt.value_or(std::chrono::system_clock::now()));
+    makePage = [body = std::move(makePage),
+                frame =
+                    TPageFrame(content.Size, FSettings.Footer,
+                               FSettings.GeneratedAt.value_or(std::chrono::system_clock::now())),
+                count = content.PageCount](int index) {
+      page::TPage page = body(index);
+      frame.Add(page, index, count);
+      return page;
+    };
   }
   FSheets = std::move(content.Sheets);
-  FDocument = std::move(document);
+  FDocument = std::make_shared<page::TPageDocument>(std::move(content.Title), content.Size,
+                                                    content.PageCount, std::move(makePage));
 }
 
 page::TPageDocumentPtr TReportBase::Document() {
@@ -55,7 +60,7 @@ page::TPageDocumentPtr TReportBase::Document() {
 
 const std::vector<sheet::TSheet>& TReportBase::Sheets() {
   Run();
-  return FSheets;
+  return *FSheets;
 }
 
 }  // namespace vexa::reports

@@ -15,7 +15,8 @@
 
 // The contract of every printable document and the base that the listings and the guide forms
 // build on. A report is made once (Run) into an immutable page document, with the shared page
-// header and footer, and into the worksheets of its spreadsheet export, without them.
+// header and footer, and into the worksheets of its spreadsheet export, without them. The run
+// finds where the pages break; each page is drawn up when the screen, printer or PDF asks.
 namespace vexa::reports {
 
 // Raised with the reason when a report does not apply to the file: it has no such data, or a
@@ -75,8 +76,10 @@ std::vector<TGrupo> CriarGrupos(const std::filesystem::path& fileName,
 struct TReportContent {
   std::string Title;
   page::TPageSize Size = page::kA4Landscape;
-  std::vector<page::TPage> Pages;
-  std::vector<sheet::TSheet> Sheets;
+  int PageCount = 0;
+  page::TPageDocument::TPageMaker MakePage;
+  std::shared_ptr<std::vector<sheet::TSheet>> Sheets =
+      std::make_shared<std::vector<sheet::TSheet>>();
 };
 
 class TReportBase : public IReport {
@@ -109,7 +112,7 @@ class TReportBase : public IReport {
   std::vector<TGrupo> FGrupos;
   TReportSettings FSettings;
   page::TPageDocumentPtr FDocument;
-  std::vector<sheet::TSheet> FSheets;
+  std::shared_ptr<const std::vector<sheet::TSheet>> FSheets;
 };
 
 }  // namespace vexa::reports

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,8 +9,10 @@
 #include <vector>
 
 // The page model every report produces: pages of positioned boxes, lines, texts and images, in
-// millimetres from the page's top-left corner. A document is built once and never changes, so
-// the screen, the printer and the PDF writer may read it at the same time from any thread.
+// millimetres from the page's top-left corner. A document never changes once made, so the
+// screen, the printer and the PDF writer may read it at the same time from any thread; its pages
+// may be drawn up only when asked for, so that a listing of thousands of pages never holds them
+// all.
 namespace vexa::reports::page {
 
 struct TRectMm {
@@ -92,11 +95,29 @@ struct TPageSize {
 inline constexpr TPageSize kA4Portrait{210, 297};
 inline constexpr TPageSize kA4Landscape{297, 210};
 
-struct TPageDocument {
-  std::string Title;
-  TPageSize Size;
-  std::vector<TPage> Pages;
+class TPageDocument {
+ public:
+  // Draws up the page of that index (from 0); called from any thread, at the same time.
+  using TPageMaker = std::function<TPage(int index)>;
+
+  TPageDocument(std::string title, TPageSize size, int pageCount, TPageMaker makePage);
+
+  const std::string& Title() const { return FTitle; }
+  const TPageSize& Size() const { return FSize; }
+  int PageCount() const { return FPageCount; }
+  // A page of 0 to PageCount() - 1, drawn up anew each time when the document makes its pages
+  // on demand.
+  TPage Page(int index) const;
+
+ private:
+  std::string FTitle;
+  TPageSize FSize;
+  int FPageCount = 0;
+  TPageMaker FMakePage;
 };
+// Pages made beforehand, handed out as a document's maker.
+TPageDocument::TPageMaker StoredPages(std::vector<TPage> pages);
+
 using TPageDocumentPtr = std::shared_ptr<const TPageDocument>;
 
 }  // namespace vexa::reports::page

@@ -17,9 +17,10 @@ namespace {
 constexpr double kMmPerInch = 25.4;
 
 QPageLayout LayoutOf(const page::TPageDocument& document) {
-  const bool landscape = document.Size.Landscape();
-  const QSizeF portrait = landscape ? QSizeF(document.Size.HeightMm, document.Size.WidthMm)
-                                    : QSizeF(document.Size.WidthMm, document.Size.HeightMm);
+  const page::TPageSize& size = document.Size();
+  const bool landscape = size.Landscape();
+  const QSizeF portrait =
+      landscape ? QSizeF(size.HeightMm, size.WidthMm) : QSizeF(size.WidthMm, size.HeightMm);
   return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
                      landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
@@ -28,7 +29,7 @@ QPageLayout LayoutOf(const page::TPageDocument& document) {
 
 bool PaintPages(QPagedPaintDevice& device, const page::TPageDocument& document, int firstPage,
                 int count, const TPageProgress& progress) {
-  const int pages = static_cast<int>(document.Pages.size());
+  const int pages = document.PageCount();
   const int first = std::clamp(firstPage, 1, std::max(pages, 1));
   const int last = count < 0 ? pages : std::min(pages, first + count - 1);
   const int total = std::max(0, last - first + 1);
@@ -42,7 +43,8 @@ bool PaintPages(QPagedPaintDevice& device, const page::TPageDocument& document, 
       break;
     }
     if (p > first) device.newPage();
-    PaintPage(painter, document.Pages[static_cast<std::size_t>(p - 1)], dotsPerMm);
+    // Drawn up, painted and let go: the pages are never all held at once.
+    PaintPage(painter, document.Page(p - 1), dotsPerMm);
     if (progress.OnPage) progress.OnPage(p - first + 1, total);
   }
   painter.end();
@@ -56,7 +58,7 @@ bool ExportToPdf(const page::TPageDocument& document, const std::filesystem::pat
   buffer.open(QIODevice::WriteOnly);
   {
     QPdfWriter writer(&buffer);
-    writer.setTitle(QString::fromStdString(document.Title));
+    writer.setTitle(QString::fromStdString(document.Title()));
     writer.setCreator(QStringLiteral("ZezovedUROZ"));
     writer.setPageLayout(LayoutOf(document));
     if (!PaintPages(writer, document, 1, -1, progress)) return false;
@@ -75,7 +77,7 @@ bool PrintPages(QPrinter& printer, const page::TPageDocument& document, int firs
                 const TPageProgress& progress) {
   printer.setFullPage(true);
   printer.setPageLayout(LayoutOf(document));
-  printer.setDocName(QString::fromStdString(document.Title));
+  printer.setDocName(QString::fromStdString(document.Title()));
   return PaintPages(printer, document, firstPage, count, progress);
 }
 

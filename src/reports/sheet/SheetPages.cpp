@@ -125,15 +125,24 @@ class TPagePainter {
 std::vector<double> RowHeights(const TSheet& sheet, const ITextMetrics& metrics) {
   const double emptyRow = metrics.LineHeightMm(TFont{}) + 2 * kPaddingMm;
   std::vector<double> heights(sheet.Rows.size(), emptyRow);
-  const auto rows = CellsByRow(sheet);
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    if (sheet.Rows[r].HeightMm) {
-      heights[r] = *sheet.Rows[r].HeightMm;
-      continue;
+  // A listing uses a handful of fonts over hundreds of thousands of cells.
+  std::vector<std::pair<TFont, double>> lineHeights;
+  auto oneLine = [&](const TFont& font) {
+    for (const auto& [known, height] : lineHeights) {
+      if (known == font) return height;
     }
-    for (const TCell* cell : rows[r]) {
-      heights[r] = std::max(heights[r], CellHeightMm(sheet, *cell, metrics));
-    }
+    lineHeights.emplace_back(font, metrics.LineHeightMm(font) + 2 * kPaddingMm);
+    return lineHeights.back().second;
+  };
+  for (const TCell& cell : sheet.Cells) {
+    const auto r = static_cast<std::size_t>(cell.Row);
+    if (sheet.Rows[r].HeightMm) continue;
+    const double height =
+        cell.Style.Wrap ? CellHeightMm(sheet, cell, metrics) : oneLine(cell.Style.Font);
+    heights[r] = std::max(heights[r], height);
+  }
+  for (std::size_t r = 0; r < heights.size(); ++r) {
+    if (sheet.Rows[r].HeightMm) heights[r] = *sheet.Rows[r].HeightMm;
   }
   return heights;
 }
@@ -162,47 +171,56 @@ std::vector<std::vector<int>> ColumnStrips(const TSheet& sheet) {
   return strips;
 }
 
-std::vector<TPage> SheetPages(const TSheet& sheet, TBodyArea area, const ITextMetrics& metrics) {
-  const std::vector<double> heights = RowHeights(sheet, metrics);
-  const auto cellsByRow = CellsByRow(sheet);
-  const TPrintSetup& print = sheet.Print;
-  const double bottom = print.Size.HeightMm - area.BottomMm;
+TSheetPagination::TSheetPagination(std::shared_ptr<const TSheet> sheet, TBodyArea area,
+                                   std::shared_ptr<const ITextMetrics> metrics)
+    : FSheet(std::move(sheet)),
+      FArea(area),
+      FMetrics(std::move(metrics)),
+      FHeights(RowHeights(*FSheet, *FMetrics)),
+      FCellsByRow(CellsByRow(*FSheet)),
+      FStrips(ColumnStrips(*FSheet)) {
+  const TPrintSetup& print = FSheet->Print;
+  const double bottom = print.Size.HeightMm - FArea.BottomMm;
   const bool repeats = print.RepeatFirstRow >= 0 && print.RepeatLastRow >= print.RepeatFirstRow;
-
-  std::vector<TPage> pages;
-  const auto strips = ColumnStrips(sheet);
-  for (std::size_t s = 0; s < strips.size(); ++s) {
-    const std::vector<int>& strip = strips[s];
-    // What stands above the headings (title, groups) prints once, in the first strip.
-    const int firstRow = s > 0 && repeats ? print.RepeatFirstRow : 0;
-    std::vector<TPagePainter> painters;
-    for (const auto& rowCells : cellsByRow) {
-      painters.emplace_back(sheet, rowCells, strip, print.LeftMarginMm, metrics);
-    }
-    TPage page;
-    double y = area.TopMm;
-    bool pageHasRows = false;
-    for (int row = firstRow; row < sheet.RowCount(); ++row) {
-      const double height = heights[static_cast<std::size_t>(row)];
-      if (pageHasRows && y + height > bottom) {
-        pages.push_back(std::move(page));
-        page = TPage{};
-        y = area.TopMm;
-        if (repeats && row > print.RepeatLastRow) {
-          for (int r = print.RepeatFirstRow; r <= print.RepeatLastRow; ++r) {
-            painters[static_cast<std::size_t>(r)].PaintRow(page, y,
-                                                           heights[static_cast<std::size_t>(r)]);
-            y += heights[static_cast<std::size_t>(r)];
-          }
-        }
-      }
-      painters[static_cast<std::size_t>(row)].PaintRow(page, y, height);
-      y += height;
-      pageHasRows = true;
-    }
-    pages.push_back(std::move(page));
+  double headingsHeight = 0;
+  for (int r = print.RepeatFirstRow; repeats && r <= print.RepeatLastRow; ++r) {
+    headingsHeight += FHeights[static_cast<std::size_t>(r)];
   }
-  return pages;
+  for (int s = 0; s < static_cast<int>(FStrips.size()); ++s) {
+    // What stands above the headings (title, groups) prints once, in the first strip.
+    TSpan span{s, s > 0 && repeats ? print.RepeatFirstRow : 0};
+    double y = FArea.TopMm;
+    for (int row = span.FirstRow; row < FSheet->RowCount(); ++row) {
+      const double height = FHeights[static_cast<std::size_t>(row)];
+      if (span.LastRow >= span.FirstRow && y + height > bottom) {
+        FSpans.push_back(span);
+        span = TSpan{s, row, row - 1, repeats && row > print.RepeatLastRow};
+        y = FArea.TopMm + (span.Headings ? headingsHeight : 0);
+      }
+      span.LastRow = row;
+      y += height;
+    }
+    FSpans.push_back(span);
+  }
+}
+
+TPage TSheetPagination::Page(int index) const {
+  const TSpan& span = FSpans[static_cast<std::size_t>(index)];
+  const TPrintSetup& print = FSheet->Print;
+  const std::vector<int>& strip = FStrips[static_cast<std::size_t>(span.Strip)];
+  TPage page;
+  double y = FArea.TopMm;
+  auto paint = [&](int row) {
+    const auto r = static_cast<std::size_t>(row);
+    TPagePainter(*FSheet, FCellsByRow[r], strip, print.LeftMarginMm, *FMetrics)
+        .PaintRow(page, y, FHeights[r]);
+    y += FHeights[r];
+  };
+  if (span.Headings) {
+    for (int r = print.RepeatFirstRow; r <= print.RepeatLastRow; ++r) paint(r);
+  }
+  for (int r = span.FirstRow; r <= span.LastRow; ++r) paint(r);
+  return page;
 }
 
 }  // namespace vexa::reports::sheet

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "reports/page/PageModel.h"
@@ -23,7 +24,32 @@ std::vector<double> RowHeights(const TSheet& sheet, const page::ITextMetrics& me
 // The columns of each strip, in print order, the repeated column first.
 std::vector<std::vector<int>> ColumnStrips(const TSheet& sheet);
 
-std::vector<page::TPage> SheetPages(const TSheet& sheet, TBodyArea area,
-                                    const page::ITextMetrics& metrics);
+// Where the pages of a worksheet break, found from the row heights alone; each page is drawn
+// up only when asked for. Immutable once made: pages may be asked for from any thread.
+class TSheetPagination {
+ public:
+  TSheetPagination(std::shared_ptr<const TSheet> sheet, TBodyArea area,
+                   std::shared_ptr<const page::ITextMetrics> metrics);
+
+  int PageCount() const { return static_cast<int>(FSpans.size()); }
+  page::TPage Page(int index) const;
+
+ private:
+  // The rows of one page: the headings first when it starts a later page of a strip.
+  struct TSpan {
+    int Strip = 0;
+    int FirstRow = 0;
+    int LastRow = -1;
+    bool Headings = false;
+  };
+
+  std::shared_ptr<const TSheet> FSheet;
+  TBodyArea FArea;
+  std::shared_ptr<const page::ITextMetrics> FMetrics;
+  std::vector<double> FHeights;
+  std::vector<std::vector<const TCell*>> FCellsByRow;
+  std::vector<std::vector<int>> FStrips;
+  std::vector<TSpan> FSpans;
+};
 
 }  // namespace vexa::reports::sheet

@@ -1,5 +1,6 @@
 #include "reports/ui/CustomPreview.h"
 
+#include <QAbstractListModel>
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -10,7 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
@@ -21,6 +22,8 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <map>
+#include <set>
 
 #include "platform/qt/QtExecutor.h"
 #include "reports/render/PageRenderer.h"
@@ -35,18 +38,56 @@ constexpr int kGapPx = 14;
 constexpr double kMmPerInch = 25.4;
 constexpr double kThumbnailZoom = 0.1;
 
+QSize PagePixels(const page::TPageDocument& document, double dotsPerMm) {
+  return QSize(static_cast<int>(document.Size().WidthMm * dotsPerMm + 0.5),
+               static_cast<int>(document.Size().HeightMm * dotsPerMm + 0.5));
+}
+
 QImage RenderPage(const page::TPageDocument& document, int index, double dotsPerMm) {
-  const QSize size(static_cast<int>(document.Size.WidthMm * dotsPerMm + 0.5),
-                   static_cast<int>(document.Size.HeightMm * dotsPerMm + 0.5));
+  const QSize size = PagePixels(document, dotsPerMm);
   QImage image(size, QImage::Format_RGB32);
   const int dotsPerMeter = static_cast<int>(dotsPerMm * 1000.0 + 0.5);
   image.setDotsPerMeterX(dotsPerMeter);
   image.setDotsPerMeterY(dotsPerMeter);
   image.fill(Qt::white);
   QPainter painter(&image);
-  render::PaintPage(painter, document.Pages[static_cast<std::size_t>(index)], dotsPerMm);
+  render::PaintPage(painter, document.Page(index), dotsPerMm);
   return image;
 }
+
+// The page numbers and, drawn only when the panel shows them, the small pictures of the pages.
+class TThumbnailModel final : public QAbstractListModel {
+ public:
+  TThumbnailModel(page::TPageDocumentPtr document, double dotsPerMm, QObject* parent)
+      : QAbstractListModel(parent), FDocument(std::move(document)), FDotsPerMm(dotsPerMm) {}
+
+  QSize IconSize() const { return PagePixels(*FDocument, FDotsPerMm); }
+
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : FDocument->PageCount();
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole) return QString::number(index.row() + 1);
+    if (role != Qt::DecorationRole) return {};
+    auto cached = FIcons.find(index.row());
+    if (cached == FIcons.end()) {
+      // The panel shows a dozen at a time; a few screens of them are kept.
+      if (FIcons.size() >= kKeptIcons) FIcons.erase(FIcons.begin());
+      cached = FIcons
+                   .emplace(index.row(),
+                            QPixmap::fromImage(RenderPage(*FDocument, index.row(), FDotsPerMm)))
+                   .first;
+    }
+    return cached->second;
+  }
+
+ private:
+  static constexpr std::size_t kKeptIcons = 64;
+  page::TPageDocumentPtr FDocument;
+  double FDotsPerMm;
+  mutable std::map<int, QPixmap> FIcons;
+};
 
 QIcon Icon(const char* theme, QStyle::StandardPixmap fallback, const QWidget* widget) {
   return QIcon::fromTheme(QString::fromLatin1(theme), widget->style()->standardIcon(fallback));
@@ -54,58 +95,100 @@ QIcon Icon(const char* theme, QStyle::StandardPixmap fallback, const QWidget* wi
 
 }  // namespace
 
-// The pages one under the other, drawn at the preview's zoom.
+// The pages one under the other, drawn at the preview's zoom. A page is laid out and drawn on a
+// worker when it comes into view, and only the pages around the view are kept.
 class TPagesView final : public QWidget {
  public:
-  TPagesView(page::TPageDocumentPtr document, QWidget* parent)
-      : QWidget(parent), FDocument(std::move(document)) {}
+  TPagesView(page::TPageDocumentPtr document, platform::IExecutorPtr executor, QWidget* parent)
+      : QWidget(parent), FDocument(std::move(document)), FExecutor(std::move(executor)) {}
 
   static double ScreenDotsPerMm(const QWidget* widget) {
     return widget->logicalDpiX() / kMmPerInch;
   }
   double DotsPerMm() const { return ScreenDotsPerMm(this) * FZoom; }
-  QSize PageSize() const {
-    return QSize(static_cast<int>(FDocument->Size.WidthMm * DotsPerMm() + 0.5),
-                 static_cast<int>(FDocument->Size.HeightMm * DotsPerMm() + 0.5));
-  }
+  QSize PageSize() const { return PagePixels(*FDocument, DotsPerMm()); }
   int PageTop(int index) const { return kGapPx + index * (PageSize().height() + kGapPx); }
   // The page whose area holds the height y (0-based).
   int PageAt(int y) const {
     const int pitch = PageSize().height() + kGapPx;
-    const int count = static_cast<int>(FDocument->Pages.size());
+    const int count = FDocument->PageCount();
     return std::clamp((y - kGapPx / 2) / std::max(pitch, 1), 0, std::max(count - 1, 0));
   }
 
   void SetZoom(double zoom, int viewportWidth) {
     FZoom = zoom;
     FCache.clear();
+    ++FGeneration;
     const QSize page = PageSize();
-    const int count = static_cast<int>(FDocument->Pages.size());
+    const int count = FDocument->PageCount();
     resize(std::max(viewportWidth, page.width() + 2 * kGapPx),
            kGapPx + count * (page.height() + kGapPx));
     update();
   }
 
+  // True when the page is drawn and kept, as the view shows it.
+  bool PageDrawn(int index) const { return FCache.count(index) > 0; }
+
  protected:
   void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
     painter.fillRect(event->rect(), QColor(128, 134, 142));
+    if (FDocument->PageCount() == 0) return;
     const QSize page = PageSize();
     const int left = (width() - page.width()) / 2;
-    for (int i = PageAt(event->rect().top()); i <= PageAt(event->rect().bottom()); ++i) {
+    const int first = PageAt(event->rect().top());
+    const int last = PageAt(event->rect().bottom());
+    for (int i = first; i <= last; ++i) {
       const QRect area(left, PageTop(i), page.width(), page.height());
       painter.fillRect(area.translated(3, 3), QColor(70, 70, 70));
-      auto cached = FCache.find(i);
-      if (cached == FCache.end())
-        cached = FCache.emplace(i, RenderPage(*FDocument, i, DotsPerMm())).first;
-      painter.drawImage(area.topLeft(), cached->second);
+      const auto cached = FCache.find(i);
+      if (cached != FCache.end()) {
+        painter.drawImage(area.topLeft(), cached->second);
+      } else {
+        painter.fillRect(area, Qt::white);
+        Request(i);
+      }
     }
+    FKeptFirst = first - kKeptAround;
+    FKeptLast = last + kKeptAround;
+    std::erase_if(FCache, [&](const auto& entry) {
+      return entry.first < FKeptFirst || entry.first > FKeptLast;
+    });
   }
 
  private:
+  static constexpr int kKeptAround = 2;
+
+  void Request(int index) {
+    if (!FPending.insert(index).second) return;
+    auto image = std::make_shared<QImage>();
+    FExecutor->Run(
+        [document = FDocument, index, dotsPerMm = DotsPerMm(), image] {
+          try {
+            *image = RenderPage(*document, index, dotsPerMm);
+          } catch (...) {
+            // A page that cannot be drawn stays blank.
+          }
+        },
+        [alive = std::weak_ptr<char>(FLifetime), this, index, generation = FGeneration, image] {
+          if (!alive.lock()) return;
+          FPending.erase(index);
+          if (generation != FGeneration || index < FKeptFirst || index > FKeptLast) return;
+          FCache.emplace(index, std::move(*image));
+          update();
+        });
+  }
+
   page::TPageDocumentPtr FDocument;
+  platform::IExecutorPtr FExecutor;
   double FZoom = 1.0;
+  int FGeneration = 0;
+  int FKeptFirst = 0;
+  int FKeptLast = kKeptAround;
   std::map<int, QImage> FCache;
+  std::set<int> FPending;
+  // The worker's ends hold a weak reference: a view gone meanwhile drops them.
+  std::shared_ptr<char> FLifetime = std::make_shared<char>();
 };
 
 TFCustomPreview* TFCustomPreview::Display(IReportPtr report, QWidget* parent,
@@ -151,7 +234,7 @@ TFCustomPreview::TFCustomPreview(IReportPtr report, std::shared_ptr<IPreviewDial
   body->addWidget(FSidePanel);
   FScroll = new QScrollArea(this);
   FScroll->setBackgroundRole(QPalette::Dark);
-  FView = new TPagesView(FDocument, FScroll);
+  FView = new TPagesView(FDocument, FExecutor, FScroll);
   FScroll->setWidget(FView);
   FScroll->setAlignment(Qt::AlignHCenter);
   body->addWidget(FScroll, 1);
@@ -325,25 +408,24 @@ void TFCustomPreview::BuildThumbnails() {
   auto* column = new QVBoxLayout(FSidePanel);
   column->setContentsMargins(0, 0, 0, 0);
   column->addWidget(new QLabel(QStringLiteral("  Miniaturas"), FSidePanel));
-  FThumbnails = new QListWidget(FSidePanel);
+  FThumbnails = new QListView(FSidePanel);
   FThumbnails->setViewMode(QListView::IconMode);
   FThumbnails->setFlow(QListView::TopToBottom);
   FThumbnails->setMovement(QListView::Static);
   FThumbnails->setSpacing(6);
-  const double dotsPerMm = TPagesView::ScreenDotsPerMm(this) * kThumbnailZoom * 2;
-  QSize iconSize;
-  for (int i = 0; i < PageCount(); ++i) {
-    const QImage image = RenderPage(*FDocument, i, dotsPerMm);
-    iconSize = image.size();
-    FThumbnails->addItem(
-        new QListWidgetItem(QIcon(QPixmap::fromImage(image)), QString::number(i + 1)));
-  }
-  FThumbnails->setIconSize(iconSize);
-  FThumbnails->setFixedWidth(iconSize.width() + 40);
+  // Every page has the same size: the list lays out thousands of pages without drawing them.
+  FThumbnails->setUniformItemSizes(true);
+  auto* model = new TThumbnailModel(
+      FDocument, TPagesView::ScreenDotsPerMm(this) * kThumbnailZoom * 2, FThumbnails);
+  FThumbnails->setModel(model);
+  FThumbnails->setIconSize(model->IconSize());
+  FThumbnails->setFixedWidth(model->IconSize().width() + 40);
   column->addWidget(FThumbnails, 1);
-  connect(FThumbnails, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row >= 0 && row + 1 != FirstPageShown()) ShowPage(row + 1);
-  });
+  connect(FThumbnails->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            const int row = current.row();
+            if (row >= 0 && row + 1 != FirstPageShown()) ShowPage(row + 1);
+          });
   FSidePanel->hide();
 }
 
@@ -362,7 +444,7 @@ void TFCustomPreview::SetCommandsEnabled(bool enable) {
 }
 
 int TFCustomPreview::PageCount() const {
-  return static_cast<int>(FDocument->Pages.size());
+  return FDocument->PageCount();
 }
 
 int TFCustomPreview::FirstPageShown() const {
@@ -386,9 +468,9 @@ void TFCustomPreview::ShowPageNumbers() {
   FPreviousAction->setEnabled(idle && first > 1);
   FNextAction->setEnabled(idle && first < PageCount());
   FLastAction->setEnabled(idle && first < PageCount());
-  if (FThumbnails->currentRow() != first - 1) {
-    const QSignalBlocker block(FThumbnails);
-    FThumbnails->setCurrentRow(first - 1);
+  if (FThumbnails->currentIndex().row() != first - 1) {
+    const QSignalBlocker block(FThumbnails->selectionModel());
+    FThumbnails->setCurrentIndex(FThumbnails->model()->index(first - 1, 0));
   }
 }
 
@@ -426,8 +508,8 @@ void TFCustomPreview::ApplyZoom() {
   // Room for the vertical scroll bar, so that fitting the width never needs a horizontal one.
   const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   const QSize view = FScroll->size() - QSize(2 * kGapPx + scrollBar + 4, 2 * kGapPx + 4);
-  const double width = FitZoom(view.width(), FDocument->Size.WidthMm, dotsPerMm);
-  const double height = FitZoom(view.height(), FDocument->Size.HeightMm, dotsPerMm);
+  const double width = FitZoom(view.width(), FDocument->Size().WidthMm, dotsPerMm);
+  const double height = FitZoom(view.height(), FDocument->Size().HeightMm, dotsPerMm);
   switch (FFit) {
     case TFit::Width:
       FZoom = width;
@@ -463,6 +545,10 @@ void TFCustomPreview::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+bool TFCustomPreview::PageDrawn(int page) const {
+  return FView->PageDrawn(page - 1);
 }
 
 bool TFCustomPreview::JobsRunning() const {

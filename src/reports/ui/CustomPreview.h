@@ -13,7 +13,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
@@ -67,6 +67,8 @@ class TFCustomPreview final : public QWidget {
   QFrame* PrintErrorStrip() const { return FPrint.ErrorStrip; }
   QAction* PdfAction() const { return FPdf.Action; }
   bool JobsRunning() const;
+  // True when the page (from 1) is drawn and shown as the view shows it.
+  bool PageDrawn(int page) const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -121,7 +123,7 @@ class TFCustomPreview final : public QWidget {
   QLineEdit* FPageBox = nullptr;
   QLabel* FTotalPages = nullptr;
   QWidget* FSidePanel = nullptr;
-  QListWidget* FThumbnails = nullptr;
+  QListView* FThumbnails = nullptr;
   QScrollArea* FScroll = nullptr;
   TPagesView* FView = nullptr;
 };

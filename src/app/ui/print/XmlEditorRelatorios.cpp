@@ -230,9 +230,28 @@ void TFXmlEditor::VisualizarRelatorio(const IReportPtr& report) {
     return;
   }
   FServices.LogReportVisualizar(report->Name());
-  // One preview at a time in the window.
-  delete FPreview;
-  FPreview = vexa::reports::ui::TFCustomPreview::Display(report, this);
+  // The report finds its pages on a worker; the preview draws them up as they come into view.
+  auto failure = std::make_shared<std::string>();
+  FSession->RunInBackground(
+      [report, failure] {
+        try {
+          report->Run();
+        } catch (const std::exception& e) {
+          *failure = e.what();
+        }
+      },
+      [self = QPointer<TFXmlEditor>(this), report, failure] {
+        if (!self) return;
+        if (!failure->empty()) {
+          TDialogUtils::ShowMessage(QStringLiteral("Não foi possível gerar o relatório: %1")
+                                        .arg(QString::fromStdString(*failure)),
+                                    TMsgDlgType::Error);
+          return;
+        }
+        // One preview at a time in the window.
+        delete self->FPreview;
+        self->FPreview = vexa::reports::ui::TFCustomPreview::Display(report, self);
+      });
 }
 
 void TFXmlEditor::ExportarRelatorio(const IReportPtr& report, TExportKind kind) {

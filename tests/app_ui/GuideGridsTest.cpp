@@ -10,7 +10,9 @@
 #include <QTableView>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
+#include <functional>
 
 #include "app/ui/Principal.h"
 #include "app/ui/Services.h"
@@ -420,6 +422,75 @@ class GuideGridsTest : public QObject {
     header->moveSection(header->visualIndex(senha), 0);
     QCOMPARE(bands->BandOf(header->logicalIndex(0)), 0);
     check();
+  }
+
+  // A column hidden in the chooser stays hidden whatever refills the grid, while the band it
+  // belongs to comes and goes with the guides.
+  void AColumnHiddenInTheChooserStaysHiddenWhenTheRowsAreRefilled() {
+    TFXmlEditor& editor = Open("conversion/3.03.03-spsadt-tres-guias.xml");
+    QTableView* view = editor.GuiasTissPage()->View();
+    QHeaderView* header = view->horizontalHeader();
+    const int senha = Column(view, "Senha");
+    FDialogs->OnExecute = [&](QDialog& dialog) {
+      auto& chooser = static_cast<grids::TColumnChooser&>(dialog);
+      QTreeWidget* tree = chooser.Tree();
+      for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->parent() && (*it)->data(0, Qt::UserRole).toInt() == senha) {
+          (*it)->setCheckState(0, Qt::Unchecked);
+        }
+      }
+      chooser.Apply();
+      return true;
+    };
+    editor.GuiasTissPage()->Grid()->ChooseColumns();
+    QVERIFY(header->isSectionHidden(senha));
+    FDialogs->OnExecute = [](QDialog& dialog) { return Save(dialog); };
+    FDialogs->YesNoAnswer = true;
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"novo teste", [&] { editor.ExecutarNovoTeste(); }},
+        {"formatar", [&] { editor.FormatarXML(); }},
+        {"editar", [&] { editor.EditarGuia(); }},
+        {"excluir",
+         [&] {
+           Tick(*editor.GuiasTissPage(), {3});
+           editor.ExcluirGuiasSelecionadas();
+         }},
+        {"corrigir",
+         [&] {
+           const auto& rows = editor.Messages().Rows();
+           const auto hash = std::find_if(rows.begin(), rows.end(), [](const auto& row) {
+             return row.HasSolvers && row.Msg.find("hash") != std::string::npos;
+           });
+           QVERIFY(hash != rows.end());
+           editor.ExecuteSolver(hash->MsgId);
+         }},
+    };
+    for (const auto& [road, run] : roads) {
+      const int before = FServices->Validations;
+      run();
+      QVERIFY2(FServices->Validations == before + 1, road);
+      QVERIFY2(header->isSectionHidden(senha), road);
+      QVERIFY2(!header->isSectionHidden(Column(view, "Data Validade")), road);
+    }
+  }
+
+  // Refilled rows fit the columns to the new texts; a width that the user set stays.
+  void ColumnsFitTheRefilledRowsAndKeepTheUsersWidths() {
+    TFXmlEditor& editor = Open("conversion/3.03.03-spsadt-tres-guias.xml");
+    QTableView* view = editor.GuiasTissPage()->View();
+    QHeaderView* header = view->horizontalHeader();
+    const int nome = Column(view, "Nome");
+    const int numero = Column(view, "Número da Guia");
+    header->resizeSection(numero, 222);  // as the user's drag does
+    std::string text = editor.Text();
+    const std::string longo = "Maria Aparecida dos Santos Oliveira";
+    text.replace(text.find("Marta Silva"), 11, longo);
+    editor.Editor()->setText(QString::fromStdString(text));
+    editor.ExecutarNovoTeste();
+    QCOMPARE(Cell(view, 0, "Nome"), QString::fromStdString(longo));
+    QVERIFY(header->sectionSize(nome) >=
+            view->fontMetrics().horizontalAdvance(QString::fromStdString(longo)));
+    QCOMPARE(header->sectionSize(numero), 222);
   }
 
   void ColumnChooserListsLongCaptionsAndReordersInsideTheBand() {

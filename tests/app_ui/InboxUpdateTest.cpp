@@ -352,6 +352,23 @@ class InboxUpdateTest : public QObject {
     TLogManager::Aguardar(5s);
   }
 
+  // With no site and no service configured (the default), the manual update check and the
+  // inbox say so instead of doing nothing.
+  void WithoutAServiceTheUpdateCheckAndTheInboxSaySo() {
+    TDatabase::Update();
+    TFPrincipal window(std::make_shared<TProgramServices>(),
+                       std::make_shared<vexa::platform::TInlineExecutor>());
+    window.show();
+    window.findChild<QAction*>(QStringLiteral("verifiquesehatualizaes1"))->trigger();
+    window.Mensagens()->trigger();
+    QCOMPARE(FDialogs->Shown,
+             (QStringList{QStringLiteral("Informação: Nenhum site do fabricante está configurado: "
+                                         "não há como verificar se há atualizações."),
+                          QStringLiteral("Informação: Nenhum serviço de mensagens está "
+                                         "configurado: não há mensagens a receber.")}));
+    QVERIFY(FDialogs->Executed.isEmpty());
+  }
+
   // Leaving on a mandatory version closes through the main window: its save question comes,
   // and Cancelar keeps the program and the unsaved file.
   void LeavingForAnUpdateAsksAboutUnsavedFiles() {

@@ -2,12 +2,15 @@
 #include <sys/stat.h>
 
 #include <QAction>
+#include <QDockWidget>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QTableView>
 #include <QtTest>
 #include <map>
 
+#include "app/services/web/WebSettings.h"
 #include "app/ui/DialogUtils.h"
 #include "app/ui/Principal.h"
 #include "app/ui/Services.h"
@@ -178,6 +181,106 @@ class WindowTest : public QObject {
     }
     QTest::keyClick(editor->Editor(), Qt::Key_Escape);
     QVERIFY(!editor->SearchPanelVisible());
+  }
+
+  // Ctrl+F and Ctrl+L open the search from the editor, the message grid and the open-files
+  // list alike, and the editor's own commands on those keys never run.
+  void SearchKeysOpenTheSearchWhereverTheFocusIsAndLeaveTheText() {
+    TFPrincipal& window = Window(ScriptedRoad);
+    window.AbrirArquivos({Write("teclas.xml", "<x>limpo</x>\n<y/>\n<z/>\n<w/>\n")});
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    TFXmlEditor* editor = window.EditorAtivo();
+    const std::string before = editor->Text();
+    QWidget* const targets[] = {editor->Editor(), editor->MessageView(), window.Gallery()};
+    for (const Qt::Key key : {Qt::Key_F, Qt::Key_L}) {
+      for (QWidget* target : targets) {
+        editor->HabilitarPainelSearch(false);
+        editor->Editor()->setCursorPosition(1, 0);
+        target->setFocus();
+        QTest::keyClick(target, key, Qt::ControlModifier);
+        QVERIFY2(editor->SearchPanelVisible(), qPrintable(target->metaObject()->className()));
+        QCOMPARE(editor->Text(), before);
+        QCOMPARE(editor->Caption(), QStringLiteral("teclas.xml"));
+      }
+    }
+  }
+
+  // Double-clicking a message leaves the focus in the grid; the editor still shows its line in
+  // the current line's colour.
+  void TheLineOfADoubleClickedMessageStaysMarked() {
+    TFPrincipal& window = Window([](const std::string&, const TValidationSetup&) {
+      TValidation validation;
+      validation.Messages.push_back(
+          vexa::xml::TXmlMessage::Create(vexa::xml::mtError, "achado", {}, 3, 1, 0));
+      return validation;
+    });
+    window.AbrirArquivos({Write("linha.xml", "<a>\n<b/>\n<c/>\n<d/>\n</a>\n")});
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    TFXmlEditor* editor = window.EditorAtivo();
+    QTableView* grid = editor->MessageView();
+    editor->Editor()->setCursorPosition(0, 0);
+    grid->setFocus();
+    emit grid->doubleClicked(editor->Messages().index(0, TMessageModel::colMensagem));
+    QVERIFY(grid->hasFocus());
+    int line = -1;
+    int index = -1;
+    editor->Editor()->getCursorPosition(&line, &index);
+    QCOMPARE(line, 2);
+    const auto lineY = [&](int l) {
+      const auto position =
+          editor->Editor()->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, l);
+      return static_cast<int>(editor->Editor()->SendScintilla(
+                 QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, position)) +
+             2;
+    };
+    const QImage shown = editor->Editor()->viewport()->grab().toImage();
+    const int x = shown.width() - 4;
+    QCOMPARE(shown.pixelColor(x, lineY(2)), QColor(255, 255, 225));
+    QVERIFY(shown.pixelColor(x, lineY(0)) != QColor(255, 255, 225));
+  }
+
+  // The pane of the maker's site is there only when a site is configured, and opens it.
+  void TheSitePaneShowsOnlyWithASite() {
+    Window();
+    QCOMPARE(FWindow->findChild<QLabel*>(QStringLiteral("lblSite")), nullptr);
+    SetWebSettingsSource([] {
+      TWebSettings settings;
+      settings.WebSite = "https://www.exemplo.com.br";
+      return settings;
+    });
+    Window();
+    SetWebSettingsSource(nullptr);
+    auto* pane = FWindow->findChild<QLabel*>(QStringLiteral("lblSite"));
+    QVERIFY(pane != nullptr && pane->isVisible());
+    QVERIFY(pane->text().contains(QStringLiteral("www.exemplo.com.br")));
+    emit pane->linkActivated(QStringLiteral("site"));
+    QCOMPARE(FDialogs->Opened, QStringList{QStringLiteral("https://www.exemplo.com.br")});
+  }
+
+  // A panel that the user closed stays closed as files open and close, until the user shows it
+  // again.
+  void AClosedPanelStaysClosedWhenTheNextFileOpens() {
+    TFPrincipal& window = Window(ScriptedRoad);
+    auto* arquivos = window.findChild<QDockWidget*>(QStringLiteral("ArquivosAbertos"));
+    auto* tiss = window.findChild<QDockWidget*>(QStringLiteral("ArquivoTiss"));
+    QVERIFY(!arquivos->isVisible());
+    window.AbrirArquivos({Write("a.xml", "limpo")});
+    QVERIFY(arquivos->isVisible() && tiss->isVisible());
+    arquivos->close();  // its close button
+    window.AbrirArquivos({Write("b.xml", "limpo")});
+    QVERIFY(!arquivos->isVisible());
+    QVERIFY(tiss->isVisible());
+    QVERIFY(window.FecharTodos());
+    window.AbrirArquivos({Write("c.xml", "limpo")});
+    QVERIFY(!arquivos->isVisible());
+    arquivos->toggleViewAction()->trigger();  // "Visualizar" > "Arquivos Abertos"
+    QVERIFY(arquivos->isVisible());
+    tiss->toggleViewAction()->trigger();
+    window.AbrirArquivos({Write("d.xml", "limpo")});
+    QVERIFY(arquivos->isVisible());
+    QVERIFY(!tiss->isVisible());
   }
 
   void SaveAndSaveAsTakeTheNewNameOnlyAfterTheWrite() {

@@ -20,11 +20,13 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <exception>
 #include <functional>
 
 #include "app/services/inbox/Inbox.h"
+#include "app/services/web/WebSettings.h"
 #include "app/settings/Config.h"
 #include "app/ui/DialogUtils.h"
 #include "app/ui/Icons.h"
@@ -113,6 +115,7 @@ TFPrincipal::TFPrincipal(std::shared_ptr<IProgramServices> services,
   auto* versao = new QLabel(QStringLiteral("Versão: %1").arg(QString::fromLatin1(kVersaoSistema)));
   versao->setContentsMargins(6, 0, 6, 0);
   statusBar()->addPermanentWidget(versao);
+  AdicionarPainelSite();
 
   FControllersProc = FControllers.AtachObserver(
       [this](TControllerOperation operation, const IZelvanoControllerPtr& controller) {
@@ -123,6 +126,8 @@ TFPrincipal::TFPrincipal(std::shared_ptr<IProgramServices> services,
 
 TFPrincipal::~TFPrincipal() {
   setAcceptDrops(false);
+  // The panels hide as they are destroyed, after the record of the closed ones has gone.
+  for (QDockWidget* dock : {FDockArquivos, FDockTiss}) dock->toggleViewAction()->disconnect(this);
   FControllers.DetachObserver(FControllersProc);
   // Document windows go before the registry that their controllers are in.
   for (auto& [controller, components] : FControllerComponents) delete components.FEditor;
@@ -153,7 +158,7 @@ void TFPrincipal::BuildActions() {
   FLocalizar = action(TIcon::Localizar, QStringLiteral("Localizar..."), [this] {
     if (TFXmlEditor* editor = EditorAtivo()) editor->HabilitarPainelSearch(true);
   });
-  FLocalizar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  FLocalizar->setShortcuts(SearchKeys());
   FValidar =
       action(TIcon::Validar, QStringLiteral("Validar XML"), [this] { ValidarArquivoAtual(); });
   FFormatar = action(TIcon::Formatar, QStringLiteral("Formatar XML"), [this] {
@@ -267,12 +272,36 @@ void TFPrincipal::BuildDocks() {
   splitDockWidget(FDockArquivos, FDockTiss, Qt::Vertical);
   resizeDocks({FDockArquivos, FDockTiss}, {300, 300}, Qt::Horizontal);
 
+  for (QDockWidget* dock : {FDockArquivos, FDockTiss}) {
+    connect(dock->toggleViewAction(), &QAction::toggled, this, [this, dock](bool shown) {
+      if (FMostrandoPaineis) return;
+      if (shown) {
+        FPaineisFechados.erase(dock);
+      } else {
+        FPaineisFechados.insert(dock);
+      }
+    });
+  }
   QAction* arquivos = FDockArquivos->toggleViewAction();
   arquivos->setText(QStringLiteral("Arquivos Abertos"));
   QAction* tiss = FDockTiss->toggleViewAction();
   tiss->setText(QStringLiteral("Arquivo TISS"));
   FMenuVisualizar->addAction(arquivos);
   FMenuVisualizar->addAction(tiss);
+}
+
+void TFPrincipal::AdicionarPainelSite() {
+  const QString site = QString::fromStdString(CurrentWebSettings().WebSite);
+  if (site.isEmpty()) return;
+  const QString host = QUrl(site).host();
+  auto* pane = new QLabel(QStringLiteral("<a href=\"site\">%1</a>")
+                              .arg((host.isEmpty() ? site : host).toHtmlEscaped()));
+  pane->setObjectName(QStringLiteral("lblSite"));
+  pane->setToolTip(site);
+  pane->setContentsMargins(6, 0, 6, 0);
+  pane->setTextFormat(Qt::RichText);
+  connect(pane, &QLabel::linkActivated, this, [site] { TDialogUtils::AbrirEndereco(site); });
+  statusBar()->addPermanentWidget(pane);
 }
 
 QWidget* TFPrincipal::BuildLanding() {
@@ -345,9 +374,16 @@ void TFPrincipal::showEvent(QShowEvent* event) {
   FormShow();
 }
 
+void TFPrincipal::MostrarPaineis(bool mostrar) {
+  FMostrandoPaineis = true;
+  for (QDockWidget* dock : {FDockArquivos, FDockTiss}) {
+    dock->setVisible(mostrar && !FPaineisFechados.contains(dock));
+  }
+  FMostrandoPaineis = false;
+}
+
 void TFPrincipal::FormShow() {
-  FDockArquivos->hide();
-  FDockTiss->hide();
+  MostrarPaineis(false);
   FMenuJanela->menuAction()->setVisible(false);
   AtualizarMenus();
   AtualizarTitulo();
@@ -628,9 +664,7 @@ void TFPrincipal::AtualizarTitulo() {
 
 void TFPrincipal::ControllersChanged(TControllerOperation operation,
                                      const IZelvanoControllerPtr& controller) {
-  const bool any = FControllers.Count() > 0;
-  FDockArquivos->setVisible(any);
-  FDockTiss->setVisible(any);
+  MostrarPaineis(FControllers.Count() > 0);
   if (operation == coAdded) {
     Attach(controller);
   } else {

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "app/ui/MainMenuController.h"
 #include "app/zelvano/Controller.h"
@@ -96,6 +97,10 @@ class TFPrincipal : public QMainWindow {
   void BuildToolBar();
   void BuildDocks();
   QWidget* BuildLanding();
+  // The status bar's pane that opens the maker's web site, when one is configured.
+  void AdicionarPainelSite();
+  // Shows the dock panels while files are open, except those that the user closed.
+  void MostrarPaineis(bool mostrar);
   void AbrirArquivo(const QString& path);
   void SalvarArquivo(const IZelvanoControllerPtr& controller);
   void AtualizarMenus();
@@ -131,6 +136,8 @@ class TFPrincipal : public QMainWindow {
   QTabWidget* FTabs = nullptr;
   QDockWidget* FDockArquivos = nullptr;
   QDockWidget* FDockTiss = nullptr;
+  std::set<const QDockWidget*> FPaineisFechados;
+  bool FMostrandoPaineis = false;
   QListWidget* FGallery = nullptr;
   QTreeWidget* FInspector = nullptr;
   QMenu* FMenuJanela = nullptr;

@@ -10,6 +10,7 @@
 #include "app/services/inbox/Inbox.h"
 #include "app/services/log/LogManager.h"
 #include "app/services/update/Atualizacao.h"
+#include "app/services/web/WebSettings.h"
 #include "app/ui/ConfiguracaoValidacoes.h"
 #include "app/ui/DialogUtils.h"
 #include "app/ui/inbox/Mensagens.h"
@@ -74,6 +75,12 @@ int TProgramServices::QtdMensagensNaoLidas() {
 
 void TProgramServices::AbrirMensagens(QWidget* mainWindow) {
   if (FAbrindoMensagens) return;
+  if (CurrentWebSettings().ApiEndpoint.empty()) {
+    TDialogUtils::ShowMessage(
+        QStringLiteral("Nenhum serviço de mensagens está configurado: não há mensagens a receber."),
+        TMsgDlgType::Information);
+    return;
+  }
   FAbrindoMensagens = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   TInbox::SincronizarMensagens();
@@ -94,6 +101,12 @@ void TProgramServices::StartUpdateCheck(QWidget* mainWindow) {
 }
 
 void TProgramServices::VerificarAtualizacoes(QWidget* mainWindow) {
+  if (CurrentWebSettings().WebSite.empty()) {
+    TDialogUtils::ShowMessage(QStringLiteral("Nenhum site do fabricante está configurado: não há "
+                                             "como verificar se há atualizações."),
+                              TMsgDlgType::Information);
+    return;
+  }
   TLogManager::Log("ATUALIZACAO", "VERIFICAR SE HA ATUALIZACOES", "");
   Verificar(mainWindow, true);
 }

@@ -1,5 +1,7 @@
 #include "app/ui/XmlEditor.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexerxml.h>
 #include <Qsci/qsciscintilla.h>
 
@@ -11,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -64,6 +65,10 @@ int ContarOcorrencias(const QString& SubText, const QString& Text) {
 
 }  // namespace
 
+QList<QKeySequence> SearchKeys() {
+  return {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_L)};
+}
+
 TFXmlEditor::TFXmlEditor(IZelvanoControllerPtr AZelvanoController, IProgramServices& services,
                          vexa::platform::IExecutorPtr executor, TFormEventProc AOnFormCloseProc,
                          QWidget* parent)
@@ -98,9 +103,6 @@ TFXmlEditor::TFXmlEditor(IZelvanoControllerPtr AZelvanoController, IProgramServi
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(splitter);
 
-  auto* showSearch = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
-  showSearch->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(showSearch, &QShortcut::activated, this, [this] { HabilitarPainelSearch(true); });
   // Esc closes the search panel from the editor or the search box; the editor would take the
   // key for itself otherwise.
   FEditor->installEventFilter(this);
@@ -137,6 +139,8 @@ void TFXmlEditor::BuildEditor() {
   FEditor->setMarginsFont(font);
   FEditor->setCaretLineVisible(true);
   FEditor->setCaretLineBackgroundColor(QColor(255, 255, 225));
+  // The line that a message or a fix went to stays marked while the message grid has the focus.
+  FEditor->SendScintilla(QsciScintillaBase::SCI_SETCARETLINEVISIBLEALWAYS, 1);
   FEditor->setEdgeMode(QsciScintilla::EdgeNone);
   FEditor->setFolding(QsciScintilla::NoFoldStyle);
   FEditor->setAutoIndent(true);
@@ -148,6 +152,15 @@ void TFXmlEditor::BuildEditor() {
   FEditor->setIndicatorForegroundColor(QColor(255, 170, 120), kSearchIndicator);
   FEditor->SendScintilla(QsciScintillaBase::SCI_INDICSETALPHA, kSearchIndicator, 255);
   FEditor->SendScintilla(QsciScintillaBase::SCI_INDICSETUNDER, kSearchIndicator, 1);
+  // The search keys belong to the window: the editor's own commands on them (Ctrl+L cuts the
+  // line) would take them first.
+  for (const QKeySequence& key : SearchKeys()) {
+    const int combination = key[0].toCombined();
+    if (QsciCommand* command = FEditor->standardCommands()->boundTo(combination)) {
+      if (command->key() == combination) command->setKey(0);
+      if (command->alternateKey() == combination) command->setAlternateKey(0);
+    }
+  }
   connect(FEditor, &QsciScintilla::modificationChanged, this, [this](bool modified) {
     if (modified && !FSettingText && FZelvanoController->FileStateFlags().Contains(sfAberto) &&
         !FZelvanoController->Modified()) {

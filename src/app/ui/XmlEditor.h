@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -30,6 +32,9 @@ enum class TExportKind;
 }  // namespace vexa::reports::render
 
 namespace zelvano::ui {
+
+// Ctrl+F and Ctrl+L: they open the active document's search panel wherever the focus is.
+QList<QKeySequence> SearchKeys();
 
 class IProgramServices;
 namespace grids {
@@ -127,11 +132,9 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   void Notify(const std::string& text, TNotice kind) override;
   bool Confirm(const std::string& title, const std::string& question) override;
   int ChooseSolver(const std::vector<std::string>& descriptions) override;
-  std::string ChooseTargetVersion(
-      const vexa::tiss::document::TConversionTargets& targets) override;
+  std::string ChooseTargetVersion(const vexa::tiss::document::TConversionTargets& targets) override;
   std::optional<std::string> ChooseRegimeAtendimento() override;
-  bool EditGuide(const std::string& versao,
-                 const vexa::tiss::binding::IGuiaTissPtr& guia) override;
+  bool EditGuide(const std::string& versao, const vexa::tiss::binding::IGuiaTissPtr& guia) override;
 
   void BuildEditor();
   QWidget* BuildSearchPanel();

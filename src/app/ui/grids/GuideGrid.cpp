@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "app/ui/DialogUtils.h"
 #include "app/ui/grids/BandHeader.h"
@@ -77,7 +78,10 @@ TGuideGrid::TGuideGrid(QAbstractItemView* view, QHeaderView* header, const QStri
       FHeader(header),
       FLooks(std::move(looks)),
       FBands(bands),
-      FCounterText(std::move(counterText)) {
+      FCounterText(std::move(counterText)),
+      FBandHidden(static_cast<std::size_t>(bands.size()), false),
+      FUserHidden(FLooks.size(), false),
+      FUserWidth(FLooks.size(), false) {
   ConfigureGridView(view, header);
   if (auto* table = qobject_cast<QTableView*>(view)) {
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + kRowPadding);
@@ -101,26 +105,55 @@ TGuideGrid::TGuideGrid(QAbstractItemView* view, QHeaderView* header, const QStri
       menu.exec(target->mapToGlobal(at));
     });
   }
+  // Hiding and showing a section resizes it too: only a change that is neither is the user's.
+  connect(header, &QHeaderView::sectionResized, this, [this](int column, int oldSize, int size) {
+    if (!FArranging && oldSize > 0 && size > 0 &&
+        static_cast<std::size_t>(column) < FUserWidth.size()) {
+      FUserWidth[static_cast<std::size_t>(column)] = true;
+    }
+  });
   connect(view->model(), &QAbstractItemModel::modelReset, this, [this] { UpdateCounter(); });
   connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { UpdateCounter(); });
 }
 
+template <class TChange>
+void TGuideGrid::Arrange(TChange change) {
+  const bool arranging = std::exchange(FArranging, true);
+  change();
+  FArranging = arranging;
+}
+
 void TGuideGrid::SetBandVisible(int band, bool visible) {
-  for (std::size_t column = 0; column < FLooks.size(); ++column) {
-    if (FLooks[column].Band == band) FHeader->setSectionHidden(static_cast<int>(column), !visible);
-  }
+  if (band < 0 || static_cast<std::size_t>(band) >= FBandHidden.size()) return;
+  FBandHidden[static_cast<std::size_t>(band)] = !visible;
+  ApplyVisibility();
+}
+
+void TGuideGrid::ApplyVisibility() {
+  Arrange([this] {
+    for (std::size_t column = 0; column < FLooks.size(); ++column) {
+      const auto band = static_cast<std::size_t>(FLooks[column].Band);
+      const bool bandHidden = band < FBandHidden.size() && FBandHidden[band];
+      FHeader->setSectionHidden(static_cast<int>(column), bandHidden || FUserHidden[column]);
+    }
+  });
 }
 
 void TGuideGrid::Filled() {
   QAbstractItemModel* model = FView->model();
-  if (!FSized && model->rowCount() > 0) {
-    FSized = true;
-    FHeader->resizeSections(QHeaderView::ResizeToContents);
-    for (int column = 0; column < FHeader->count(); ++column) {
-      FHeader->resizeSection(
-          column, std::min(FHeader->sectionSize(column) + kCellPadding, kMaxInitialWidth));
-    }
+  if (model->rowCount() > 0) {
+    Arrange([this] {
+      for (int column = 0; column < FHeader->count(); ++column) {
+        if (static_cast<std::size_t>(column) < FUserWidth.size() &&
+            FUserWidth[static_cast<std::size_t>(column)]) {
+          continue;
+        }
+        const int contents =
+            std::max(FView->sizeHintForColumn(column), FHeader->sectionSizeHint(column));
+        FHeader->resizeSection(column, std::min(contents + kCellPadding, kMaxInitialWidth));
+      }
+    });
   }
   const QModelIndex first = model->index(0, 0);
   if (first.isValid()) FView->setCurrentIndex(first);
@@ -129,7 +162,16 @@ void TGuideGrid::Filled() {
 
 void TGuideGrid::ChooseColumns() {
   TColumnChooser chooser(FHeader, FBands, FLooks, this);
-  TDialogUtils::Dialogs().Execute(chooser);
+  bool chosen = false;
+  Arrange([&] { chosen = TDialogUtils::Dialogs().Execute(chooser); });
+  if (!chosen) return;
+  // A column of a hidden band shows unticked: its tick says nothing about the user's choice.
+  for (std::size_t column = 0; column < FLooks.size(); ++column) {
+    const auto band = static_cast<std::size_t>(FLooks[column].Band);
+    if (band < FBandHidden.size() && FBandHidden[band]) continue;
+    FUserHidden[column] = FHeader->isSectionHidden(static_cast<int>(column));
+  }
+  ApplyVisibility();
 }
 
 void TGuideGrid::UpdateCounter() {

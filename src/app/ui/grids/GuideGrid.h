@@ -31,15 +31,20 @@ class TGuideGrid : public QWidget {
   TBandHeader* BandRow() const { return FBandRow; }
   QLabel* Counter() const { return FCounter; }
 
-  // Shows or hides every column of a band.
+  // Shows or hides a band; inside a shown band, the columns that the user hid stay hidden.
   void SetBandVisible(int band, bool visible);
-  // After the model's reset: widths from the first fill's contents, the first row current.
+  // After the model's reset: the widths fitted to the new contents, except those that the user
+  // set; the first row current.
   void Filled();
   // The column chooser, through the program's dialogs.
   void ChooseColumns();
 
  private:
   void UpdateCounter();
+  void ApplyVisibility();
+  // Runs a change of the header that is the grid's own, not the user's.
+  template <class TChange>
+  void Arrange(TChange change);
 
   QAbstractItemView* FView;
   QHeaderView* FHeader;
@@ -48,7 +53,11 @@ class TGuideGrid : public QWidget {
   QString FCounterText;
   TBandHeader* FBandRow;
   QLabel* FCounter;
-  bool FSized = false;
+  std::vector<bool> FBandHidden;
+  // Per column: hidden in the column chooser; its width set by the user.
+  std::vector<bool> FUserHidden;
+  std::vector<bool> FUserWidth;
+  bool FArranging = false;
 };
 
 // The style of the program's grids: cells in a fixed-width font, every second row shaded, bold

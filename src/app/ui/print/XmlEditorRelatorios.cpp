@@ -222,29 +222,34 @@ void TFXmlEditor::ExportarMensagens() {
 }
 
 void TFXmlEditor::VisualizarRelatorio(const IReportPtr& report) {
-  try {
-    report->Run();
-  } catch (const vexa::reports::EReportNotApplicable& e) {
-    // A form asked for a guide of another kind, or a guide no longer in the batch.
-    TDialogUtils::ShowMessage(QString::fromUtf8(e.what()), TMsgDlgType::Information);
-    return;
-  }
   FServices.LogReportVisualizar(report->Name());
   // The report finds its pages on a worker; the preview draws them up as they come into view.
-  auto failure = std::make_shared<std::string>();
+  struct TFailure {
+    std::string Text;
+    // A form asked for a guide of another kind, or a guide no longer in the batch: said as it is.
+    bool NotApplicable = false;
+  };
+  auto failure = std::make_shared<TFailure>();
   FSession->RunInBackground(
       [report, failure] {
         try {
           report->Run();
+        } catch (const vexa::reports::EReportNotApplicable& e) {
+          *failure = {e.what(), true};
         } catch (const std::exception& e) {
-          *failure = e.what();
+          *failure = {e.what(), false};
         }
       },
       [self = QPointer<TFXmlEditor>(this), report, failure] {
         if (!self) return;
-        if (!failure->empty()) {
+        if (failure->NotApplicable) {
+          TDialogUtils::ShowMessage(QString::fromStdString(failure->Text),
+                                    TMsgDlgType::Information);
+          return;
+        }
+        if (!failure->Text.empty()) {
           TDialogUtils::ShowMessage(QStringLiteral("Não foi possível gerar o relatório: %1")
-                                        .arg(QString::fromStdString(*failure)),
+                                        .arg(QString::fromStdString(failure->Text)),
                                     TMsgDlgType::Error);
           return;
         }

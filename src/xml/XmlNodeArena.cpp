@@ -37,7 +37,9 @@ std::size_t RoundUp(std::size_t bytes, std::size_t alignment) {
   return (bytes + alignment - 1) & ~(alignment - 1);
 }
 
-#if defined(__linux__)
+// The leak checker reads the heap for pointers, not mapped memory: under it the regions come
+// from the heap, so that the nodes' own allocations stay reachable through them.
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
 
 // Memory of `bytes` aligned to `alignment` (both powers of two, at least a page). A region of
 // the largest size is offered to the system for a large page: a large tree then takes its

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "BenchArguments.h"
+#include "MeasuredRun.h"
 #include "platform/DataFolders.h"
 #include "reports/framework/ReportCatalogue.h"
 #include "reports/render/QtTextMetrics.h"
@@ -30,52 +31,19 @@
 #include "tiss/document/DocumentFile.h"
 #include "xml/Xml.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 namespace reports = vexa::reports;
 
-struct TMeasure {
-  double Seconds = 0;
-  double PeakMegabytes = 0;
-  std::string Output;
-};
+using vexa::bench::Median;
+using vexa::bench::TMeasure;
 
-// Runs a command with its output into a file; its wall time, peak memory and first output line.
+// A run that must succeed.
 TMeasure Run(const std::vector<std::string>& command, const fs::path& output) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<char*> arguments;
-  for (const auto& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
-  arguments.push_back(nullptr);
-  QElapsedTimer clock;
-  clock.start();
-  pid_t child = 0;
-  if (posix_spawn(&child, arguments[0], &actions, nullptr, arguments.data(), environ) != 0) {
-    throw std::runtime_error("cannot start " + command[0]);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error(command[0] + " failed on " + command.back());
-  }
-  TMeasure measure;
-  measure.Seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-  measure.PeakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  std::ifstream file(output);
-  std::getline(file, measure.Output);
+  TMeasure measure = vexa::bench::Run(command, output);
+  if (!measure.Succeeded) throw std::runtime_error(command[0] + " failed on " + command.back());
   return measure;
-}
-
-TMeasure Median(std::vector<TMeasure> runs) {
-  std::sort(runs.begin(), runs.end(),
-            [](const TMeasure& a, const TMeasure& b) { return a.Seconds < b.Seconds; });
-  return runs[runs.size() / 2];
 }
 
 // The child: reads and binds the file, makes the listing on a worker as the window does, shows

@@ -20,55 +20,20 @@
 #include <vector>
 
 #include "BenchArguments.h"
+#include "MeasuredRun.h"
 #include "app/ui/Application.h"
 #include "app/ui/Principal.h"
 #include "app/ui/Program.h"
 #include "app/ui/XmlEditor.h"
 #include "platform/DataFolders.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TMeasure {
-  double Seconds = 0;
-  double PeakMegabytes = 0;
-  std::string Output;
-};
-
-// Runs a command with its output into a file; its wall time, peak memory and output.
-TMeasure Run(const std::vector<std::string>& command, const fs::path& output) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<char*> arguments;
-  for (const auto& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
-  arguments.push_back(nullptr);
-  QElapsedTimer clock;
-  clock.start();
-  pid_t child = 0;
-  if (posix_spawn(&child, arguments[0], &actions, nullptr, arguments.data(), environ) != 0) {
-    throw std::runtime_error("cannot start " + command[0]);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  TMeasure measure;
-  measure.Seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-  measure.PeakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  std::ifstream file(output);
-  std::getline(file, measure.Output);
-  return measure;
-}
-
-TMeasure Median(std::vector<TMeasure> runs) {
-  std::sort(runs.begin(), runs.end(),
-            [](const TMeasure& a, const TMeasure& b) { return a.Seconds < b.Seconds; });
-  return runs[runs.size() / 2];
-}
+using vexa::bench::Median;
+using vexa::bench::Run;
+using vexa::bench::TMeasure;
 
 // The child: opens the file in the window and prints the seconds until its messages are shown,
 // the time the open itself held the window (reading the file, filling the editor, ms), the

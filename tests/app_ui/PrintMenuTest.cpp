@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+#include <filesystem>
 #include <set>
 
 #include "ReportTestSupport.h"
@@ -214,7 +216,76 @@ class PrintMenuTest : public QObject {
     }
   }
 
+  // Each guide tab's listing button and the messages' printer button stand on screen once the
+  // tab shows; every item of the listing menu previews or exports the listing of that tab.
+  void EveryListingIsReachableFromItsTab() {
+    struct TCase {
+      const char* fixture;
+      const char* button;  // object name, or the tooltip of a caption button
+      const char* report;
+      bool menu;
+    };
+    const TCase cases[] = {
+        {"reports/consulta-tres-guias.xml", "tbtListagemGuiasTiss", "report.guiastiss", true},
+        {"tiss/monitoramento-1.04.01/guias.xml", "tbtListagemGuiasMonitoramento",
+         "report.guiasmonitoramento", true},
+        {"reports/consulta-tres-guias.xml", "Imprimir Mensagens", "report.mensagens", false},
+    };
+    for (const TCase& c : cases) {
+      init();
+      TFXmlEditor& editor = Open("lista.xml", FixtureText(c.fixture));
+      QToolButton* button = nullptr;
+      for (auto* candidate : editor.findChildren<QToolButton*>()) {
+        if (candidate->objectName() == QLatin1String(c.button) ||
+            candidate->toolTip() == QString::fromUtf8(c.button)) {
+          button = candidate;
+        }
+      }
+      QVERIFY2(button != nullptr, c.button);
+      ShowTabOf(editor, button);
+      QVERIFY2(button->isVisible() && !button->visibleRegion().isEmpty(), c.button);
+      const QString report = QString::fromLatin1(c.report);
+      if (!c.menu) {
+        button->click();
+        QCoreApplication::processEvents();
+        QVERIFY2(editor.findChild<vexa::reports::ui::TFCustomPreview*>() != nullptr, c.button);
+        QCOMPARE(FServices->Events, QStringList{"visualizar " + report});
+        cleanup();
+        continue;
+      }
+      QCOMPARE(button->text(), QStringLiteral("Listagem"));
+      FDialogs->YesNoAnswer = false;
+      for (const char* item : {"Prvisualizar1", "ExportarparaPDF1", "ExportarparaExcel1"}) {
+        QAction* action = button->menu()->findChild<QAction*>(QString::fromLatin1(item));
+        QVERIFY2(action != nullptr && action->isVisible() && action->isEnabled(), item);
+      }
+      button->menu()->findChild<QAction*>(QStringLiteral("Prvisualizar1"))->trigger();
+      QCoreApplication::processEvents();
+      auto* preview = editor.findChild<vexa::reports::ui::TFCustomPreview*>();
+      QVERIFY2(preview != nullptr && preview->isVisible() && preview->PageCount() > 0, c.button);
+      for (const auto& [item, file] : {std::pair{"ExportarparaPDF1", "lista.pdf"},
+                                       std::pair{"ExportarparaExcel1", "lista.xlsx"}}) {
+        FDialogs->SaveAs = Target(file);
+        button->menu()->findChild<QAction*>(QString::fromLatin1(item))->trigger();
+        QVERIFY2(fs::exists(Target(file).toStdString()), qPrintable(FDialogs->Shown.join('|')));
+      }
+      QCOMPARE(FServices->Events,
+               (QStringList{"visualizar " + report, "pdf " + report, "excel " + report}));
+      cleanup();
+    }
+  }
+
  private:
+  // Makes current the tab of the guide pages that holds the widget.
+  static void ShowTabOf(TFXmlEditor& editor, QWidget* widget) {
+    for (auto* tabs : editor.findChildren<QTabWidget*>()) {
+      for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->widget(i)->isAncestorOf(widget)) tabs->setCurrentIndex(i);
+      }
+    }
+    QCoreApplication::processEvents();
+  }
+
   // The file opened in a new window and validated once.
   TFXmlEditor& Open(const std::string& name, const std::string& bytes) {
     FWindow = std::make_unique<TFPrincipal>(FServices,

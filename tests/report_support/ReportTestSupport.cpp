@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <regex>
 
 #include "platform/Files.h"
@@ -34,9 +37,15 @@ std::filesystem::path ReportFixture(const std::string& name) {
   return std::filesystem::path(ZEZ_FIXTURES_DIR) / name;
 }
 
-std::vector<std::string> SchemaErrors(const std::string& text) {
-  static const auto schema = xml::TXmlSchema::FromFile(std::filesystem::path(ZEZ_SCHEMA_DIR) /
-                                                       "4.01.00" / "tissV4_01_00.xsd");
+std::vector<std::string> SchemaErrors(const std::string& text, const std::string& version) {
+  static std::map<std::string, xml::TXmlSchemaPtr> schemas;
+  auto& schema = schemas[version];
+  if (!schema) {
+    std::string file = "tissV" + version + ".xsd";
+    std::replace(file.begin(), file.end(), '.', '_');
+    file.replace(file.size() - 4, 4, ".xsd");
+    schema = xml::TXmlSchema::FromFile(std::filesystem::path(ZEZ_SCHEMA_DIR) / version / file);
+  }
   std::vector<std::string> errors;
   for (const auto& error : schema->Validate(text)) {
     errors.push_back(fmt::format("{}:{} {}", error.Line, error.Column, error.Reason));
@@ -149,6 +158,12 @@ std::vector<std::string> RowValues(const std::map<std::string, std::string>& rec
     if (value != record.end() && !value->second.empty()) values.push_back(value->second);
   }
   return values;
+}
+
+std::vector<reports::page::TPage> AllPages(const reports::page::TPageDocument& document) {
+  std::vector<reports::page::TPage> pages;
+  for (int p = 0; p < document.PageCount(); ++p) pages.push_back(document.Page(p));
+  return pages;
 }
 
 std::vector<std::string> PageTexts(const reports::page::TPage& page) {

@@ -36,6 +36,9 @@ struct TBoundFile {
 TBoundFile BindFile(const std::filesystem::path& fileName);
 TBoundFile BindText(const std::string& text);
 
+// Every page of the document, drawn up.
+std::vector<reports::page::TPage> AllPages(const reports::page::TPageDocument& document);
+
 // The texts of a page, in the order they were laid down.
 std::vector<std::string> PageTexts(const reports::page::TPage& page);
 
@@ -73,8 +76,9 @@ std::vector<std::string> RowValues(const std::map<std::string, std::string>& rec
 std::string GuiaComEquipes(const std::string& fixture, std::string_view procedimento,
                            std::string_view membro, const std::vector<int>& equipes);
 
-// The errors of the ANS 4.01.00 schema on the text, "line:column reason" each.
-std::vector<std::string> SchemaErrors(const std::string& text);
+// The errors of the ANS schema of that version on the text, "line:column reason" each.
+std::vector<std::string> SchemaErrors(const std::string& text,
+                                      const std::string& version = "4.01.00");
 
 // The value of a field of one page record; empty when the record lacks it.
 struct TFieldCase {

@@ -123,28 +123,72 @@ TEST(ReportBaseTest, RunsOnceAndFramesEveryPage) {
   EXPECT_EQ(report.Document(), document);
 }
 
-TEST(ListagemGuiasMonitoramentoTest, WideSheetPrintsInStripsWithTheOrderColumn) {
-  const auto bound = test::BindFile(test::ReportFixture("tiss/monitoramento-1.04.01/guias.xml"));
+std::shared_ptr<TListagemGuiasMonitoramentoReport> MonitoringListing(const std::string& fixture) {
+  const auto bound = test::BindFile(test::ReportFixture(fixture));
   auto rows = rows::GuiasMonitoramentoRowsOf(*bound.Arquivo);
-  ASSERT_TRUE(rows);
-  TListagemGuiasMonitoramentoReport report("guias.xml", bound.Arquivo.get(), *rows,
-                                           test::FixedSettings());
-  const auto document = report.Document();
-  const auto strips = sheet::ColumnStrips(report.Sheets().at(0));
-  ASSERT_GT(strips.size(), 1u);
-  EXPECT_EQ(static_cast<std::size_t>(document->PageCount()), strips.size());
-  for (std::size_t s = 1; s < strips.size(); ++s) EXPECT_EQ(strips[s].front(), 0);
-  const auto first = PageTexts(document->Page(0));
-  EXPECT_TRUE(Contains(first, "Guias Monitoramento"));
-  EXPECT_TRUE(Contains(first, "INCLUSÃO"));
-  EXPECT_TRUE(Contains(first, "Procedimento"));
-  // The title and the groups print once, on the first strip.
-  EXPECT_FALSE(Contains(PageTexts(document->Page(1)), "Guias Monitoramento"));
-  EXPECT_TRUE(Contains(PageTexts(document->Page(1)), "Ordem"));
+  EXPECT_TRUE(rows);
+  return std::make_shared<TListagemGuiasMonitoramentoReport>(
+      "guias.xml", bound.Arquivo.get(), rows ? *rows : std::vector<rows::TGuiaMonitoramentoRow>{},
+      test::FixedSettings());
+}
+
+// One page's texts, each on one line.
+std::vector<std::string> JoinedTexts(const page::TPage& page) {
+  std::vector<std::string> texts;
+  for (std::string text : PageTexts(page)) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+// The 42 columns fold into lines that fit A4 landscape: every band caption and heading stands
+// whole in one text, a guide's lines stay on one page, a procedure heading with the first
+// procedure, and the procedure rows keep widths of their own.
+TEST(ListagemGuiasMonitoramentoTest, FoldsOnTheLandscapePage) {
+  const auto report = MonitoringListing("tiss/monitoramento-1.04.01/guias.xml");
+  const auto document = report->Document();
+  ASSERT_EQ(document->PageCount(), 2);
+  std::vector<std::vector<std::string>> pages;
+  for (const page::TPage& page : test::AllPages(*document)) pages.push_back(JoinedTexts(page));
+  auto pageOf = [&](const std::string& text) {
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      if (Contains(pages[p], text)) return static_cast<int>(p);
+    }
+    return -1;
+  };
+  for (const auto& texts : pages) {
+    for (const char* whole : {"Identificação da Transação", "Quantidade de Declarações",
+                              "Valores Totais da Guia", "Co-Participação"}) {
+      EXPECT_TRUE(Contains(texts, whole)) << whole;
+    }
+  }
+  // Each guide from its first line (the record type) to its last (the amounts).
+  EXPECT_EQ(pageOf("INCLUSÃO"), pageOf("1.500,50"));
+  EXPECT_EQ(pageOf("ALTERAÇÃO"), pageOf("CONSULTA"));
+  EXPECT_EQ(pageOf("Valor CoParticipação"), pageOf("81000065"));
+  EXPECT_NE(pageOf("2,50"), -1);
+  EXPECT_EQ(pageOf("2,5000"), -1);
+  // Nothing stands beyond the printable width.
+  for (const page::TPage& page : test::AllPages(*document)) {
+    for (const page::TPageItem& item : page.Items) {
+      if (const auto* box = std::get_if<page::TBox>(&item)) {
+        EXPECT_LE(box->Rect.Right(), 287.01);
+      }
+    }
+  }
+  // The spreadsheet keeps the template's one row per guide.
+  EXPECT_EQ(report->Sheets().at(0).Columns.size(), 42u);
+}
+
+TEST(ListagemGuiasMonitoramentoTest, AFileWithoutGuidesPrintsOnePage) {
+  const auto report = MonitoringListing("tiss/monitoramento-1.00.00/sem-movimento.xml");
+  EXPECT_EQ(report->Document()->PageCount(), 1);
 }
 
 TEST(MensagensReportTest, LongMessagesWrapAndTheirRowsGrow) {
-  const std::string longText(300, 'x');
+  std::string longText;
+  while (longText.size() < 300) longText += "xxxxxxxxx ";
   TMensagensReport report("lote.xml", nullptr, {{1, "curta"}, {2, longText}},
                           test::FixedSettings());
   const auto document = report.Document();
@@ -160,6 +204,65 @@ TEST(MensagensReportTest, LongMessagesWrapAndTheirRowsGrow) {
       [&](const sheet::TCell& cell) { return cell.Row == firstRecord + 1 && cell.Column == 1; });
   ASSERT_NE(message, sheet.Cells.end());
   EXPECT_EQ(message->LastColumn, 5);
+  // Spreadsheet programs do not fit merged cells: the sheet carries the row's height.
+  ASSERT_TRUE(sheet.Rows[static_cast<std::size_t>(firstRecord + 1)].HeightMm);
+  EXPECT_DOUBLE_EQ(*sheet.Rows[static_cast<std::size_t>(firstRecord + 1)].HeightMm,
+                   heights[static_cast<std::size_t>(firstRecord + 1)]);
+  test::TempFolder folder;
+  sheet::WriteXlsx(report.Sheets(), folder.Path() / "mensagens.xlsx");
+  const std::string xml =
+      test::ZipEntry(folder.Path() / "mensagens.xlsx", "xl/worksheets/sheet1.xml");
+  EXPECT_TRUE(std::regex_search(
+      xml, std::regex(fmt::format("<row r=\"{}\"[^>]*customHeight=\"1\"", firstRecord + 2))));
+}
+
+// The worksheet's print options: grid lines around every cell, the column letters over the
+// strip and the row numbers at the left; the pages without them stay as they were.
+TEST(ListingPrintOptionsTest, GridLinesAndHeadingsFollowTheOptions) {
+  TListagemGuiasTissReport report("/dados/lote.xml", nullptr, GuideRows(3), test::FixedSettings());
+  auto lines = [](const page::TPage& page) {
+    return std::count_if(page.Items.begin(), page.Items.end(), [](const page::TPageItem& item) {
+      return std::holds_alternative<page::TLine>(item);
+    });
+  };
+  const auto plain = report.Document();
+  const auto grid = report.Document({.GridLines = true});
+  const auto headings = report.Document({.Headings = true});
+  EXPECT_EQ(report.Document(), plain);
+  EXPECT_GT(lines(grid->Page(0)), lines(plain->Page(0)) + 20);
+  // The row numbers take room: the last column goes on to a strip of its own.
+  std::vector<std::string> texts;
+  for (const page::TPage& page : test::AllPages(*headings)) {
+    for (const std::string& text : PageTexts(page)) texts.push_back(text);
+  }
+  for (const char* heading : {"A", "J", "1", "12"})
+    EXPECT_TRUE(Contains(texts, heading)) << heading;
+  EXPECT_FALSE(Contains(PageTexts(plain->Page(0)), "J"));
+  // The cells move right by the row numbers' column.
+  auto firstTitle = [](const page::TPage& page) {
+    for (const auto& item : page.Items) {
+      const auto* text = std::get_if<page::TText>(&item);
+      if (text && text->Text == "Guias TISS") return text->Rect.X;
+    }
+    return -1.0;
+  };
+  EXPECT_GT(firstTitle(headings->Page(0)), firstTitle(plain->Page(0)) + 5);
+}
+
+// A 70-character name and a 20-digit card number print whole: the name wraps in its cell and
+// the row grows, the number shrinks to fit.
+TEST(ListagemGuiasTissTest, LongValuesPrintWhole) {
+  auto rows = GuideRows(1);
+  rows[0].BeneficiarioNome = "MARIA APARECIDA DOS SANTOS OLIVEIRA FERNANDES DE ALBUQUERQUE CAVALCA";
+  rows[0].BeneficiarioNumeroCarteira = "12345678901234567890";
+  TListagemGuiasTissReport report("/dados/lote.xml", nullptr, rows, test::FixedSettings());
+  std::string all;
+  for (std::string text : PageTexts(report.Document()->Page(0))) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    all += text + "|";
+  }
+  EXPECT_NE(all.find("|" + rows[0].BeneficiarioNome + "|"), std::string::npos) << all;
+  EXPECT_NE(all.find("|12345678901234567890|"), std::string::npos) << all;
 }
 
 // ---- the spreadsheet, read back from the package ----

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <sstream>
 
 #include "ReportTestSupport.h"
 #include "reports/listings/Listings.h"
@@ -300,6 +301,90 @@ TEST(TissReportToolTest, AWriteStoppedByTheFileSizeLimitFailsWithItsReason) {
     EXPECT_TRUE(output.ends_with("status 2\n")) << output;
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << output;
   }
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream stream(text);
+  for (std::string word; stream >> word;) words.push_back(word);
+  return words;
+}
+
+// The longest values the schema allows print whole: each word of a 500-character observation,
+// a 500-character clinical indication, a 150-character description and 70-character names, on
+// the form and on the listing.
+TEST(TissReportToolTest, LongValuesPrintEveryWord) {
+  test::TempFolder folder;
+  const struct {
+    const char* Fixture;
+    const char* Version;
+    const char* Report;
+    std::vector<const char*> Elements;
+  } cases[] = {
+      {"reports/spsadt-textos-longos.xml",
+       "4.01.00",
+       "guia",
+       {"observacao", "indicacaoClinica", "descricaoProcedimento", "nomeContratadoSolicitante",
+        "nomeProfissional"}},
+      {"reports/consulta-textos-longos.xml", "4.01.00", "guia", {"observacao", "nomeProfissional"}},
+      {"reports/internacao-textos-longos.xml",
+       "3.05.00",
+       "guia",
+       {"observacao", "nomeBeneficiario", "nomeContratado"}},
+      {"reports/odonto-textos-longos.xml", "3.05.00", "guia", {"observacao", "nomeBeneficiario"}},
+      {"reports/internacao-textos-longos.xml",
+       "3.05.00",
+       "guias",
+       {"nomeBeneficiario", "numeroCarteira"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Fixture) + " " + c.Report);
+    const std::string text = test::FixtureText(c.Fixture);
+    EXPECT_EQ(test::SchemaErrors(text, c.Version), std::vector<std::string>{});
+    const auto pdf = folder.Path() / "longo.pdf";
+    const TRun run = RunTool(Fixture(c.Fixture) + " " + c.Report + " -o '" + pdf.string() + "'");
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    const std::string printed = Output("pdftotext '" + pdf.string() + "' -");
+    EXPECT_EQ(printed.find("…"), std::string::npos);
+    for (const char* element : c.Elements) {
+      const std::string open = fmt::format("<ans:{}>", element);
+      const std::size_t start = text.find(open) + open.size();
+      const std::string value = text.substr(start, text.find('<', start) - start);
+      ASSERT_GE(value.size(), 20u) << element;
+      for (const std::string& word : Words(value)) {
+        EXPECT_NE(printed.find(word), std::string::npos) << element << ": " << word;
+      }
+    }
+  }
+}
+
+// Non-white pixels of the PDF's first page drawn at a low resolution.
+long InkedPixels(const std::filesystem::path& pdf) {
+  const std::string image = Output("pdftoppm -gray -r 30 -f 1 -l 1 '" + pdf.string() + "'");
+  // P5, width, height, maximum, then one byte a pixel.
+  std::istringstream header(image);
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  header >> magic >> width >> height >> maximum;
+  const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (magic != "P5" || image.size() < pixels) return -1;
+  const std::string data = image.substr(image.size() - pixels);
+  return std::count_if(data.begin(), data.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 250; });
+}
+
+TEST(PdfExportTest, GridLinesAndHeadingsShowInThePdf) {
+  test::TempFolder folder;
+  const auto report = LongListing(3);
+  const auto plain = folder.Path() / "simples.pdf";
+  const auto grid = folder.Path() / "grade.pdf";
+  const auto headings = folder.Path() / "titulos.pdf";
+  ASSERT_TRUE(ExportToPdf(*report->Document(), plain));
+  ASSERT_TRUE(ExportToPdf(*report->Document({.GridLines = true}), grid));
+  ASSERT_TRUE(ExportToPdf(*report->Document({.Headings = true}), headings));
+  EXPECT_GT(InkedPixels(grid), InkedPixels(plain) + 200);
+  EXPECT_TRUE(std::regex_search(PdfText(headings), std::regex(R"(A\s+B\s+C\s+D\s+E)")));
+  EXPECT_FALSE(std::regex_search(PdfText(plain), std::regex(R"(A\s+B\s+C\s+D\s+E)")));
 }
 
 TEST(TissReportToolTest, ExitStatus) {

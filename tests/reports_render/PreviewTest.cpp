@@ -1,14 +1,18 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 
 #include "ReportTestSupport.h"
@@ -39,6 +43,17 @@ TEST(PreviewZoomTest, StepsStayWithinTheLimits) {
   EXPECT_DOUBLE_EQ(FitZoom(840, 210, 4), 1.0);
   EXPECT_DOUBLE_EQ(FitZoom(10000, 210, 4), kMaxZoom);
   EXPECT_DOUBLE_EQ(FitZoom(10, 210, 4), kMinZoom);
+}
+
+TEST(PreviewZoomTest, TypedPercentages) {
+  const struct {
+    const char* Text;
+    std::optional<double> Zoom;
+  } cases[] = {{"130%", 1.3},          {"130", 1.3},          {" 75 % ", 0.75},
+               {"500%", 2.0},          {"10%", 0.25},         {"abc", std::nullopt},
+               {"", std::nullopt},     {"%", std::nullopt},   {"0%", std::nullopt},
+               {"-10%", std::nullopt}, {"13o%", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(TypedZoom(c.Text), c.Zoom) << c.Text;
 }
 
 TEST(OutputJobTest, ProgressFigures) {
@@ -176,6 +191,107 @@ TEST_F(PreviewTest, ASpreadsheetThatCannotBeWrittenSaysWhy) {
       QStringLiteral("Não foi possível exportar o arquivo %1: ").arg(FDialogs->SpreadsheetFile)))
       << FDialogs->Errors.front().toStdString();
   EXPECT_TRUE(FDialogs->Opened.isEmpty());
+}
+
+QAction* ActionOf(QWidget& widget, const char* text) {
+  for (QAction* action : widget.findChildren<QAction*>()) {
+    if (action->text() == QString::fromUtf8(text)) return action;
+  }
+  return nullptr;
+}
+
+long Lines(const page::TPageDocument& document) {
+  long lines = 0;
+  for (const page::TPage& page : test::AllPages(document)) {
+    lines += std::count_if(page.Items.begin(), page.Items.end(), [](const page::TPageItem& item) {
+      return std::holds_alternative<page::TLine>(item);
+    });
+  }
+  return lines;
+}
+
+TEST_F(PreviewTest, TypedZoomIsSetAndNothingIsAdded) {
+  const int items = FPreview->ZoomBox()->count();
+  FPreview->ZoomBox()->lineEdit()->setText("130%");
+  emit FPreview->ZoomBox()->lineEdit()->returnPressed();
+  EXPECT_DOUBLE_EQ(FPreview->Zoom(), 1.3);
+  EXPECT_EQ(FPreview->ZoomBox()->count(), items);
+  EXPECT_EQ(FPreview->ZoomBox()->currentText(), "130%");
+  FPreview->ZoomBox()->lineEdit()->setText("muito");
+  emit FPreview->ZoomBox()->lineEdit()->returnPressed();
+  EXPECT_DOUBLE_EQ(FPreview->Zoom(), 1.3);
+  EXPECT_EQ(FPreview->ZoomBox()->currentText(), "130%");
+}
+
+// Grid lines and headings are options of the worksheet: the pages shown, and with them the
+// print and PDF jobs, follow them; "Recalcular" draws the same pages again.
+TEST_F(PreviewTest, GridLinesAndHeadingsChangeThePagesShown) {
+  const page::TPageDocumentPtr plain = FPreview->Document();
+  ActionOf(*FPreview, "Exibir/Ocultar Linhas do Grid")->trigger();
+  const page::TPageDocumentPtr grid = FPreview->Document();
+  EXPECT_GT(Lines(*grid), Lines(*plain));
+  ActionOf(*FPreview, "Exibir/Ocultar Títulos")->trigger();
+  EXPECT_EQ(FPreview->Document(), FReport->Document({.GridLines = true, .Headings = true}));
+  ActionOf(*FPreview, "Recalcular")->trigger();
+  EXPECT_EQ(FPreview->Document(), FReport->Document({.GridLines = true, .Headings = true}));
+  ActionOf(*FPreview, "Exibir/Ocultar Linhas do Grid")->trigger();
+  ActionOf(*FPreview, "Exibir/Ocultar Títulos")->trigger();
+  EXPECT_EQ(FPreview->Document(), plain);
+  EXPECT_EQ(FPreview->Thumbnails()->model()->rowCount(), FPreview->PageCount());
+}
+
+// One column of thumbnails at a tenth of the page's size; the page fits the width again when
+// the panel takes its room.
+TEST_F(PreviewTest, ThumbnailsInOneColumnAndTheFitFollowsThePanel) {
+  FPreview->FitWidth();
+  QApplication::processEvents();
+  const double wide = FPreview->Zoom();
+  ActionOf(*FPreview, "Exibir/Ocultar Miniaturas")->trigger();
+  QApplication::processEvents();
+  QListView* thumbnails = FPreview->Thumbnails();
+  EXPECT_TRUE(thumbnails->isVisible());
+  EXPECT_FALSE(thumbnails->isWrapping());
+  EXPECT_FALSE(thumbnails->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(thumbnails->model()->rowCount(), FPreview->PageCount());
+  EXPECT_NEAR(thumbnails->iconSize().width(), 297 * thumbnails->logicalDpiX() / 25.4 * 0.1, 1);
+  const QRect first = thumbnails->visualRect(thumbnails->model()->index(0, 0));
+  const QRect second = thumbnails->visualRect(thumbnails->model()->index(1, 0));
+  EXPECT_EQ(first.left(), second.left());
+  EXPECT_GT(second.top(), first.top());
+  EXPECT_LT(FPreview->Zoom(), wide);
+  ActionOf(*FPreview, "Exibir/Ocultar Miniaturas")->trigger();
+  QApplication::processEvents();
+  EXPECT_DOUBLE_EQ(FPreview->Zoom(), wide);
+}
+
+// Print, PDF and spreadsheet exports reach the usage log once the user has confirmed them.
+TEST_F(PreviewTest, ConfirmedOutputsAreLogged) {
+  QStringList log;
+  auto entry = [&log](const char* what) {
+    return [&log, what](const std::string& name) {
+      log << QString::fromLatin1(what) + " " + QString::fromStdString(name);
+    };
+  };
+  TFCustomPreview preview(FReport, FDialogs, nullptr,
+                          {entry("imprimir"), entry("pdf"), entry("excel")});
+  preview.Print();  // the print dialog cancelled
+  preview.ExportToPdf();
+  preview.ExportToExcel();
+  EXPECT_EQ(log, QStringList{});
+  FDialogs->Range = TPageRange{1, 1};
+  FDialogs->PrintFile = QString::fromStdString((FFolder.Path() / "impressao.pdf").string());
+  FDialogs->PdfFile = QString::fromStdString((FFolder.Path() / "lote.pdf").string());
+  FDialogs->SpreadsheetFile = QString::fromStdString((FFolder.Path() / "lote.xlsx").string());
+  preview.Print();
+  preview.ExportToPdf();
+  preview.ExportToExcel();
+  EXPECT_EQ(log, (QStringList{"imprimir report.guiastiss", "pdf report.guiastiss",
+                              "excel report.guiastiss"}));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (preview.JobsRunning() && std::chrono::steady_clock::now() < deadline) {
+    QApplication::processEvents();
+    QThread::msleep(5);
+  }
 }
 
 }  // namespace

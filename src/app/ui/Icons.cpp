@@ -33,10 +33,11 @@ constexpr std::array kIconPaths = {
     "actions/16/document-swap.svg",    "actions/16/view-list-details.svg",
 };
 
+// A blue disc with "i", a yellow octagon with "!", a red disc with "!", a red disc with a white
+// cross, a green disc with a tick, a red clock.
 constexpr std::array kMessageTypePaths = {
-    "status/16/dialog-information.svg", "status/16/dialog-warning.svg",
-    "emblems/16/emblem-error.svg",      "status/16/data-error.svg",
-    "emblems/16/emblem-success.svg",    "actions/16/chronometer.svg",
+    "own/message-information.svg", "own/message-warning.svg", "own/message-error.svg",
+    "own/message-fatal.svg",       "own/message-success.svg", "own/message-pending.svg",
 };
 
 constexpr std::array kFileStatusPaths = {

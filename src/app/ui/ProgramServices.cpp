@@ -190,6 +190,10 @@ void TProgramServices::LogReportVisualizar(const std::string& reportName) {
   TLogManager::ReportVisualizar(reportName);
 }
 
+void TProgramServices::LogReportImprimir(const std::string& reportName) {
+  TLogManager::ReportImprimir(reportName);
+}
+
 void TProgramServices::LogReportExportarParaPDF(const std::string& reportName) {
   TLogManager::ReportExportarParaPDF(reportName);
 }

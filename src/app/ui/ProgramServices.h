@@ -43,6 +43,7 @@ class TProgramServices : public IProgramServices {
   void RecordValidation(const vexa::tiss::binding::IArquivoTissPtr& arquivoTiss,
                         const std::string& fileName, unsigned elapsedMs) override;
   void LogReportVisualizar(const std::string& reportName) override;
+  void LogReportImprimir(const std::string& reportName) override;
   void LogReportExportarParaPDF(const std::string& reportName) override;
   void LogReportExportarParaExcel(const std::string& reportName) override;
   bool HasValidationSettings() const override { return true; }

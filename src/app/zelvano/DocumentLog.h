@@ -36,8 +36,9 @@ class IDocumentLog {
   virtual void RecordValidation(const vexa::tiss::binding::IArquivoTissPtr& /*arquivoTiss*/,
                                 const std::string& /*fileName*/, unsigned /*elapsedMs*/) {}
 
-  // A report previewed or exported (reportName: the report's Name).
+  // A report previewed, printed or exported (reportName: the report's Name).
   virtual void LogReportVisualizar(const std::string& /*reportName*/) {}
+  virtual void LogReportImprimir(const std::string& /*reportName*/) {}
   virtual void LogReportExportarParaPDF(const std::string& /*reportName*/) {}
   virtual void LogReportExportarParaExcel(const std::string& /*reportName*/) {}
 };

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "reports/forms/FormLayoutTexts.h"
+#include "reports/page/TextFit.h"
 
 namespace vexa::reports::forms {
 namespace {
@@ -22,6 +23,8 @@ constexpr double kTitleTop = 6;
 constexpr double kTitleHeight = 12;
 constexpr TFont kBoxTitleFont{5.5};
 constexpr double kBoxTitleHeight = 2.9;
+// A box at least this high reads from its top, as a paragraph.
+constexpr double kTallBoxMm = 14;
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
@@ -133,7 +136,8 @@ void DrawTitle(const TFormLayout& layout, TPage& page) {
   }
 }
 
-void DrawBox(const TFormBox& box, const TFormRecord& record, TPage& page) {
+void DrawBox(const TFormBox& box, const TFormRecord& record, const ITextMetrics& metrics,
+             TPage& page) {
   page.Items.push_back(TBox{box.Rect, std::nullopt, kFormLine, 0.25});
   page.Items.push_back(
       TText{{box.Rect.X + 1, box.Rect.Y + 0.4, box.Rect.Width - 2, kBoxTitleHeight},
@@ -145,20 +149,18 @@ void DrawBox(const TFormBox& box, const TFormRecord& record, TPage& page) {
   if (box.Field.empty()) return;
   const auto value = record.find(box.Field);
   if (value == record.end() || value->second.empty()) return;
-  const double top = box.Rect.Y + kBoxTitleHeight + 0.4;
-  const bool tall = box.Rect.Height > 14;
+  // The value takes the whole box under its title's line.
+  const double top = box.Rect.Y + 0.4 + metrics.LineHeightMm(kBoxTitleFont);
+  const TRectMm area{box.Rect.X + 1.5, top, box.Rect.Width - 3, box.Rect.Bottom() - top - 0.3};
+  const bool tall = box.Rect.Height >= kTallBoxMm;
   page.Items.push_back(
-      TText{{box.Rect.X + 1.5, top, box.Rect.Width - 3, box.Rect.Bottom() - top - 0.4},
-            value->second,
-            {box.FontSizePt},
-            box.Align,
-            tall ? TVerticalAlign::Top : TVerticalAlign::Middle,
-            kBlack,
-            tall});
+      FittedTextItem(FitText(value->second, area.Width, area.Height, {box.FontSizePt}, metrics),
+                     area, box.Align, tall ? TVerticalAlign::Top : TVerticalAlign::Middle, kBlack));
 }
 
 // The heading of every column over its cells, one thin box per cell and a rule under each row.
-void DrawTable(const TFormTable& table, const TFormRecord& record, TPage& page) {
+void DrawTable(const TFormTable& table, const TFormRecord& record, const ITextMetrics& metrics,
+               TPage& page) {
   const double left = table.Left();
   const double right = table.Right();
   page.Items.push_back(
@@ -190,11 +192,10 @@ void DrawTable(const TFormTable& table, const TFormRecord& record, TPage& page) 
                                 0.1});
       const std::string text = CellText(column, row, record);
       if (text.empty()) continue;
-      page.Items.push_back(TText{{cell.X + 0.8, cell.Y, cell.Width - 1.6, cell.Height},
-                                 text,
-                                 {table.FontSizePt},
-                                 column.Align,
-                                 TVerticalAlign::Middle});
+      const TRectMm area{cell.X + 0.8, cell.Y, cell.Width - 1.6, cell.Height};
+      page.Items.push_back(
+          FittedTextItem(FitText(text, area.Width, area.Height, {table.FontSizePt}, metrics), area,
+                         column.Align, TVerticalAlign::Middle, kBlack));
     }
   }
   for (int row = 1; row < table.Rows; ++row) {
@@ -273,7 +274,7 @@ std::string CellText(const TFormColumn& column, int row, const TFormRecord& reco
   return text;
 }
 
-TPage FormPage(const TFormLayout& layout, const TFormRecord& record) {
+TPage FormPage(const TFormLayout& layout, const TFormRecord& record, const ITextMetrics& metrics) {
   TPage page;
   DrawTitle(layout, page);
   for (const TFormSection& section : layout.Sections) {
@@ -282,8 +283,8 @@ TPage FormPage(const TFormLayout& layout, const TFormRecord& record) {
     page.Items.push_back(TText{
         {kLeft + 2, section.Y, kRight - kLeft - 4, section.Height}, section.Caption, {7, true}});
   }
-  for (const TFormBox& box : layout.Boxes) DrawBox(box, record, page);
-  for (const TFormTable& table : layout.Tables) DrawTable(table, record, page);
+  for (const TFormBox& box : layout.Boxes) DrawBox(box, record, metrics, page);
+  for (const TFormTable& table : layout.Tables) DrawTable(table, record, metrics, page);
   for (const TFormParagraph& paragraph : layout.Paragraphs) {
     page.Items.push_back(TText{paragraph.Rect,
                                paragraph.Text,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "reports/page/PageModel.h"
+#include "reports/page/TextMetrics.h"
 
 // A paper guide form as data: its title, section bands, numbered boxes and tables, each box and
 // column with the fields of the page record that fill it. The layouts live in resources/forms/
@@ -97,7 +98,8 @@ std::vector<std::string> CellFields(const TFormColumn& column, int row);
 // The text of that cell: its fields' values joined.
 std::string CellText(const TFormColumn& column, int row, const TFormRecord& record);
 
-// The form drawn with one record.
-page::TPage FormPage(const TFormLayout& layout, const TFormRecord& record);
+// The form drawn with one record, every value fitted into its box.
+page::TPage FormPage(const TFormLayout& layout, const TFormRecord& record,
+                     const page::ITextMetrics& metrics);
 
 }  // namespace vexa::reports::forms

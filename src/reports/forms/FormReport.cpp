@@ -88,7 +88,7 @@ TReportContent TFormularioReport::Build() {
   const std::vector<TFormRecord> records = CriarDTOs();
   std::vector<page::TPage> pages;
   for (std::size_t i = 0; i < records.size(); ++i) {
-    pages.push_back(FormPage(layout, records[i]));
+    pages.push_back(FormPage(layout, records[i], Metrics()));
     content.Sheets->push_back(RecordSheet(layout, records[i], i + 1));
   }
   content.PageCount = static_cast<int>(pages.size());

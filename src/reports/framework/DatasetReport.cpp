@@ -1,5 +1,9 @@
 #include "reports/framework/DatasetReport.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
 #include "reports/sheet/SheetPages.h"
 
 namespace vexa::reports {
@@ -15,6 +19,8 @@ constexpr TColor kHeadingFill{221, 231, 242};
 constexpr TColor kOddFill{242, 242, 242};
 constexpr TColor kDetailHeadingFill{236, 240, 245};
 constexpr int kGroupValueColumn = 3;  // D
+// On a folded page: where a group's values start.
+constexpr double kPaperGroupValueMm = 45;
 
 TCellStyle TextStyle(double sizePt, bool bold = false, TColor color = kBlack) {
   TCellStyle style;
@@ -33,94 +39,209 @@ TCellStyle HeadingStyle(const TListingColumn& column) {
   return style;
 }
 
-TCellStyle RecordStyle(const TListingColumn& column, bool wrap, bool shaded) {
+// Texts wrap and their rows grow; numbers and dates stay on their line.
+TCellStyle RecordStyle(const TListingColumn& column, bool shaded) {
   TCellStyle style;
   style.Font = {7.5};
   style.Align = column.Align;
   style.Format = column.Format;
-  style.Wrap = wrap;
+  style.Wrap = column.Format == sheet::TNumberFormat::General;
   style.Border = true;
   if (shaded) style.Fill = kOddFill;
   return style;
 }
 
-// The first worksheet column of each listing column.
-std::vector<int> FirstSheetColumns(const std::vector<TListingColumn>& columns) {
+// Worksheet columns first to last, on one of the lines a record prints on.
+struct TSpan {
+  int Line = 0;
+  int First = 0;
+  int Last = 0;
+};
+
+// Where the parts of a listing stand on its worksheet.
+struct TPlacement {
+  std::vector<double> ColumnWidths;
+  int Lines = 1;
+  std::vector<TSpan> Columns;
+  std::vector<TSpan> Bands;
+  std::vector<TSpan> Details;
+  TSpan GroupDescription;
+  TSpan GroupValue;
+};
+
+// As the template has it: one line, each column in its own worksheet columns.
+TPlacement TemplatePlacement(const TListingLayout& layout) {
+  TPlacement placement;
   std::vector<int> first;
   int next = 0;
-  for (const TListingColumn& column : columns) {
+  for (const TListingColumn& column : layout.Columns) {
     first.push_back(next);
+    placement.Columns.push_back({0, next, next + column.Span - 1});
+    for (int i = 0; i < column.Span; ++i) {
+      placement.ColumnWidths.push_back(column.WidthMm / column.Span);
+    }
     next += column.Span;
   }
   first.push_back(next);
-  return first;
+  for (const TListingBand& band : layout.Bands) {
+    placement.Bands.push_back({0, first[static_cast<std::size_t>(band.FirstColumn)],
+                               first[static_cast<std::size_t>(band.LastColumn) + 1] - 1});
+  }
+  for (std::size_t c = 0; c < layout.DetailColumns.size(); ++c) {
+    const int column = layout.DetailFirstColumn + static_cast<int>(c);
+    placement.Details.push_back({0, column, column});
+  }
+  placement.GroupDescription = {0, 0, 0};
+  placement.GroupValue = {0, kGroupValueColumn, kGroupValueColumn};
+  return placement;
 }
 
-}  // namespace
+// Edges of the columns of one paper line, from 0, their widths stretched to fill the width.
+std::vector<double> StretchedEdges(const std::vector<double>& widths, double fromMm, double toMm) {
+  const double total = std::accumulate(widths.begin(), widths.end(), 0.0);
+  std::vector<double> edges{fromMm};
+  for (const double width : widths) edges.push_back(edges.back() + width * (toMm - fromMm) / total);
+  edges.back() = toMm;
+  return edges;
+}
 
-sheet::TSheet ListingSheet(const TListingLayout& layout, const std::vector<TGrupo>& grupos,
-                           const std::vector<TListingRecord>& records) {
+// Folded: the worksheet's columns are the union of every paper line's column edges, and each
+// part covers the columns between its edges.
+TPlacement PaperPlacement(const TListingLayout& layout) {
+  const double width =
+      layout.Size.WidthMm - sheet::TPrintSetup{}.LeftMarginMm - sheet::TPrintSetup{}.RightMarginMm;
+  struct TEdges {
+    int Line;
+    double From;
+    double To;
+  };
+  std::vector<TEdges> columns(layout.Columns.size());
+  std::vector<TEdges> details(layout.DetailColumns.size());
+  for (std::size_t line = 0; line < layout.PaperLines.size(); ++line) {
+    std::vector<int> members;
+    for (const int b : layout.PaperLines[line]) {
+      const TListingBand& band = layout.Bands[static_cast<std::size_t>(b)];
+      for (int c = band.FirstColumn; c <= band.LastColumn; ++c) members.push_back(c);
+    }
+    std::vector<double> widths;
+    for (const int c : members)
+      widths.push_back(layout.Columns[static_cast<std::size_t>(c)].WidthMm);
+    const std::vector<double> edges = StretchedEdges(widths, 0, width);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      columns[static_cast<std::size_t>(members[i])] = {static_cast<int>(line), edges[i],
+                                                       edges[i + 1]};
+    }
+  }
+  std::vector<double> detailWidths;
+  for (const TListingColumn& column : layout.DetailColumns) detailWidths.push_back(column.WidthMm);
+  if (!detailWidths.empty()) {
+    const std::vector<double> edges = StretchedEdges(detailWidths, columns.front().To, width);
+    for (std::size_t i = 0; i < details.size(); ++i) details[i] = {0, edges[i], edges[i + 1]};
+  }
+
+  // Edges a tenth of a millimetre apart are one.
+  auto key = [](double mm) { return std::lround(mm * 10); };
+  std::vector<long> grid{key(0), key(kPaperGroupValueMm), key(width)};
+  for (const auto* parts : {&columns, &details}) {
+    for (const TEdges& e : *parts) {
+      grid.push_back(key(e.From));
+      grid.push_back(key(e.To));
+    }
+  }
+  std::sort(grid.begin(), grid.end());
+  grid.erase(std::unique(grid.begin(), grid.end()), grid.end());
+  TPlacement placement;
+  placement.Lines = static_cast<int>(layout.PaperLines.size());
+  for (std::size_t i = 1; i < grid.size(); ++i) {
+    placement.ColumnWidths.push_back(static_cast<double>(grid[i] - grid[i - 1]) / 10);
+  }
+  auto span = [&](int line, double from, double to) {
+    const auto at = [&](double mm) {
+      return static_cast<int>(std::lower_bound(grid.begin(), grid.end(), key(mm)) - grid.begin());
+    };
+    return TSpan{line, at(from), at(to) - 1};
+  };
+  for (const TEdges& e : columns) placement.Columns.push_back(span(e.Line, e.From, e.To));
+  for (const TEdges& e : details) placement.Details.push_back(span(0, e.From, e.To));
+  for (const TListingBand& band : layout.Bands) {
+    const TEdges& first = columns[static_cast<std::size_t>(band.FirstColumn)];
+    placement.Bands.push_back(
+        span(first.Line, first.From, columns[static_cast<std::size_t>(band.LastColumn)].To));
+  }
+  placement.GroupDescription = span(0, 0, kPaperGroupValueMm);
+  placement.GroupValue = span(0, kPaperGroupValueMm, width);
+  return placement;
+}
+
+sheet::TSheet PlacedSheet(const TListingLayout& layout, const TPlacement& placement,
+                          const std::vector<TGrupo>& grupos,
+                          const std::vector<TListingRecord>& records) {
   sheet::TSheet sheet;
   sheet.Print.Size = layout.Size;
-  sheet.Print.RepeatColumn = layout.RepeatColumn;
-  const std::vector<int> first = FirstSheetColumns(layout.Columns);
-  for (const TListingColumn& column : layout.Columns) {
-    for (int i = 0; i < column.Span; ++i) sheet.Columns.push_back({column.WidthMm / column.Span});
-  }
-  const int lastColumn = first.back() - 1;
+  for (const double width : placement.ColumnWidths) sheet.Columns.push_back({width});
+  const int lastColumn = static_cast<int>(placement.ColumnWidths.size()) - 1;
+  auto set = [&](int row, const TSpan& span, sheet::TCellValue value, TCellStyle style) {
+    sheet.SetCell({row + span.Line, span.First, span.Last, std::move(value), std::move(style)});
+  };
 
   int row = 0;
   sheet.SetCell({row, 0, lastColumn, layout.Title, TextStyle(14, true, kTitleColor)});
   sheet.RowAt(row).HeightMm = 9;
   row += 2;
   for (const TGrupo& grupo : grupos) {
-    sheet.SetCell({row++, 0, 0, grupo.Nome, TextStyle(8, true, kTitleColor)});
+    set(row++, placement.GroupDescription, grupo.Nome, TextStyle(8, true, kTitleColor));
     for (const TValor& valor : grupo.Valores) {
-      sheet.SetCell({row, 0, 0, valor.Descricao + ":", TextStyle(7.5)});
-      sheet.SetCell({row++, kGroupValueColumn, kGroupValueColumn, valor.Valor, TextStyle(7.5)});
+      set(row, placement.GroupDescription, valor.Descricao + ":", TextStyle(7.5));
+      set(row++, placement.GroupValue, valor.Valor, TextStyle(7.5));
     }
   }
   ++row;
 
+  // The band captions over the column headings, for each line a record prints on.
   const int headingsRow = row;
   TCellStyle band = TextStyle(7.5, true, kWhite);
   band.Fill = kBandFill;
   band.Align = THorizontalAlign::Center;
   band.Border = true;
-  for (const TListingBand& b : layout.Bands) {
-    sheet.SetCell({row, first[static_cast<std::size_t>(b.FirstColumn)],
-                   first[static_cast<std::size_t>(b.LastColumn) + 1] - 1, b.Caption, band});
+  band.Wrap = true;
+  for (std::size_t b = 0; b < layout.Bands.size(); ++b) {
+    TSpan span = placement.Bands[b];
+    span.Line *= 2;
+    set(headingsRow, span, layout.Bands[b].Caption, band);
   }
-  ++row;
   for (std::size_t c = 0; c < layout.Columns.size(); ++c) {
-    sheet.SetCell({row, first[c], first[c + 1] - 1, layout.Columns[c].Heading,
-                   HeadingStyle(layout.Columns[c])});
+    TSpan span = placement.Columns[c];
+    span.Line = 2 * span.Line + 1;
+    set(headingsRow, span, layout.Columns[c].Heading, HeadingStyle(layout.Columns[c]));
   }
+  row += 2 * placement.Lines;
+  // The headings stay with each other and with the first record.
+  for (int r = headingsRow; r < row; ++r) sheet.RowAt(r).KeepWithNext = true;
   sheet.Print.RepeatFirstRow = headingsRow;
-  sheet.Print.RepeatLastRow = row;
-  ++row;
+  sheet.Print.RepeatLastRow = row - 1;
 
   for (const TListingRecord& record : records) {
     // Row numbers of the worksheet count from 1: odd rows are the even indexes.
     const bool shaded = layout.Shading == TRowShading::EveryRecord || row % 2 == 0;
     for (std::size_t c = 0; c < layout.Columns.size() && c < record.Values.size(); ++c) {
-      sheet.SetCell({row, first[c], first[c + 1] - 1, record.Values[c],
-                     RecordStyle(layout.Columns[c], layout.WrapRecords, shaded)});
+      set(row, placement.Columns[c], record.Values[c], RecordStyle(layout.Columns[c], shaded));
     }
-    ++row;
+    // A record's lines stay on one page, and its details' headings with the first detail.
+    for (int line = 0; line + 1 < placement.Lines; ++line) {
+      sheet.RowAt(row + line).KeepWithNext = true;
+    }
+    row += placement.Lines;
     if (record.Details.empty()) continue;
     for (std::size_t c = 0; c < layout.DetailColumns.size(); ++c) {
       TCellStyle style = HeadingStyle(layout.DetailColumns[c]);
       style.Fill = kDetailHeadingFill;
-      const int column = layout.DetailFirstColumn + static_cast<int>(c);
-      sheet.SetCell({row, column, column, layout.DetailColumns[c].Heading, style});
+      set(row, placement.Details[c], layout.DetailColumns[c].Heading, style);
     }
+    sheet.RowAt(row).KeepWithNext = true;
     ++row;
     for (const auto& detail : record.Details) {
       for (std::size_t c = 0; c < layout.DetailColumns.size() && c < detail.size(); ++c) {
-        const int column = layout.DetailFirstColumn + static_cast<int>(c);
-        sheet.SetCell(
-            {row, column, column, detail[c], RecordStyle(layout.DetailColumns[c], false, false)});
+        set(row, placement.Details[c], detail[c], RecordStyle(layout.DetailColumns[c], false));
       }
       ++row;
     }
@@ -128,18 +249,29 @@ sheet::TSheet ListingSheet(const TListingLayout& layout, const std::vector<TGrup
   return sheet;
 }
 
+}  // namespace
+
+sheet::TSheet ListingSheet(const TListingLayout& layout, const std::vector<TGrupo>& grupos,
+                           const std::vector<TListingRecord>& records) {
+  return PlacedSheet(layout, TemplatePlacement(layout), grupos, records);
+}
+
 TReportContent TDatasetReport::Build() {
   const TListingLayout& layout = Layout();
+  const std::vector<TListingRecord> records = Records();
   TReportContent content;
-  content.Sheets->push_back(ListingSheet(layout, Grupos(), Records()));
   content.Title = layout.Title;
   content.Size = layout.Size;
-  // The pages share the worksheet with the spreadsheet export.
-  auto pagination = std::make_shared<const sheet::TSheetPagination>(
-      std::shared_ptr<const sheet::TSheet>(content.Sheets, &content.Sheets->front()),
-      sheet::TBodyArea{kTopMarginMm, kBottomMarginMm}, Settings().Metrics);
-  content.PageCount = pagination->PageCount();
-  content.MakePage = [pagination](int index) { return pagination->Page(index); };
+  content.Sheets->push_back(ListingSheet(layout, Grupos(), records));
+  sheet::FixMergedRowHeights(content.Sheets->front(), Metrics());
+  // Unfolded, the pages share the worksheet with the spreadsheet export.
+  std::shared_ptr<const sheet::TSheet> printed =
+      layout.PaperLines.empty()
+          ? std::shared_ptr<const sheet::TSheet>(content.Sheets, &content.Sheets->front())
+          : std::make_shared<const sheet::TSheet>(
+                PlacedSheet(layout, PaperPlacement(layout), Grupos(), records));
+  content.PrintSheet = std::make_shared<const sheet::TSheetPagination>(
+      std::move(printed), sheet::TBodyArea{kTopMarginMm, kBottomMarginMm}, Settings().Metrics);
   return content;
 }
 

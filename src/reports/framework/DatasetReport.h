@@ -13,6 +13,7 @@ namespace vexa::reports {
 
 struct TListingColumn {
   std::string Heading;
+  // In the worksheet; on a folded page, the share of its paper line.
   double WidthMm = 20;
   page::THorizontalAlign Align = page::THorizontalAlign::Left;
   sheet::TNumberFormat Format = sheet::TNumberFormat::General;
@@ -34,14 +35,15 @@ struct TListingLayout {
   std::vector<TListingBand> Bands = {};
   std::vector<TListingColumn> Columns = {};
   TRowShading Shading = TRowShading::OddRows;
-  // Record texts break into lines and the rows grow to hold them.
-  bool WrapRecords = false;
-  // The column printed again on every strip of a listing wider than the page; -1 for none.
-  int RepeatColumn = -1;
   // The detail rows under each record (headings, then one row per detail), from this
   // worksheet column on, each cell one column wide.
   std::vector<TListingColumn> DetailColumns = {};
   int DetailFirstColumn = 1;
+  // A listing wider than the page folds on paper: every record prints as stacked lines, each
+  // holding the bands listed for it, their columns stretched to the page's width; the details
+  // print under it, from the end of the first column, with widths of their own. Empty: the
+  // paper shows the worksheet as it is.
+  std::vector<std::vector<int>> PaperLines = {};
 };
 
 struct TListingRecord {

@@ -4,6 +4,7 @@
 
 #include "platform/Funcoes.h"
 #include "reports/framework/PageFrame.h"
+#include "reports/sheet/SheetPages.h"
 #include "tiss/model/BindingInterfaces.h"
 
 namespace vexa::reports {
@@ -34,28 +35,49 @@ TReportBase::TReportBase(const std::filesystem::path& fileName,
       FSettings(std::move(settings)) {}
 
 void TReportBase::Run() {
-  if (FDocument) return;
+  if (FRan) return;
   TReportContent content = Build();
-  page::TPageDocument::TPageMaker makePage = std::move(content.MakePage);
-  if (ShowPageHeaderAndFooter()) {
-    makePage = [body = std::move(makePage),
-                frame =
-                    TPageFrame(content.Size, FSettings.Footer,
-                               FSettings.GeneratedAt.value_or(std::chrono::system_clock::now())),
-                count = content.PageCount](int index) {
-      page::TPage page = body(index);
-      frame.Add(page, index, count);
-      return page;
-    };
-  }
+  FTitle = std::move(content.Title);
+  FSize = content.Size;
+  FGeneratedAt = FSettings.GeneratedAt.value_or(std::chrono::system_clock::now());
+  FPrintSheet = std::move(content.PrintSheet);
+  FDocuments.emplace(
+      sheet::TPrintOptions{},
+      FPrintSheet ? PagesOf(FPrintSheet) : Framed(content.PageCount, std::move(content.MakePage)));
   FSheets = std::move(content.Sheets);
-  FDocument = std::make_shared<page::TPageDocument>(std::move(content.Title), content.Size,
-                                                    content.PageCount, std::move(makePage));
+  FRan = true;
 }
 
-page::TPageDocumentPtr TReportBase::Document() {
+page::TPageDocumentPtr TReportBase::Framed(int pageCount,
+                                           page::TPageDocument::TPageMaker body) const {
+  if (!ShowPageHeaderAndFooter()) {
+    return std::make_shared<page::TPageDocument>(FTitle, FSize, pageCount, std::move(body));
+  }
+  auto framed = [body = std::move(body), frame = TPageFrame(FSize, FSettings.Footer, FGeneratedAt),
+                 pageCount](int index) {
+    page::TPage page = body(index);
+    frame.Add(page, index, pageCount);
+    return page;
+  };
+  return std::make_shared<page::TPageDocument>(FTitle, FSize, pageCount, std::move(framed));
+}
+
+page::TPageDocumentPtr TReportBase::PagesOf(
+    std::shared_ptr<const sheet::TSheetPagination> pagination) const {
+  const int count = pagination->PageCount();
+  return Framed(
+      count, [pagination = std::move(pagination)](int index) { return pagination->Page(index); });
+}
+
+page::TPageDocumentPtr TReportBase::Document(const sheet::TPrintOptions& options) {
   Run();
-  return FDocument;
+  const std::lock_guard lock(FDocumentsMutex);
+  if (!FPrintSheet) return FDocuments.begin()->second;
+  auto found = FDocuments.find(options);
+  if (found == FDocuments.end()) {
+    found = FDocuments.emplace(options, PagesOf(FPrintSheet->WithOptions(options))).first;
+  }
+  return found->second;
 }
 
 const std::vector<sheet::TSheet>& TReportBase::Sheets() {

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -18,6 +20,10 @@
 // header and footer, and into the worksheets of its spreadsheet export, without them. The run
 // finds where the pages break; each page is drawn up when the screen, printer or PDF asks.
 namespace vexa::reports {
+
+namespace sheet {
+class TSheetPagination;
+}  // namespace sheet
 
 // Raised with the reason when a report does not apply to the file: it has no such data, or a
 // guide of another kind than the form's.
@@ -35,7 +41,10 @@ class IReport {
   virtual void Run() = 0;
   // The pages as the preview shows them, the printer prints them and the PDF holds them; runs
   // first when needed.
-  virtual page::TPageDocumentPtr Document() = 0;
+  page::TPageDocumentPtr Document() { return Document(sheet::TPrintOptions{}); }
+  // The same with the worksheet's print options (grid lines, headings) as chosen; a report whose
+  // pages are not a worksheet's has the same pages whatever the options.
+  virtual page::TPageDocumentPtr Document(const sheet::TPrintOptions& options) = 0;
   // The worksheets of the spreadsheet export; runs first when needed.
   virtual const std::vector<sheet::TSheet>& Sheets() = 0;
 };
@@ -72,7 +81,8 @@ struct TReportSettings {
 std::vector<TGrupo> CriarGrupos(const std::filesystem::path& fileName,
                                 tiss::binding::IArquivoTiss* arquivoTiss);
 
-// The body of a report: its pages without the shared header and footer, and its worksheets.
+// The body of a report: its pages without the shared header and footer, or the worksheet they
+// are printed from, and the worksheets of its spreadsheet export.
 struct TReportContent {
   std::string Title;
   page::TPageSize Size = page::kA4Landscape;
@@ -80,6 +90,9 @@ struct TReportContent {
   page::TPageDocument::TPageMaker MakePage;
   std::shared_ptr<std::vector<sheet::TSheet>> Sheets =
       std::make_shared<std::vector<sheet::TSheet>>();
+  // When set, the pages are this worksheet's, paged with the print options asked for, in place
+  // of PageCount and MakePage.
+  std::shared_ptr<const sheet::TSheetPagination> PrintSheet = {};
 };
 
 class TReportBase : public IReport {
@@ -88,8 +101,9 @@ class TReportBase : public IReport {
   TReportBase(const std::filesystem::path& fileName, tiss::binding::IArquivoTiss* arquivoTiss,
               TReportSettings settings);
 
+  using IReport::Document;
   void Run() final;
-  page::TPageDocumentPtr Document() final;
+  page::TPageDocumentPtr Document(const sheet::TPrintOptions& options) final;
   const std::vector<sheet::TSheet>& Sheets() final;
 
   const std::vector<TGrupo>& Grupos() const { return FGrupos; }
@@ -108,10 +122,21 @@ class TReportBase : public IReport {
   virtual TReportContent Build() = 0;
 
  private:
+  // The pages with the shared header and footer, when the report shows them.
+  page::TPageDocumentPtr Framed(int pageCount, page::TPageDocument::TPageMaker body) const;
+  page::TPageDocumentPtr PagesOf(std::shared_ptr<const sheet::TSheetPagination> pagination) const;
+
   std::filesystem::path FFileName;
   std::vector<TGrupo> FGrupos;
   TReportSettings FSettings;
-  page::TPageDocumentPtr FDocument;
+  bool FRan = false;
+  std::string FTitle;
+  page::TPageSize FSize;
+  std::chrono::system_clock::time_point FGeneratedAt;
+  std::shared_ptr<const sheet::TSheetPagination> FPrintSheet;
+  // The pages by print options, made when first asked for.
+  std::mutex FDocumentsMutex;
+  std::map<sheet::TPrintOptions, page::TPageDocumentPtr> FDocuments;
   std::shared_ptr<const std::vector<sheet::TSheet>> FSheets;
 };
 

@@ -12,7 +12,6 @@ constexpr auto kCenter = THorizontalAlign::Center;
 constexpr auto kRight = THorizontalAlign::Right;
 constexpr auto kText = TNumberFormat::General;
 constexpr auto kAmount = TNumberFormat::Amount;
-constexpr auto kQuantity = TNumberFormat::Quantity;
 constexpr auto kInteger = TNumberFormat::Integer;
 constexpr auto kDate = TNumberFormat::Date;
 
@@ -45,6 +44,8 @@ const TListingLayout kGuiasTiss{
                 {" Validade", 20, kCenter, kDate}},
 };
 
+// On paper each guide takes four lines: transaction, contractor and beneficiary; the guide,
+// its dates and declarations; the care given; the amounts.
 const TListingLayout kGuiasMonitoramento{
     .Title = "Guias Monitoramento",
     .Size = page::kA4Landscape,
@@ -99,28 +100,27 @@ const TListingLayout kGuiasMonitoramento{
                 {"Tabela Própria", 22, kRight, kAmount},
                 {"Co-Participação", 22, kRight, kAmount}},
     .Shading = TRowShading::EveryRecord,
-    .RepeatColumn = 0,
-    .DetailColumns = {{"Procedimento", 0, kCenter, kText},
-                      {"Código Tabela", 0, kCenter, kText},
-                      {"Grupo Procedimento", 0, kCenter, kText},
-                      {"Código Procedimento", 0, kLeft, kText},
-                      {"Código Dente", 0, kCenter, kText},
-                      {"Código Região", 0, kCenter, kText},
-                      {"Dente Face", 0, kCenter, kText},
-                      {"Quantidade Informada", 0, kRight, kQuantity},
-                      {"Valor Informado", 0, kRight, kAmount},
-                      {"Quantidade Paga", 0, kRight, kQuantity},
-                      {"Valor Pago Proc", 0, kRight, kAmount},
-                      {"Valor Pago Fornecedor", 0, kRight, kAmount},
-                      {"Valor CoParticipação", 0, kRight, kAmount}},
+    .DetailColumns = {{"Procedimento", 18, kCenter, kText},
+                      {"Código Tabela", 16, kCenter, kText},
+                      {"Grupo Procedimento", 20, kCenter, kText},
+                      {"Código Procedimento", 24, kLeft, kText},
+                      {"Código Dente", 14, kCenter, kText},
+                      {"Código Região", 14, kCenter, kText},
+                      {"Dente Face", 14, kCenter, kText},
+                      {"Quantidade Informada", 20, kRight, kAmount},
+                      {"Valor Informado", 22, kRight, kAmount},
+                      {"Quantidade Paga", 20, kRight, kAmount},
+                      {"Valor Pago Proc", 22, kRight, kAmount},
+                      {"Valor Pago Fornecedor", 22, kRight, kAmount},
+                      {"Valor CoParticipação", 22, kRight, kAmount}},
     .DetailFirstColumn = 1,
+    .PaperLines = {{0, 1, 2}, {3, 4, 6}, {5}, {7}},
 };
 
 const TListingLayout kMensagens{
     .Title = "Mensagens de Validação",
     .Size = page::kA4Portrait,
     .Columns = {{"Id", 14, kCenter, kText}, {"Mensagem", 176, kLeft, kText, 5}},
-    .WrapRecords = true,
 };
 
 }  // namespace

@@ -62,7 +62,8 @@ struct TLine {
 };
 
 // Text inside a rectangle. Without WordWrap the text stays on one line and is clipped to the
-// rectangle; with it, lines break between words (the builder has already sized the rectangle).
+// rectangle; with it, lines break at the text's line breaks, then between words, and stand in
+// the rectangle as VAlign puts them (the builder has already fitted the text to the rectangle).
 struct TText {
   TRectMm Rect;
   std::string Text;

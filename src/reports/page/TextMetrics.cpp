@@ -16,7 +16,9 @@ void WrapParagraph(std::string_view paragraph, double widthMm, const TFont& font
                    const ITextMetrics& metrics, std::vector<std::string>& lines) {
   std::string line;
   std::size_t position = 0;
-  auto fits = [&](std::string_view text) { return metrics.WidthMm(text, font) <= widthMm; };
+  auto fits = [&](std::string_view text) {
+    return metrics.WidthMm(text, font) <= widthMm + kWidthToleranceMm;
+  };
   while (position < paragraph.size()) {
     // The next word with the blanks before it.
     std::size_t end = position;

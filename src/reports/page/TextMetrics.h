@@ -18,6 +18,10 @@ class ITextMetrics {
   virtual double LineHeightMm(const TFont& font) const = 0;
 };
 
+// Widths that differ by less than this are equal: a line measured to fit stays on its line
+// when it is measured again.
+inline constexpr double kWidthToleranceMm = 1e-6;
+
 // The text broken into lines that fit widthMm: at its own line breaks, then between words; a
 // word longer than the width is broken where it overflows. An empty text is one empty line.
 std::vector<std::string> WrapText(std::string_view text, double widthMm, const TFont& font,

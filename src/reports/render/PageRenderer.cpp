@@ -6,6 +6,9 @@
 #include <QMutex>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "reports/render/QtTextMetrics.h"
 
@@ -99,10 +102,14 @@ void PaintText(QPainter& painter, const TText& text, double dotsPerMm) {
   // The lines break where the page builder measured them, so the rows fit their texts.
   static const TQtTextMetrics metrics;
   const double lineHeight = metrics.LineHeightMm(text.Font) * dotsPerMm;
+  const std::vector<std::string> lines = WrapText(text.Text, text.Rect.Width, text.Font, metrics);
+  const double room = rect.height() - static_cast<double>(lines.size()) * lineHeight;
   double y = rect.top();
+  if (text.VAlign == TVerticalAlign::Middle) y += std::max(room, 0.0) / 2;
+  if (text.VAlign == TVerticalAlign::Bottom) y += std::max(room, 0.0);
   painter.save();
   painter.setClipRect(rect);
-  for (const std::string& line : WrapText(text.Text, text.Rect.Width, text.Font, metrics)) {
+  for (const std::string& line : lines) {
     painter.drawText(
         QRectF(rect.left(), y, rect.width(), lineHeight),
         static_cast<int>(ToAlignment(text.HAlign, TVerticalAlign::Top)) | Qt::TextSingleLine,

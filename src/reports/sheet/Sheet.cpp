@@ -1,5 +1,9 @@
 #include "reports/sheet/Sheet.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+
 #include "tiss/model/PtBrFormat.h"
 
 namespace vexa::reports::sheet {
@@ -20,13 +24,13 @@ std::string DisplayText(const TCellValue& value, TNumberFormat format) {
   if (const auto* text = std::get_if<std::string>(&value)) return *text;
   if (const auto* date = std::get_if<xml::TDate>(&value)) return TPtBrFormat::Date(*date);
   if (const auto* number = std::get_if<double>(&value)) {
+    // A value too large for the format's digits shows in the plain form of its digits.
+    if (!std::isfinite(*number * 100)) return fmt::format("{}", *number);
     switch (format) {
       case TNumberFormat::Integer:
         return TPtBrFormat::Number(*number, 0);
       case TNumberFormat::Amount:
         return TPtBrFormat::Number(*number, 2);
-      case TNumberFormat::Quantity:
-        return TPtBrFormat::Number(*number, 4);
       case TNumberFormat::General:
       case TNumberFormat::Date:
         break;

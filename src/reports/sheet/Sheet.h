@@ -17,10 +17,9 @@ using TCellValue = std::variant<std::monostate, std::string, double, xml::TDate>
 
 enum class TNumberFormat {
   General,
-  Integer,   // "#,0"
-  Amount,    // "#,0.00"
-  Quantity,  // "#,0.0000"
-  Date,      // "dd/mm/yyyy"
+  Integer,  // "#,0"
+  Amount,   // "#,0.00"
+  Date,     // "dd/mm/yyyy"
 };
 
 struct TCellStyle {
@@ -48,8 +47,19 @@ struct TColumn {
 };
 
 struct TRow {
-  // Fixed height; nothing fits the height to the wrapped texts of the row.
+  // Fixed height; without one the row grows to hold its wrapped texts.
   std::optional<double> HeightMm;
+  // Printed on the same page as the row after it (the lines of one record, a heading and what
+  // it heads), unless together they are taller than a page.
+  bool KeepWithNext = false;
+};
+
+// What a spreadsheet program prints besides the cells, when asked.
+struct TPrintOptions {
+  bool GridLines = false;
+  // The column letters above and the row numbers left of the cells.
+  bool Headings = false;
+  auto operator<=>(const TPrintOptions&) const = default;
 };
 
 struct TPrintSetup {
@@ -60,8 +70,6 @@ struct TPrintSetup {
   // inclusive); none when FirstRow is negative.
   int RepeatFirstRow = -1;
   int RepeatLastRow = -1;
-  // Column printed again at the left of every strip when the sheet is wider than a page.
-  int RepeatColumn = -1;
 };
 
 struct TSheet {

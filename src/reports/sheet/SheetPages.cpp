@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
+
+#include "reports/page/TextFit.h"
 
 namespace vexa::reports::sheet {
 namespace {
@@ -10,6 +13,11 @@ using namespace page;
 
 constexpr double kPaddingMm = 0.8;
 constexpr TColor kGridColor{160, 160, 160};
+constexpr TColor kGridLineColor{200, 200, 200};
+constexpr TColor kHeadingsFill{235, 235, 235};
+constexpr TFont kHeadingsFont{6};
+constexpr double kHeadingsRowMm = 4.2;
+constexpr double kHeadingsColumnMm = 9;
 
 double CellWidthMm(const TSheet& sheet, const TCell& cell) {
   double width = 0;
@@ -21,14 +29,12 @@ double CellWidthMm(const TSheet& sheet, const TCell& cell) {
 }
 
 double CellHeightMm(const TSheet& sheet, const TCell& cell, const ITextMetrics& metrics) {
-  const double lineHeight = metrics.LineHeightMm(cell.Style.Font);
-  std::size_t lines = 1;
-  if (cell.Style.Wrap) {
-    const double width = CellWidthMm(sheet, cell) - 2 * kPaddingMm;
-    lines = WrapText(DisplayText(cell.Value, cell.Style.Format), width, cell.Style.Font, metrics)
-                .size();
-  }
-  return static_cast<double>(lines) * lineHeight + 2 * kPaddingMm;
+  if (!cell.Style.Wrap) return metrics.LineHeightMm(cell.Style.Font) + 2 * kPaddingMm;
+  const double width = CellWidthMm(sheet, cell) - 2 * kPaddingMm;
+  return FitText(DisplayText(cell.Value, cell.Style.Format), width, std::nullopt, cell.Style.Font,
+                 metrics)
+             .HeightMm(metrics) +
+         2 * kPaddingMm;
 }
 
 std::vector<std::vector<const TCell*>> CellsByRow(const TSheet& sheet) {
@@ -37,18 +43,40 @@ std::vector<std::vector<const TCell*>> CellsByRow(const TSheet& sheet) {
   return rows;
 }
 
+// The left edge of each column of a strip, and the right edge of the last.
+std::vector<double> ColumnEdges(const TSheet& sheet, const std::vector<int>& strip, double leftMm) {
+  std::vector<double> edges;
+  double x = leftMm;
+  for (const int column : strip) {
+    edges.push_back(x);
+    x += sheet.Columns[static_cast<std::size_t>(column)].WidthMm;
+  }
+  edges.push_back(x);
+  return edges;
+}
+
 // Draws the rows of one page and strip.
 class TPagePainter {
  public:
-  TPagePainter(const TSheet& sheet, const std::vector<const TCell*>& rowCells,
-               const std::vector<int>& strip, double leftMm, const ITextMetrics& metrics)
-      : FRowCells(rowCells), FStrip(strip), FMetrics(metrics) {
-    double x = leftMm;
-    for (const int column : strip) {
-      FColumnX.push_back(x);
-      x += sheet.Columns[static_cast<std::size_t>(column)].WidthMm;
+  TPagePainter(const std::vector<const TCell*>& rowCells, const std::vector<int>& strip,
+               const std::vector<double>& columnX, const ITextMetrics& metrics)
+      : FRowCells(rowCells), FStrip(strip), FMetrics(metrics), FColumnX(columnX) {}
+
+  // The grid around the row's cells: a merged cell shows no line inside it.
+  void PaintGridLines(TPage& page, double y, double height) const {
+    const double left = FColumnX.front();
+    const double right = FColumnX.back();
+    page.Items.push_back(TLine{left, y, right, y, kGridLineColor, 0.1});
+    page.Items.push_back(TLine{left, y + height, right, y + height, kGridLineColor, 0.1});
+    for (std::size_t i = 0; i <= FStrip.size(); ++i) {
+      const bool inside = i > 0 && i < FStrip.size() && FStrip[i] == FStrip[i - 1] + 1 &&
+                          std::any_of(FRowCells.begin(), FRowCells.end(), [&](const TCell* cell) {
+                            return cell->Column <= FStrip[i - 1] && FStrip[i] <= cell->LastColumn;
+                          });
+      if (!inside) {
+        page.Items.push_back(TLine{FColumnX[i], y, FColumnX[i], y + height, kGridLineColor, 0.1});
+      }
     }
-    FColumnX.push_back(x);
   }
 
   void PaintRow(TPage& page, double y, double height) const {
@@ -109,16 +137,62 @@ class TPagePainter {
     const TRectMm textRect{FColumnX[first] + kPaddingMm, y + kPaddingMm,
                            FColumnX[textLast + 1] - FColumnX[first] - 2 * kPaddingMm,
                            height - 2 * kPaddingMm};
-    page.Items.push_back(TText{textRect, text, cell.Style.Font, cell.Style.Align,
-                               cell.Style.Wrap ? TVerticalAlign::Top : TVerticalAlign::Middle,
-                               cell.Style.TextColor, cell.Style.Wrap});
+    const bool wrap = cell.Style.Wrap;
+    const TFittedText fitted =
+        FitText(text, textRect.Width, wrap ? std::optional(textRect.Height) : std::nullopt,
+                cell.Style.Font, FMetrics, wrap);
+    page.Items.push_back(FittedTextItem(fitted, textRect, cell.Style.Align,
+                                        wrap ? TVerticalAlign::Top : TVerticalAlign::Middle,
+                                        cell.Style.TextColor));
   }
 
   const std::vector<const TCell*>& FRowCells;
   const std::vector<int>& FStrip;
   const ITextMetrics& FMetrics;
-  std::vector<double> FColumnX;
+  const std::vector<double>& FColumnX;
 };
+
+// A row as it stands on a page.
+struct TPrintedRow {
+  int Row = 0;
+  double Y = 0;
+  double Height = 0;
+};
+
+TBox HeadingsBox(const TRectMm& rect) {
+  return TBox{rect, kHeadingsFill, kGridColor, 0.1};
+}
+
+TText HeadingsText(const TRectMm& rect, std::string text) {
+  return TText{rect, std::move(text), kHeadingsFont, THorizontalAlign::Center};
+}
+
+// The column letters over the strip and the number of each printed row at its left.
+void PaintHeadings(TPage& page, const std::vector<int>& strip, const std::vector<double>& columnX,
+                   const std::vector<TPrintedRow>& printed, double topMm) {
+  const double left = columnX.front() - kHeadingsColumnMm;
+  page.Items.push_back(HeadingsBox({left, topMm, kHeadingsColumnMm, kHeadingsRowMm}));
+  for (std::size_t i = 0; i < strip.size(); ++i) {
+    const TRectMm rect{columnX[i], topMm, columnX[i + 1] - columnX[i], kHeadingsRowMm};
+    page.Items.push_back(HeadingsBox(rect));
+    page.Items.push_back(HeadingsText(rect, ColumnName(strip[i])));
+  }
+  for (const TPrintedRow& row : printed) {
+    const TRectMm rect{left, row.Y, kHeadingsColumnMm, row.Height};
+    page.Items.push_back(HeadingsBox(rect));
+    page.Items.push_back(HeadingsText(rect, std::to_string(row.Row + 1)));
+  }
+}
+
+// The height the row needs on its page: with the rows kept with it, when they fit on a page.
+double KeptHeight(const TSheet& sheet, const std::vector<double>& heights, int row, double pageMm) {
+  double height = heights[static_cast<std::size_t>(row)];
+  for (int r = row;
+       sheet.Rows[static_cast<std::size_t>(r)].KeepWithNext && r + 1 < sheet.RowCount(); ++r) {
+    height += heights[static_cast<std::size_t>(r) + 1];
+  }
+  return height <= pageMm ? height : heights[static_cast<std::size_t>(row)];
+}
 
 }  // namespace
 
@@ -147,79 +221,116 @@ std::vector<double> RowHeights(const TSheet& sheet, const ITextMetrics& metrics)
   return heights;
 }
 
-std::vector<std::vector<int>> ColumnStrips(const TSheet& sheet) {
+void FixMergedRowHeights(TSheet& sheet, const ITextMetrics& metrics) {
+  const std::vector<double> heights = RowHeights(sheet, metrics);
+  for (const TCell& cell : sheet.Cells) {
+    if (cell.Style.Wrap && cell.LastColumn > cell.Column) {
+      TRow& row = sheet.Rows[static_cast<std::size_t>(cell.Row)];
+      if (!row.HeightMm) row.HeightMm = heights[static_cast<std::size_t>(cell.Row)];
+    }
+  }
+}
+
+std::vector<std::vector<int>> ColumnStrips(const TSheet& sheet, const TPrintOptions& options) {
   const TPrintSetup& print = sheet.Print;
-  const double width = print.Size.WidthMm - print.LeftMarginMm - print.RightMarginMm;
+  const double width = print.Size.WidthMm - print.LeftMarginMm - print.RightMarginMm -
+                       (options.Headings ? kHeadingsColumnMm : 0);
   const int count = static_cast<int>(sheet.Columns.size());
   auto columnWidth = [&](int c) { return sheet.Columns[static_cast<std::size_t>(c)].WidthMm; };
   std::vector<std::vector<int>> strips;
   for (int column = 0; column < count;) {
     std::vector<int> strip;
     double used = 0;
-    if (print.RepeatColumn >= 0 && column > print.RepeatColumn) {
-      strip.push_back(print.RepeatColumn);
-      used = columnWidth(print.RepeatColumn);
-    }
     // At least one column per strip, however wide.
     do {
       strip.push_back(column);
       used += columnWidth(column);
       ++column;
-    } while (column < count && used + columnWidth(column) <= width);
+    } while (column < count && used + columnWidth(column) <= width + kWidthToleranceMm);
     strips.push_back(std::move(strip));
   }
   return strips;
 }
 
 TSheetPagination::TSheetPagination(std::shared_ptr<const TSheet> sheet, TBodyArea area,
-                                   std::shared_ptr<const ITextMetrics> metrics)
-    : FSheet(std::move(sheet)),
-      FArea(area),
-      FMetrics(std::move(metrics)),
-      FHeights(RowHeights(*FSheet, *FMetrics)),
-      FCellsByRow(CellsByRow(*FSheet)),
-      FStrips(ColumnStrips(*FSheet)) {
-  const TPrintSetup& print = FSheet->Print;
-  const double bottom = print.Size.HeightMm - FArea.BottomMm;
+                                   std::shared_ptr<const ITextMetrics> metrics,
+                                   const TPrintOptions& options)
+    : TSheetPagination(std::make_shared<const TMeasuredSheet>(TMeasuredSheet{
+                           sheet, area, metrics, RowHeights(*sheet, *metrics), CellsByRow(*sheet)}),
+                       options) {}
+
+TSheetPagination::TSheetPagination(std::shared_ptr<const TMeasuredSheet> measured,
+                                   const TPrintOptions& options)
+    : FMeasured(std::move(measured)),
+      FOptions(options),
+      FStrips(ColumnStrips(*FMeasured->Sheet, options)) {
+  const TSheet& sheet = *FMeasured->Sheet;
+  const std::vector<double>& heights = FMeasured->Heights;
+  const TPrintSetup& print = sheet.Print;
+  const double top = BodyTop();
+  const double bottom = print.Size.HeightMm - FMeasured->Area.BottomMm;
   const bool repeats = print.RepeatFirstRow >= 0 && print.RepeatLastRow >= print.RepeatFirstRow;
   double headingsHeight = 0;
   for (int r = print.RepeatFirstRow; repeats && r <= print.RepeatLastRow; ++r) {
-    headingsHeight += FHeights[static_cast<std::size_t>(r)];
+    headingsHeight += heights[static_cast<std::size_t>(r)];
   }
   for (int s = 0; s < static_cast<int>(FStrips.size()); ++s) {
     // What stands above the headings (title, groups) prints once, in the first strip.
     TSpan span{s, s > 0 && repeats ? print.RepeatFirstRow : 0};
-    double y = FArea.TopMm;
-    for (int row = span.FirstRow; row < FSheet->RowCount(); ++row) {
-      const double height = FHeights[static_cast<std::size_t>(row)];
-      if (span.LastRow >= span.FirstRow && y + height > bottom) {
+    double y = top;
+    for (int row = span.FirstRow; row < sheet.RowCount(); ++row) {
+      if (span.LastRow >= span.FirstRow &&
+          y + KeptHeight(sheet, heights, row, bottom - top) > bottom) {
         FSpans.push_back(span);
         span = TSpan{s, row, row - 1, repeats && row > print.RepeatLastRow};
-        y = FArea.TopMm + (span.Headings ? headingsHeight : 0);
+        y = top + (span.Headings ? headingsHeight : 0);
       }
       span.LastRow = row;
-      y += height;
+      y += heights[static_cast<std::size_t>(row)];
     }
     FSpans.push_back(span);
   }
 }
 
+std::shared_ptr<const TSheetPagination> TSheetPagination::WithOptions(
+    const TPrintOptions& options) const {
+  return std::shared_ptr<const TSheetPagination>(new TSheetPagination(FMeasured, options));
+}
+
+double TSheetPagination::BodyTop() const {
+  return FMeasured->Area.TopMm + (FOptions.Headings ? kHeadingsRowMm : 0);
+}
+
 TPage TSheetPagination::Page(int index) const {
   const TSpan& span = FSpans[static_cast<std::size_t>(index)];
-  const TPrintSetup& print = FSheet->Print;
+  const TSheet& sheet = *FMeasured->Sheet;
+  const TPrintSetup& print = sheet.Print;
   const std::vector<int>& strip = FStrips[static_cast<std::size_t>(span.Strip)];
+  const std::vector<double> columnX =
+      ColumnEdges(sheet, strip, print.LeftMarginMm + (FOptions.Headings ? kHeadingsColumnMm : 0));
   TPage page;
-  double y = FArea.TopMm;
+  std::vector<TPrintedRow> printed;
+  double y = BodyTop();
   auto paint = [&](int row) {
     const auto r = static_cast<std::size_t>(row);
-    TPagePainter(*FSheet, FCellsByRow[r], strip, print.LeftMarginMm, *FMetrics)
-        .PaintRow(page, y, FHeights[r]);
-    y += FHeights[r];
+    const double height = FMeasured->Heights[r];
+    TPagePainter(FMeasured->CellsByRow[r], strip, columnX, *FMeasured->Metrics)
+        .PaintRow(page, y, height);
+    printed.push_back({row, y, height});
+    y += height;
   };
   if (span.Headings) {
     for (int r = print.RepeatFirstRow; r <= print.RepeatLastRow; ++r) paint(r);
   }
   for (int r = span.FirstRow; r <= span.LastRow; ++r) paint(r);
+  if (FOptions.GridLines) {
+    for (const TPrintedRow& row : printed) {
+      TPagePainter(FMeasured->CellsByRow[static_cast<std::size_t>(row.Row)], strip, columnX,
+                   *FMeasured->Metrics)
+          .PaintGridLines(page, row.Y, row.Height);
+    }
+  }
+  if (FOptions.Headings) PaintHeadings(page, strip, columnX, printed, FMeasured->Area.TopMm);
   return page;
 }
 

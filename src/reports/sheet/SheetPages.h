@@ -21,20 +21,37 @@ struct TBodyArea {
 // as many lines as they need).
 std::vector<double> RowHeights(const TSheet& sheet, const page::ITextMetrics& metrics);
 
-// The columns of each strip, in print order, the repeated column first.
-std::vector<std::vector<int>> ColumnStrips(const TSheet& sheet);
+// Gives the rows that hold a wrapped text in merged cells the height that shows it: spreadsheet
+// programs fit a row to the wrapped text of a single cell only.
+void FixMergedRowHeights(TSheet& sheet, const page::ITextMetrics& metrics);
+
+// The columns of each strip, in print order; row headings take room from the first.
+std::vector<std::vector<int>> ColumnStrips(const TSheet& sheet, const TPrintOptions& options = {});
 
 // Where the pages of a worksheet break, found from the row heights alone; each page is drawn
 // up only when asked for. Immutable once made: pages may be asked for from any thread.
 class TSheetPagination {
  public:
   TSheetPagination(std::shared_ptr<const TSheet> sheet, TBodyArea area,
-                   std::shared_ptr<const page::ITextMetrics> metrics);
+                   std::shared_ptr<const page::ITextMetrics> metrics,
+                   const TPrintOptions& options = {});
+
+  // The same worksheet paged with other print options; its rows are not measured again.
+  std::shared_ptr<const TSheetPagination> WithOptions(const TPrintOptions& options) const;
 
   int PageCount() const { return static_cast<int>(FSpans.size()); }
   page::TPage Page(int index) const;
 
  private:
+  // The worksheet with its rows measured, shared by its paginations.
+  struct TMeasuredSheet {
+    std::shared_ptr<const TSheet> Sheet;
+    TBodyArea Area;
+    std::shared_ptr<const page::ITextMetrics> Metrics;
+    std::vector<double> Heights;
+    std::vector<std::vector<const TCell*>> CellsByRow;
+  };
+
   // The rows of one page: the headings first when it starts a later page of a strip.
   struct TSpan {
     int Strip = 0;
@@ -43,11 +60,12 @@ class TSheetPagination {
     bool Headings = false;
   };
 
-  std::shared_ptr<const TSheet> FSheet;
-  TBodyArea FArea;
-  std::shared_ptr<const page::ITextMetrics> FMetrics;
-  std::vector<double> FHeights;
-  std::vector<std::vector<const TCell*>> FCellsByRow;
+  TSheetPagination(std::shared_ptr<const TMeasuredSheet> measured, const TPrintOptions& options);
+  // Where the rows start: under the column headings when they print.
+  double BodyTop() const;
+
+  std::shared_ptr<const TMeasuredSheet> FMeasured;
+  TPrintOptions FOptions;
   std::vector<std::vector<int>> FStrips;
   std::vector<TSpan> FSpans;
 };

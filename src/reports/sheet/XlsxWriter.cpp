@@ -4,6 +4,7 @@
 #include <xlsxwriter.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -25,8 +26,6 @@ const char* NumberFormatText(TNumberFormat format) {
       return "#,##0";
     case TNumberFormat::Amount:
       return "#,##0.00";
-    case TNumberFormat::Quantity:
-      return "#,##0.0000";
     case TNumberFormat::Date:
       return "dd/mm/yyyy";
     case TNumberFormat::General:
@@ -109,14 +108,40 @@ void Check(lxw_error error, const std::filesystem::path& fileName) {
       fmt::format("Não foi possível gravar \"{}\": {}", fileName.string(), reason));
 }
 
+// The text as a spreadsheet cell holds it: at most 32,767 UTF-16 units, a longer one cut with
+// the mark at its end.
+std::string CellText(const std::string& text) {
+  constexpr std::size_t kMaxUnits = 32767;
+  constexpr std::string_view kMark = "…";
+  std::size_t units = 0;
+  std::size_t keep = 0;  // bytes of the text that fit with the mark after them
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    units += length == 4 ? 2 : 1;
+    if (units > kMaxUnits) return text.substr(0, keep) + std::string(kMark);
+    i += length;
+    if (units <= kMaxUnits - 1) keep = std::min(i, text.size());
+  }
+  return text;
+}
+
 void WriteValue(lxw_worksheet* worksheet, const TCell& cell, lxw_format* format,
                 const std::filesystem::path& fileName) {
   const auto row = static_cast<lxw_row_t>(cell.Row);
   const auto column = static_cast<lxw_col_t>(cell.Column);
   if (const auto* text = std::get_if<std::string>(&cell.Value)) {
-    Check(worksheet_write_string(worksheet, row, column, text->c_str(), format), fileName);
+    Check(worksheet_write_string(worksheet, row, column, CellText(*text).c_str(), format),
+          fileName);
   } else if (const auto* number = std::get_if<double>(&cell.Value)) {
-    Check(worksheet_write_number(worksheet, row, column, *number, format), fileName);
+    // A spreadsheet number is finite: anything else is written as its text.
+    if (std::isfinite(*number)) {
+      Check(worksheet_write_number(worksheet, row, column, *number, format), fileName);
+    } else {
+      Check(worksheet_write_string(worksheet, row, column,
+                                   DisplayText(cell.Value, cell.Style.Format).c_str(), format),
+            fileName);
+    }
   } else if (const auto* date = std::get_if<xml::TDate>(&cell.Value)) {
     lxw_datetime value{date->Year, date->Month, date->Day, 0, 0, 0};
     Check(worksheet_write_datetime(worksheet, row, column, &value, format), fileName);

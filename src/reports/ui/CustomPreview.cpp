@@ -55,6 +55,14 @@ QImage RenderPage(const page::TPageDocument& document, int index, double dotsPer
   return image;
 }
 
+// The tool bar's pictures, packed into the program (from the Breeze theme) so that the preview
+// looks the same on every desktop.
+QIcon Icon(const char* path) {
+  return QIcon(QStringLiteral(":/preview/%1.svg").arg(QLatin1String(path)));
+}
+
+}  // namespace
+
 // The page numbers and, drawn only when the panel shows them, the small pictures of the pages.
 class TThumbnailModel final : public QAbstractListModel {
  public:
@@ -62,6 +70,14 @@ class TThumbnailModel final : public QAbstractListModel {
       : QAbstractListModel(parent), FDocument(std::move(document)), FDotsPerMm(dotsPerMm) {}
 
   QSize IconSize() const { return PagePixels(*FDocument, FDotsPerMm); }
+
+  // Another document, or the same to be drawn again.
+  void SetDocument(page::TPageDocumentPtr document) {
+    beginResetModel();
+    FDocument = std::move(document);
+    FIcons.clear();
+    endResetModel();
+  }
 
   int rowCount(const QModelIndex& parent) const override {
     return parent.isValid() ? 0 : FDocument->PageCount();
@@ -89,18 +105,24 @@ class TThumbnailModel final : public QAbstractListModel {
   mutable std::map<int, QPixmap> FIcons;
 };
 
-QIcon Icon(const char* theme, QStyle::StandardPixmap fallback, const QWidget* widget) {
-  return QIcon::fromTheme(QString::fromLatin1(theme), widget->style()->standardIcon(fallback));
-}
-
-}  // namespace
-
 // The pages one under the other, drawn at the preview's zoom. A page is laid out and drawn on a
 // worker when it comes into view, and only the pages around the view are kept.
 class TPagesView final : public QWidget {
  public:
   TPagesView(page::TPageDocumentPtr document, platform::IExecutorPtr executor, QWidget* parent)
       : QWidget(parent), FDocument(std::move(document)), FExecutor(std::move(executor)) {}
+
+  // The caller sets the zoom next, which lays the new pages out.
+  void SetDocument(page::TPageDocumentPtr document) {
+    FDocument = std::move(document);
+    Refresh();
+  }
+  // Forgets the pages drawn, and those on their way, so that they are drawn again.
+  void Refresh() {
+    FCache.clear();
+    ++FGeneration;
+    update();
+  }
 
   static double ScreenDotsPerMm(const QWidget* widget) {
     return widget->logicalDpiX() / kMmPerInch;
@@ -173,7 +195,12 @@ class TPagesView final : public QWidget {
         [alive = std::weak_ptr<char>(FLifetime), this, index, generation = FGeneration, image] {
           if (!alive.lock()) return;
           FPending.erase(index);
-          if (generation != FGeneration || index < FKeptFirst || index > FKeptLast) return;
+          // A page drawn for pages since changed is asked for again at the next paint.
+          if (generation != FGeneration) {
+            update();
+            return;
+          }
+          if (index < FKeptFirst || index > FKeptLast) return;
           FCache.emplace(index, std::move(*image));
           update();
         });
@@ -192,21 +219,24 @@ class TPagesView final : public QWidget {
 };
 
 TFCustomPreview* TFCustomPreview::Display(IReportPtr report, QWidget* parent,
-                                          std::shared_ptr<IPreviewDialogs> dialogs) {
+                                          std::shared_ptr<IPreviewDialogs> dialogs,
+                                          TPreviewUsageLog log) {
   if (!dialogs) dialogs = std::make_shared<TQtPreviewDialogs>();
   if (!parent) {
     QDialog dialog;
     dialog.setWindowTitle(QStringLiteral("Pré-Visualizar"));
     auto* layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* preview = new TFCustomPreview(std::move(report), std::move(dialogs), &dialog);
+    auto* preview =
+        new TFCustomPreview(std::move(report), std::move(dialogs), &dialog, std::move(log));
     layout->addWidget(preview);
     connect(preview, &QObject::destroyed, &dialog, &QDialog::accept);
     dialog.resize(1100, 800);
     dialog.exec();
     return nullptr;
   }
-  auto* preview = new TFCustomPreview(std::move(report), std::move(dialogs), parent);
+  auto* preview =
+      new TFCustomPreview(std::move(report), std::move(dialogs), parent, std::move(log));
   preview->setWindowFlags(Qt::Widget);
   preview->setGeometry(parent->rect());
   preview->show();
@@ -215,11 +245,12 @@ TFCustomPreview* TFCustomPreview::Display(IReportPtr report, QWidget* parent,
 }
 
 TFCustomPreview::TFCustomPreview(IReportPtr report, std::shared_ptr<IPreviewDialogs> dialogs,
-                                 QWidget* parent)
+                                 QWidget* parent, TPreviewUsageLog log)
     : QWidget(parent),
       FReport(std::move(report)),
       FDocument(FReport->Document()),
-      FDialogs(std::move(dialogs)) {
+      FDialogs(std::move(dialogs)),
+      FLog(std::move(log)) {
   setWindowTitle(QStringLiteral("Pré-Visualizar"));
   setAutoFillBackground(true);
   auto* layout = new QVBoxLayout(this);
@@ -237,6 +268,8 @@ TFCustomPreview::TFCustomPreview(IReportPtr report, std::shared_ptr<IPreviewDial
   FView = new TPagesView(FDocument, FExecutor, FScroll);
   FScroll->setWidget(FView);
   FScroll->setAlignment(Qt::AlignHCenter);
+  // The fit follows the room the pages have: the window's size and the thumbnails panel.
+  FScroll->installEventFilter(this);
   body->addWidget(FScroll, 1);
   layout->addLayout(body, 1);
   connect(FScroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -267,24 +300,24 @@ void TFCustomPreview::BuildToolBar() {
     return action;
   };
   FPrint.Action = add(
-      QStringLiteral("Imprimir"), Icon("document-print", QStyle::SP_DialogSaveButton, this),
-      [this] { Print(); }, false);
+      QStringLiteral("Imprimir"), Icon("actions/22/document-print"), [this] { Print(); }, false);
   bar->addSeparator();
-  FPdf.Action = add(QStringLiteral("Exportar para PDF"),
-                    Icon("application-pdf", QStyle::SP_FileIcon, this), [this] { ExportToPdf(); });
-  add(QStringLiteral("Exportar para Excel"),
-      Icon("application-vnd.ms-excel", QStyle::SP_FileDialogDetailedView, this),
+  FPdf.Action = add(QStringLiteral("Exportar para PDF"), Icon("mimetypes/22/application-pdf"),
+                    [this] { ExportToPdf(); });
+  add(QStringLiteral("Exportar para Excel"), Icon("mimetypes/22/x-office-spreadsheet"),
       [this] { ExportToExcel(); });
   bar->addSeparator();
-  add(QStringLiteral("Ampliar"), Icon("zoom-in", QStyle::SP_ArrowUp, this),
-      [this] { SetZoom(ZoomIn(FZoom)); });
+  add(QStringLiteral("Ampliar"), Icon("actions/22/zoom-in"), [this] { SetZoom(ZoomIn(FZoom)); });
   FZoomBox = new QComboBox(bar);
   FZoomBox->setEditable(true);
   FZoomBox->setToolTip(QStringLiteral("Zoom"));
   FZoomBox->addItems({"25%", "50%", "75%", "100%", "150%", "200%", "Ajustar à Largura",
                       "Ajustar à Altura", "Página Inteira"});
   FZoomBox->setMinimumWidth(150);
+  // A typed zoom is applied, never added to the list.
+  FZoomBox->setInsertPolicy(QComboBox::NoInsert);
   bar->addWidget(FZoomBox);
+  connect(FZoomBox->lineEdit(), &QLineEdit::returnPressed, this, [this] { ApplyTypedZoom(); });
   connect(FZoomBox, &QComboBox::activated, this, [this](int index) {
     static const double kZooms[] = {0.25, 0.5, 0.75, 1, 1.5, 2};
     if (index < 6) {
@@ -297,25 +330,29 @@ void TFCustomPreview::BuildToolBar() {
       FitPage();
     }
   });
-  add(QStringLiteral("Reduzir"), Icon("zoom-out", QStyle::SP_ArrowDown, this),
-      [this] { SetZoom(ZoomOut(FZoom)); });
-  add(QStringLiteral("Zoom 100%"), Icon("zoom-original", QStyle::SP_DesktopIcon, this),
-      [this] { SetZoom(1.0); });
-  add(QStringLiteral("Ver Página Inteira"),
-      Icon("zoom-fit-best", QStyle::SP_TitleBarMaxButton, this), [this] { FitPage(); });
-  add(QStringLiteral("Ajustar à Largura da Página"),
-      Icon("zoom-fit-width", QStyle::SP_ToolBarHorizontalExtensionButton, this),
+  add(QStringLiteral("Reduzir"), Icon("actions/22/zoom-out"), [this] { SetZoom(ZoomOut(FZoom)); });
+  add(QStringLiteral("Zoom 100%"), Icon("actions/22/zoom-original"), [this] { SetZoom(1.0); });
+  add(QStringLiteral("Ver Página Inteira"), Icon("actions/22/zoom-fit-page"),
+      [this] { FitPage(); });
+  add(QStringLiteral("Ajustar à Largura da Página"), Icon("actions/22/zoom-fit-width"),
       [this] { FitWidth(); });
   bar->addSeparator();
-  FThumbnailsAction = add(QStringLiteral("Exibir/Ocultar Miniaturas"),
-                          Icon("view-preview", QStyle::SP_FileDialogListView, this),
-                          [this](bool on) { FSidePanel->setVisible(on); });
-  FThumbnailsAction->setCheckable(true);
+  auto check = [&](const QString& text, const char* icon, auto slot) {
+    QAction* action = add(text, Icon(icon), slot);
+    action->setCheckable(true);
+    return action;
+  };
+  FThumbnailsAction = check(QStringLiteral("Exibir/Ocultar Miniaturas"), "actions/22/view-preview",
+                            [this](bool on) { ShowThumbnails(on); });
+  check(QStringLiteral("Exibir/Ocultar Linhas do Grid"), "actions/22/format-border-set-all",
+        [this](bool on) { ShowGridLines(on); });
+  check(QStringLiteral("Exibir/Ocultar Títulos"), "actions/22/table",
+        [this](bool on) { ShowHeadings(on); });
+  add(QStringLiteral("Recalcular"), Icon("actions/22/view-refresh"), [this] { Recalcular(); });
   bar->addSeparator();
-  FFirstAction = add(QStringLiteral("Primeira Página"),
-                     Icon("go-first", QStyle::SP_MediaSkipBackward, this), [this] { ShowPage(1); });
-  FPreviousAction = add(QStringLiteral("Página Anterior"),
-                        Icon("go-previous", QStyle::SP_MediaSeekBackward, this),
+  FFirstAction =
+      add(QStringLiteral("Primeira Página"), Icon("actions/22/go-first"), [this] { ShowPage(1); });
+  FPreviousAction = add(QStringLiteral("Página Anterior"), Icon("actions/22/go-previous"),
                         [this] { ShowPage(FirstPageShown() - 1); });
   FPageBox = new QLineEdit(bar);
   FPageBox->setToolTip(QStringLiteral("Número da Página"));
@@ -326,17 +363,14 @@ void TFCustomPreview::BuildToolBar() {
   FTotalPages = new QLabel(bar);
   FTotalPages->setContentsMargins(6, 0, 6, 0);
   bar->addWidget(FTotalPages);
-  FNextAction =
-      add(QStringLiteral("Próxima Página"), Icon("go-next", QStyle::SP_MediaSeekForward, this),
-          [this] { ShowPage(FirstPageShown() + 1); });
-  FLastAction =
-      add(QStringLiteral("Última Página"), Icon("go-last", QStyle::SP_MediaSkipForward, this),
-          [this] { ShowPage(PageCount()); });
+  FNextAction = add(QStringLiteral("Próxima Página"), Icon("actions/22/go-next"),
+                    [this] { ShowPage(FirstPageShown() + 1); });
+  FLastAction = add(QStringLiteral("Última Página"), Icon("actions/22/go-last"),
+                    [this] { ShowPage(PageCount()); });
   auto* spacer = new QWidget(bar);
   spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   bar->addWidget(spacer);
-  QAction* close = bar->addAction(Icon("window-close", QStyle::SP_DialogCloseButton, this),
-                                  QStringLiteral("Fechar"));
+  QAction* close = bar->addAction(Icon("actions/22/window-close"), QStringLiteral("Fechar"));
   connect(close, &QAction::triggered, this, [this] {
     if (parentWidget() && !qobject_cast<QDialog*>(parentWidget())) {
       hide();
@@ -409,17 +443,22 @@ void TFCustomPreview::BuildThumbnails() {
   column->setContentsMargins(0, 0, 0, 0);
   column->addWidget(new QLabel(QStringLiteral("  Miniaturas"), FSidePanel));
   FThumbnails = new QListView(FSidePanel);
+  // One column of pages, scrolled up and down only.
   FThumbnails->setViewMode(QListView::IconMode);
   FThumbnails->setFlow(QListView::TopToBottom);
+  FThumbnails->setWrapping(false);
   FThumbnails->setMovement(QListView::Static);
+  FThumbnails->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FThumbnails->setSpacing(6);
   // Every page has the same size: the list lays out thousands of pages without drawing them.
   FThumbnails->setUniformItemSizes(true);
-  auto* model = new TThumbnailModel(
-      FDocument, TPagesView::ScreenDotsPerMm(this) * kThumbnailZoom * 2, FThumbnails);
-  FThumbnails->setModel(model);
-  FThumbnails->setIconSize(model->IconSize());
-  FThumbnails->setFixedWidth(model->IconSize().width() + 40);
+  FThumbnailModel = new TThumbnailModel(
+      FDocument, TPagesView::ScreenDotsPerMm(this) * kThumbnailZoom, FThumbnails);
+  FThumbnails->setModel(FThumbnailModel);
+  const QSize iconSize = FThumbnailModel->IconSize();
+  FThumbnails->setIconSize(iconSize);
+  FThumbnails->setFixedWidth(iconSize.width() + 2 * FThumbnails->spacing() + 8 +
+                             style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   column->addWidget(FThumbnails, 1);
   connect(FThumbnails->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
@@ -427,6 +466,34 @@ void TFCustomPreview::BuildThumbnails() {
             if (row >= 0 && row + 1 != FirstPageShown()) ShowPage(row + 1);
           });
   FSidePanel->hide();
+}
+
+void TFCustomPreview::SetDocument(page::TPageDocumentPtr document) {
+  FDocument = std::move(document);
+  FView->SetDocument(FDocument);
+  FThumbnailModel->SetDocument(FDocument);
+  ApplyZoom();
+}
+
+void TFCustomPreview::ShowGridLines(bool on) {
+  FPrintOptions.GridLines = on;
+  SetDocument(FReport->Document(FPrintOptions));
+}
+
+void TFCustomPreview::ShowHeadings(bool on) {
+  FPrintOptions.Headings = on;
+  SetDocument(FReport->Document(FPrintOptions));
+}
+
+void TFCustomPreview::Recalcular() {
+  // The listings hold no formulas: their values are final, so the pages are drawn again.
+  FView->Refresh();
+  FThumbnailModel->SetDocument(FDocument);
+  ShowPageNumbers();
+}
+
+void TFCustomPreview::ShowThumbnails(bool on) {
+  FSidePanel->setVisible(on);
 }
 
 void TFCustomPreview::HideStrips() {
@@ -528,9 +595,17 @@ void TFCustomPreview::ApplyZoom() {
   ShowPage(std::max(page, 1));
 }
 
-void TFCustomPreview::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  if (FFit != TFit::None) ApplyZoom();
+bool TFCustomPreview::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FScroll && event->type() == QEvent::Resize && FFit != TFit::None) ApplyZoom();
+  return QWidget::eventFilter(watched, event);
+}
+
+void TFCustomPreview::ApplyTypedZoom() {
+  if (const std::optional<double> zoom = TypedZoom(FZoomBox->currentText().toStdString())) {
+    SetZoom(*zoom);
+  } else {
+    FZoomBox->setEditText(QString::fromStdString(ZoomText(FZoom)));
+  }
 }
 
 void TFCustomPreview::keyPressEvent(QKeyEvent* event) {
@@ -600,6 +675,7 @@ void TFCustomPreview::Print() {
   auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
   const std::optional<TPageRange> range = FDialogs->ChoosePrinter(this, *printer, PageCount());
   if (!range) return;
+  if (FLog.Imprimir) FLog.Imprimir(FReport->Name());
   // The worker draws from the immutable pages, never from what the window is painting.
   StartJob(FPrint, [printer, document = FDocument, range](const render::TPageProgress& progress) {
     return render::PrintPages(*printer, *document, range->FirstPage, range->PageCount, progress);
@@ -609,6 +685,7 @@ void TFCustomPreview::Print() {
 void TFCustomPreview::ExportToPdf() {
   const QString fileName = FDialogs->AskPdfFileName(this);
   if (fileName.isEmpty()) return;
+  if (FLog.ExportarParaPDF) FLog.ExportarParaPDF(FReport->Name());
   FPdfFileName = fileName;
   const std::filesystem::path path = fileName.toStdString();
   StartJob(FPdf, [document = FDocument, path](const render::TPageProgress& progress) {
@@ -619,6 +696,7 @@ void TFCustomPreview::ExportToPdf() {
 void TFCustomPreview::ExportToExcel() {
   const QString fileName = FDialogs->AskSpreadsheetFileName(this);
   if (fileName.isEmpty()) return;
+  if (FLog.ExportarParaExcel) FLog.ExportarParaExcel(FReport->Name());
   // Written on a worker from the report's finished sheets; the window keeps drawing meanwhile.
   SetCommandsEnabled(false);
   auto failure = std::make_shared<QString>();

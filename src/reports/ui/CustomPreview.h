@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/qt/QtExecutor.h"
 #include "reports/framework/Report.h"
@@ -24,7 +26,16 @@ class QScrollArea;
 // export runs at once. Embedded in a window or on its own, modal.
 namespace vexa::reports::ui {
 
+// What the preview tells the usage log: the report's name once the user has confirmed a print,
+// a PDF or a spreadsheet export. Unset entries log nothing.
+struct TPreviewUsageLog {
+  std::function<void(const std::string& reportName)> Imprimir;
+  std::function<void(const std::string& reportName)> ExportarParaPDF;
+  std::function<void(const std::string& reportName)> ExportarParaExcel;
+};
+
 class TPagesView;
+class TThumbnailModel;
 
 class TFCustomPreview final : public QWidget {
   Q_OBJECT
@@ -33,11 +44,12 @@ class TFCustomPreview final : public QWidget {
   // Without a parent: a modal window that goes when closed. With one: a borderless child that
   // fills the parent, shown at once and hidden when closed.
   static TFCustomPreview* Display(IReportPtr report, QWidget* parent,
-                                  std::shared_ptr<IPreviewDialogs> dialogs = nullptr);
+                                  std::shared_ptr<IPreviewDialogs> dialogs = nullptr,
+                                  TPreviewUsageLog log = {});
 
   // Runs the report when it has not run yet.
   TFCustomPreview(IReportPtr report, std::shared_ptr<IPreviewDialogs> dialogs,
-                  QWidget* parent = nullptr);
+                  QWidget* parent = nullptr, TPreviewUsageLog log = {});
   ~TFCustomPreview() override;
 
   double Zoom() const { return FZoom; }
@@ -55,6 +67,13 @@ class TFCustomPreview final : public QWidget {
   void ExportToExcel();
   void CancelPrint();
   void CancelPdf();
+  // The worksheet's options to print grid lines and row and column headings, which the pages
+  // shown, printed and exported follow.
+  void ShowGridLines(bool on);
+  void ShowHeadings(bool on);
+  // Draws the pages again.
+  void Recalcular();
+  void ShowThumbnails(bool on);
 
   // What tests look at.
   QLineEdit* PageBox() const { return FPageBox; }
@@ -66,13 +85,15 @@ class TFCustomPreview final : public QWidget {
   QFrame* PrintOkStrip() const { return FPrint.OkStrip; }
   QFrame* PrintErrorStrip() const { return FPrint.ErrorStrip; }
   QAction* PdfAction() const { return FPdf.Action; }
+  QListView* Thumbnails() const { return FThumbnails; }
+  page::TPageDocumentPtr Document() const { return FDocument; }
   bool JobsRunning() const;
   // True when the page (from 1) is drawn and shown as the view shows it.
   bool PageDrawn(int page) const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   enum class TFit { None, Width, Height, Page };
@@ -94,6 +115,8 @@ class TFCustomPreview final : public QWidget {
   void BuildToolBar();
   void BuildStrips();
   void BuildThumbnails();
+  void SetDocument(page::TPageDocumentPtr document);
+  void ApplyTypedZoom();
   void SetCommandsEnabled(bool enable);
   void ShowPageNumbers();
   void GoToTypedPage();
@@ -106,6 +129,8 @@ class TFCustomPreview final : public QWidget {
   page::TPageDocumentPtr FDocument;
   platform::IExecutorPtr FExecutor = std::make_shared<platform::qt::TQtExecutor>();
   std::shared_ptr<IPreviewDialogs> FDialogs;
+  TPreviewUsageLog FLog;
+  sheet::TPrintOptions FPrintOptions;
   double FZoom = 1.0;
   TFit FFit = TFit::Width;
   int FDisabledCount = 0;
@@ -124,6 +149,7 @@ class TFCustomPreview final : public QWidget {
   QLabel* FTotalPages = nullptr;
   QWidget* FSidePanel = nullptr;
   QListView* FThumbnails = nullptr;
+  TThumbnailModel* FThumbnailModel = nullptr;
   QScrollArea* FScroll = nullptr;
   TPagesView* FView = nullptr;
 };

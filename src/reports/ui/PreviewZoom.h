@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 // The zoom steps of the preview: a factor of the page's size at 100 %, from 0.25 to 2.
 namespace vexa::reports::ui {
@@ -17,5 +19,8 @@ double ZoomOut(double zoom);
 double FitZoom(double viewPx, double pageMm, double dotsPerMm);
 // The zoom box's text: the percentage rounded half to even, then "%".
 std::string ZoomText(double zoom);
+// The zoom that a percentage typed in the zoom box asks for ("130%", "130", " 75 % "), within the
+// limits; nothing for another text.
+std::optional<double> TypedZoom(std::string_view text);
 
 }  // namespace vexa::reports::ui

@@ -33,7 +33,6 @@ TGuiasMonitoramentoPage::TGuiasMonitoramentoPage(QWidget* parent)
   layout->setSpacing(0);
   layout->addWidget(FToolBar);
   layout->addWidget(FGrid);
-  FToolBar->hide();
 }
 
 void TGuiasMonitoramentoPage::SetRows(std::vector<TGuiaMonitoramentoRow> rows) {

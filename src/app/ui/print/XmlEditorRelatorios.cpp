@@ -255,7 +255,13 @@ void TFXmlEditor::VisualizarRelatorio(const IReportPtr& report) {
         }
         // One preview at a time in the window.
         delete self->FPreview;
-        self->FPreview = vexa::reports::ui::TFCustomPreview::Display(report, self);
+        IProgramServices& services = self->FServices;
+        vexa::reports::ui::TPreviewUsageLog log{
+            [&services](const std::string& name) { services.LogReportImprimir(name); },
+            [&services](const std::string& name) { services.LogReportExportarParaPDF(name); },
+            [&services](const std::string& name) { services.LogReportExportarParaExcel(name); }};
+        self->FPreview =
+            vexa::reports::ui::TFCustomPreview::Display(report, self, nullptr, std::move(log));
       });
 }
 

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ReportTestSupport.h"
+#include "reports/forms/FormLayout.h"
+#include "reports/page/TextFit.h"
+
+namespace vexa::reports::page {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string Repeat(std::string_view piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+// Fixed metrics: a character is 0.2 mm per point wide, a line 0.45 mm per point high.
+TEST(TextFitTest, WrapsThenShrinksThenMarksTheCut) {
+  const test::TFixedMetrics metrics;
+  const struct {
+    const char* Name;
+    std::string Text;
+    double Width;
+    std::optional<double> Height;
+    bool Wrap;
+    Lines Expected;
+    double SizePt;
+    bool Cut;
+  } cases[] = {
+      {"fits as it is", "abc", 10, 3.6, true, {"abc"}, 8, false},
+      {"wraps between words", "aaaa bbbb", 7, std::nullopt, true, {"aaaa", "bbbb"}, 8, false},
+      {"a one-line box shrinks the type",
+       "abcdefgh ijklmno",
+       20,
+       3.6,
+       true,
+       {"abcdefgh ijklmno"},
+       6.25,
+       false},
+      {"a word wider than the box shrinks before it breaks",
+       "abcdefghijklmnop qr",
+       20,
+       std::nullopt,
+       true,
+       {"abcdefghijklmnop", "qr"},
+       6.25,
+       false},
+      {"at the minimum a word breaks where it overflows",
+       Repeat("x", 30),
+       20,
+       std::nullopt,
+       true,
+       {Repeat("x", 25), Repeat("x", 5)},
+       4,
+       false},
+      {"past the minimum the last line shows the cut",
+       Repeat("ab ", 60),
+       20,
+       3.6,
+       true,
+       {Repeat("ab ", 7) + "ab", Repeat("ab ", 7) + "ab…"},
+       4,
+       true},
+      {"one line shrinks",
+       "abcdefghij klmnop",
+       20,
+       std::nullopt,
+       false,
+       {"abcdefghij klmnop"},
+       5.75,
+       false},
+      {"one line cut whole characters",
+       Repeat("ção", 20),
+       20,
+       std::nullopt,
+       false,
+       {Repeat("ção", 8) + "…"},
+       4,
+       true},
+      {"line breaks of the text stay",
+       "um\ndois",
+       20,
+       std::nullopt,
+       true,
+       {"um", "dois"},
+       8,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TFittedText fitted = FitText(c.Text, c.Width, c.Height, {8}, metrics, c.Wrap);
+    EXPECT_EQ(fitted.Lines, c.Expected);
+    EXPECT_DOUBLE_EQ(fitted.Font.SizePt, c.SizePt);
+    EXPECT_EQ(fitted.Cut, c.Cut);
+    for (const std::string& line : fitted.Lines) {
+      EXPECT_LE(metrics.WidthMm(line, fitted.Font), c.Width + 1e-9) << line;
+    }
+    if (c.Height && fitted.Lines.size() > 1) {
+      EXPECT_LE(fitted.HeightMm(metrics), *c.Height + 1e-9);
+    }
+  }
+}
+
+// Every box and table cell of every form, filled with a value far longer than it holds: the
+// value stays inside its box at a legible size, and what does not fit is marked.
+TEST(TextFitTest, EveryFormValueStaysInItsBoxWholeOrMarked) {
+  const test::TFixedMetrics metrics;
+  const std::string longValue = Repeat("PALAVRA ", 79) + "FIM";
+  for (const char* name : {"consulta", "spsadt", "internacao", "anexo", "honorarios", "odonto"}) {
+    SCOPED_TRACE(name);
+    const forms::TFormLayout& layout = forms::FormLayout(name);
+    forms::TFormRecord record;
+    for (const forms::TFormBox& box : layout.Boxes) record[box.Field] = longValue;
+    for (const forms::TFormTable& table : layout.Tables) {
+      for (const forms::TFormColumn& column : table.Columns) {
+        for (int row = 1; row <= table.Rows; ++row) {
+          for (const std::string& field : forms::CellFields(column, row)) record[field] = "V ";
+          record[forms::CellFields(column, row).back()] = longValue;
+        }
+      }
+    }
+    int values = 0;
+    for (const TPageItem& item : forms::FormPage(layout, record, metrics).Items) {
+      const auto* text = std::get_if<TText>(&item);
+      if (!text || (!text->Text.starts_with("PALAVRA") && !text->Text.starts_with("V "))) continue;
+      ++values;
+      EXPECT_GE(text->Font.SizePt, kMinLegiblePt);
+      const Lines lines = WrapText(text->Text, text->Rect.Width, text->Font, metrics);
+      EXPECT_LE(static_cast<double>(lines.size()) * metrics.LineHeightMm(text->Font),
+                std::max(text->Rect.Height, metrics.LineHeightMm(text->Font)) + 1e-9)
+          << text->Text << " w=" << text->Rect.Width << " size=" << text->Font.SizePt;
+      std::string joined = text->Text;
+      std::replace(joined.begin(), joined.end(), '\n', ' ');
+      EXPECT_TRUE(joined.ends_with(longValue) || joined.ends_with(kCutMark)) << joined;
+    }
+    EXPECT_GT(values, 0);
+  }
+}
+
+}  // namespace
+}  // namespace vexa::reports::page

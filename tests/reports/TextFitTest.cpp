@@ -117,8 +117,10 @@ TEST(TextFitTest, EveryFormValueStaysInItsBoxWholeOrMarked) {
     for (const forms::TFormTable& table : layout.Tables) {
       for (const forms::TFormColumn& column : table.Columns) {
         for (int row = 1; row <= table.Rows; ++row) {
-          for (const std::string& field : forms::CellFields(column, row)) record[field] = "V ";
-          record[forms::CellFields(column, row).back()] = longValue;
+          const std::vector<std::string> fields = forms::CellFields(column, row);
+          if (fields.empty()) continue;
+          for (const std::string& field : fields) record[field] = "V ";
+          record[fields.back()] = longValue;
         }
       }
     }

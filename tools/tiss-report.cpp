@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    reports::render::ExportFormatOf(*options.Output)->Write(*report, *options.Output);
+    reports::render::ExportFormatOf(*options.Output)->Write(*report, *options.Output, {});
   } catch (const std::exception& e) {
     tools::PrintError(kSpec, e.what());
     return tools::kCannotRun;

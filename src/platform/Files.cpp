@@ -192,10 +192,10 @@ std::string ReadRegularFile(const fs::path& file, std::uintmax_t maxSize) {
 namespace {
 
 // The target's content made by fill on a new temporary file beside it (its descriptor open for
-// writing, and its name), then renamed over the target.
-using TFill = std::function<void(int fd, const fs::path& temporary)>;
+// writing, and its name), then renamed over the target; false from fill keeps the target.
+using TFill = std::function<bool(int fd, const fs::path& temporary)>;
 
-void ReplaceThroughTemporary(const fs::path& file, TDurability durability, const TFill& fill) {
+bool ReplaceThroughTemporary(const fs::path& file, TDurability durability, const TFill& fill) {
   const fs::path target = LinkTarget(file);
   struct stat original {};
   const bool exists = ::stat(target.c_str(), &original) == 0;
@@ -213,7 +213,7 @@ void ReplaceThroughTemporary(const fs::path& file, TDurability durability, const
   TDescriptor fd(CreateTemporary(target, temporaryPath));
   if (fd.Get() < 0) throw EFileError("write", file, SystemReason(errno));
   TTemporaryFile temporary(temporaryPath);
-  fill(fd.Get(), temporary.Path());
+  if (!fill(fd.Get(), temporary.Path())) return false;
   // After the content: a read-only mode would keep a writer that opens the file by its name out.
   if (exists) KeepOwnerAndMode(fd.Get(), original, file);
   const bool synced = durability == TDurability::Synced;
@@ -224,19 +224,29 @@ void ReplaceThroughTemporary(const fs::path& file, TDurability durability, const
   }
   temporary.Renamed();
   if (synced) SyncFolder(target, file);
+  return true;
 }
 
 }  // namespace
 
 void WriteFileSafely(const fs::path& file, std::string_view bytes, TDurability durability) {
-  ReplaceThroughTemporary(file, durability,
-                          [&](int fd, const fs::path&) { WriteAll(fd, bytes, file); });
+  ReplaceThroughTemporary(file, durability, [&](int fd, const fs::path&) {
+    WriteAll(fd, bytes, file);
+    return true;
+  });
 }
 
-void WriteFileSafelyThrough(const fs::path& file, const TPathWriter& write,
+bool WriteFileSafelyThrough(const fs::path& file, const TPathWriter& write,
                             TDurability durability) {
-  ReplaceThroughTemporary(file, durability,
-                          [&](int, const fs::path& temporary) { write(temporary); });
+  return ReplaceThroughTemporary(file, durability,
+                                 [&](int, const fs::path& temporary) { return write(temporary); });
+}
+
+bool WriteFileSafelyInPieces(const fs::path& file, const TPieceWriter& write,
+                             TDurability durability) {
+  return ReplaceThroughTemporary(file, durability, [&](int fd, const fs::path&) {
+    return write([&](std::string_view bytes) { WriteAll(fd, bytes, file); });
+  });
 }
 
 }  // namespace vexa::platform

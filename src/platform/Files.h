@@ -60,9 +60,19 @@ void WriteFileSafely(const std::filesystem::path& file, std::string_view bytes,
 
 // The same for a writer that writes only to a path of its own: write fills the temporary file
 // (it exists, empty, when write is called), which then replaces the target as above; whatever
-// write raises leaves the target as it was, the temporary file removed.
-using TPathWriter = std::function<void(const std::filesystem::path& temporary)>;
-void WriteFileSafelyThrough(const std::filesystem::path& file, const TPathWriter& write,
+// write raises, and false from it (cancelled), leave the target as it was, the temporary file
+// removed. The result is write's.
+using TPathWriter = std::function<bool(const std::filesystem::path& temporary)>;
+bool WriteFileSafelyThrough(const std::filesystem::path& file, const TPathWriter& write,
                             TDurability durability = TDurability::Synced);
+
+// The same for content made in pieces, so that it is never held whole: write hands each piece to
+// the sink, which appends it to the temporary file and raises EFileError when the system refuses
+// it (a full disk, the file-size limit). When write returns false (cancelled), the target stays
+// as it was and the temporary file goes; the result is write's.
+using TByteSink = std::function<void(std::string_view bytes)>;
+using TPieceWriter = std::function<bool(const TByteSink& sink)>;
+bool WriteFileSafelyInPieces(const std::filesystem::path& file, const TPieceWriter& write,
+                             TDurability durability = TDurability::Synced);
 
 }  // namespace vexa::platform

@@ -217,6 +217,7 @@ TEST_F(WriteFileSafelyTest, APathWriterFillsATemporaryFileBesideTheTarget) {
     used = temporary;
     EXPECT_EQ(ReadBytes(temporary), "") << "made empty for the writer";
     WriteBytes(temporary, "nova");
+    return true;
   });
   EXPECT_EQ(used.parent_path(), FFolder.Path());
   EXPECT_EQ(ReadBytes(file), "nova");
@@ -224,13 +225,52 @@ TEST_F(WriteFileSafelyTest, APathWriterFillsATemporaryFileBesideTheTarget) {
   EXPECT_EQ(Names(FFolder.Path()), std::vector<std::string>{"planilha.xlsx"});
 
   EXPECT_THROW(vexa::platform::WriteFileSafelyThrough(file,
-                                                      [](const fs::path& temporary) {
+                                                      [](const fs::path& temporary) -> bool {
                                                         WriteBytes(temporary, "pela metade");
                                                         throw std::runtime_error("falhou");
                                                       }),
                std::runtime_error);
   EXPECT_EQ(ReadBytes(file), "nova");
   EXPECT_EQ(Names(FFolder.Path()), std::vector<std::string>{"planilha.xlsx"});
+}
+
+// Content made in pieces reaches the target in order; a writer that stops (a cancel) or whose
+// piece the system refuses (the file-size limit) leaves the target as it was, nothing beside it.
+TEST_F(WriteFileSafelyTest, APieceWriterAppendsItsPiecesAndMayStop) {
+  using vexa::platform::TByteSink;
+  using vexa::platform::WriteFileSafelyInPieces;
+  const fs::path file = Path("relatorio.pdf");
+  WriteBytes(file, "antigo");
+  EXPECT_TRUE(WriteFileSafelyInPieces(file, [](const TByteSink& sink) {
+    for (const char* piece : {"um ", "dois ", "três"}) sink(piece);
+    return true;
+  }));
+  EXPECT_EQ(ReadBytes(file), "um dois três");
+
+  EXPECT_FALSE(WriteFileSafelyInPieces(file, [](const TByteSink& sink) {
+    sink("pela metade");
+    return false;
+  }));
+  EXPECT_EQ(ReadBytes(file), "um dois três");
+  EXPECT_EQ(Names(FFolder.Path()), std::vector<std::string>{"relatorio.pdf"});
+
+  const std::string result = InChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{64 * 1024, 64 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    bool afterTheFailure = false;
+    const std::string error = ErrorOf([&] {
+      WriteFileSafelyInPieces(file, [&](const TByteSink& sink) {
+        const std::string piece(16 * 1024, 'x');
+        for (int i = 0; i < 8; ++i) sink(piece);
+        afterTheFailure = true;
+        return true;
+      });
+    });
+    return error + "|" + std::to_string(afterTheFailure) + "|" + ReadBytes(file) + "|" +
+           std::to_string(Names(FFolder.Path()).size());
+  });
+  EXPECT_EQ(result, "cannot write " + file.string() + ": File too large|0|um dois três|1");
 }
 
 // Another user's file in a sticky folder, open to everyone's writes: the temporary file is made,

@@ -370,5 +370,32 @@ TEST(ListingSpreadsheetTest, UnwritableTargetRaisesAndLeavesNothing) {
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "missing"));
 }
 
+// The progress climbs once a percent to every cell; a cancel midway leaves the old file whole
+// and nothing beside it.
+TEST(ListingSpreadsheetTest, ProgressToTheLastCellAndACancelThatKeepsTheOldFile) {
+  test::TempFolder folder;
+  TListagemGuiasTissReport report("lote.xml", nullptr, GuideRows(300), test::FixedSettings());
+  const int cells = static_cast<int>(report.Sheets()[0].Cells.size());
+  const auto file = folder.Path() / "guias.xlsx";
+  std::vector<std::pair<int, int>> steps;
+  EXPECT_TRUE(sheet::WriteXlsx(
+      report.Sheets(), file, {[&](int done, int total) { steps.emplace_back(done, total); }, {}}));
+  ASSERT_EQ(steps.size(), 100u);
+  EXPECT_EQ(steps.back(), std::make_pair(cells, cells));
+  EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+  const auto written = SheetCells(file);
+
+  int told = 0;
+  EXPECT_FALSE(sheet::WriteXlsx(report.Sheets(), file,
+                                {[&](int, int) { ++told; }, [&] { return told == 50; }}));
+  EXPECT_EQ(told, 50);
+  EXPECT_EQ(SheetCells(file), written);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"guias.xlsx"});
+}
+
 }  // namespace
 }  // namespace vexa::reports

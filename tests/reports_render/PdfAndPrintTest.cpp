@@ -1,7 +1,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QPrinter>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -9,6 +11,7 @@
 #include <sstream>
 
 #include "ReportTestSupport.h"
+#include "platform/Files.h"
 #include "reports/listings/Listings.h"
 #include "reports/render/PageOutput.h"
 #include "reports/render/QtTextMetrics.h"
@@ -89,8 +92,62 @@ TEST(PdfExportTest, CancelledExportLeavesTheFileAsItWas) {
 
 TEST(PdfExportTest, UnwritableFolderRaises) {
   test::TempFolder folder;
-  EXPECT_THROW(ExportToPdf(*LongListing(1), folder.Path() / "missing" / "lote.pdf"),
+  EXPECT_THROW(ExportToPdf(*LongListing(1)->Document(), folder.Path() / "missing" / "lote.pdf"),
                std::exception);
+}
+
+// The file-size limit of this process lowered for a scope, its signal ignored: a write past it
+// fails with EFBIG instead of ending the process.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t bytes) : FHandler(std::signal(SIGXFSZ, SIG_IGN)) {
+    ::getrlimit(RLIMIT_FSIZE, &FOriginal);
+    rlimit limited = FOriginal;
+    limited.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~TFileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &FOriginal);
+    std::signal(SIGXFSZ, FHandler);
+  }
+  TFileSizeLimit(const TFileSizeLimit&) = delete;
+  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+ private:
+  rlimit FOriginal{};
+  void (*FHandler)(int);
+};
+
+// A listing whose PDF is some times the limit, and the limit a little over one piece that the
+// writer hands on.
+constexpr int kLongListingGuides = 8000;
+constexpr rlim_t kFileSizeLimit = 320 * 1024;
+
+// The pages go to the file as they are made: a write that the system refuses halfway stops the
+// pages there and fails with its reason, never as a success, and the old file stays whole.
+TEST(PdfExportTest, AWriteRefusedHalfwayStopsThePagesAndFails) {
+  test::TempFolder folder;
+  const auto file = folder.Path() / "lote.pdf";
+  std::ofstream(file) << "old";
+  const auto document = LongListing(kLongListingGuides)->Document();
+  int pages = 0;
+  std::string error;
+  {
+    const TFileSizeLimit limit(kFileSizeLimit);
+    try {
+      ExportToPdf(*document, file, {[&](int, int) { ++pages; }, {}});
+    } catch (const platform::EFileError& e) {
+      error = e.what();
+    }
+  }
+  EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+  EXPECT_GT(pages, 0);
+  EXPECT_LT(pages, document->PageCount() / 2);
+  std::ifstream in(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 // ---- tiss-report ----

@@ -9,12 +9,14 @@ namespace vexa::reports::render {
 
 namespace {
 
-void WritePdf(IReport& report, const std::filesystem::path& fileName) {
-  ExportToPdf(report, fileName);
+bool WritePdf(IReport& report, const std::filesystem::path& fileName,
+              const TOutputProgress& progress) {
+  return ExportToPdf(*report.Document(), fileName, progress);
 }
 
-void WriteXlsx(IReport& report, const std::filesystem::path& fileName) {
-  sheet::WriteXlsx(report.Sheets(), fileName);
+bool WriteXlsx(IReport& report, const std::filesystem::path& fileName,
+               const TOutputProgress& progress) {
+  return sheet::WriteXlsx(report.Sheets(), fileName, progress);
 }
 
 // The workbook written is Office Open XML whatever the name, so only its extension is offered.

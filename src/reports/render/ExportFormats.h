@@ -4,6 +4,7 @@
 #include <span>
 
 #include "reports/framework/Report.h"
+#include "reports/page/OutputProgress.h"
 
 // The files a report is exported to, in one table: the save dialog's filter and extension, and
 // the writer. The window's menus, the preview and `tiss-report` pick their writer here.
@@ -16,8 +17,10 @@ struct TExportFormat {
   const char* Filter;
   // Without the dot.
   const char* Extension;
-  // Runs the report when it has not run; raises what the writer raises.
-  void (*Write)(IReport& report, const std::filesystem::path& fileName);
+  // Runs the report when it has not run; raises what the writer raises. False when cancelled,
+  // the file then as it was.
+  bool (*Write)(IReport& report, const std::filesystem::path& fileName,
+                const TOutputProgress& progress);
 };
 
 std::span<const TExportFormat> ExportFormats();

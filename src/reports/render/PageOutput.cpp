@@ -1,12 +1,14 @@
 #include "reports/render/PageOutput.h"
 
-#include <QBuffer>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "platform/Files.h"
 #include "reports/render/PageRenderer.h"
@@ -24,6 +26,50 @@ QPageLayout LayoutOf(const page::TPageDocument& document) {
   return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
                      landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
+
+// The PDF writer's output, handed on to the safe write in pieces of a fixed size. The writer
+// does not look at what a write returns, so the first failure is kept here: it stops the pages
+// and is raised once the writer is done.
+class TSinkDevice final : public QIODevice {
+ public:
+  explicit TSinkDevice(const platform::TByteSink& sink) : FSink(sink) { open(WriteOnly); }
+
+  bool isSequential() const override { return true; }
+  bool Failed() const { return static_cast<bool>(FFailure); }
+
+  // The rest of the bytes, then the first failure, if any.
+  void Finish() {
+    Pass();
+    if (FFailure) std::rethrow_exception(FFailure);
+  }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+
+  qint64 writeData(const char* data, qint64 size) override {
+    if (FFailure) return -1;
+    FPending.append(data, static_cast<std::size_t>(size));
+    if (FPending.size() >= kPieceSize) Pass();
+    return FFailure ? -1 : size;
+  }
+
+ private:
+  static constexpr std::size_t kPieceSize = std::size_t{256} << 10;
+
+  void Pass() {
+    if (FFailure || FPending.empty()) return;
+    try {
+      FSink(FPending);
+    } catch (...) {
+      FFailure = std::current_exception();
+    }
+    FPending.clear();
+  }
+
+  const platform::TByteSink& FSink;
+  std::string FPending;
+  std::exception_ptr FFailure;
+};
 
 }  // namespace
 
@@ -45,7 +91,7 @@ bool PaintPages(QPagedPaintDevice& device, const page::TPageDocument& document, 
     if (p > first) device.newPage();
     // Drawn up, painted and let go: the pages are never all held at once.
     PaintPage(painter, document.Page(p - 1), dotsPerMm);
-    if (progress.OnPage) progress.OnPage(p - first + 1, total);
+    if (progress.OnStep) progress.OnStep(p - first + 1, total);
   }
   painter.end();
   return !canceled;
@@ -53,24 +99,24 @@ bool PaintPages(QPagedPaintDevice& device, const page::TPageDocument& document, 
 
 bool ExportToPdf(const page::TPageDocument& document, const std::filesystem::path& fileName,
                  const TPageProgress& progress) {
-  // Made in memory and written whole: a failed or cancelled export leaves the file as it was.
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    writer.setTitle(QString::fromStdString(document.Title()));
-    writer.setCreator(QStringLiteral("ZezovedUROZ"));
-    writer.setPageLayout(LayoutOf(document));
-    if (!PaintPages(writer, document, 1, -1, progress)) return false;
-  }
-  const QByteArray& bytes = buffer.data();
-  platform::WriteFileSafely(
-      fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  return true;
-}
-
-void ExportToPdf(IReport& report, const std::filesystem::path& fileName) {
-  ExportToPdf(*report.Document(), fileName);
+  // Each page goes to the temporary file as it is painted; a failed or cancelled export leaves
+  // the file as it was.
+  return platform::WriteFileSafelyInPieces(fileName, [&](const platform::TByteSink& sink) {
+    TSinkDevice device(sink);
+    bool finished = false;
+    {
+      QPdfWriter writer(&device);
+      writer.setTitle(QString::fromStdString(document.Title()));
+      writer.setCreator(QStringLiteral("ZezovedUROZ"));
+      writer.setPageLayout(LayoutOf(document));
+      const TPageProgress stopOnFailure{
+          progress.OnStep,
+          [&] { return device.Failed() || (progress.Canceled && progress.Canceled()); }};
+      finished = PaintPages(writer, document, 1, -1, stopOnFailure);
+    }
+    device.Finish();
+    return finished;
+  });
 }
 
 bool PrintPages(QPrinter& printer, const page::TPageDocument& document, int firstPage, int count,

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <stdexcept>
 
-#include "reports/framework/Report.h"
+#include "reports/page/OutputProgress.h"
 #include "reports/page/PageModel.h"
 
 class QPagedPaintDevice;
@@ -20,13 +19,8 @@ class EPageOutputError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct TPageProgress {
-  // Called after each page with its position among the pages being output (1-based) and
-  // their count.
-  std::function<void(int page, int total)> OnPage;
-  // Asked before each page; true stops the output there.
-  std::function<bool()> Canceled;
-};
+// The steps are the pages being output.
+using TPageProgress = TOutputProgress;
 
 // Pages firstPage (1-based) to firstPage + count - 1, or to the end for a negative count,
 // clamped to the document. False when cancelled before the last page; EPageOutputError when the
@@ -38,9 +32,6 @@ bool PaintPages(QPagedPaintDevice& device, const page::TPageDocument& document, 
 // cancelled; then, as on a failure (platform::EFileError), the file is as it was.
 bool ExportToPdf(const page::TPageDocument& document, const std::filesystem::path& fileName,
                  const TPageProgress& progress = {});
-
-// The report's pages as a PDF file.
-void ExportToPdf(IReport& report, const std::filesystem::path& fileName);
 
 // Prints the pages to the printer as chosen (page range and all), in full-page mode.
 bool PrintPages(QPrinter& printer, const page::TPageDocument& document, int firstPage, int count,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "reports/page/TextMetrics.h"
 
 class QFont;
@@ -11,10 +13,18 @@ namespace vexa::reports::render {
 // The font of a page item, in points, without hinting (the same shapes on screen and paper).
 QFont ReportFont(const page::TFont& font);
 
+// May be asked from any thread at the same time.
 class TQtTextMetrics final : public page::ITextMetrics {
  public:
+  TQtTextMetrics();
+  ~TQtTextMetrics() override;
+
   double WidthMm(std::string_view text, const page::TFont& font) const override;
   double LineHeightMm(const page::TFont& font) const override;
+
+ private:
+  struct TMeasured;
+  std::unique_ptr<TMeasured> FMeasured;
 };
 
 }  // namespace vexa::reports::render

@@ -150,8 +150,33 @@ void WriteValue(lxw_worksheet* worksheet, const TCell& cell, lxw_format* format,
   }
 }
 
-void WriteSheet(lxw_workbook* workbook, TFormats& formats, const TSheet& sheet,
-                const std::filesystem::path& fileName) {
+// The cells written so far, told to the progress when their percent moves; a cancel is asked
+// for before each cell.
+class TCellSteps {
+ public:
+  TCellSteps(const TOutputProgress& progress, std::size_t total)
+      : FProgress(progress), FTotal(static_cast<int>(total)) {}
+
+  bool Canceled() const { return FProgress.Canceled && FProgress.Canceled(); }
+
+  void Done() {
+    ++FDone;
+    const long long percent = FDone * 100LL / FTotal;
+    if (percent == FPercent) return;
+    FPercent = percent;
+    if (FProgress.OnStep) FProgress.OnStep(FDone, FTotal);
+  }
+
+ private:
+  const TOutputProgress& FProgress;
+  int FTotal;
+  int FDone = 0;
+  long long FPercent = 0;
+};
+
+// False when cancelled.
+bool WriteSheet(lxw_workbook* workbook, TFormats& formats, const TSheet& sheet,
+                const std::filesystem::path& fileName, TCellSteps& steps) {
   lxw_worksheet* worksheet = workbook_add_worksheet(workbook, sheet.Name.c_str());
   if (!worksheet) {
     throw EXlsxWriteError(fmt::format("Nome de planilha inválido: \"{}\"", sheet.Name));
@@ -181,6 +206,7 @@ void WriteSheet(lxw_workbook* workbook, TFormats& formats, const TSheet& sheet,
           fileName);
   }
   for (const TCell& cell : sheet.Cells) {
+    if (steps.Canceled()) return false;
     lxw_format* format = formats.For(cell.Style);
     if (cell.LastColumn > cell.Column) {
       Check(worksheet_merge_range(worksheet, static_cast<lxw_row_t>(cell.Row),
@@ -190,15 +216,21 @@ void WriteSheet(lxw_workbook* workbook, TFormats& formats, const TSheet& sheet,
             fileName);
     }
     WriteValue(worksheet, cell, format, fileName);
+    steps.Done();
   }
+  return true;
 }
 
 }  // namespace
 
-void WriteXlsx(const std::vector<TSheet>& sheets, const std::filesystem::path& fileName) {
+bool WriteXlsx(const std::vector<TSheet>& sheets, const std::filesystem::path& fileName,
+               const TOutputProgress& progress) {
+  std::size_t cells = 0;
+  for (const TSheet& sheet : sheets) cells += sheet.Cells.size();
+  TCellSteps steps(progress, cells);
   // The library writes only to a path: the safe write's temporary file, beside the target,
   // and the library's own scratch files in the same folder, never in a folder that others share.
-  platform::WriteFileSafelyThrough(fileName, [&](const std::filesystem::path& temporary) {
+  return platform::WriteFileSafelyThrough(fileName, [&](const std::filesystem::path& temporary) {
     std::string folder = temporary.parent_path().string();
     lxw_workbook_options options{};
     options.tmpdir = folder.data();
@@ -206,16 +238,21 @@ void WriteXlsx(const std::vector<TSheet>& sheets, const std::filesystem::path& f
     if (!workbook) {
       throw EXlsxWriteError(fmt::format("Não foi possível criar \"{}\"", fileName.string()));
     }
+    bool written = true;
     try {
       TFormats formats(workbook);
-      for (const TSheet& sheet : sheets) WriteSheet(workbook, formats, sheet, fileName);
+      for (const TSheet& sheet : sheets) {
+        written = written && WriteSheet(workbook, formats, sheet, fileName, steps);
+      }
     } catch (...) {
       workbook_close(workbook);
       throw;
     }
     errno = 0;  // so that a reason found after the close is the close's own
     const lxw_error closed = workbook_close(workbook);
+    if (!written) return false;
     Check(closed, fileName);
+    return true;
   });
 }
 

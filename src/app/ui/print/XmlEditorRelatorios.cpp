@@ -283,7 +283,7 @@ void TFXmlEditor::ExportarRelatorio(const IReportPtr& report, TExportKind kind) 
   FSession->RunInBackground(
       [report, &format, path = std::filesystem::path(target.toStdString()), failure] {
         try {
-          format.Write(*report, path);
+          format.Write(*report, path, {});
         } catch (const std::exception& e) {
           *failure = e.what();
         }

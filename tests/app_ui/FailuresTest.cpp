@@ -10,6 +10,7 @@
 #include "app/ui/XmlEditor.h"
 #include "platform/Files.h"
 #include "support/WindowEnvironment.h"
+#include "tiss/document/DocumentValidation.h"
 
 // Routine failures as a user meets them: each is one plain message, the text and the file as
 // they were, and never the crash report (an exception escaping would end the test).

@@ -17,6 +17,7 @@
 #include "app/ui/XmlEditor.h"
 #include "platform/Files.h"
 #include "support/WindowEnvironment.h"
+#include "tiss/document/DocumentValidation.h"
 #include "tiss/schemas/SchemaFiles.h"
 
 namespace zelvano::ui::test {

@@ -35,6 +35,7 @@
 #include "app/ui/XmlEditor.h"
 #include "app/util/ProgramVersion.h"
 #include "app/util/TextoDoErro.h"
+#include "app/zelvano/Controller.h"
 #include "platform/DataFolders.h"
 #include "platform/Funcoes.h"
 #include "platform/qt/QtExecutor.h"
@@ -88,7 +89,7 @@ TFPrincipal::TFPrincipal(std::shared_ptr<IProgramServices> services,
       FServices(services ? std::move(services) : std::make_shared<IProgramServices>()),
       FExecutor(executor ? std::move(executor)
                          : std::make_shared<vexa::platform::qt::TQtExecutor>()),
-      FRoad(std::move(road)) {
+      FRoad(road ? std::move(road) : vexa::tiss::document::ValidateText) {
   setWindowIcon(Icon(TIcon::AbrirArquivos));
   resize(1280, 800);
   BuildActions();

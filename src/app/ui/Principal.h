@@ -7,7 +7,6 @@
 #include <set>
 
 #include "app/ui/MainMenuController.h"
-#include "app/zelvano/Controller.h"
 #include "app/zelvano/ControllerManager.h"
 #include "platform/Executor.h"
 #include "tiss/model/TissInformation.h"
@@ -38,11 +37,10 @@ class TFPrincipal : public QMainWindow {
   Q_OBJECT
 
  public:
-  // By default the document road validates on Qt's thread pool; tests give an inline executor
-  // and, where they script the findings, their own road.
+  // By default the core's document road validates on Qt's thread pool; tests give an inline
+  // executor and, where they script the findings, their own road.
   explicit TFPrincipal(std::shared_ptr<IProgramServices> services = nullptr,
-                       vexa::platform::IExecutorPtr executor = nullptr,
-                       TValidationRoad road = vexa::tiss::document::ValidateText,
+                       vexa::platform::IExecutorPtr executor = nullptr, TValidationRoad road = {},
                        QWidget* parent = nullptr);
   ~TFPrincipal() override;
 

@@ -28,6 +28,7 @@
 #include "app/ui/VersionConverterSelect.h"
 #include "app/ui/grids/GuiasTissPage.h"
 #include "app/util/TextoDoErro.h"
+#include "app/zelvano/Events.h"
 #include "platform/Files.h"
 #include "tiss/document/DocumentConversion.h"
 #include "tiss/document/DocumentValidation.h"

@@ -7,16 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "app/zelvano/Events.h"
 #include "app/zelvano/Interfaces.h"
 #include "platform/Executor.h"
 #include "tiss/document/DocumentValidation.h"
 
 namespace zelvano {
-
-// The validation of one text, away from the window: the core's document road, or a script in
-// tests. It shares nothing with the caller.
-using TValidationRoad = std::function<vexa::tiss::document::TValidation(
-    const std::string& Xml, const vexa::tiss::document::TValidationSetup& setup)>;
 
 // The controller of one open file: its name, the version found by its last validation and its
 // state flags, with the five events that tell the windows what happened. Validations run on the

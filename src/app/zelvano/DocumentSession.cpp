@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/zelvano/DocumentLog.h"
+#include "app/zelvano/Events.h"
 #include "app/zelvano/MessageRows.h"
 #include "platform/Files.h"
 #include "platform/Windows1252.h"

@@ -9,6 +9,7 @@
 
 #include "app/zelvano/Interfaces.h"
 #include "platform/Executor.h"
+#include "platform/Observable.h"
 #include "tiss/model/ModelInterfacesFwd.h"
 #include "tiss/model/TissEnums.h"
 

@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/zelvano/EventsFwd.h"
 #include "app/zelvano/Types.h"
 #include "platform/Observable.h"
 #include "tiss/model/ModelInterfacesFwd.h"
-#include "xml/XmlMessage.h"
 
 namespace vexa::tiss::document {
 struct TValidation;
@@ -16,8 +16,6 @@ struct TValidation;
 // The five events of a document controller and their arguments. An argument object lives only
 // for its notification; a listener may keep the shared objects it carries, not the argument.
 namespace zelvano {
-
-using TMessageList = std::vector<vexa::xml::IXmlMessagePtr>;
 
 class TValidatorArgs {
  public:

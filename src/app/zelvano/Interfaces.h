@@ -1,13 +1,24 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/zelvano/Events.h"
+#include "app/zelvano/EventsFwd.h"
 #include "app/zelvano/Types.h"
 
+namespace vexa::tiss::document {
+struct TValidation;
+struct TValidationSetup;
+}  // namespace vexa::tiss::document
+
 namespace zelvano {
+
+// The validation of one text, away from the window: the core's document road, or a script in
+// tests. It shares nothing with the caller.
+using TValidationRoad = std::function<vexa::tiss::document::TValidation(
+    const std::string& Xml, const vexa::tiss::document::TValidationSetup& setup)>;
 
 using TEnabledValidations = std::vector<std::string>;
 using TEnabledValidationsPtr = std::shared_ptr<const TEnabledValidations>;

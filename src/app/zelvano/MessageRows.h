@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/zelvano/Events.h"
+#include "app/zelvano/EventsFwd.h"
 
 // The rows of the message panel, one plain struct per message, and the text export of them.
 namespace zelvano {

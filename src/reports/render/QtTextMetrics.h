@@ -10,7 +10,8 @@ class QFont;
 // resolution so that lines break where they will print. Needs a QGuiApplication.
 namespace vexa::reports::render {
 
-// The font of a page item, in points, without hinting (the same shapes on screen and paper).
+// The font of a page item, in points, without hinting (the same shapes on screen and paper),
+// kerning or ligatures.
 QFont ReportFont(const page::TFont& font);
 
 // May be asked from any thread at the same time.

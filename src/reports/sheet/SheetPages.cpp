@@ -222,12 +222,21 @@ std::vector<double> RowHeights(const TSheet& sheet, const ITextMetrics& metrics)
 }
 
 void FixMergedRowHeights(TSheet& sheet, const ITextMetrics& metrics) {
-  const std::vector<double> heights = RowHeights(sheet, metrics);
+  // Only the rows with such a cell are measured: a listing may hold a million cells.
+  std::vector<bool> merged(sheet.Rows.size(), false);
   for (const TCell& cell : sheet.Cells) {
-    if (cell.Style.Wrap && cell.LastColumn > cell.Column) {
-      TRow& row = sheet.Rows[static_cast<std::size_t>(cell.Row)];
-      if (!row.HeightMm) row.HeightMm = heights[static_cast<std::size_t>(cell.Row)];
+    const auto r = static_cast<std::size_t>(cell.Row);
+    if (cell.Style.Wrap && cell.LastColumn > cell.Column && !sheet.Rows[r].HeightMm) {
+      merged[r] = true;
     }
+  }
+  std::vector<double> heights(sheet.Rows.size(), metrics.LineHeightMm(TFont{}) + 2 * kPaddingMm);
+  for (const TCell& cell : sheet.Cells) {
+    const auto r = static_cast<std::size_t>(cell.Row);
+    if (merged[r]) heights[r] = std::max(heights[r], CellHeightMm(sheet, cell, metrics));
+  }
+  for (std::size_t r = 0; r < merged.size(); ++r) {
+    if (merged[r]) sheet.Rows[r].HeightMm = heights[r];
   }
 }
 

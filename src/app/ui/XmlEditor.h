@@ -13,7 +13,7 @@
 #include "app/ui/MessageModel.h"
 #include "app/zelvano/DocumentSession.h"
 #include "app/zelvano/Interfaces.h"
-#include "reports/framework/Report.h"
+#include "reports/framework/ReportFwd.h"
 #include "tiss/model/TissInformation.h"
 
 class QsciScintilla;

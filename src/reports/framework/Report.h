@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "reports/framework/ReportFwd.h"
 #include "reports/page/PageModel.h"
 #include "reports/page/TextMetrics.h"
 #include "reports/sheet/Sheet.h"
@@ -48,7 +49,6 @@ class IReport {
   // The worksheets of the spreadsheet export; runs first when needed.
   virtual const std::vector<sheet::TSheet>& Sheets() = 0;
 };
-using IReportPtr = std::shared_ptr<IReport>;
 
 struct TValor {
   std::string Descricao;

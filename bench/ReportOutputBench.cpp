@@ -54,11 +54,11 @@ int PreviewFirstPage(int argc, char** argv, const char* file) {
   clock.start();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  const std::string text = vexa::tiss::document::ReadDocument(file);
   reports::TReportSource source;
   source.FileName = file;
-  source.ArquivoTiss =
-      vexa::tiss::binding::ArquivoTissFactory().GetNewArquivoTiss(vexa::xml::TXml::Create(text));
+  // One copy of the text, with the tree, as the window holds it in its editor.
+  source.ArquivoTiss = vexa::tiss::binding::ArquivoTissFactory().GetNewArquivoTiss(
+      vexa::xml::TXml::Create(vexa::tiss::document::ReadDocument(file)));
   source.Settings.Metrics = std::make_shared<reports::render::TQtTextMetrics>();
   const reports::IReportPtr report = reports::MakeReport("monitoramento", source);
 

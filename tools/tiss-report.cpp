@@ -88,13 +88,13 @@ std::vector<std::string> AllRuleKeys() {
 
 // What the report is made of. The messages report prints the messages that the program shows
 // after a validation with every rule enabled; the others need only the bound file.
-reports::TReportSource Source(const TOptions& options, const std::string& text,
+reports::TReportSource Source(const TOptions& options, std::string text,
                               reports::TReportSettings settings) {
   reports::TReportSource source{
       options.File, nullptr, {}, reports::forms::kTodasAsGuias, std::move(settings)};
   if (options.Report != "mensagens") {
     source.ArquivoTiss =
-        tiss::binding::ArquivoTissFactory().GetNewArquivoTiss(xml::TXml::Create(text));
+        tiss::binding::ArquivoTissFactory().GetNewArquivoTiss(xml::TXml::Create(std::move(text)));
     return source;
   }
   tiss::schemas::ExtrairSchemasTiss();
@@ -132,13 +132,20 @@ int main(int argc, char** argv) {
   }
   reports::TReportSettings settings;
   settings.Metrics = std::make_shared<reports::render::TQtTextMetrics>();
-  // The listings read the bound file through the source, which outlives the report.
-  reports::TReportSource source;
+  const reports::render::TExportFormat* format =
+      preview ? nullptr : reports::render::ExportFormatOf(*options.Output);
   reports::IReportPtr report;
   try {
-    source = Source(options, text, std::move(settings));
+    // A listing takes what it prints from the file when made; a form keeps the bound file it
+    // reads, so the file's tree goes here for all but the forms.
+    const reports::TReportSource source = Source(options, std::move(text), std::move(settings));
     report = reports::MakeReport(options.Report, source);
-    report->Run();
+    // Only what the output needs: the pages, or the spreadsheet.
+    if (format != nullptr && format->Kind == reports::render::TExportKind::Xlsx) {
+      report->Sheets();
+    } else {
+      report->Run();
+    }
   } catch (const std::exception& e) {
     tools::PrintError(kSpec, fmt::format("{}: {}", options.File.string(), e.what()));
     return kNotApplicable;
@@ -152,7 +159,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    reports::render::ExportFormatOf(*options.Output)->Write(*report, *options.Output, {});
+    format->Write(*report, *options.Output, {});
   } catch (const std::exception& e) {
     tools::PrintError(kSpec, e.what());
     return tools::kCannotRun;

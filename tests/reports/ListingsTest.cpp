@@ -109,6 +109,51 @@ class TCountingReport final : public TReportBase {
   }
 };
 
+// A report whose pages are a worksheet's, counting what it lays out.
+class TTwoOutputsReport final : public TReportBase {
+ public:
+  using TReportBase::TReportBase;
+  std::string Name() const override { return "report.test"; }
+  int Builds = 0;
+  int PagesMade = 0;
+  int SheetsMade = 0;
+
+ protected:
+  TReportContent Build() override {
+    ++Builds;
+    TReportContent content;
+    content.Title = "Teste";
+    content.MakePrintSheet = [this] {
+      ++PagesMade;
+      auto sheet = std::make_shared<sheet::TSheet>();
+      sheet->Columns.push_back({});
+      sheet->SetCell({0, 0, 0, std::string("G-001"), {}});
+      return std::make_shared<const sheet::TSheetPagination>(sheet, sheet::TBodyArea{20, 20},
+                                                             Settings().Metrics);
+    };
+    content.MakeSheets = [this] {
+      ++SheetsMade;
+      return std::vector<sheet::TSheet>(1);
+    };
+    return content;
+  }
+};
+
+// The spreadsheet export never lays out the pages, nor the pages the spreadsheet: each is made
+// once, when first asked for, from one build.
+TEST(ReportBaseTest, PagesAndSpreadsheetAreMadeApartWhenAskedFor) {
+  TTwoOutputsReport report("lote.xml", nullptr, test::FixedSettings());
+  EXPECT_EQ(report.Sheets().size(), 1u);
+  EXPECT_EQ(report.PagesMade, 0);
+  report.Run();
+  EXPECT_TRUE(Contains(PageTexts(report.Document()->Page(0)), "G-001"));
+  report.Sheets();
+  report.Run();
+  EXPECT_EQ(report.Builds, 1);
+  EXPECT_EQ(report.PagesMade, 1);
+  EXPECT_EQ(report.SheetsMade, 1);
+}
+
 TEST(ReportBaseTest, RunsOnceAndFramesEveryPage) {
   TCountingReport report("lote.xml", nullptr, test::FixedSettings());
   report.Run();

@@ -87,12 +87,14 @@ TReportContent TFormularioReport::Build() {
   content.Size = page::kA4Landscape;
   const std::vector<TFormRecord> records = CriarDTOs();
   std::vector<page::TPage> pages;
+  auto sheets = std::make_shared<std::vector<sheet::TSheet>>();
   for (std::size_t i = 0; i < records.size(); ++i) {
     pages.push_back(FormPage(layout, records[i], Metrics()));
-    content.Sheets->push_back(RecordSheet(layout, records[i], i + 1));
+    sheets->push_back(RecordSheet(layout, records[i], i + 1));
   }
   content.PageCount = static_cast<int>(pages.size());
   content.MakePage = page::StoredPages(std::move(pages));
+  content.MakeSheets = [sheets] { return *sheets; };
   return content;
 }
 

@@ -258,20 +258,27 @@ sheet::TSheet ListingSheet(const TListingLayout& layout, const std::vector<TGrup
 
 TReportContent TDatasetReport::Build() {
   const TListingLayout& layout = Layout();
-  const std::vector<TListingRecord> records = Records();
   TReportContent content;
   content.Title = layout.Title;
   content.Size = layout.Size;
-  content.Sheets->push_back(ListingSheet(layout, Grupos(), records));
-  sheet::FixMergedRowHeights(content.Sheets->front(), Metrics());
-  // Unfolded, the pages share the worksheet with the spreadsheet export.
-  std::shared_ptr<const sheet::TSheet> printed =
-      layout.PaperLines.empty()
-          ? std::shared_ptr<const sheet::TSheet>(content.Sheets, &content.Sheets->front())
-          : std::make_shared<const sheet::TSheet>(
-                PlacedSheet(layout, PaperPlacement(layout), Grupos(), records));
-  content.PrintSheet = std::make_shared<const sheet::TSheetPagination>(
-      std::move(printed), sheet::TBodyArea{kTopMarginMm, kBottomMarginMm}, Settings().Metrics);
+  // The records are drawn up anew for each: the pages and the spreadsheet are seldom both made,
+  // and the rows they come from are kept anyway.
+  content.MakeSheets = [this] {
+    std::vector<sheet::TSheet> sheets;
+    sheets.push_back(ListingSheet(Layout(), Grupos(), Records()));
+    sheet::FixMergedRowHeights(sheets.front(), Metrics());
+    return sheets;
+  };
+  // Unfolded, the pages are the spreadsheet's worksheet; the pagination finds the same heights
+  // that the spreadsheet's merged rows are given.
+  content.MakePrintSheet = [this] {
+    const TListingLayout& listing = Layout();
+    const TPlacement placement =
+        listing.PaperLines.empty() ? TemplatePlacement(listing) : PaperPlacement(listing);
+    return std::make_shared<const sheet::TSheetPagination>(
+        std::make_shared<const sheet::TSheet>(PlacedSheet(listing, placement, Grupos(), Records())),
+        sheet::TBodyArea{kTopMarginMm, kBottomMarginMm}, Settings().Metrics);
+  };
   return content;
 }
 

@@ -34,17 +34,24 @@ TReportBase::TReportBase(const std::filesystem::path& fileName,
       FGrupos(CriarGrupos(fileName, arquivoTiss)),
       FSettings(std::move(settings)) {}
 
-void TReportBase::Run() {
-  if (FRan) return;
-  TReportContent content = Build();
-  FTitle = std::move(content.Title);
-  FSize = content.Size;
+void TReportBase::Prepare() {
+  if (FContent) return;
+  FContent = Build();
+  FTitle = FContent->Title;
+  FSize = FContent->Size;
   FGeneratedAt = FSettings.GeneratedAt.value_or(std::chrono::system_clock::now());
-  FPrintSheet = std::move(content.PrintSheet);
-  FDocuments.emplace(
-      sheet::TPrintOptions{},
-      FPrintSheet ? PagesOf(FPrintSheet) : Framed(content.PageCount, std::move(content.MakePage)));
-  FSheets = std::move(content.Sheets);
+}
+
+void TReportBase::Run() {
+  const std::lock_guard lock(FRunMutex);
+  if (FRan) return;
+  Prepare();
+  if (FContent->MakePrintSheet) FPrintSheet = FContent->MakePrintSheet();
+  page::TPageDocumentPtr document =
+      FPrintSheet ? PagesOf(FPrintSheet)
+                  : Framed(FContent->PageCount, std::move(FContent->MakePage));
+  const std::lock_guard documents(FDocumentsMutex);
+  FDocuments.emplace(sheet::TPrintOptions{}, std::move(document));
   FRan = true;
 }
 
@@ -81,7 +88,15 @@ page::TPageDocumentPtr TReportBase::Document(const sheet::TPrintOptions& options
 }
 
 const std::vector<sheet::TSheet>& TReportBase::Sheets() {
-  Run();
+  const std::lock_guard lock(FSheetsMutex);
+  if (FSheets) return *FSheets;
+  std::function<std::vector<sheet::TSheet>()> makeSheets;
+  {
+    const std::lock_guard run(FRunMutex);
+    Prepare();
+    makeSheets = FContent->MakeSheets;
+  }
+  FSheets = makeSheets();
   return *FSheets;
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,8 +19,9 @@
 
 // The contract of every printable document and the base that the listings and the guide forms
 // build on. A report is made once (Run) into an immutable page document, with the shared page
-// header and footer, and into the worksheets of its spreadsheet export, without them. The run
-// finds where the pages break; each page is drawn up when the screen, printer or PDF asks.
+// header and footer, and, when first asked for, into the worksheets of its spreadsheet export,
+// without them: each of the two is laid out only for the output that needs it. The run finds
+// where the pages break; each page is drawn up when the screen, printer or PDF asks.
 namespace vexa::reports {
 
 namespace sheet {
@@ -38,7 +40,7 @@ class IReport {
   virtual ~IReport() = default;
   // "report.guiastiss" and the like, for the usage log.
   virtual std::string Name() const = 0;
-  // Builds the report; does nothing when it is built already.
+  // Builds the report's pages; does nothing when they are built already.
   virtual void Run() = 0;
   // The pages as the preview shows them, the printer prints them and the PDF holds them; runs
   // first when needed.
@@ -46,7 +48,8 @@ class IReport {
   // The same with the worksheet's print options (grid lines, headings) as chosen; a report whose
   // pages are not a worksheet's has the same pages whatever the options.
   virtual page::TPageDocumentPtr Document(const sheet::TPrintOptions& options) = 0;
-  // The worksheets of the spreadsheet export; runs first when needed.
+  // The worksheets of the spreadsheet export, made when first asked for (on a worker: a long
+  // listing takes its time); raises what the report's build raises, as Run does.
   virtual const std::vector<sheet::TSheet>& Sheets() = 0;
 };
 
@@ -88,11 +91,13 @@ struct TReportContent {
   page::TPageSize Size = page::kA4Landscape;
   int PageCount = 0;
   page::TPageDocument::TPageMaker MakePage;
-  std::shared_ptr<std::vector<sheet::TSheet>> Sheets =
-      std::make_shared<std::vector<sheet::TSheet>>();
-  // When set, the pages are this worksheet's, paged with the print options asked for, in place
-  // of PageCount and MakePage.
-  std::shared_ptr<const sheet::TSheetPagination> PrintSheet = {};
+  // When set, makes the worksheet whose pages these are, paged with the print options asked
+  // for, in place of PageCount and MakePage; called once, by the run.
+  std::function<std::shared_ptr<const sheet::TSheetPagination>()> MakePrintSheet = {};
+  // Makes the worksheets of the spreadsheet export; called once, when they are first asked for.
+  std::function<std::vector<sheet::TSheet>()> MakeSheets = [] {
+    return std::vector<sheet::TSheet>{};
+  };
 };
 
 class TReportBase : public IReport {
@@ -118,10 +123,13 @@ class TReportBase : public IReport {
   const page::ITextMetrics& Metrics() const { return *FSettings.Metrics; }
   // True (the default) adds the shared page header and footer to every page.
   virtual bool ShowPageHeaderAndFooter() const { return true; }
-  // Makes the report's pages and worksheets; called once.
+  // Says how the report's pages and worksheets are made; called once. What makes either is
+  // called later, and only for the output that needs it.
   virtual TReportContent Build() = 0;
 
  private:
+  // Builds the content once.
+  void Prepare();
   // The pages with the shared header and footer, when the report shows them.
   page::TPageDocumentPtr Framed(int pageCount, page::TPageDocument::TPageMaker body) const;
   page::TPageDocumentPtr PagesOf(std::shared_ptr<const sheet::TSheetPagination> pagination) const;
@@ -129,6 +137,9 @@ class TReportBase : public IReport {
   std::filesystem::path FFileName;
   std::vector<TGrupo> FGrupos;
   TReportSettings FSettings;
+  // Held while the content is built and while the pages are laid out.
+  std::mutex FRunMutex;
+  std::optional<TReportContent> FContent;
   bool FRan = false;
   std::string FTitle;
   page::TPageSize FSize;
@@ -137,7 +148,9 @@ class TReportBase : public IReport {
   // The pages by print options, made when first asked for.
   std::mutex FDocumentsMutex;
   std::map<sheet::TPrintOptions, page::TPageDocumentPtr> FDocuments;
-  std::shared_ptr<const std::vector<sheet::TSheet>> FSheets;
+  // Held while the worksheets are made: apart from the pages, which the window keeps drawing.
+  std::mutex FSheetsMutex;
+  std::optional<std::vector<sheet::TSheet>> FSheets;
 };
 
 }  // namespace vexa::reports

@@ -1,8 +1,8 @@
 // bench_window_open [FOLDER] [--runs N]: the time from opening a file in the desktop program's
 // window to its messages shown, against tiss-check on the same file in the same run, with the
-// peak memory of each and the longest pause of the window's event loop while the file
-// validates. Reads the files that bench_tiss_check wrote into FOLDER (run it first): the
-// 100-guide SP/SADT batch and the 10,000-guide monitoring file. The window runs on Qt's
+// peak memory of each and the longest pauses of the window's event loop while the file opens
+// and while it validates. Reads the files that bench_tiss_check wrote into FOLDER (run it first):
+// the 100-guide SP/SADT batch and the 10,000-guide monitoring file. The window runs on Qt's
 // offscreen platform in a child process of its own, with a fresh per-user folder.
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -36,8 +36,9 @@ using vexa::bench::Run;
 using vexa::bench::TMeasure;
 
 // The child: opens the file in the window and prints the seconds until its messages are shown,
-// the time the open itself held the window (reading the file, filling the editor, ms), the
-// longest pause of the event loop while the file validated (ms) and the number of messages.
+// the longest time the window was held while opening the file (reading it and filling the editor,
+// ms), the longest pause of the event loop while the file validated (ms) and the number of
+// messages.
 int OpenInWindow(int argc, char** argv, const char* file) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   zelvano::ui::TZelvanoApplication application(argc, argv);
@@ -46,27 +47,30 @@ int OpenInWindow(int argc, char** argv, const char* file) {
   window.show();
   QElapsedTimer clock;
   QElapsedTimer sinceTick;
-  qint64 longestPause = 0;
   qint64 openPause = 0;
+  qint64 validationPause = 0;
+  bool loaded = false;
   QTimer ticks;
   QObject::connect(&ticks, &QTimer::timeout, [&] {
-    longestPause = std::max(longestPause, sinceTick.restart());
+    const qint64 pause = sinceTick.restart();
     const zelvano::ui::TFXmlEditor* editor = window.EditorAtivo();
+    qint64& longest = loaded ? validationPause : openPause;
+    longest = std::max(longest, pause);
     if (editor == nullptr) return;
+    loaded = loaded || !editor->Loading();
     const auto flags = editor->ZelvanoController()->FileStateFlags();
     if (flags.Contains(zelvano::sfValidado) && !flags.Contains(zelvano::sfValidando)) {
       fmt::print("{:.3f} {} {} {}\n", static_cast<double>(clock.nsecsElapsed()) / 1e9, openPause,
-                 longestPause, editor->Messages().rowCount());
+                 validationPause, editor->Messages().rowCount());
       std::fflush(stdout);
       application.exit(0);
     }
   });
   QTimer::singleShot(0, [&] {
     clock.start();
-    window.AbrirArquivos({QString::fromStdString(file)});
-    openPause = clock.elapsed();
     sinceTick.start();
     ticks.start(10);
+    window.AbrirArquivos({QString::fromStdString(file)});
   });
   return application.exec();
 }
@@ -96,8 +100,8 @@ int main(int argc, char** argv) {
   setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
 
   fmt::print(
-      "| input | MB | tool | seconds | peak MB | ratio | window held by the open (ms) | longest "
-      "pause while validating (ms) |\n");
+      "| input | MB | tool | seconds | peak MB | ratio | longest pause while opening (ms) | "
+      "longest pause while validating (ms) |\n");
   fmt::print("|---|---:|---|---:|---:|---:|---:|---:|\n");
   for (const auto& [name, file] : inputs) {
     std::vector<TMeasure> check;

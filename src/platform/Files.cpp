@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <utility>
 
 namespace vexa::platform {
 
@@ -42,6 +43,8 @@ class TDescriptor {
   TDescriptor& operator=(const TDescriptor&) = delete;
 
   int Get() const { return FFd; }
+  // The descriptor, no longer closed here.
+  int Release() { return std::exchange(FFd, -1); }
   // Closes now, reporting the error that a deferred write may only show here.
   int Close() {
     const int result = ::close(FFd);
@@ -149,7 +152,29 @@ void SyncFolder(const fs::path& target, const fs::path& file) {
 
 }  // namespace
 
-std::string ReadRegularFile(const fs::path& file, std::uintmax_t maxSize) {
+TReadableFile::TReadableFile(fs::path file, int fd, std::uintmax_t size, std::uintmax_t maxSize)
+    : FFile(std::move(file)), FFd(fd), FSize(size), FMaxSize(maxSize) {}
+
+TReadableFile::TReadableFile(TReadableFile&& other) noexcept
+    : FFile(std::move(other.FFile)),
+      FFd(std::exchange(other.FFd, -1)),
+      FSize(other.FSize),
+      FMaxSize(other.FMaxSize) {}
+
+TReadableFile::~TReadableFile() {
+  if (FFd >= 0) ::close(FFd);
+}
+
+namespace {
+
+EFileError TooLarge(const fs::path& file, std::uintmax_t maxSize) {
+  return EFileError("read", file,
+                    fmt::format("larger than the {} bytes the program reads", maxSize));
+}
+
+}  // namespace
+
+TReadableFile OpenRegularFile(const fs::path& file, std::uintmax_t maxSize) {
   const auto fail = [&](std::string_view reason) { return EFileError("read", file, reason); };
   struct stat status {};
   if (::stat(file.c_str(), &status) != 0) throw fail(SystemReason(errno));
@@ -160,13 +185,15 @@ std::string ReadRegularFile(const fs::path& file, std::uintmax_t maxSize) {
   if (fd.Get() < 0) throw fail(SystemReason(errno));
   if (::fstat(fd.Get(), &status) != 0) throw fail(SystemReason(errno));
   if (!S_ISREG(status.st_mode)) throw fail(ReasonForSpecialFile(status.st_mode));
-  const auto tooLarge = [&] {
-    return fail(fmt::format("larger than the {} bytes the program reads", maxSize));
-  };
-  if (static_cast<std::uintmax_t>(status.st_size) > maxSize) throw tooLarge();
+  if (static_cast<std::uintmax_t>(status.st_size) > maxSize) throw TooLarge(file, maxSize);
+  return TReadableFile(file, fd.Release(), static_cast<std::uintmax_t>(status.st_size), maxSize);
+}
 
-  // Read in place at the size the file has; a file that grows meanwhile is read to its end.
-  std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
+std::string TReadableFile::ReadAll() && {
+  const TDescriptor fd(std::exchange(FFd, -1));
+  // Read in place at the size the file had when opened; a file that grows meanwhile is read to
+  // its end.
+  std::string bytes(static_cast<std::size_t>(FSize), '\0');
   std::size_t done = 0;
   char buffer[4096];
   for (;;) {
@@ -176,17 +203,21 @@ std::string ReadRegularFile(const fs::path& file, std::uintmax_t maxSize) {
     const ssize_t read = ::read(fd.Get(), into, room);
     if (read < 0) {
       if (errno == EINTR) continue;
-      throw fail(SystemReason(errno));
+      throw EFileError("read", FFile, SystemReason(errno));
     }
     if (read == 0) {
       bytes.resize(done);
       return bytes;
     }
     const auto count = static_cast<std::size_t>(read);
-    if (done + count > maxSize) throw tooLarge();
+    if (done + count > FMaxSize) throw TooLarge(FFile, FMaxSize);
     if (!inPlace) bytes.append(buffer, count);
     done += count;
   }
+}
+
+std::string ReadRegularFile(const fs::path& file, std::uintmax_t maxSize) {
+  return OpenRegularFile(file, maxSize).ReadAll();
 }
 
 namespace {

@@ -32,9 +32,34 @@ class EFileError : public std::runtime_error {
 // Larger files are refused before anything is read: the program holds a whole file in memory.
 inline constexpr std::uintmax_t kMaxReadSize = std::uintmax_t{1} << 30;
 
-// The bytes of a regular file (a symbolic link is followed). A directory, FIFO, device or
-// socket is refused as "not a regular file" without being opened for long or read, so that
-// /dev/zero or a FIFO never hangs the caller; so is a file larger than maxSize.
+// A regular file opened for reading, with every check of ReadRegularFile but the read itself
+// done: what is left may run on a worker. Closes the file when it goes.
+class TReadableFile {
+ public:
+  TReadableFile(TReadableFile&& other) noexcept;
+  TReadableFile& operator=(TReadableFile&&) = delete;
+  ~TReadableFile();
+
+  // The bytes, read to the file's end.
+  std::string ReadAll() &&;
+
+ private:
+  friend TReadableFile OpenRegularFile(const std::filesystem::path& file, std::uintmax_t maxSize);
+  TReadableFile(std::filesystem::path file, int fd, std::uintmax_t size, std::uintmax_t maxSize);
+
+  std::filesystem::path FFile;
+  int FFd;
+  std::uintmax_t FSize;
+  std::uintmax_t FMaxSize;
+};
+
+// Opens a regular file (a symbolic link is followed). A directory, FIFO, device or socket is
+// refused as "not a regular file" without being opened for long or read, so that /dev/zero or a
+// FIFO never hangs the caller; so is a file larger than maxSize.
+TReadableFile OpenRegularFile(const std::filesystem::path& file,
+                              std::uintmax_t maxSize = kMaxReadSize);
+
+// The bytes of a regular file, refused as OpenRegularFile refuses it.
 std::string ReadRegularFile(const std::filesystem::path& file,
                             std::uintmax_t maxSize = kMaxReadSize);
 

@@ -74,8 +74,16 @@ class ControllerTest : public ::testing::Test {
     auto controller = TZelvanoController::Create(
         std::make_shared<vexa::platform::TInlineExecutor>(), std::move(road));
     controller->SetSchemaTissPath(FFolder.Path());
-    controller->LoadFromFile(FFile.string());
+    controller->LoadFromFile(FFile.string(), NoFailure());
     return controller;
+  }
+
+  static IZelvanoController::TReadFailure NoFailure() {
+    return [](std::exception_ptr) { ADD_FAILURE() << "the file was not read"; };
+  }
+
+  static std::shared_ptr<const std::string> Text(std::string text) {
+    return std::make_shared<const std::string>(std::move(text));
   }
 
   static TEnabledValidationsPtr Keys() {
@@ -99,7 +107,7 @@ TEST_P(ControllerScriptedTest, PublishesKeptMessagesWithFlagsAndEvents) {
     return result;
   });
   TEventLog log(controller->Events());
-  controller->Validate("<x/>", Keys());
+  controller->Validate(Text("<x/>"), Keys());
 
   ASSERT_EQ(log.Published.size(), 1u);
   std::vector<std::string> published;
@@ -154,7 +162,7 @@ TEST_F(ControllerTest, UnexpectedExceptionPublishesFatalMessageThenRaises) {
     return result;
   });
   TEventLog log(controller->Events());
-  EXPECT_THROW(controller->Validate("<x/>", Keys()), std::runtime_error);
+  EXPECT_THROW(controller->Validate(Text("<x/>"), Keys()), std::runtime_error);
   ASSERT_EQ(log.Published.size(), 1u);
   ASSERT_EQ(log.Published[0].size(), 1u);
   EXPECT_EQ(Described(log.Published[0][0]), "F:Ocorreu um erro: disco cheio");
@@ -172,7 +180,7 @@ TEST_F(ControllerTest, RaisingValidateListenerDoesNotRepublish) {
   TEventLog log(controller->Events());
   controller->Events().OnValidate().Attach(
       [](const TValidateArgs&) { throw std::logic_error("listener"); });
-  EXPECT_THROW(controller->Validate("<x/>", Keys()), std::logic_error);
+  EXPECT_THROW(controller->Validate(Text("<x/>"), Keys()), std::logic_error);
   ASSERT_EQ(log.Published.size(), 1u);
   EXPECT_EQ(log.Published[0].size(), 1u);
   EXPECT_EQ(Described(log.Published[0][0]), kValid);
@@ -209,12 +217,13 @@ TEST_F(ControllerTest, ValidationDuringValidationRunsAfterItWithTheLatestText) {
         result.Messages = {TXmlMessage::Create(mtWarning, xml, {}, 0, 0, 0)};
         return result;
       });
-  controller->LoadFromFile(FFile.string());
+  controller->LoadFromFile(FFile.string(), NoFailure());
+  executor->RunNext();
   TEventLog log(controller->Events());
 
-  controller->Validate("first", Keys());
-  controller->Validate("second", Keys());
-  controller->Validate("third", Keys());
+  controller->Validate(Text("first"), Keys());
+  controller->Validate(Text("second"), Keys());
+  controller->Validate(Text("third"), Keys());
   EXPECT_EQ(executor->Pending(), 1u);
   EXPECT_TRUE(controller->FileStateFlags().Contains(sfValidando));
 
@@ -237,8 +246,9 @@ TEST_F(ControllerTest, ResultOfAClosedFileIsDropped) {
   auto executor = std::make_shared<TManualExecutor>();
   auto controller = TZelvanoController::Create(
       executor, [](const std::string&, const TValidationSetup&) { return TValidation{}; });
-  controller->LoadFromFile(FFile.string());
-  controller->Validate("<x/>", Keys());
+  controller->LoadFromFile(FFile.string(), NoFailure());
+  executor->RunNext();
+  controller->Validate(Text("<x/>"), Keys());
   controller->CloseFile();
   TEventLog log(controller->Events());
   executor->RunNext();
@@ -268,7 +278,7 @@ TEST_P(ControllerRoadTest, PublishesOneErrorWithoutBinding) {
     validXml = args.ValidXml();
     bound = args.ArquivoTiss() != nullptr;
   });
-  controller->Validate(road.Text, Keys());
+  controller->Validate(Text(road.Text), Keys());
   ASSERT_EQ(log.Published.size(), 1u);
   ASSERT_FALSE(log.Published[0].empty());
   EXPECT_TRUE(Described(log.Published[0][0]).starts_with("E:" + road.ReasonStart))
@@ -300,12 +310,12 @@ TEST_F(ControllerTest, LoadingReadsFirstAndRaisesOpenThenStateChange) {
   controller->Events().OnFileOpen().Attach(
       [&](const TFileOpenArgs& args) { content = args.Content(); });
 
-  controller->LoadFromFile("");
+  controller->LoadFromFile("", NoFailure());
   EXPECT_TRUE(log.Lines.empty());
   EXPECT_THROW(
       {
         try {
-          controller->LoadFromFile((FFolder.Path() / "nada.xml").string());
+          controller->LoadFromFile((FFolder.Path() / "nada.xml").string(), NoFailure());
         } catch (const EFileNotFound& e) {
           EXPECT_EQ(std::string(e.what()),
                     "O arquivo \"" + (FFolder.Path() / "nada.xml").string() + "\" não existe.");
@@ -314,20 +324,61 @@ TEST_F(ControllerTest, LoadingReadsFirstAndRaisesOpenThenStateChange) {
       },
       EFileNotFound);
   // A folder cannot be read: the controller stays closed and says nothing.
-  EXPECT_THROW(controller->LoadFromFile(FFolder.Path().string()), std::exception);
+  EXPECT_THROW(controller->LoadFromFile(FFolder.Path().string(), NoFailure()), std::exception);
   EXPECT_TRUE(controller->FileName().empty());
   EXPECT_TRUE(controller->FileStateFlags().Empty());
   EXPECT_TRUE(log.Lines.empty());
 
-  controller->LoadFromFile(FFile.string());
+  controller->LoadFromFile(FFile.string(), NoFailure());
   EXPECT_EQ(content, "<a/>");
   EXPECT_EQ(log.Lines, (std::vector<std::string>{"Open[Aberto]", "State[Aberto]"}));
-  controller->LoadFromFile(FFile.string());
+  controller->LoadFromFile(FFile.string(), NoFailure());
   EXPECT_EQ(log.Lines.size(), 2u);
   const fs::path other = FFolder.Path() / "outro.xml";
   std::ofstream(other) << "<b/>";
-  EXPECT_THROW(controller->LoadFromFile(other.string()), EAlreadyFileLoaded);
+  EXPECT_THROW(controller->LoadFromFile(other.string(), NoFailure()), EAlreadyFileLoaded);
   EXPECT_EQ(controller->FileName(), FFile.string());
+}
+
+TEST_F(ControllerTest, BytesAreReadOnTheWorkerAndTheFileOpensOnceTheyAreIn) {
+  auto executor = std::make_shared<TManualExecutor>();
+  auto controller = TZelvanoController::Create(executor);
+  TEventLog log(controller->Events());
+  std::string content;
+  controller->Events().OnFileOpen().Attach(
+      [&](const TFileOpenArgs& args) { content = args.Content(); });
+  std::ofstream(FFile, std::ios::binary) << std::string("<a>\0\xE9</a>", 9);
+  controller->LoadFromFile(FFile.string(), NoFailure());
+
+  // While the worker reads, nothing is open: the same file again is nothing, another is refused.
+  EXPECT_TRUE(controller->FileStateFlags().Empty());
+  controller->LoadFromFile(FFile.string(), NoFailure());
+  EXPECT_EQ(executor->Pending(), 1u);
+  const fs::path other = FFolder.Path() / "outro.xml";
+  std::ofstream(other) << "<b/>";
+  EXPECT_THROW(controller->LoadFromFile(other.string(), NoFailure()), EAlreadyFileLoaded);
+  EXPECT_THROW(controller->CloseFile(), EFileNotLoaded);
+  EXPECT_TRUE(log.Lines.empty());
+
+  executor->RunNext();
+  EXPECT_EQ(content, std::string("<a>\0\xC3\xA9</a>", 10));
+  EXPECT_EQ(log.Lines, (std::vector<std::string>{"Open[Aberto]", "State[Aberto]"}));
+  EXPECT_EQ(controller->FileName(), FFile.string());
+}
+
+TEST_F(ControllerTest, ListenerFailingOnTheOpeningIsToldToTheCaller) {
+  auto controller = TZelvanoController::Create();
+  controller->Events().OnFileOpen().Attach(
+      [](const TFileOpenArgs&) { throw std::runtime_error("sem espaço"); });
+  std::string told;
+  controller->LoadFromFile(FFile.string(), [&](std::exception_ptr failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+      told = e.what();
+    }
+  });
+  EXPECT_EQ(told, "sem espaço");
 }
 
 TEST_F(ControllerTest, CloseVetoChangesNothing) {
@@ -351,7 +402,7 @@ TEST_F(ControllerTest, CloseForgetsTheFile) {
   EXPECT_THROW(controller->Modify(), EFileNotLoaded);
   EXPECT_THROW(controller->Save("x"), EFileNotLoaded);
   try {
-    controller->Validate("x", Keys());
+    controller->Validate(Text("x"), Keys());
     FAIL();
   } catch (const EFileNotLoaded& e) {
     EXPECT_STREQ(e.what(), "Para validar um XML, é necessário ter um arquivo carregado.");
@@ -364,7 +415,7 @@ TEST_F(ControllerTest, SaveWritesWindows1252AndKeepsTheResultFlags) {
     result.ValidXml = true;
     return result;
   });
-  controller->Validate("<a/>", Keys());
+  controller->Validate(Text("<a/>"), Keys());
   controller->Modify();
   TEventLog log(controller->Events());
   EXPECT_TRUE(controller->Save("<a>ação</a>"));

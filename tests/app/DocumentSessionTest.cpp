@@ -119,10 +119,12 @@ class DocumentSessionTest : public ::testing::Test {
     FSession = std::make_unique<TDocumentSession>(FController, FView, FLog, FExecutor, [] {
       return std::make_shared<const TEnabledValidations>(TEnabledValidations{"tiss.mensagem.hash"});
     });
-    FController->Events().OnFileOpen().Attach(
-        [this](const TFileOpenArgs& args) { FView.Editor = args.Content(); });
-    FController->LoadFromFile(FFile.string());
-    FSession->ExecutarNovoTeste();
+    // As the window does: the text goes into the editor, then the session is told.
+    FController->Events().OnFileOpen().Attach([this](const TFileOpenArgs& args) {
+      FView.Editor = args.Content();
+      FSession->FileOpened(args.SharedContent(), true);
+    });
+    FController->LoadFromFile(FFile.string(), [](std::exception_ptr) { ADD_FAILURE(); });
     FExecutor->Drain();
     FRoadRuns = 0;
     FView.Requests.clear();
@@ -309,7 +311,12 @@ TEST_F(DocumentSessionTest, CommandsWaitingForAValidationWithoutResultAreDropped
       });
   TScriptedView view;
   TDocumentSession session(controller, view, FLog, FExecutor, [] { return nullptr; });
-  controller->LoadFromFile(FFile.string());
+  controller->LoadFromFile(FFile.string(), [](std::exception_ptr) { ADD_FAILURE(); });
+  FExecutor->Drain();
+  view.Editor = FView.Editor;
+  // The validation of the file opened fails first.
+  session.FileOpened(std::make_shared<const std::string>(view.Editor), true);
+  EXPECT_THROW(FExecutor->Drain(), std::runtime_error);
   session.OnValidatedText([&] { view.Requests.push_back("Report"); });
   EXPECT_THROW(FExecutor->Drain(), std::runtime_error);
   FExecutor->Drain();

@@ -16,6 +16,7 @@
 #include "app/ui/Services.h"
 #include "app/ui/XmlEditor.h"
 #include "platform/Files.h"
+#include "platform/Windows1252.h"
 #include "support/WindowEnvironment.h"
 #include "tiss/document/DocumentValidation.h"
 #include "tiss/schemas/SchemaFiles.h"
@@ -325,6 +326,38 @@ class WindowTest : public QObject {
         schemas, vexa::tiss::schemas::TSchemaKind::Mensagem, "4.01.00")));
     FWindow.reset();
     QVERIFY(!fs::exists(schemas));
+  }
+
+  // Lines with accents and NUL bytes, a line longer than the pieces the editor is filled in,
+  // and CR LF line ends: what opens is the file byte for byte, with nothing to undo.
+  void LargeFileOpensWithoutHoldingTheWindowAndKeepsItsBytes() {
+    std::string bytes = "<a>\r\n";
+    while (bytes.size() < 3'000'000) bytes += std::string("  <b>Jos\xE9\0x</b>\r\n", 17);
+    bytes += "<c>" + std::string(1'500'000, '\xE7') + "</c>\r\n</a>\r\n";
+    auto validated = std::make_shared<std::string>();
+    FWindow = std::make_unique<TFPrincipal>(
+        FServices, nullptr, [validated](const std::string& text, const TValidationSetup& setup) {
+          *validated = text;
+          return ScriptedRoad(text, setup);
+        });
+    FWindow->show();
+    FWindow->AbrirArquivos({Write("grande.xml", bytes)});
+    TFXmlEditor* editor = FWindow->EditorAtivo();
+    // Still being read or filled: nothing to edit, save or validate yet.
+    QVERIFY(editor->Loading());
+    QVERIFY(editor->Editor()->isReadOnly());
+    QVERIFY(!editor->Salvar());
+    QVERIFY(QTest::qWaitFor(
+        [&] { return editor->ZelvanoController()->FileStateFlags().Contains(sfValidado); }));
+    const std::string text = vexa::platform::windows1252::ToUtf8(bytes);
+    QVERIFY(editor->Text() == text);
+    QVERIFY(*validated == text);
+    QVERIFY(!editor->Editor()->isReadOnly());
+    QVERIFY(!editor->Editor()->isUndoAvailable());
+    QVERIFY(!editor->ZelvanoController()->Modified());
+    QCOMPARE(editor->Caption(), QStringLiteral("grande.xml"));
+    QCOMPARE(editor->Editor()->lines(),
+             static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1);
   }
 
   void FileThatCannotBeOpenedLeavesNothingBehind() {

@@ -484,7 +484,17 @@ void TFPrincipal::AbrirArquivo(const QString& path) {
     FTabs->setCurrentWidget(editor);
     FControllers.AddController(path.toStdString(), controller);
     registered = true;
-    controller->LoadFromFile(path.toStdString());
+    controller->LoadFromFile(
+        path.toStdString(),
+        [this, weak = std::weak_ptr<IZelvanoController>(controller), path](std::exception_ptr e) {
+          if (const IZelvanoControllerPtr opened = weak.lock()) Forget(opened, path, true);
+          try {
+            std::rethrow_exception(e);
+          } catch (const std::exception& failure) {
+            TDialogUtils::ShowMessage(QString::fromStdString(TextoDoErro(failure)),
+                                      TMsgDlgType::Error);
+          }
+        });
   } catch (...) {
     // Nothing of a file that failed to open stays behind.
     Forget(controller, path, registered);
@@ -517,10 +527,11 @@ void TFPrincipal::ValidarTodos() {
   for (const auto& [controller, editor] : open) {
     if (controller->FileStateFlags().Contains(sfValidado) ||
         controller->FileStateFlags().Contains(sfValidando) ||
-        !controller->FileStateFlags().Contains(sfAberto)) {
+        !controller->FileStateFlags().Contains(sfAberto) || editor->Loading()) {
       continue;
     }
-    controller->Validate(editor->Text(), TConfig::GetEnabledValidations());
+    controller->Validate(std::make_shared<const std::string>(editor->Text()),
+                         TConfig::GetEnabledValidations());
   }
 }
 

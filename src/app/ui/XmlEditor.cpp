@@ -22,6 +22,7 @@
 
 #include "app/settings/Config.h"
 #include "app/ui/DialogUtils.h"
+#include "app/ui/EditorFill.h"
 #include "app/ui/Icons.h"
 #include "app/ui/Services.h"
 #include "app/ui/VersionConverterRegimeAtendimento.h"
@@ -77,9 +78,10 @@ TFXmlEditor::TFXmlEditor(IZelvanoControllerPtr AZelvanoController, IProgramServi
       FZelvanoController(std::move(AZelvanoController)),
       FServices(services),
       FOnFormCloseProc(std::move(AOnFormCloseProc)),
-      FSession(std::make_unique<TDocumentSession>(
-          FZelvanoController, *this, services, std::move(executor),
-          [] { return TConfig::GetEnabledValidations(); })) {
+      FExecutor(std::move(executor)),
+      FSession(
+          std::make_unique<TDocumentSession>(FZelvanoController, *this, services, FExecutor,
+                                             [] { return TConfig::GetEnabledValidations(); })) {
   BuildEditor();
   auto* editorPage = new QWidget;
   auto* editorLayout = new QVBoxLayout(editorPage);
@@ -316,11 +318,10 @@ void TFXmlEditor::Unsubscribe() {
 std::string TFXmlEditor::Text() const {
   const auto length =
       static_cast<std::size_t>(FEditor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
-  std::string text(length + 1, '\0');
-  FEditor->SendScintilla(QsciScintillaBase::SCI_GETTEXT, static_cast<unsigned long>(length + 1),
-                         text.data());
-  text.resize(length);
-  return text;
+  // Copied from where the editor keeps it in one piece: a large text in one copy.
+  const auto* text = reinterpret_cast<const char*>(
+      FEditor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+  return length == 0 ? std::string() : std::string(text, length);
 }
 
 void TFXmlEditor::SetEditorText(const std::string& text) {
@@ -399,7 +400,7 @@ std::optional<std::string> TFXmlEditor::ChooseRegimeAtendimento() {
 void TFXmlEditor::AplicarEstado(TFileStateFlags flags) {
   // No text changes under a running validation or conversion, so that its result always matches
   // the editor.
-  const bool busy = flags.Contains(sfValidando) || FSession->Busy();
+  const bool busy = flags.Contains(sfValidando) || FSession->Busy() || Loading();
   FEditor->setReadOnly(!flags.Contains(sfAberto) || busy || !FHoldsFileExactly);
   FGuiasTissPage->HabilitarComandos(flags.Contains(sfAberto) && !busy);
   if (!flags.Contains(sfModificado)) FEditor->setModified(false);
@@ -425,21 +426,27 @@ void TFXmlEditor::ControllerStateChange(const TStateChangeArgs& args) {
 }
 
 void TFXmlEditor::ControllerFileOpen(const TFileOpenArgs& args) {
-  SetEditorText(args.Content());
-  FEditor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-  FEditor->setModified(false);
+  FFill =
+      std::make_unique<TEditorFill>(*FEditor, args.SharedContent(), FExecutor,
+                                    [this](std::shared_ptr<const std::string> text, bool exact) {
+                                      FileTextLoaded(std::move(text), exact);
+                                    });
+}
+
+void TFXmlEditor::FileTextLoaded(std::shared_ptr<const std::string> text, bool exact) {
+  FFill.reset();
+  FTextLoaded = true;
   // A save writes what the editor holds: a file it cannot hold byte for byte is only shown.
-  FHoldsFileExactly = Text() == args.Content();
-  if (!FHoldsFileExactly) {
-    AplicarEstado(args.FileStateFlags());
+  FHoldsFileExactly = exact;
+  AplicarEstado(FZelvanoController->FileStateFlags());
+  if (!exact) {
     TDialogUtils::ShowMessage(
         QStringLiteral("O editor não consegue exibir o arquivo \"%1\" sem alterá-lo; ele foi "
                        "aberto somente para leitura.")
-            .arg(BaseName(args.FileName())),
+            .arg(BaseName(FZelvanoController->FileName())),
         TMsgDlgType::Warning);
-    return;
   }
-  FSession->FileOpened();
+  FSession->FileOpened(std::move(text), exact);
 }
 
 void TFXmlEditor::ControllerChangedOnDisk(TChangedOnDiskArgs& args) {
@@ -452,6 +459,7 @@ void TFXmlEditor::ControllerChangedOnDisk(TChangedOnDiskArgs& args) {
 }
 
 bool TFXmlEditor::Salvar(const std::string& fileName) {
+  if (Loading()) return false;
   if (!FHoldsFileExactly) {
     TDialogUtils::ShowMessage(
         QStringLiteral("O arquivo \"%1\" foi aberto somente para leitura e não pode ser salvo.")
@@ -474,6 +482,7 @@ bool TFXmlEditor::Salvar(const std::string& fileName) {
 }
 
 void TFXmlEditor::ControllerFileClose(TFileCloseArgs&) {
+  FFill.reset();
   if (FPages->currentIndex() == 0) {
     SetEditorText({});
     HabilitarPainelSearch(false);
@@ -671,7 +680,9 @@ bool TFXmlEditor::ConfirmarSalvar() {
 }
 
 bool TFXmlEditor::FecharJanela() {
-  if (FZelvanoController->FileStateFlags().Contains(sfValidando) || !ConfirmarSalvar()) {
+  // A file still being read has nothing to close yet.
+  const TFileStateFlags flags = FZelvanoController->FileStateFlags();
+  if (!flags.Contains(sfAberto) || flags.Contains(sfValidando) || !ConfirmarSalvar()) {
     return false;
   }
   FZelvanoController->CloseFile();

@@ -37,6 +37,7 @@ namespace zelvano::ui {
 QList<QKeySequence> SearchKeys();
 
 class IProgramServices;
+class TEditorFill;
 namespace grids {
 class TGuiasTissPage;
 class TGuiasMonitoramentoPage;
@@ -64,6 +65,9 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   // The file name without its folder, "*" after it while modified; empty while no file.
   const QString& Caption() const { return FCaption; }
   const TDocumentSession& Session() const { return *FSession; }
+  // The file's text is still being read or going into the editor: it is read-only, and it is
+  // neither saved nor validated.
+  bool Loading() const { return !FTextLoaded; }
   // The editor's whole text.
   std::string Text() const override;
   QsciScintilla* Editor() const { return FEditor; }
@@ -83,8 +87,8 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   void ExecuteSolver(const std::string& XmlMessageId);
   // A click on the fix cell of a row: the fix runs after the click was handled, one at a time.
   void SolverClicked(int row);
-  // Saves the editor's text to the file, or under fileName: false when the user kept the file
-  // or it could not be written (the reason is shown, the text stays as it is).
+  // Saves the editor's text to the file, or under fileName: false when the user kept the file,
+  // it could not be written (the reason is shown, the text stays as it is) or it is loading.
   bool Salvar(const std::string& fileName = {});
   // The close road: false when refused (validation running, Cancelar, a failed save).
   bool FecharJanela();
@@ -144,6 +148,7 @@ class TFXmlEditor : public QWidget, public IDocumentView {
 
   void ControllerStateChange(const TStateChangeArgs& args);
   void ControllerFileOpen(const TFileOpenArgs& args);
+  void FileTextLoaded(std::shared_ptr<const std::string> text, bool exact);
   void ControllerFileClose(TFileCloseArgs& args);
   void ControllerValidate(const TValidateArgs& args);
   void ControllerLossySave(TLossySaveArgs& args);
@@ -179,7 +184,9 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   IZelvanoControllerPtr FZelvanoController;
   IProgramServices& FServices;
   TFormEventProc FOnFormCloseProc;
+  vexa::platform::IExecutorPtr FExecutor;
   std::unique_ptr<TDocumentSession> FSession;
+  std::unique_ptr<TEditorFill> FFill;
 
   QsciScintilla* FEditor = nullptr;
   QTabWidget* FPages = nullptr;
@@ -205,6 +212,7 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   bool FSettingText = false;
   // False when the editor could not take the file's text as it was read: it is only shown.
   bool FHoldsFileExactly = true;
+  bool FTextLoaded = false;
 
   vexa::platform::TListenerToken FStateChangeToken = 0;
   vexa::platform::TListenerToken FFileOpenToken = 0;

@@ -6,6 +6,7 @@
 
 #include "app/settings/ConfigIni.h"
 #include "app/zelvano/Exceptions.h"
+#include "platform/Files.h"
 #include "platform/Utf8.h"
 #include "platform/Windows1252.h"
 #include "tiss/document/DocumentFile.h"
@@ -55,19 +56,47 @@ void TZelvanoController::NotifyStateChange() {
   FEvents.OnStateChange().Notify(TStateChangeArgs(FFileName, FFileStateFlags));
 }
 
-void TZelvanoController::LoadFromFile(const std::string& AFileName) {
-  if (AFileName == FFileName) return;
+void TZelvanoController::LoadFromFile(const std::string& AFileName, TReadFailure failed) {
+  if (AFileName == FFileName || AFileName == FReading) return;
   std::error_code error;
   if (!fs::exists(fs::u8path(AFileName), error)) {
     throw EFileNotFound(fmt::format("O arquivo \"{}\" não existe.", AFileName));
   }
-  if (FFileStateFlags.Contains(sfAberto)) {
+  if (FFileStateFlags.Contains(sfAberto) || !FReading.empty()) {
     throw EAlreadyFileLoaded("Já existe um arquivo aberto. Feche-o antes para poder abrir outro.");
   }
-  // Read first: a file that cannot be read leaves the controller closed.
-  std::string content = document::ReadDocument(fs::u8path(AFileName));
-  FFileName = AFileName;
-  FDiskStamp = DiskStampOf(AFileName);
+  // Opened here, so that a file that cannot be opened leaves the controller closed and its caller
+  // told at once; only the read, which takes long for a large file, runs on the worker.
+  auto file = std::make_shared<vexa::platform::TReadableFile>(
+      vexa::platform::OpenRegularFile(fs::u8path(AFileName)));
+  FReading = AFileName;
+  auto content = std::make_shared<std::string>();
+  auto readFailure = std::make_shared<std::exception_ptr>();
+  FExecutor->Run(
+      [file, content, readFailure] {
+        try {
+          *content = document::ReadDocument(std::move(*file));
+        } catch (...) {
+          *readFailure = std::current_exception();
+        }
+      },
+      [weak = weak_from_this(), AFileName, content, readFailure, failed = std::move(failed)] {
+        const auto self = weak.lock();
+        if (!self) return;
+        self->FReading.clear();
+        try {
+          if (*readFailure) std::rethrow_exception(*readFailure);
+          self->Opened(AFileName, std::move(content));
+        } catch (...) {
+          failed(std::current_exception());
+        }
+      });
+}
+
+void TZelvanoController::Opened(const std::string& fileName,
+                                std::shared_ptr<const std::string> content) {
+  FFileName = fileName;
+  FDiskStamp = DiskStampOf(fileName);
   FVersaoTiss.clear();
   FFileStateFlags = {sfAberto};
   ++FGeneration;
@@ -99,20 +128,20 @@ void TZelvanoController::Modify() {
   NotifyStateChange();
 }
 
-void TZelvanoController::Validate(const std::string& Xml,
+void TZelvanoController::Validate(std::shared_ptr<const std::string> Xml,
                                   TEnabledValidationsPtr AEnabledValidations) {
   if (!FFileStateFlags.Contains(sfAberto)) {
     throw EFileNotLoaded("Para validar um XML, é necessário ter um arquivo carregado.");
   }
   if (!AEnabledValidations) AEnabledValidations = std::make_shared<const TEnabledValidations>();
   if (FFileStateFlags.Contains(sfValidando)) {
-    FPending = TPendingValidation{Xml, std::move(AEnabledValidations)};
+    FPending = TPendingValidation{std::move(Xml), std::move(AEnabledValidations)};
     return;
   }
-  StartValidation(Xml, std::move(AEnabledValidations));
+  StartValidation(std::move(Xml), std::move(AEnabledValidations));
 }
 
-void TZelvanoController::StartValidation(const std::string& Xml,
+void TZelvanoController::StartValidation(std::shared_ptr<const std::string> Xml,
                                          TEnabledValidationsPtr enabledValidations) {
   FVersaoTiss.clear();
   FFileStateFlags.Include(sfValidando);
@@ -126,35 +155,41 @@ void TZelvanoController::StartValidation(const std::string& Xml,
                                    TServiceSettings().SupportEmail()};
   auto validation = std::make_shared<document::TValidation>();
   auto roadFailure = std::make_shared<std::exception_ptr>();
-  // One copy of the text, read by the worker and handed to the listeners with the result.
-  auto text = std::make_shared<const std::string>(Xml);
+  // The road gets a copy of its own, which it lets go once its tree is built, and the caller's
+  // text goes as soon as that copy is made; the result carries only the text's digest, which
+  // tells whether the editor still holds it.
+  auto digest = std::make_shared<TTextDigest>();
   FExecutor->Run(
-      [validation, roadFailure, road = FRoad, text, setup = std::move(setup)] {
+      [validation, roadFailure, road = FRoad, text = std::move(Xml), digest,
+       setup = std::move(setup)]() mutable {
         try {
-          *validation = road(*text, setup);
+          *digest = TTextDigest::Of(*text);
+          std::string own = *text;
+          text.reset();
+          *validation = road(std::move(own), setup);
         } catch (...) {
           // The road ends every failure as a message; this keeps anything else off the thread.
           *roadFailure = std::current_exception();
         }
       },
       [weak = weak_from_this(), generation = FGeneration, validation, roadFailure,
-       enabledValidations, text] {
+       enabledValidations, digest] {
         const auto self = weak.lock();
         if (!self || self->FGeneration != generation) return;
-        self->FinishValidation(validation, *roadFailure, *enabledValidations, *text);
+        self->FinishValidation(validation, *roadFailure, *enabledValidations, *digest);
       });
 }
 
 void TZelvanoController::FinishValidation(std::shared_ptr<document::TValidation> validation,
                                           std::exception_ptr roadFailure,
                                           const TEnabledValidations& enabledValidations,
-                                          const std::string& Xml) {
+                                          TTextDigest XmlDigest) {
   FVersaoTiss = validation->VersaoTiss;
   // An unexpected exception is published as its fatal message, then raised again.
   std::exception_ptr failure = roadFailure ? roadFailure : validation->Unexpected;
   if (!roadFailure) {
     try {
-      Publish(validation, enabledValidations, Xml);
+      Publish(validation, enabledValidations, XmlDigest);
     } catch (...) {
       // A listener's failure: the result stays published once; the failure goes on below.
       if (!failure) failure = std::current_exception();
@@ -165,21 +200,21 @@ void TZelvanoController::FinishValidation(std::shared_ptr<document::TValidation>
   if (FPending) {
     TPendingValidation next = std::move(*FPending);
     FPending.reset();
-    StartValidation(next.Xml, std::move(next.EnabledValidations));
+    StartValidation(std::move(next.Xml), std::move(next.EnabledValidations));
   }
   if (failure) std::rethrow_exception(failure);
 }
 
 void TZelvanoController::Publish(const std::shared_ptr<document::TValidation>& validation,
                                  const TEnabledValidations& enabledValidations,
-                                 const std::string& Xml) {
+                                 TTextDigest XmlDigest) {
   document::TPublishedValidation published = document::Publish(*validation, enabledValidations);
   FFileStateFlags.Exclude(sfValidando);
   FFileStateFlags.Include(sfValidado);
   FFileStateFlags.Include(published.Valid ? sfValido : sfInvalido);
   FEvents.OnValidate().Notify(TValidateArgs(FFileName, FFileStateFlags, validation->ValidXml,
                                             validation->ArquivoTiss, std::move(published.Messages),
-                                            validation, Xml));
+                                            validation, XmlDigest));
 }
 
 bool TZelvanoController::MaySave(const std::string& Xml, const std::string& fileName) {
@@ -215,7 +250,8 @@ void TZelvanoController::Write(const std::string& Xml, const std::string& fileNa
   FFileName = fileName;
   FDiskStamp = DiskStampOf(fileName);
   FFileStateFlags.Exclude(sfModificado);
-  FEvents.OnFileSave().Notify(TFileSaveArgs(FFileStateFlags, FFileName, Xml));
+  FEvents.OnFileSave().Notify(
+      TFileSaveArgs(FFileStateFlags, FFileName, std::make_shared<const std::string>(Xml)));
   NotifyStateChange();
 }
 

@@ -27,13 +27,14 @@ class TZelvanoController final : public IZelvanoController,
   // The folder of the unpacked schemas, set once by the creator.
   void SetSchemaTissPath(std::filesystem::path Path) { FSchemaTissPath = std::move(Path); }
 
-  void LoadFromFile(const std::string& AFileName) override;
+  void LoadFromFile(const std::string& AFileName, TReadFailure failed) override;
   void CloseFile() override;
   const std::string& FileName() const override { return FFileName; }
   const std::string& VersaoTiss() const override { return FVersaoTiss; }
   bool Modified() const override { return FFileStateFlags.Contains(sfModificado); }
   void Modify() override;
-  void Validate(const std::string& Xml, TEnabledValidationsPtr AEnabledValidations) override;
+  void Validate(std::shared_ptr<const std::string> Xml,
+                TEnabledValidationsPtr AEnabledValidations) override;
   bool Save(const std::string& Xml) override;
   bool SaveAs(const std::string& Xml, const std::string& FileName) override;
   TValidatorEvents& Events() override { return FEvents; }
@@ -41,18 +42,20 @@ class TZelvanoController final : public IZelvanoController,
 
  private:
   struct TPendingValidation {
-    std::string Xml;
+    std::shared_ptr<const std::string> Xml;
     TEnabledValidationsPtr EnabledValidations;
   };
 
   TZelvanoController(vexa::platform::IExecutorPtr executor, TValidationRoad road);
 
-  void StartValidation(const std::string& Xml, TEnabledValidationsPtr enabledValidations);
+  void Opened(const std::string& fileName, std::shared_ptr<const std::string> content);
+  void StartValidation(std::shared_ptr<const std::string> Xml,
+                       TEnabledValidationsPtr enabledValidations);
   void FinishValidation(std::shared_ptr<vexa::tiss::document::TValidation> validation,
                         std::exception_ptr roadFailure,
-                        const TEnabledValidations& enabledValidations, const std::string& Xml);
+                        const TEnabledValidations& enabledValidations, TTextDigest XmlDigest);
   void Publish(const std::shared_ptr<vexa::tiss::document::TValidation>& validation,
-               const TEnabledValidations& enabledValidations, const std::string& Xml);
+               const TEnabledValidations& enabledValidations, TTextDigest XmlDigest);
   // Asks the OnLossySave listeners before a text that Windows-1252 cannot hold whole is written.
   bool MaySave(const std::string& Xml, const std::string& fileName);
   // Asks the OnChangedOnDisk listeners before the file read or written last is replaced though
@@ -70,6 +73,8 @@ class TZelvanoController final : public IZelvanoController,
   static std::optional<TDiskStamp> DiskStampOf(const std::string& fileName);
 
   std::string FFileName;
+  // The file whose bytes a worker reads; empty when none.
+  std::string FReading;
   std::optional<TDiskStamp> FDiskStamp;
   std::string FVersaoTiss;
   TFileStateFlags FFileStateFlags;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 #include "app/zelvano/DocumentLog.h"
 #include "app/zelvano/Events.h"
@@ -30,8 +31,15 @@ std::string ConversionFailed(const std::string& reason) {
   return reason.empty() ? "Conversão não realizada." : "Conversão não realizada.\n\n" + reason;
 }
 
-int LineCount(const std::string& text) {
-  return static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+// Without counting every line of a large text.
+bool HasMoreLinesThan(std::string_view text, int lines) {
+  std::size_t at = 0;
+  for (int breaks = 0; breaks < lines; ++breaks) {
+    at = text.find('\n', at);
+    if (at == std::string_view::npos) return false;
+    ++at;
+  }
+  return true;
 }
 
 }  // namespace
@@ -73,11 +81,11 @@ vexa::tiss::binding::ILoteGuiasPtr TDocumentSession::LoteGuias() const {
 
 bool TDocumentSession::Ready() const {
   const TFileStateFlags flags = FController->FileStateFlags();
-  return flags.Contains(sfAberto) && !flags.Contains(sfValidando) && !Busy();
+  return flags.Contains(sfAberto) && FTextShown && !flags.Contains(sfValidando) && !Busy();
 }
 
 bool TDocumentSession::IsCurrent() const {
-  return FValidation && !FValidation->Stale && FView.Text() == FValidatedXml;
+  return FValidation && !FValidation->Stale && TTextDigest::Of(FView.Text()) == FValidatedXml;
 }
 
 TDocumentSession::TFinding TDocumentSession::FindingOf(const vexa::xml::IXmlMessage& message) {
@@ -105,7 +113,7 @@ void TDocumentSession::StateChanged(const TStateChangeArgs& args) {
 void TDocumentSession::Validated(const TValidateArgs& args) {
   FValidation = args.Validation();
   FMessages = args.ValidationMessages();
-  FValidatedXml = args.Xml();
+  FValidatedXml = args.XmlDigest();
   if (const auto& arquivo = args.ArquivoTiss()) {
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - FValidationStart);
@@ -121,7 +129,8 @@ void TDocumentSession::Validated(const TValidateArgs& args) {
 void TDocumentSession::FileClosed() {
   FValidation = nullptr;
   FMessages.clear();
-  FValidatedXml.clear();
+  FValidatedXml = {};
+  FTextShown = false;
   FWaiting.clear();
   FGuideAfterValidation = 0;
 }
@@ -135,7 +144,7 @@ void TDocumentSession::Later(std::function<void()> call) {
 void TDocumentSession::Validate() {
   FMessages.clear();
   FValidation = nullptr;
-  FController->Validate(FView.Text(), FEnabledValidations());
+  FController->Validate(std::make_shared<const std::string>(FView.Text()), FEnabledValidations());
 }
 
 void TDocumentSession::WhenCurrent(std::function<void()> command) {
@@ -149,19 +158,21 @@ void TDocumentSession::WhenCurrent(std::function<void()> command) {
   Validate();
 }
 
-void TDocumentSession::FileOpened() {
-  const std::string text = FView.Text();
-  if (LineCount(text) > 3) return;
-  std::string indented;
-  try {
-    indented = vexa::xml::TXmlUtils::IndentXML(text);
-  } catch (const std::exception&) {
-    // Not well formed: its validation will say why.
-    return;
+void TDocumentSession::FileOpened(std::shared_ptr<const std::string> text, bool exact) {
+  FTextShown = true;
+  if (exact && !HasMoreLinesThan(*text, 3)) {
+    try {
+      FView.SetText(vexa::xml::TXmlUtils::IndentXML(*text));
+      FController->Modify();
+      FLog.LogFormatarXML(true);
+      Validate();
+      return;
+    } catch (const std::exception&) {
+      // Not well formed: its validation will say why.
+    }
   }
-  FView.SetText(indented);
-  FController->Modify();
-  FLog.LogFormatarXML(true);
+  // The text opened itself, which the editor need not give back.
+  FController->Validate(std::move(text), FEnabledValidations());
 }
 
 void TDocumentSession::ExecutarNovoTeste() {

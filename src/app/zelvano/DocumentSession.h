@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/zelvano/Interfaces.h"
+#include "app/zelvano/TextDigest.h"
 #include "platform/Executor.h"
 #include "platform/Observable.h"
 #include "tiss/model/ModelInterfacesFwd.h"
@@ -79,7 +80,7 @@ class TDocumentSession {
   TDocumentSession(const TDocumentSession&) = delete;
   TDocumentSession& operator=(const TDocumentSession&) = delete;
 
-  // A file is open and neither a validation nor a conversion runs.
+  // A file is open, its text in the editor, and neither a validation nor a conversion runs.
   bool Ready() const;
   // A conversion or other work on the document's tree runs on a worker.
   bool Busy() const { return FConverting || FWorking; }
@@ -95,9 +96,10 @@ class TDocumentSession {
   // The editor holds the text of the last validation, and no command has changed its tree.
   bool IsCurrent() const;
 
-  // The text of a file just loaded is in the editor: a file of three lines or fewer is shown
-  // pretty-printed (one that is not well formed stays as it is).
-  void FileOpened();
+  // The text of a file just loaded is in the editor, byte for byte when exact, and is validated:
+  // a file of three lines or fewer is shown pretty-printed first (one that is not well formed
+  // stays as it is). Until then every command is refused.
+  void FileOpened(std::shared_ptr<const std::string> text, bool exact);
   void ExecutarNovoTeste();
   void FormatarXML();
   // Converts the editor's text of a guide batch to the version the user chooses, on a worker;
@@ -153,7 +155,8 @@ class TDocumentSession {
 
   std::shared_ptr<vexa::tiss::document::TValidation> FValidation;
   TMessageList FMessages;
-  std::string FValidatedXml;
+  TTextDigest FValidatedXml;
+  bool FTextShown = false;
   // The commands waiting for the validation of the editor's text.
   std::vector<std::function<void()>> FWaiting;
   // The guide to make current once the validation after a guide command is shown.

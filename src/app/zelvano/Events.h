@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/zelvano/EventsFwd.h"
+#include "app/zelvano/TextDigest.h"
 #include "app/zelvano/Types.h"
 #include "platform/Observable.h"
 #include "tiss/model/ModelInterfacesFwd.h"
@@ -37,13 +39,16 @@ class TStateChangeArgs : public TValidatorArgs {
 
 class TFileArgs : public TValidatorArgs {
  public:
-  TFileArgs(TFileStateFlags AFileStateFlags, std::string AFileName, std::string AContent)
+  TFileArgs(TFileStateFlags AFileStateFlags, std::string AFileName,
+            std::shared_ptr<const std::string> AContent)
       : TValidatorArgs(std::move(AFileName), AFileStateFlags), FContent(std::move(AContent)) {}
 
-  const std::string& Content() const { return FContent; }
+  const std::string& Content() const { return *FContent; }
+  // The same text, for a listener that works on it after the notification.
+  const std::shared_ptr<const std::string>& SharedContent() const { return FContent; }
 
  private:
-  std::string FContent;
+  std::shared_ptr<const std::string> FContent;
 };
 
 // Content is the whole file text.
@@ -74,13 +79,14 @@ class TValidateArgs : public TValidatorArgs {
  public:
   TValidateArgs(std::string AFileName, TFileStateFlags AFileStateFlags, bool AValidXml,
                 vexa::tiss::binding::IArquivoTissPtr AArquivoTiss, TMessageList AValidationMessages,
-                std::shared_ptr<vexa::tiss::document::TValidation> AValidation, std::string AXml)
+                std::shared_ptr<vexa::tiss::document::TValidation> AValidation,
+                TTextDigest AXmlDigest)
       : TValidatorArgs(std::move(AFileName), AFileStateFlags),
         FValidXml(AValidXml),
         FArquivoTiss(std::move(AArquivoTiss)),
         FValidationMessages(std::move(AValidationMessages)),
         FValidation(std::move(AValidation)),
-        FXml(std::move(AXml)) {}
+        FXmlDigest(AXmlDigest) {}
 
   bool ValidXml() const { return FValidXml; }
   // Nothing when no TISS file was bound.
@@ -90,15 +96,15 @@ class TValidateArgs : public TValidatorArgs {
   const std::shared_ptr<vexa::tiss::document::TValidation>& Validation() const {
     return FValidation;
   }
-  // The text that was validated.
-  const std::string& Xml() const { return FXml; }
+  // The digest of the text that was validated.
+  const TTextDigest& XmlDigest() const { return FXmlDigest; }
 
  private:
   bool FValidXml;
   vexa::tiss::binding::IArquivoTissPtr FArquivoTiss;
   TMessageList FValidationMessages;
   std::shared_ptr<vexa::tiss::document::TValidation> FValidation;
-  std::string FXml;
+  TTextDigest FXmlDigest;
 };
 
 // Raised before a save that would turn characters into "?" (Windows-1252 lacks them); a listener

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,9 +17,9 @@ struct TValidationSetup;
 namespace zelvano {
 
 // The validation of one text, away from the window: the core's document road, or a script in
-// tests. It shares nothing with the caller.
+// tests. The text is its own; it shares nothing with the caller.
 using TValidationRoad = std::function<vexa::tiss::document::TValidation(
-    const std::string& Xml, const vexa::tiss::document::TValidationSetup& setup)>;
+    std::string Xml, const vexa::tiss::document::TValidationSetup& setup)>;
 
 using TEnabledValidations = std::vector<std::string>;
 using TEnabledValidationsPtr = std::shared_ptr<const TEnabledValidations>;
@@ -29,15 +30,25 @@ class IZelvanoController {
  public:
   virtual ~IZelvanoController() = default;
 
-  virtual void LoadFromFile(const std::string& AFileName) = 0;
+  // Told, on the executor's thread, why a file opened by LoadFromFile could not be read to its
+  // end, or what a listener of its opening raised.
+  using TReadFailure = std::function<void(std::exception_ptr failure)>;
+
+  // Opens the file at once: a file that is missing or cannot be opened raises here and the
+  // controller stays closed. Its bytes are read on a worker; OnFileOpen and OnStateChange follow
+  // on the executor's thread. A read that fails there leaves the controller closed and goes to
+  // failed, as does an exception of those events' listeners.
+  virtual void LoadFromFile(const std::string& AFileName, TReadFailure failed) = 0;
   virtual void CloseFile() = 0;
   virtual const std::string& FileName() const = 0;
   virtual const std::string& VersaoTiss() const = 0;
   virtual bool Modified() const = 0;
   virtual void Modify() = 0;
-  // Validates the text with the rules of those keys enabled. While a validation runs, the call
+  // Validates the text with the rules of those keys enabled; the validation takes its own copy
+  // on the worker and lets its share of Xml go. While a validation runs, the call
   // is remembered and runs after it (the latest call wins).
-  virtual void Validate(const std::string& Xml, TEnabledValidationsPtr AEnabledValidations) = 0;
+  virtual void Validate(std::shared_ptr<const std::string> Xml,
+                        TEnabledValidationsPtr AEnabledValidations) = 0;
   // False when an OnChangedOnDisk or OnLossySave listener cancelled the save. A file that cannot
   // be written raises platform::EFileError and stays as it was.
   virtual bool Save(const std::string& Xml) = 0;

@@ -6,7 +6,11 @@
 namespace vexa::tiss::document {
 
 std::string ReadDocument(const std::filesystem::path& file) {
-  return platform::windows1252::ToUtf8(platform::ReadRegularFile(file));
+  return ReadDocument(platform::OpenRegularFile(file));
+}
+
+std::string ReadDocument(platform::TReadableFile file) {
+  return platform::windows1252::ToUtf8(std::move(file).ReadAll());
 }
 
 void SaveDocument(const std::filesystem::path& file, std::string_view text) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Files.h"
+
 // A TISS document's file: bytes in Windows-1252 on disk, UTF-8 text in the program. The encoding
 // that the XML declaration names is not consulted, and no byte-order mark is recognised: a UTF-8
 // file reads with each accent as two characters, and its hash still matches its bytes.
@@ -12,6 +14,8 @@ namespace vexa::tiss::document {
 // The text of a regular file. Raises platform::EFileError ("cannot read FILE: REASON") for a
 // missing, unreadable, special (directory, FIFO, device) or oversized file.
 std::string ReadDocument(const std::filesystem::path& file);
+// The same of a file already opened, with only the read left to fail.
+std::string ReadDocument(platform::TReadableFile file);
 
 // Writes the text in Windows-1252 (characters it lacks become "?") through the safe write: the
 // file keeps its mode and links; a failure raises platform::EFileError and leaves it as it was.

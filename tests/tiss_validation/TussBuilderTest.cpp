@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -79,9 +80,10 @@ TEST(TussDatabaseTest, StoresDatesAsIsoTextAndBooleansAsZeroOrOne) {
 class TussBuilderTest : public testing::Test {
  protected:
   void SetUp() override {
-    Folder =
-        fs::temp_directory_path() / ("tuss-build-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A parameterised test's name ends in "/N": one folder of its own, not one inside another.
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    Folder = fs::temp_directory_path() / ("tuss-build-" + std::to_string(::getpid()) + "-" + name);
     fs::create_directories(Folder);
     fs::copy(ZEZ_FIXTURES_DIR "/tuss", Folder / "csv");
   }

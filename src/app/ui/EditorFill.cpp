@@ -39,10 +39,11 @@ TEditorFill::TEditorFill(QsciScintilla& editor, std::shared_ptr<const std::strin
   FEditor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
   FEditor.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
   // Room for the whole text at once, in a turn of its own: growing with the pieces would copy
-  // what is in already every few pieces.
+  // what is in already every few pieces. One byte more, as the editor grows its buffer when an
+  // insertion would fill it exactly.
   Later([this] {
     FEditor.SendScintilla(QsciScintillaBase::SCI_ALLOCATE,
-                          static_cast<unsigned long>(FText->size()));
+                          static_cast<unsigned long>(FText->size() + 1));
     Later([this] { Continue(); });
   });
 }
@@ -72,9 +73,14 @@ void TEditorFill::InsertPiece() {
   const bool readOnly = FEditor.isReadOnly();
   FEditor.setReadOnly(false);
   FEditor.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, 0UL, 0L);
-  FEditor.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET,
-                        static_cast<unsigned long>(FPending - start), FText->data() + start);
+  const std::size_t length = FPending - start;
+  FEditor.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(length),
+                        FText->data() + start);
   FEditor.setReadOnly(readOnly);
+  // Compared as it went in, where the editor keeps it: the pieces after it only move it on.
+  const auto* held = reinterpret_cast<const char*>(FEditor.SendScintilla(
+      QsciScintillaBase::SCI_GETRANGEPOINTER, 0UL, static_cast<long>(length)));
+  FExact = FExact && std::memcmp(held, FText->data() + start, length) == 0;
   FPending = start;
 }
 
@@ -83,13 +89,9 @@ void TEditorFill::Finish() {
   FEditor.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
   FEditor.SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
   FEditor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
-  // Compared where the editor keeps it: no copy of a large text.
-  const auto length =
-      static_cast<std::size_t>(FEditor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
-  const auto* held = reinterpret_cast<const char*>(
-      FEditor.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
   const bool exact =
-      length == FText->size() && (length == 0 || std::memcmp(held, FText->data(), length) == 0);
+      FExact && static_cast<std::size_t>(FEditor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH)) ==
+                    FText->size();
   // The last thing done here: the one told may let this fill go.
   const TDone done = std::move(FDone);
   done(std::move(FText), exact);

@@ -40,6 +40,8 @@ class TEditorFill {
   TDone FDone;
   // The text before this offset is still to go in.
   std::size_t FPending;
+  // Every piece in so far is held byte for byte.
+  bool FExact = true;
   // Calls posted to the executor hold a weak reference: a fill gone meanwhile drops them.
   std::shared_ptr<char> FLifetime = std::make_shared<char>();
 };

@@ -44,7 +44,11 @@ TEditorFill::TEditorFill(QsciScintilla& editor, std::shared_ptr<const std::strin
   Later([this] {
     FEditor.SendScintilla(QsciScintillaBase::SCI_ALLOCATE,
                           static_cast<unsigned long>(FText->size() + 1));
-    Later([this] { Continue(); });
+    if (FText->size() <= kPiece) {
+      Continue();
+    } else {
+      Later([this] { Continue(); });
+    }
   });
 }
 

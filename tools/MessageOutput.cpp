@@ -14,15 +14,18 @@ namespace vexa::tools {
 
 namespace {
 
+using tiss::validation::IValidationIdentityPtr;
 using tiss::validation::IValidationMessage;
 using tiss::validation::TLoteGuiasMonitoramentoValidationMessage;
 using tiss::validation::TLoteGuiasValidationMessage;
 
-// What a line shows of a message, whatever made it: a rule, the parser or an exception.
+// What a line shows of a message, whatever made it: a rule, the parser or an exception. The
+// views point into the message and into the rule's identity, which the fields hold.
 struct TMessageFields {
-  std::string RuleKey;
-  std::string NumeroGuia;
-  std::string Campo;
+  IValidationIdentityPtr Rule;
+  std::string_view RuleKey;
+  std::string_view NumeroGuia;
+  std::string_view Campo;
 };
 
 TMessageFields FieldsOf(const xml::IXmlMessage& message) {
@@ -30,16 +33,17 @@ TMessageFields FieldsOf(const xml::IXmlMessage& message) {
   const auto* ruleMessage = dynamic_cast<const IValidationMessage*>(&message);
   if (ruleMessage == nullptr) return fields;
   try {
-    fields.RuleKey = ruleMessage->Validation()->Name();
+    fields.Rule = ruleMessage->Validation();
+    fields.RuleKey = fields.Rule->Name();
   } catch (const std::exception&) {
     // A message that no rule made, though it has the rule messages' shape.
   }
-  if (const auto* lote = dynamic_cast<const TLoteGuiasValidationMessage*>(&message)) {
-    fields.NumeroGuia = lote->NumeroGuia();
-  } else if (const auto* monitoramento =
-                 dynamic_cast<const TLoteGuiasMonitoramentoValidationMessage*>(&message)) {
+  if (const auto* monitoramento =
+          dynamic_cast<const TLoteGuiasMonitoramentoValidationMessage*>(&message)) {
     fields.NumeroGuia = monitoramento->NumeroGuia();
     fields.Campo = monitoramento->Campo();
+  } else if (const auto* lote = dynamic_cast<const TLoteGuiasValidationMessage*>(&message)) {
+    fields.NumeroGuia = lote->NumeroGuia();
   }
   return fields;
 }
@@ -155,19 +159,25 @@ void AppendEscaped(std::string& escaped, std::string_view text) {
   }
 }
 
-std::string FormatMessages(std::string_view file, const std::vector<xml::IXmlMessagePtr>& messages,
-                           TFormat format) {
+void WriteMessages(std::string_view file, const std::vector<xml::IXmlMessagePtr>& messages,
+                   TFormat format, const TOutputSink& write) {
+  constexpr std::size_t kPiece = 64 * 1024;
   const std::string escapedFile = Escaped(file);
   std::string output;
+  output.reserve(kPiece + 4 * 1024);
   for (const auto& message : messages) {
     if (format == TFormat::Tsv) {
       AppendTsvLine(output, escapedFile, *message);
     } else {
       AppendTextLine(output, escapedFile, *message);
     }
+    if (output.size() >= kPiece) {
+      write(output);
+      output.clear();
+    }
   }
   if (format == TFormat::Text) AppendSummary(output, escapedFile, messages);
-  return output;
+  if (!output.empty()) write(output);
 }
 
 }  // namespace vexa::tools

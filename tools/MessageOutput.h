@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,11 +22,15 @@ std::string Escaped(std::string_view text);
 // The same, appended to escaped.
 void AppendEscaped(std::string& escaped, std::string_view text);
 
-// The messages of one file, a line each:
+// Takes the output a piece at a time, each piece whole lines.
+using TOutputSink = std::function<void(std::string_view)>;
+
+// The messages of one file, a line each, handed to write in pieces of some tens of KB, so that
+// the output of many messages is never held whole:
 //   text: FILE:LINE:COLUMN: TYPE: [Guia: N] [Campo: F] REASON [RULE KEY], then the summary,
 //         "FILE: 1 erro fatal, 2 erros, 0 avisos, 0 informações, 3 sucessos"
 //   tsv:  FILE, TYPE, LINE, COLUMN, RULE KEY, GUIDE NUMBER, FIELD, REASON, separated by tabs
-std::string FormatMessages(std::string_view file, const std::vector<xml::IXmlMessagePtr>& messages,
-                           TFormat format);
+void WriteMessages(std::string_view file, const std::vector<xml::IXmlMessagePtr>& messages,
+                   TFormat format, const TOutputSink& write);
 
 }  // namespace vexa::tools

@@ -65,8 +65,9 @@ struct TCheckedFile {
   std::optional<tiss::document::TValidation> Validation;
 };
 
+// The messages go to output as they are written; the report keeps the errors and the status.
 TCheckedFile CheckFile(const std::string& file, const tiss::document::TValidationSetup& setup,
-                       tools::TFormat format) {
+                       tools::TFormat format, const tools::TOutputSink& output) {
   TCheckedFile checked;
   TFileReport& report = checked.Report;
   std::string text;
@@ -79,7 +80,7 @@ TCheckedFile CheckFile(const std::string& file, const tiss::document::TValidatio
   }
   const tiss::document::TValidation& validation =
       checked.Validation.emplace(tiss::document::ValidateText(std::move(text), setup));
-  report.Output = tools::FormatMessages(file, validation.Messages, format);
+  tools::WriteMessages(file, validation.Messages, format, output);
   if (tiss::document::HasErrors(validation.Messages)) report.Status = kFound;
   return checked;
 }
@@ -93,11 +94,23 @@ int CheckFiles(const std::vector<std::string>& files, const tiss::document::TVal
   std::mutex guard;
   std::condition_variable reported;
   std::atomic<std::size_t> nextFile = 0;
+  // A single file's messages are written as they are formatted; those of many files wait in
+  // their report for the files before them.
+  const bool single = files.size() == 1;
   const auto work = [&] {
     std::optional<tiss::document::TValidation> last;
     for (std::size_t i; (i = nextFile++) < files.size();) {
       last.reset();  // another file follows: its memory first
-      TCheckedFile checked = CheckFile(files[i], setup, format);
+      std::string kept;
+      const tools::TOutputSink output = [&](std::string_view piece) {
+        if (single) {
+          std::fwrite(piece.data(), 1, piece.size(), stdout);
+        } else {
+          kept += piece;
+        }
+      };
+      TCheckedFile checked = CheckFile(files[i], setup, format, output);
+      checked.Report.Output = std::move(kept);
       last = std::move(checked.Validation);
       {
         const std::lock_guard lock(guard);
@@ -110,7 +123,7 @@ int CheckFiles(const std::vector<std::string>& files, const tiss::document::TVal
   // A single file is checked on this thread: the process's first heap grows in large steps, the
   // heap of a worker thread a page at a time, one system call each.
   std::vector<std::jthread> workers;
-  if (files.size() == 1) {
+  if (single) {
     work();
   } else {
     const std::size_t workerCount =

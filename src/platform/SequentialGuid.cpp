@@ -43,27 +43,36 @@ void AppendHex(std::string& out, uint64_t value, int digits) {
 
 }  // namespace
 
-std::string NewSequentialGuid() {
+TSequentialGuid TSequentialGuid::New() {
   const uint64_t time = NextMilliseconds() & 0xFFFFFFFFFFFFull;  // 48 bits: twelve hex digits
   auto& engine = ThreadEngine();
-  const uint64_t random1 = engine();  // 20 hex digits of random in all
+  const uint64_t random1 = engine();  // 80 bits of random in all
   const uint64_t random2 = engine();
+  TSequentialGuid guid;
+  guid.FHigh = (time << 16) | (random1 >> 48);
+  guid.FLow = (random1 << 16) | (random2 & 0xFFFF);
+  return guid;
+}
 
+std::string TSequentialGuid::Text() const {
   std::string text;
   text.reserve(38);
   text += '{';
-  AppendHex(text, time >> 16, 8);
+  AppendHex(text, FHigh >> 32, 8);
   text += '-';
-  AppendHex(text, time & 0xFFFF, 4);
+  AppendHex(text, (FHigh >> 16) & 0xFFFF, 4);
   text += '-';
-  AppendHex(text, random1 >> 48, 4);
+  AppendHex(text, FHigh & 0xFFFF, 4);
   text += '-';
-  AppendHex(text, (random1 >> 32) & 0xFFFF, 4);
+  AppendHex(text, FLow >> 48, 4);
   text += '-';
-  AppendHex(text, random1 & 0xFFFFFFFF, 8);
-  AppendHex(text, random2 & 0xFFFF, 4);
+  AppendHex(text, FLow & 0xFFFFFFFFFFFFull, 12);
   text += '}';
   return text;
+}
+
+std::string NewSequentialGuid() {
+  return TSequentialGuid::New().Text();
 }
 
 }  // namespace vexa::platform

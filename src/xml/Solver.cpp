@@ -1,6 +1,5 @@
 #include "xml/Solver.h"
 
-#include "platform/SequentialGuid.h"
 #include "xml/XmlWriter.h"
 
 namespace vexa::xml {
@@ -11,7 +10,7 @@ TAbstractSolver::TAbstractSolver(std::string name, IXmlPtr xml)
 }
 
 TAbstractSolver::TAbstractSolver(std::string name, IXmlDocumentNodePtr document)
-    : FId(vexa::platform::NewSequentialGuid()),
+    : FId(platform::TSequentialGuid::New()),
       FName(std::move(name)),
       FDocument(std::move(document)) {}
 

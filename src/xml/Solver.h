@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/SequentialGuid.h"
 #include "xml/Xml.h"
 #include "xml/XmlMessage.h"
 #include "xml/XmlNode.h"
@@ -19,7 +20,7 @@ class TAbstractSolver : public ISolver {
   // SolvedXml always writes the whole document.
   TAbstractSolver(std::string name, IXmlDocumentNodePtr document);
 
-  std::string Id() const override { return FId; }
+  std::string Id() const override { return FId.Text(); }
   std::string Name() const override { return FName; }
   // Runs Solve (again at every call), then writes the document's tree indented; empty when the
   // solver has no document.
@@ -30,7 +31,7 @@ class TAbstractSolver : public ISolver {
   const IXmlPtr& Xml() const { return FXml; }
 
  private:
-  std::string FId;
+  platform::TSequentialGuid FId;
   std::string FName;
   IXmlPtr FXml;
   IXmlDocumentNodePtr FDocument;

@@ -12,8 +12,7 @@ constexpr std::string_view kValidationMessage = "TValidationMessage";
 
 IValidationIdentityPtr IdentityOf(std::string_view messageClass, const IValidationPtr& validation) {
   if (!validation) throw EValidationNotDefinedInMessageException(messageClass);
-  return TValidationIdentity::Create(validation->Name(), validation->Description(),
-                                     validation->Required());
+  return validation->Identity();
 }
 
 }  // namespace
@@ -31,24 +30,28 @@ std::shared_ptr<TValidationIdentity> TValidationIdentity::Create(std::string nam
   return std::make_shared<TValidationIdentity>(std::move(name), std::move(description), required);
 }
 
+IValidationIdentityPtr IValidation::Identity() const {
+  return TValidationIdentity::Create(Name(), Description(), Required());
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TValidationMessage::TValidationMessage(const IValidationPtr& validation, TMessageType msgType,
-                                       std::string reason, std::string srcText, int line,
+                                       TMessageText reason, std::string srcText, int line,
                                        int linePos, int filePos)
     : TValidationMessage(kValidationMessage, validation, msgType, std::move(reason),
                          std::move(srcText), line, linePos, filePos) {}
 
 TValidationMessage::TValidationMessage(std::string_view messageClass,
                                        const IValidationPtr& validation, TMessageType msgType,
-                                       std::string reason, std::string srcText, int line,
+                                       TMessageText reason, std::string srcText, int line,
                                        int linePos, int filePos)
     : TXmlMessage(msgType, std::move(reason), std::move(srcText), line, linePos, filePos),
       FValidationIdentity(IdentityOf(messageClass, validation)) {}
 
 std::shared_ptr<TValidationMessage> TValidationMessage::Create(const IValidationPtr& validation,
                                                                TMessageType msgType,
-                                                               std::string reason,
+                                                               TMessageText reason,
                                                                std::string srcText, int line,
                                                                int linePos, int filePos) {
   return std::make_shared<TValidationMessage>(validation, msgType, std::move(reason),
@@ -56,14 +59,14 @@ std::shared_ptr<TValidationMessage> TValidationMessage::Create(const IValidation
 }
 
 std::shared_ptr<TValidationMessage> TValidationMessage::CreateSuccess(
-    const IValidationPtr& validation, std::string reason, std::string srcText, int line,
+    const IValidationPtr& validation, TMessageText reason, std::string srcText, int line,
     int linePos, int filePos) {
   return Create(validation, mtSuccess, std::move(reason), std::move(srcText), line, linePos,
                 filePos);
 }
 
 std::shared_ptr<TValidationMessage> TValidationMessage::CreateInfo(const IValidationPtr& validation,
-                                                                   std::string reason,
+                                                                   TMessageText reason,
                                                                    std::string srcText, int line,
                                                                    int linePos, int filePos) {
   return Create(validation, mtInformation, std::move(reason), std::move(srcText), line, linePos,
@@ -71,7 +74,7 @@ std::shared_ptr<TValidationMessage> TValidationMessage::CreateInfo(const IValida
 }
 
 std::shared_ptr<TValidationMessage> TValidationMessage::CreateWarn(const IValidationPtr& validation,
-                                                                   std::string reason,
+                                                                   TMessageText reason,
                                                                    std::string srcText, int line,
                                                                    int linePos, int filePos) {
   return Create(validation, mtWarning, std::move(reason), std::move(srcText), line, linePos,
@@ -79,7 +82,7 @@ std::shared_ptr<TValidationMessage> TValidationMessage::CreateWarn(const IValida
 }
 
 std::shared_ptr<TValidationMessage> TValidationMessage::CreateError(
-    const IValidationPtr& validation, std::string reason, std::string srcText, int line,
+    const IValidationPtr& validation, TMessageText reason, std::string srcText, int line,
     int linePos, int filePos) {
   return Create(validation, mtError, std::move(reason), std::move(srcText), line, linePos, filePos);
 }

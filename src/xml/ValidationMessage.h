@@ -12,19 +12,6 @@
 // The messages of the validation rules, each carrying a snapshot of the rule that made it.
 namespace vexa::xml {
 
-// A rule of the rule tree; the messages read only these three operations.
-class IValidation {
- public:
-  virtual ~IValidation() = default;
-  // The dotted rule key, e.g. "tiss.mensagem.hash".
-  virtual std::string Name() const = 0;
-  // The rule's label as shown to the user.
-  virtual std::string Description() const = 0;
-  // True when the rule cannot be disabled in the settings.
-  virtual bool Required() const { return false; }
-};
-using IValidationPtr = std::shared_ptr<IValidation>;
-
 class IValidationIdentity {
  public:
   virtual ~IValidationIdentity() = default;
@@ -51,6 +38,22 @@ class TValidationIdentity : public IValidationIdentity {
   bool FRequired;
 };
 
+// A rule of the rule tree, as its messages see it.
+class IValidation {
+ public:
+  virtual ~IValidation() = default;
+  // The dotted rule key, e.g. "tiss.mensagem.hash".
+  virtual std::string Name() const = 0;
+  // The rule's label as shown to the user.
+  virtual std::string Description() const = 0;
+  // True when the rule cannot be disabled in the settings.
+  virtual bool Required() const { return false; }
+  // The identity that a message of the rule keeps: a new snapshot of the three above, unless
+  // the rule's identity never changes and it hands every message the same one.
+  virtual IValidationIdentityPtr Identity() const;
+};
+using IValidationPtr = std::shared_ptr<IValidation>;
+
 class IValidationMessage : public virtual IXmlMessage {
  public:
   virtual IValidationIdentityPtr Validation() const = 0;
@@ -67,24 +70,24 @@ class EValidationNotDefinedInMessageException : public EXmlException {
 // EValidationNotDefinedInMessageException naming the class being built.
 class TValidationMessage : public TXmlMessage, public IValidationMessage {
  public:
-  TValidationMessage(const IValidationPtr& validation, TMessageType msgType, std::string reason,
+  TValidationMessage(const IValidationPtr& validation, TMessageType msgType, TMessageText reason,
                      std::string srcText, int line, int linePos, int filePos);
 
   static std::shared_ptr<TValidationMessage> Create(const IValidationPtr& validation,
-                                                    TMessageType msgType, std::string reason,
+                                                    TMessageType msgType, TMessageText reason,
                                                     std::string srcText, int line, int linePos,
                                                     int filePos);
   static std::shared_ptr<TValidationMessage> CreateSuccess(const IValidationPtr& validation,
-                                                           std::string reason, std::string srcText,
+                                                           TMessageText reason, std::string srcText,
                                                            int line, int linePos, int filePos);
   static std::shared_ptr<TValidationMessage> CreateInfo(const IValidationPtr& validation,
-                                                        std::string reason, std::string srcText,
+                                                        TMessageText reason, std::string srcText,
                                                         int line, int linePos, int filePos);
   static std::shared_ptr<TValidationMessage> CreateWarn(const IValidationPtr& validation,
-                                                        std::string reason, std::string srcText,
+                                                        TMessageText reason, std::string srcText,
                                                         int line, int linePos, int filePos);
   static std::shared_ptr<TValidationMessage> CreateError(const IValidationPtr& validation,
-                                                         std::string reason, std::string srcText,
+                                                         TMessageText reason, std::string srcText,
                                                          int line, int linePos, int filePos);
 
   IValidationIdentityPtr Validation() const override { return FValidationIdentity; }
@@ -92,7 +95,7 @@ class TValidationMessage : public TXmlMessage, public IValidationMessage {
  protected:
   // messageClass names the most derived class in the refusal of a missing rule.
   TValidationMessage(std::string_view messageClass, const IValidationPtr& validation,
-                     TMessageType msgType, std::string reason, std::string srcText, int line,
+                     TMessageType msgType, TMessageText reason, std::string srcText, int line,
                      int linePos, int filePos);
 
  private:

@@ -254,8 +254,7 @@ TOrderOfTags& TXmlBinding::OrderOfTags() {
   return *FOrderOfTags;
 }
 
-TXmlBindingPtr TXmlBinding::Instantiate(TXmlBindingClass bindingClass) {
-  const TXmlBindingDeclaration& declaration = bindingClass();
+TXmlBindingPtr TXmlBinding::Instantiate(const TXmlBindingDeclaration& declaration) {
   TXmlBindingPtr binding = declaration.Factory()();
   binding->FDeclaration = &declaration;
   return binding;
@@ -268,15 +267,24 @@ TXmlBindingPtr TXmlBinding::Create(TXmlBindingClass bindingClass, IXmlNodePtr no
     node = node->AsDocumentNode()->DocumentElement();
     if (!node) throw EBindingException("ANode must be or contain an IXmlTagNode");
   }
-  TXmlBindingPtr binding = Instantiate(bindingClass);
+  TXmlBindingPtr binding = Instantiate(bindingClass());
   binding->FParentBinding = parentBinding;
+  binding->FNode = std::move(node);
+  return binding;
+}
+
+TXmlBindingPtr TXmlBinding::FreshBinding() {
+  IXmlNodePtr node = Node();
+  if (!node) return nullptr;
+  TXmlBindingPtr binding = Instantiate(*FDeclaration);
+  binding->FParentBinding = FParentBinding;
   binding->FNode = std::move(node);
   return binding;
 }
 
 TXmlBindingPtr TXmlBinding::Create(TXmlBindingClass bindingClass, std::string name,
                                    IXmlNodePtr parentNode, const TXmlBindingPtr& parentBinding) {
-  TXmlBindingPtr binding = Instantiate(bindingClass);
+  TXmlBindingPtr binding = Instantiate(bindingClass());
   binding->FParentBinding = parentBinding;
   TDetached& detached = binding->Detached();
   detached.Name = std::move(name);

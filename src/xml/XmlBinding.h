@@ -232,6 +232,11 @@ class TXmlBinding : public virtual IXmlBinding, public std::enable_shared_from_t
   bool HasNode() override { return Node() != nullptr; }
   IXmlNodePtr EnsureNode() override;
 
+  // A new binding of the same class over the same element, under the same parent, sharing none
+  // of this one's child bindings: a reader that passes once over each of many elements reads
+  // through it, so that the child bindings it makes go with it. Nothing without an element.
+  TXmlBindingPtr FreshBinding();
+
   // The element's qualified name when bound, else the name it will be created with.
   std::string Name() const;
   const TXmlBindingDeclaration* Declaration() const { return FDeclaration; }
@@ -319,7 +324,7 @@ class TXmlBinding : public virtual IXmlBinding, public std::enable_shared_from_t
     IXmlBindingListPtr TypedList;
   };
 
-  static TXmlBindingPtr Instantiate(TXmlBindingClass bindingClass);
+  static TXmlBindingPtr Instantiate(const TXmlBindingDeclaration& declaration);
   // The value of the declared element at index, read through this binding when it is a plain
   // value and through its child binding otherwise; named askedName when that is not the
   // declared name.

@@ -2,13 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "platform/SequentialGuid.h"
-
 namespace vexa::xml {
 
-TXmlMessage::TXmlMessage(TMessageType msgType, std::string reason, std::string srcText, int line,
+TXmlMessage::TXmlMessage(TMessageType msgType, TMessageText reason, std::string srcText, int line,
                          int linePos, int filePos)
-    : FId(platform::NewSequentialGuid()),
+    : FId(platform::TSequentialGuid::New()),
       FMsgType(msgType),
       FReason(std::move(reason)),
       FSrcText(std::move(srcText)),
@@ -16,37 +14,37 @@ TXmlMessage::TXmlMessage(TMessageType msgType, std::string reason, std::string s
       FLinePos(linePos),
       FFilePos(filePos) {}
 
-std::shared_ptr<TXmlMessage> TXmlMessage::Create(TMessageType msgType, std::string reason,
+std::shared_ptr<TXmlMessage> TXmlMessage::Create(TMessageType msgType, TMessageText reason,
                                                  std::string srcText, int line, int linePos,
                                                  int filePos) {
   return std::make_shared<TXmlMessage>(msgType, std::move(reason), std::move(srcText), line,
                                        linePos, filePos);
 }
 
-std::shared_ptr<TXmlMessage> TXmlMessage::CreateSuccess(std::string reason, std::string srcText,
+std::shared_ptr<TXmlMessage> TXmlMessage::CreateSuccess(TMessageText reason, std::string srcText,
                                                         int line, int linePos, int filePos) {
   return Create(mtSuccess, std::move(reason), std::move(srcText), line, linePos, filePos);
 }
 
-std::shared_ptr<TXmlMessage> TXmlMessage::CreateInfo(std::string reason, std::string srcText,
+std::shared_ptr<TXmlMessage> TXmlMessage::CreateInfo(TMessageText reason, std::string srcText,
                                                      int line, int linePos, int filePos) {
   return Create(mtInformation, std::move(reason), std::move(srcText), line, linePos, filePos);
 }
 
-std::shared_ptr<TXmlMessage> TXmlMessage::CreateWarn(std::string reason, std::string srcText,
+std::shared_ptr<TXmlMessage> TXmlMessage::CreateWarn(TMessageText reason, std::string srcText,
                                                      int line, int linePos, int filePos) {
   return Create(mtWarning, std::move(reason), std::move(srcText), line, linePos, filePos);
 }
 
-std::shared_ptr<TXmlMessage> TXmlMessage::CreateError(std::string reason, std::string srcText,
+std::shared_ptr<TXmlMessage> TXmlMessage::CreateError(TMessageText reason, std::string srcText,
                                                       int line, int linePos, int filePos) {
   return Create(mtError, std::move(reason), std::move(srcText), line, linePos, filePos);
 }
 
 std::string TXmlMessage::Msg() const {
   std::string prefix = MessagePrefix();
-  if (prefix.empty()) return FReason;
-  return prefix + ' ' + FReason;
+  if (prefix.empty()) return FReason.Text();
+  return prefix + ' ' + FReason.Text();
 }
 
 std::string TXmlMessage::MessagePrefix() const {
@@ -54,10 +52,10 @@ std::string TXmlMessage::MessagePrefix() const {
   return fmt::format("[Linha: {}]", FLine);
 }
 
-TXmlError::TXmlError(std::string reason, std::string srcText, int line, int linePos, int filePos)
+TXmlError::TXmlError(TMessageText reason, std::string srcText, int line, int linePos, int filePos)
     : TXmlMessage(mtError, std::move(reason), std::move(srcText), line, linePos, filePos) {}
 
-std::shared_ptr<TXmlError> TXmlError::Create(std::string reason, std::string srcText, int line,
+std::shared_ptr<TXmlError> TXmlError::Create(TMessageText reason, std::string srcText, int line,
                                              int linePos, int filePos) {
   return std::make_shared<TXmlError>(std::move(reason), std::move(srcText), line, linePos, filePos);
 }

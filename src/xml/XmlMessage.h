@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/SequentialGuid.h"
+
 // The message model: every finding of a check reaches the user as one of these, with its
 // position in the source text and the automatic fixes offered for it.
 namespace vexa::xml {
@@ -26,10 +28,22 @@ class ISolver {
 using ISolverPtr = std::shared_ptr<ISolver>;
 using TSolverList = std::vector<ISolverPtr>;
 
+// The text of a message. Copies share one string, so a rule that says the same thing of guide
+// after guide keeps its text once.
+class TMessageText {
+ public:
+  TMessageText(std::string text) : FText(std::make_shared<const std::string>(std::move(text))) {}
+  TMessageText(const char* text) : TMessageText(std::string(text)) {}
+  const std::string& Text() const { return *FText; }
+
+ private:
+  std::shared_ptr<const std::string> FText;
+};
+
 class IXmlMessage {
  public:
   virtual ~IXmlMessage() = default;
-  virtual const std::string& Id() const = 0;
+  virtual std::string Id() const = 0;
   virtual TMessageType MsgType() const = 0;
   // The text shown to the user: position prefix, then the reason.
   virtual std::string Msg() const = 0;
@@ -48,25 +62,25 @@ using IXmlMessagePtr = std::shared_ptr<IXmlMessage>;
 
 class TXmlMessage : public virtual IXmlMessage {
  public:
-  TXmlMessage(TMessageType msgType, std::string reason, std::string srcText, int line, int linePos,
+  TXmlMessage(TMessageType msgType, TMessageText reason, std::string srcText, int line, int linePos,
               int filePos);
 
-  static std::shared_ptr<TXmlMessage> Create(TMessageType msgType, std::string reason,
+  static std::shared_ptr<TXmlMessage> Create(TMessageType msgType, TMessageText reason,
                                              std::string srcText, int line, int linePos,
                                              int filePos);
-  static std::shared_ptr<TXmlMessage> CreateSuccess(std::string reason, std::string srcText,
+  static std::shared_ptr<TXmlMessage> CreateSuccess(TMessageText reason, std::string srcText,
                                                     int line, int linePos, int filePos);
-  static std::shared_ptr<TXmlMessage> CreateInfo(std::string reason, std::string srcText, int line,
+  static std::shared_ptr<TXmlMessage> CreateInfo(TMessageText reason, std::string srcText, int line,
                                                  int linePos, int filePos);
-  static std::shared_ptr<TXmlMessage> CreateWarn(std::string reason, std::string srcText, int line,
+  static std::shared_ptr<TXmlMessage> CreateWarn(TMessageText reason, std::string srcText, int line,
                                                  int linePos, int filePos);
-  static std::shared_ptr<TXmlMessage> CreateError(std::string reason, std::string srcText, int line,
-                                                  int linePos, int filePos);
+  static std::shared_ptr<TXmlMessage> CreateError(TMessageText reason, std::string srcText,
+                                                  int line, int linePos, int filePos);
 
-  const std::string& Id() const override { return FId; }
+  std::string Id() const override { return FId.Text(); }
   TMessageType MsgType() const override { return FMsgType; }
   std::string Msg() const override;
-  const std::string& Reason() const override { return FReason; }
+  const std::string& Reason() const override { return FReason.Text(); }
   const std::string& SrcText() const override { return FSrcText; }
   int Line() const override { return FLine; }
   int LinePos() const override { return FLinePos; }
@@ -78,9 +92,9 @@ class TXmlMessage : public virtual IXmlMessage {
   virtual std::string MessagePrefix() const;
 
  private:
-  std::string FId;
+  platform::TSequentialGuid FId;
   TMessageType FMsgType;
-  std::string FReason;
+  TMessageText FReason;
   std::string FSrcText;
   int FLine;
   int FLinePos;
@@ -91,9 +105,9 @@ class TXmlMessage : public virtual IXmlMessage {
 // A parse or schema error of a document text.
 class TXmlError : public TXmlMessage {
  public:
-  TXmlError(std::string reason, std::string srcText, int line, int linePos, int filePos);
+  TXmlError(TMessageText reason, std::string srcText, int line, int linePos, int filePos);
 
-  static std::shared_ptr<TXmlError> Create(std::string reason, std::string srcText, int line,
+  static std::shared_ptr<TXmlError> Create(TMessageText reason, std::string srcText, int line,
                                            int linePos, int filePos);
 };
 

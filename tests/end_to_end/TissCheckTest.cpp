@@ -56,6 +56,18 @@ class TissCheckTest : public testing::Test {
 
   static constexpr std::string_view kValidHash = "7a6561f965f4ac2988dabc9aff6e4196";
 
+  // The valid monitoring file with its guide written 300 times: every copy gets the findings of
+  // the codes that the build's terminology lacks, more lines than the tool writes at a time.
+  static std::string ManyFindingsBytes() {
+    const std::string bytes =
+        test::ReadBytes(test::kValidationFixtures / "monitoramento" / "guia_valida.xml");
+    const std::size_t begin = bytes.find("      <ans:guiaMonitoramento>");
+    const std::size_t end = bytes.find('\n', bytes.find("</ans:guiaMonitoramento>")) + 1;
+    std::string guides;
+    for (int i = 0; i < 300; ++i) guides += bytes.substr(begin, end - begin);
+    return bytes.substr(0, begin) + guides + bytes.substr(end);
+  }
+
   vexa::test::TempFolder FFolder;
 };
 
@@ -105,6 +117,7 @@ TEST_F(TissCheckTest, ManyFilesAreReportedInTheirOrder) {
       FFolder.Path() / "nao-existe.xml",
       Write("valido-2.xml", ValidBytes()),
       Write("outro.xml", "<?xml version=\"1.0\"?>\n<pedido/>\n"),
+      Write("muitas-mensagens.xml", ManyFindingsBytes()),
   };
   std::vector<std::string> arguments = {"--tuss", ZEZ_TUSS_DB, "--format", "tsv"};
   TRun alone{0, {}, {}};
@@ -115,6 +128,9 @@ TEST_F(TissCheckTest, ManyFilesAreReportedInTheirOrder) {
     alone.Lines.insert(alone.Lines.end(), run.Lines.begin(), run.Lines.end());
     alone.Errors += run.Errors;
   }
+  std::size_t outputBytes = 0;
+  for (const std::string& line : alone.Lines) outputBytes += line.size() + 1;
+  ASSERT_GT(outputBytes, 64u * 1024u) << "a file's lines are written in pieces of 64 KB";
   const TRun together = Run(arguments);
   EXPECT_EQ(together.Status, 2);
   EXPECT_EQ(together.Status, alone.Status);

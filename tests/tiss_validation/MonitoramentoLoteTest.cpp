@@ -147,6 +147,29 @@ TEST(MonitoramentoLoteTest, MessagesFollowTheGuidesAndTheRegistrationOrder) {
   EXPECT_EQ(messages[1]->Validation()->Description(), "Versão TISS Utilizada pelo Prestador");
 }
 
+// The same finding in guide after guide keeps one text and one rule identity for all of its
+// messages; each is still a message of its own.
+TEST(MonitoramentoLoteTest, RepeatedFindingsShareTheirTextAndRule) {
+  const std::string guia =
+      GuiaDe(test::Tweaked(test::GuiaValida(), {Drop("versaoTISSPrestador", "023")}));
+  std::vector<IValidationMessagePtr> found;
+  for (const auto& message : test::RunLote(test::Bind(Cabeca() + guia + guia + guia + Cauda()))) {
+    if (message->Validation()->Name() == "tiss.monitoramento.loteguias.guia.campo010") {
+      found.push_back(message);
+    }
+  }
+  ASSERT_EQ(found.size(), 3u);
+  for (std::size_t i = 1; i < found.size(); ++i) {
+    EXPECT_EQ(&found[i]->Reason(), &found[0]->Reason());
+    EXPECT_EQ(found[i]->Validation(), found[0]->Validation());
+    EXPECT_NE(found[i]->Id(), found[0]->Id());
+    EXPECT_NE(found[i]->Line(), found[0]->Line());
+  }
+  EXPECT_EQ(found[0]->Reason(),
+            "A versão TISS utilizada pelo prestador não foi informada, conforme tabela de domínio "
+            "nº 69. ");
+}
+
 TEST(MonitoramentoLoteTest, GuideWithoutOperatorNumberHasNoGuideInItsMessages) {
   const auto messages = test::RunLote(
       test::Bind(test::Tweaked(test::GuiaValida(), {Drop("numeroGuia_operadora", "OP-2024-0001"),

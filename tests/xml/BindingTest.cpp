@@ -368,6 +368,27 @@ TEST(BindingTest, ElementsMatchByLocalNameAndChildBindingsAreCached) {
   EXPECT_THROW(root->ValueNode<int>("ans:A"), EBindingException);
 }
 
+// A reader that passes once over many elements goes through a fresh binding of each: it reads
+// and writes the same element, and the parent keeps its own binding of it.
+TEST(BindingTest, FreshBindingReadsTheSameElementWithChildBindingsOfItsOwn) {
+  const IXmlDocumentNodePtr doc = Parse(Wrap("<ans:a>1</ans:a><ans:g><ans:x>2</ans:x></ans:g>"));
+  const TXmlBindingPtr root = TXmlBinding::Create(TRaiz, doc);
+  const TXmlBindingPtr g = root->Binding("ans:g");
+  const TXmlBindingPtr fresh = g->FreshBinding();
+  ASSERT_TRUE(fresh);
+  EXPECT_NE(fresh, g);
+  EXPECT_EQ(fresh->Declaration(), &TGrupo());
+  EXPECT_EQ(fresh->Node(), g->Node());
+  EXPECT_EQ(fresh->ParentBinding(), root);
+  EXPECT_EQ(fresh->ValueNode<int>("ans:x").Value(), 2);
+  fresh->ValueNode<int>("ans:y").SetValue(3);
+  EXPECT_EQ(g->ValueNode<int>("ans:y").Value(), 3);
+  EXPECT_EQ(root->Binding("ans:g"), g) << "the parent keeps its own child binding";
+
+  const TXmlBindingPtr absent = TXmlBinding::Create(TRaiz, Parse(Wrap("")))->Binding("ans:g");
+  EXPECT_FALSE(absent->FreshBinding()) << "no element, nothing to bind";
+}
+
 TEST(BindingTest, LookupErrorsNameTheElement) {
   const IXmlDocumentNodePtr doc = Parse(Wrap("<ans:a>1</ans:a>"));
   const TXmlBindingPtr root = TXmlBinding::Create(TRaiz, doc);

@@ -29,9 +29,10 @@ TLoteGuiasMonitoramentoValidationMessage& TCampoMonitoramentoValidation::AddErro
     std::string reason, const xml::IXmlNodePtr& element, TExcerpt excerpt) {
   TMessageSource source = SourceOf(element);
   if (excerpt == TExcerpt::Without) source.SrcText.clear();
+  if (!FLastReason || FLastReason->Text() != reason) FLastReason.emplace(std::move(reason));
   // The guide's number is read only for a message: most guides get none.
   auto message = TLoteGuiasMonitoramentoValidationMessage::CreateError(
-      Self(), Campo(), FGuia->NumeroGuiaOperadora().ValueOrDefault(), std::move(reason),
+      Self(), Campo(), FGuia->NumeroGuiaOperadora().ValueOrDefault(), *FLastReason,
       std::move(source.SrcText), source.Line, source.LinePos, 0);
   AddValidationMessage(message);
   return *message;

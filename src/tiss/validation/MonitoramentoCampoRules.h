@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -66,6 +67,8 @@ class TCampoMonitoramentoValidation : public TGuiaMonitoramentoBaseValidation {
  private:
   // The guide being checked, during a visit.
   binding::IGuiaMonitoramento* FGuia = nullptr;
+  // The text of the last error, which the next one shares when it says the same.
+  std::optional<TMessageText> FLastReason;
 };
 
 // A field rule whose checks are rows of a table (each row naming its field): the rows of the

@@ -5,13 +5,15 @@
 
 namespace vexa::tiss::validation {
 
-TValidation::TValidation(std::string_view key) : FEntry(&TValidationCatalogue::Entry(key)) {}
+TValidation::TValidation(std::string_view key)
+    : FEntry(&TValidationCatalogue::Entry(key)),
+      FIdentity(TValidationIdentity::Create(std::string(FEntry->Key),
+                                            std::string(FEntry->Description), FEntry->Required)) {}
 
 TValidationIdentityList TValidation::Validations(bool recursive) const {
   TValidationIdentityList identities;
   for (const TValidationPtr& child : FValidations) {
-    identities.push_back(
-        TValidationIdentity::Create(child->Name(), child->Description(), child->Required()));
+    identities.push_back(child->Identity());
     if (recursive && !child->Validations().empty()) {
       const TValidationIdentityList descendants = child->Validations(true);
       identities.insert(identities.end(), descendants.begin(), descendants.end());

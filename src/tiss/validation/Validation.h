@@ -41,6 +41,8 @@ class TValidation : public IValidation,
   std::string Name() const override { return std::string(FEntry->Key); }
   std::string Description() const override { return std::string(FEntry->Description); }
   bool Required() const override { return FEntry->Required; }
+  // A rule's identity is its catalogue entry's: one snapshot serves all its messages.
+  IValidationIdentityPtr Identity() const override { return FIdentity; }
 
   // The child rules in registration order.
   const TValidationList& Validations() const { return FValidations; }
@@ -104,6 +106,7 @@ class TValidation : public IValidation,
 
  private:
   const TValidationEntry* FEntry;
+  IValidationIdentityPtr FIdentity;
   TValidationList FValidations;
   TValidationMessages FValidationMessages;
   bool FValidated = false;

@@ -22,44 +22,44 @@ void AppendPrefixPart(std::string& prefix, std::string_view label, const std::st
 
 TLoteGuiasValidationMessage::TLoteGuiasValidationMessage(const IValidationPtr& validation,
                                                          TMessageType msgType,
-                                                         std::string numeroGuia, std::string reason,
-                                                         std::string srcText, int line, int linePos,
-                                                         int filePos)
+                                                         std::string numeroGuia,
+                                                         TMessageText reason, std::string srcText,
+                                                         int line, int linePos, int filePos)
     : TValidationMessage(kLoteGuiasValidationMessage, validation, msgType, std::move(reason),
                          std::move(srcText), line, linePos, filePos),
       FNumeroGuia(std::move(numeroGuia)) {}
 
 std::shared_ptr<TLoteGuiasValidationMessage> TLoteGuiasValidationMessage::Create(
     const IValidationPtr& validation, TMessageType msgType, std::string numeroGuia,
-    std::string reason, std::string srcText, int line, int linePos, int filePos) {
+    TMessageText reason, std::string srcText, int line, int linePos, int filePos) {
   return std::make_shared<TLoteGuiasValidationMessage>(validation, msgType, std::move(numeroGuia),
                                                        std::move(reason), std::move(srcText), line,
                                                        linePos, filePos);
 }
 
 std::shared_ptr<TLoteGuiasValidationMessage> TLoteGuiasValidationMessage::CreateSuccess(
-    const IValidationPtr& validation, std::string numeroGuia, std::string reason,
+    const IValidationPtr& validation, std::string numeroGuia, TMessageText reason,
     std::string srcText, int line, int linePos, int filePos) {
   return Create(validation, xml::mtSuccess, std::move(numeroGuia), std::move(reason),
                 std::move(srcText), line, linePos, filePos);
 }
 
 std::shared_ptr<TLoteGuiasValidationMessage> TLoteGuiasValidationMessage::CreateInfo(
-    const IValidationPtr& validation, std::string numeroGuia, std::string reason,
+    const IValidationPtr& validation, std::string numeroGuia, TMessageText reason,
     std::string srcText, int line, int linePos, int filePos) {
   return Create(validation, xml::mtInformation, std::move(numeroGuia), std::move(reason),
                 std::move(srcText), line, linePos, filePos);
 }
 
 std::shared_ptr<TLoteGuiasValidationMessage> TLoteGuiasValidationMessage::CreateWarn(
-    const IValidationPtr& validation, std::string numeroGuia, std::string reason,
+    const IValidationPtr& validation, std::string numeroGuia, TMessageText reason,
     std::string srcText, int line, int linePos, int filePos) {
   return Create(validation, xml::mtWarning, std::move(numeroGuia), std::move(reason),
                 std::move(srcText), line, linePos, filePos);
 }
 
 std::shared_ptr<TLoteGuiasValidationMessage> TLoteGuiasValidationMessage::CreateError(
-    const IValidationPtr& validation, std::string numeroGuia, std::string reason,
+    const IValidationPtr& validation, std::string numeroGuia, TMessageText reason,
     std::string srcText, int line, int linePos, int filePos) {
   return Create(validation, xml::mtError, std::move(numeroGuia), std::move(reason),
                 std::move(srcText), line, linePos, filePos);
@@ -75,7 +75,7 @@ std::string TLoteGuiasValidationMessage::MessagePrefix() const {
 
 TLoteGuiasMonitoramentoValidationMessage::TLoteGuiasMonitoramentoValidationMessage(
     const IValidationPtr& validation, TMessageType msgType, std::string campo,
-    std::string numeroGuia, std::string reason, std::string srcText, int line, int linePos,
+    std::string numeroGuia, TMessageText reason, std::string srcText, int line, int linePos,
     int filePos)
     : TValidationMessage(kLoteGuiasMonitoramentoValidationMessage, validation, msgType,
                          std::move(reason), std::move(srcText), line, linePos, filePos),
@@ -85,7 +85,7 @@ TLoteGuiasMonitoramentoValidationMessage::TLoteGuiasMonitoramentoValidationMessa
 std::shared_ptr<TLoteGuiasMonitoramentoValidationMessage>
 TLoteGuiasMonitoramentoValidationMessage::Create(const IValidationPtr& validation,
                                                  TMessageType msgType, std::string campo,
-                                                 std::string numeroGuia, std::string reason,
+                                                 std::string numeroGuia, TMessageText reason,
                                                  std::string srcText, int line, int linePos,
                                                  int filePos) {
   return std::make_shared<TLoteGuiasMonitoramentoValidationMessage>(
@@ -96,7 +96,7 @@ TLoteGuiasMonitoramentoValidationMessage::Create(const IValidationPtr& validatio
 std::shared_ptr<TLoteGuiasMonitoramentoValidationMessage>
 TLoteGuiasMonitoramentoValidationMessage::CreateInfo(const IValidationPtr& validation,
                                                      std::string campo, std::string numeroGuia,
-                                                     std::string reason, std::string srcText,
+                                                     TMessageText reason, std::string srcText,
                                                      int line, int linePos, int filePos) {
   return Create(validation, xml::mtInformation, std::move(campo), std::move(numeroGuia),
                 std::move(reason), std::move(srcText), line, linePos, filePos);
@@ -105,7 +105,7 @@ TLoteGuiasMonitoramentoValidationMessage::CreateInfo(const IValidationPtr& valid
 std::shared_ptr<TLoteGuiasMonitoramentoValidationMessage>
 TLoteGuiasMonitoramentoValidationMessage::CreateWarn(const IValidationPtr& validation,
                                                      std::string campo, std::string numeroGuia,
-                                                     std::string reason, std::string srcText,
+                                                     TMessageText reason, std::string srcText,
                                                      int line, int linePos, int filePos) {
   return Create(validation, xml::mtWarning, std::move(campo), std::move(numeroGuia),
                 std::move(reason), std::move(srcText), line, linePos, filePos);
@@ -114,7 +114,7 @@ TLoteGuiasMonitoramentoValidationMessage::CreateWarn(const IValidationPtr& valid
 std::shared_ptr<TLoteGuiasMonitoramentoValidationMessage>
 TLoteGuiasMonitoramentoValidationMessage::CreateError(const IValidationPtr& validation,
                                                       std::string campo, std::string numeroGuia,
-                                                      std::string reason, std::string srcText,
+                                                      TMessageText reason, std::string srcText,
                                                       int line, int linePos, int filePos) {
   return Create(validation, xml::mtError, std::move(campo), std::move(numeroGuia),
                 std::move(reason), std::move(srcText), line, linePos, filePos);

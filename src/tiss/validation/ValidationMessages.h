@@ -18,6 +18,7 @@ using xml::IValidationMessagePtr;
 using xml::IValidationMessages;
 using xml::IValidationMessagesPtr;
 using xml::IValidationPtr;
+using xml::TMessageText;
 using xml::TMessageType;
 using xml::TValidationIdentity;
 using xml::TValidationMessage;
@@ -27,28 +28,28 @@ using xml::TValidationMessages;
 class TLoteGuiasValidationMessage : public TValidationMessage {
  public:
   TLoteGuiasValidationMessage(const IValidationPtr& validation, TMessageType msgType,
-                              std::string numeroGuia, std::string reason, std::string srcText,
+                              std::string numeroGuia, TMessageText reason, std::string srcText,
                               int line, int linePos, int filePos);
 
   static std::shared_ptr<TLoteGuiasValidationMessage> Create(
       const IValidationPtr& validation, TMessageType msgType, std::string numeroGuia,
-      std::string reason, std::string srcText, int line, int linePos, int filePos);
+      TMessageText reason, std::string srcText, int line, int linePos, int filePos);
   static std::shared_ptr<TLoteGuiasValidationMessage> CreateSuccess(
-      const IValidationPtr& validation, std::string numeroGuia, std::string reason,
+      const IValidationPtr& validation, std::string numeroGuia, TMessageText reason,
       std::string srcText, int line, int linePos, int filePos);
   static std::shared_ptr<TLoteGuiasValidationMessage> CreateInfo(const IValidationPtr& validation,
                                                                  std::string numeroGuia,
-                                                                 std::string reason,
+                                                                 TMessageText reason,
                                                                  std::string srcText, int line,
                                                                  int linePos, int filePos);
   static std::shared_ptr<TLoteGuiasValidationMessage> CreateWarn(const IValidationPtr& validation,
                                                                  std::string numeroGuia,
-                                                                 std::string reason,
+                                                                 TMessageText reason,
                                                                  std::string srcText, int line,
                                                                  int linePos, int filePos);
   static std::shared_ptr<TLoteGuiasValidationMessage> CreateError(const IValidationPtr& validation,
                                                                   std::string numeroGuia,
-                                                                  std::string reason,
+                                                                  TMessageText reason,
                                                                   std::string srcText, int line,
                                                                   int linePos, int filePos);
 
@@ -65,22 +66,22 @@ class TLoteGuiasMonitoramentoValidationMessage : public TValidationMessage {
  public:
   TLoteGuiasMonitoramentoValidationMessage(const IValidationPtr& validation, TMessageType msgType,
                                            std::string campo, std::string numeroGuia,
-                                           std::string reason, std::string srcText, int line,
+                                           TMessageText reason, std::string srcText, int line,
                                            int linePos, int filePos);
 
   static std::shared_ptr<TLoteGuiasMonitoramentoValidationMessage> Create(
       const IValidationPtr& validation, TMessageType msgType, std::string campo,
-      std::string numeroGuia, std::string reason, std::string srcText, int line, int linePos,
+      std::string numeroGuia, TMessageText reason, std::string srcText, int line, int linePos,
       int filePos);
   static std::shared_ptr<TLoteGuiasMonitoramentoValidationMessage> CreateInfo(
       const IValidationPtr& validation, std::string campo, std::string numeroGuia,
-      std::string reason, std::string srcText, int line, int linePos, int filePos);
+      TMessageText reason, std::string srcText, int line, int linePos, int filePos);
   static std::shared_ptr<TLoteGuiasMonitoramentoValidationMessage> CreateWarn(
       const IValidationPtr& validation, std::string campo, std::string numeroGuia,
-      std::string reason, std::string srcText, int line, int linePos, int filePos);
+      TMessageText reason, std::string srcText, int line, int linePos, int filePos);
   static std::shared_ptr<TLoteGuiasMonitoramentoValidationMessage> CreateError(
       const IValidationPtr& validation, std::string campo, std::string numeroGuia,
-      std::string reason, std::string srcText, int line, int linePos, int filePos);
+      TMessageText reason, std::string srcText, int line, int linePos, int filePos);
 
   const std::string& NumeroGuia() const { return FNumeroGuia; }
   const std::string& Campo() const { return FCampo; }

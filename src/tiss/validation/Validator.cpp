@@ -21,8 +21,7 @@ TTissValidator::TTissValidator(binding::IArquivoTissPtr arquivoTiss,
 TValidationIdentityList TTissValidator::Validations(bool recursive) const {
   TValidationIdentityList identities;
   for (const TValidationPtr& root : FValidations) {
-    identities.push_back(
-        TValidationIdentity::Create(root->Name(), root->Description(), root->Required()));
+    identities.push_back(root->Identity());
     const TValidationIdentityList descendants = root->Validations(recursive);
     identities.insert(identities.end(), descendants.begin(), descendants.end());
   }

@@ -136,8 +136,7 @@ int main(int argc, char** argv) {
       preview ? nullptr : reports::render::ExportFormatOf(*options.Output);
   reports::IReportPtr report;
   try {
-    // A listing takes what it prints from the file when made; a form keeps the bound file it
-    // reads, so the file's tree goes here for all but the forms.
+    // The forms read the bound file through the source, which outlives their pages.
     const reports::TReportSource source = Source(options, std::move(text), std::move(settings));
     report = reports::MakeReport(options.Report, source);
     // Only what the output needs: the pages, or the spreadsheet.

@@ -220,6 +220,18 @@ sheet::TSheet PlacedSheet(const TListingLayout& layout, const TPlacement& placem
   sheet.Print.RepeatFirstRow = headingsRow;
   sheet.Print.RepeatLastRow = row - 1;
 
+  // The records' cells counted first: hundreds of thousands of them are made in one block,
+  // without the copies and the spare room of a block that grows.
+  std::size_t cells = sheet.Cells.size();
+  for (const TListingRecord& record : records) {
+    cells += std::min(layout.Columns.size(), record.Values.size());
+    if (record.Details.empty()) continue;
+    cells += layout.DetailColumns.size();
+    for (const auto& detail : record.Details) {
+      cells += std::min(layout.DetailColumns.size(), detail.size());
+    }
+  }
+  sheet.Cells.reserve(cells);
   for (const TListingRecord& record : records) {
     // Row numbers of the worksheet count from 1: odd rows are the even indexes.
     const bool shaded = layout.Shading == TRowShading::EveryRecord || row % 2 == 0;

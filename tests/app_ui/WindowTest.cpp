@@ -347,8 +347,10 @@ class WindowTest : public QObject {
     QVERIFY(editor->Loading());
     QVERIFY(editor->Editor()->isReadOnly());
     QVERIFY(!editor->Salvar());
+    // A bound, not a measure: under the sanitizers the fill takes many times longer.
     QVERIFY(QTest::qWaitFor(
-        [&] { return editor->ZelvanoController()->FileStateFlags().Contains(sfValidado); }));
+        [&] { return editor->ZelvanoController()->FileStateFlags().Contains(sfValidado); },
+        120'000));
     const std::string text = vexa::platform::windows1252::ToUtf8(bytes);
     QVERIFY(editor->Text() == text);
     QVERIFY(*validated == text);

@@ -1,11 +1,15 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+#include <deque>
 #include <filesystem>
 #include <set>
 
@@ -15,15 +19,20 @@
 #include "app/ui/XmlEditor.h"
 #include "app/ui/grids/GuiasTissPage.h"
 #include "platform/Files.h"
+#include "platform/qt/QtExecutor.h"
 #include "reports/forms/FormReport.h"
 #include "reports/forms/FormularioPorTipo.h"
+#include "reports/render/ExportFormats.h"
 #include "reports/ui/CustomPreview.h"
+#include "reports/ui/OutputStrip.h"
 #include "support/OpenedFile.h"
 #include "support/WindowEnvironment.h"
 
 namespace zelvano::ui::test {
 
 namespace fs = std::filesystem;
+using vexa::reports::render::TExportKind;
+using vexa::reports::ui::TOutputStrip;
 
 // Remembers the validations and the report events.
 class TReportServices : public IProgramServices {
@@ -43,6 +52,56 @@ class TReportServices : public IProgramServices {
   void Add(const char* what, const std::string& name) {
     Events << QString::fromLatin1(what) + QLatin1Char(' ') + QString::fromStdString(name);
   }
+};
+
+// Runs everything at once; while Holding, it keeps the work and the calls posted meanwhile until
+// the test runs them one at a time, as a worker and the window's event loop would.
+class TSteppedExecutor final : public vexa::platform::IExecutor {
+ public:
+  void Run(std::function<void()> work, std::function<void()> done) override {
+    if (!Holding) {
+      work();
+      FInline.Post(std::move(done));
+      return;
+    }
+    FWork.push_back([this, work = std::move(work), done = std::move(done)]() mutable {
+      work();
+      FPosted.push_back(std::move(done));
+    });
+  }
+  void Post(std::function<void()> call) override {
+    if (Holding) {
+      FPosted.push_back(std::move(call));
+    } else {
+      FInline.Post(std::move(call));
+    }
+  }
+  // The oldest work held, on this thread; what it posts waits.
+  void RunWork() {
+    std::function<void()> work = std::move(FWork.front());
+    FWork.pop_front();
+    work();
+  }
+  // The oldest call posted; false when there is none.
+  bool Deliver() {
+    if (FPosted.empty()) return false;
+    std::function<void()> call = std::move(FPosted.front());
+    FPosted.pop_front();
+    FInline.Post(std::move(call));
+    return true;
+  }
+  void Release() {
+    while (!FWork.empty()) RunWork();
+    Holding = false;
+    while (Deliver()) {
+    }
+  }
+  bool Holding = false;
+
+ private:
+  std::deque<std::function<void()>> FWork;
+  std::deque<std::function<void()>> FPosted;
+  vexa::platform::TInlineExecutor FInline;
 };
 
 class PrintMenuTest : public QObject {
@@ -193,6 +252,84 @@ class PrintMenuTest : public QObject {
     }
   }
 
+  // Both exports show their strip while they run: the steps done, a progress bar and a cancel,
+  // the document's commands waiting; the strip goes when the file is written.
+  void AnExportShowsItsProgress() {
+    const std::pair<TExportKind, QString> cases[] = {{TExportKind::Pdf, "^Page 1 of \\d+$"},
+                                                     {TExportKind::Xlsx, "^Células \\d+ de \\d+$"}};
+    for (const auto& [kind, steps] : cases) {
+      init();
+      TFXmlEditor& editor = OpenStepped();
+      const std::string target = StartHeldExport(editor, kind);
+      TOutputStrip* strip = editor.ExportStrip(kind);
+      QVERIFY(strip->isVisible());
+      QCOMPARE(strip->StepLabel()->text(), QStringLiteral("Inicializando"));
+      QVERIFY(strip->CancelButton()->isEnabled());
+      QVERIFY(editor.Session().Busy());
+      FExecutor->RunWork();
+      QVERIFY(FExecutor->Deliver());
+      QVERIFY2(QRegularExpression(steps).match(strip->StepLabel()->text()).hasMatch(),
+               qPrintable(strip->StepLabel()->text()));
+      QVERIFY(strip->ProgressBar()->value() > 0);
+      QVERIFY(strip->isVisible());
+      FExecutor->Release();
+      QVERIFY(!strip->isVisible());
+      QVERIFY(!editor.Session().Busy());
+      QVERIFY(vexa::platform::ReadRegularFile(target) != kOldContent);
+      QCOMPARE(FDialogs->Asked, QStringList{QStringLiteral("Confirmação")});
+      cleanup();
+    }
+  }
+
+  // "Cancelar" stops the export before its next step: the old file stays whole, nothing is said,
+  // and the commands are free again.
+  void ACancelledExportKeepsTheOldFile() {
+    for (const TExportKind kind : {TExportKind::Pdf, TExportKind::Xlsx}) {
+      init();
+      TFXmlEditor& editor = OpenStepped();
+      const std::string target = StartHeldExport(editor, kind);
+      TOutputStrip* strip = editor.ExportStrip(kind);
+      strip->CancelButton()->click();
+      QVERIFY(!strip->CancelButton()->isEnabled());
+      QCOMPARE(strip->CancelButton()->text(), QStringLiteral("Cancelando..."));
+      FExecutor->Release();
+      QVERIFY(!strip->isVisible());
+      QCOMPARE(vexa::platform::ReadRegularFile(target), kOldContent);
+      QVERIFY(FDialogs->Asked.isEmpty());
+      QVERIFY2(FDialogs->Shown.isEmpty(), qPrintable(FDialogs->Shown.join('|')));
+      QVERIFY(editor.Session().Ready());
+      // The file opened and the old target: no temporary file is left beside them.
+      QCOMPARE(
+          std::count_if(fs::directory_iterator(FEnvironment->Folder()), {},
+                        [](const fs::directory_entry& entry) { return entry.is_regular_file(); }),
+          2);
+      cleanup();
+    }
+  }
+
+  // A window closed while its export runs on a worker cancels the export and waits for it:
+  // nothing of the export reaches the window once it has gone.
+  void AWindowClosedDuringAnExportWaitsForIt() {
+    for (const TExportKind kind : {TExportKind::Pdf, TExportKind::Xlsx}) {
+      init();
+      FWindow = std::make_unique<TFPrincipal>(FServices,
+                                              std::make_shared<vexa::platform::qt::TQtExecutor>());
+      FWindow->show();
+      TFXmlEditor& editor = OpenValidated(*FWindow, FEnvironment->Folder() / "lista.xml",
+                                          FixtureText("reports/consulta-tres-guias.xml"));
+      FDialogs->SaveAs = Target(kind == TExportKind::Pdf ? "lista.pdf" : "lista.xlsx");
+      FDialogs->YesNoAnswer = true;
+      Action(editor, kind == TExportKind::Pdf ? "ExportarparaPDF1" : "ExportarparaExcel1")
+          ->trigger();
+      QVERIFY(editor.ExportStrip(kind)->isVisible());
+      FWindow.reset();
+      QTest::qWait(100);
+      QVERIFY(FDialogs->Asked.isEmpty());
+      QVERIFY(FDialogs->Shown.isEmpty());
+      cleanup();
+    }
+  }
+
   // The message panel's print button; nothing for a text that is not well formed.
   void MessagesReportOfABoundFileOnly() {
     const std::pair<std::string, QStringList> cases[] = {
@@ -276,6 +413,28 @@ class PrintMenuTest : public QObject {
   }
 
  private:
+  static constexpr const char* kOldContent = "o arquivo de antes";
+
+  // The listing's file opened in a window whose work the test steps through.
+  TFXmlEditor& OpenStepped() {
+    FExecutor = std::make_shared<TSteppedExecutor>();
+    FWindow = std::make_unique<TFPrincipal>(FServices, FExecutor);
+    FWindow->show();
+    return OpenValidated(*FWindow, FEnvironment->Folder() / "lista.xml",
+                         FixtureText("reports/consulta-tres-guias.xml"));
+  }
+
+  // The listing's export over an old file, its work held; the target's name.
+  std::string StartHeldExport(TFXmlEditor& editor, TExportKind kind) {
+    const std::string target =
+        (FEnvironment->Folder() / (kind == TExportKind::Pdf ? "lista.pdf" : "lista.xlsx")).string();
+    vexa::platform::WriteFileSafely(target, kOldContent);
+    FDialogs->SaveAs = QString::fromStdString(target);
+    FExecutor->Holding = true;
+    Action(editor, kind == TExportKind::Pdf ? "ExportarparaPDF1" : "ExportarparaExcel1")->trigger();
+    return target;
+  }
+
   // Makes current the tab of the guide pages that holds the widget.
   static void ShowTabOf(TFXmlEditor& editor, QWidget* widget) {
     for (auto* tabs : editor.findChildren<QTabWidget*>()) {
@@ -318,6 +477,7 @@ class PrintMenuTest : public QObject {
   std::optional<TWindowEnvironment> FEnvironment;
   TRecordingDialogs* FDialogs = nullptr;
   std::shared_ptr<TReportServices> FServices;
+  std::shared_ptr<TSteppedExecutor> FExecutor;
   std::unique_ptr<TFPrincipal> FWindow;
 };
 

@@ -16,6 +16,7 @@
 #include <chrono>
 
 #include "ReportTestSupport.h"
+#include "platform/Files.h"
 #include "reports/listings/Listings.h"
 #include "reports/render/QtTextMetrics.h"
 #include "reports/ui/CustomPreview.h"
@@ -85,6 +86,13 @@ class TFakeDialogs final : public IPreviewDialogs {
   void ShowError(QWidget*, const QString& text) override { Errors << text; }
   QStringList Errors;
 };
+
+QAction* ActionOf(QWidget& widget, const char* text) {
+  for (QAction* action : widget.findChildren<QAction*>()) {
+    if (action->text() == QString::fromUtf8(text)) return action;
+  }
+  return nullptr;
+}
 
 class PreviewTest : public testing::Test {
  protected:
@@ -174,10 +182,50 @@ TEST_F(PreviewTest, SpreadsheetExportRunsOnAWorkerAndAsksToOpenTheFile) {
   FDialogs->SpreadsheetFile = QString::fromStdString((FFolder.Path() / "lote.xlsx").string());
   FDialogs->OpenAnswer = true;
   FPreview->ExportToExcel();
+  EXPECT_TRUE(FPreview->ExcelStrip()->isVisible());
+  EXPECT_EQ(FPreview->ExcelStrip()->StepLabel()->text(), "Inicializando");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !FDialogs->Opened.isEmpty(); }, 30000));
   EXPECT_EQ(test::SheetCells(FFolder.Path() / "lote.xlsx").at("A1"), "Guias TISS");
   EXPECT_EQ(FDialogs->Opened, QStringList{FDialogs->SpreadsheetFile});
   EXPECT_TRUE(FDialogs->Errors.isEmpty());
+  EXPECT_FALSE(FPreview->ExcelStrip()->isVisible());
+}
+
+// A cancelled spreadsheet export is the user's choice: nothing is said and the old file stays.
+TEST_F(PreviewTest, CancelledSpreadsheetExportKeepsTheOldFile) {
+  const std::filesystem::path target = FFolder.Path() / "lote.xlsx";
+  platform::WriteFileSafely(target, "antes");
+  FDialogs->SpreadsheetFile = QString::fromStdString(target.string());
+  FDialogs->OpenAnswer = true;
+  FPreview->ExportToExcel();
+  // The worker builds the worksheet before its first step, long after this cancel.
+  FPreview->CancelExcel();
+  WaitForJobs();
+  EXPECT_EQ(platform::ReadRegularFile(target), "antes");
+  EXPECT_TRUE(FDialogs->Errors.isEmpty());
+  EXPECT_TRUE(FDialogs->Opened.isEmpty());
+  EXPECT_FALSE(FPreview->ExcelStrip()->isVisible());
+  EXPECT_TRUE(ActionOf(*FPreview, "Exportar para Excel")->isEnabled());
+}
+
+// Closing the preview while its exports run cancels them and waits for their workers: nothing of
+// theirs reaches the dialogs of a preview that has gone.
+TEST_F(PreviewTest, ClosingThePreviewStopsItsExports) {
+  FDialogs->PdfFile = QString::fromStdString((FFolder.Path() / "lote.pdf").string());
+  FDialogs->SpreadsheetFile = QString::fromStdString((FFolder.Path() / "lote.xlsx").string());
+  FDialogs->OpenAnswer = true;
+  FPreview->ExportToPdf();
+  FDialogs->Range = TPageRange{1, 3};
+  FDialogs->PrintFile = QString::fromStdString((FFolder.Path() / "impressao.pdf").string());
+  FPreview->Print();
+  FPreview->ExportToExcel();
+  FPreview.reset();
+  for (int i = 0; i < 20; ++i) {
+    QApplication::processEvents();
+    QThread::msleep(5);
+  }
+  EXPECT_TRUE(FDialogs->Errors.isEmpty());
+  EXPECT_TRUE(FDialogs->Opened.isEmpty());
 }
 
 // A spreadsheet that cannot be written is one message with the reason, never a failure of the
@@ -191,13 +239,6 @@ TEST_F(PreviewTest, ASpreadsheetThatCannotBeWrittenSaysWhy) {
       QStringLiteral("Não foi possível exportar o arquivo %1: ").arg(FDialogs->SpreadsheetFile)))
       << FDialogs->Errors.front().toStdString();
   EXPECT_TRUE(FDialogs->Opened.isEmpty());
-}
-
-QAction* ActionOf(QWidget& widget, const char* text) {
-  for (QAction* action : widget.findChildren<QAction*>()) {
-    if (action->text() == QString::fromUtf8(text)) return action;
-  }
-  return nullptr;
 }
 
 long Lines(const page::TPageDocument& document) {

@@ -31,6 +31,7 @@
 #include "app/util/TextoDoErro.h"
 #include "app/zelvano/Events.h"
 #include "platform/Files.h"
+#include "reports/ui/OutputStrip.h"
 #include "tiss/document/DocumentConversion.h"
 #include "tiss/document/DocumentValidation.h"
 #include "tiss/model/BindingInterfaces.h"
@@ -105,6 +106,7 @@ TFXmlEditor::TFXmlEditor(IZelvanoControllerPtr AZelvanoController, IProgramServi
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(splitter);
+  layout->addWidget(BuildExportStrips());
 
   // Esc closes the search panel from the editor or the search box; the editor would take the
   // key for itself otherwise.
@@ -116,6 +118,8 @@ TFXmlEditor::TFXmlEditor(IZelvanoControllerPtr AZelvanoController, IProgramServi
 }
 
 TFXmlEditor::~TFXmlEditor() {
+  // A running export is cancelled and awaited while the session it holds busy is still here.
+  for (const auto& entry : FExportStrips) delete entry.second;
   Unsubscribe();
 }
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@ class QToolButton;
 
 namespace vexa::reports::ui {
 class TFCustomPreview;
+class TOutputStrip;
 }  // namespace vexa::reports::ui
 namespace vexa::reports::render {
 enum class TExportKind;
@@ -105,6 +107,11 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   // Deletes the guides ticked in the selection mode ("Confirmar").
   void ExcluirGuiasSelecionadas();
 
+  // The export shown in its strip, running or not.
+  vexa::reports::ui::TOutputStrip* ExportStrip(vexa::reports::render::TExportKind kind) const {
+    return FExportStrips.at(kind);
+  }
+
   // The print menu (XmlEditorRelatorios.cpp): the paper forms of a guide batch's guides and
   // their annex of other expenses, the listing of the guides grid shown, and the messages
   // report, each previewed in this window; the listing also exported to PDF or a spreadsheet.
@@ -170,6 +177,8 @@ class TFXmlEditor : public QWidget, public IDocumentView {
 
   // The print menu (XmlEditorRelatorios.cpp).
   void BuildPrintMenu();
+  // The progress strips of the exports, one a format, under the messages.
+  QWidget* BuildExportStrips();
   void ConfigurarMenuFormularios();
   int64_t GuiaDoRelatorio(bool loteInteiro) const;
   vexa::reports::TReportSettings ReportSettings() const;
@@ -205,6 +214,7 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   QToolButton* FFormulariosButton = nullptr;
   QAction* FFormulariosAction = nullptr;
   QPointer<vexa::reports::ui::TFCustomPreview> FPreview;
+  std::map<vexa::reports::render::TExportKind, vexa::reports::ui::TOutputStrip*> FExportStrips;
   QString FCaption;
   QString FLastTextSearch;
   int FSearchCount = 0;

@@ -13,9 +13,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
-#include <QPointer>
 #include <QPrinter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -282,9 +280,8 @@ TFCustomPreview::TFCustomPreview(IReportPtr report, std::shared_ptr<IPreviewDial
 }
 
 TFCustomPreview::~TFCustomPreview() {
-  // The workers stop at their next page; nothing of theirs reaches the strips any more.
-  FPrint.Job.reset();
-  FPdf.Job.reset();
+  // The workers stop at their next step and are awaited before anything of the window goes.
+  for (TOutputStrip* strip : {FPrint.Strip, FPdf.Strip, FExcel}) delete strip;
 }
 
 void TFCustomPreview::BuildToolBar() {
@@ -397,22 +394,16 @@ void TFCustomPreview::BuildStrips() {
     frame->layout()->addWidget(button);
     connect(button, &QPushButton::clicked, frame, &QWidget::hide);
   };
-  auto job = [&](TJobStrip& kind, const QString& caption, const QString& errorPrefix) {
-    kind.ErrorPrefix = errorPrefix;
-    kind.Strip = strip(QColor(255, 248, 220));
-    kind.Strip->layout()->addWidget(new QLabel(caption, kind.Strip));
-    kind.Page = new QLabel(kind.Strip);
-    kind.Strip->layout()->addWidget(kind.Page);
-    kind.Progress = new QProgressBar(kind.Strip);
-    kind.Progress->setRange(0, 100);
-    kind.Strip->layout()->addWidget(kind.Progress);
-    kind.Cancel = new QPushButton(QStringLiteral("Cancelar"), kind.Strip);
-    kind.Strip->layout()->addWidget(kind.Cancel);
-    connect(kind.Cancel, &QPushButton::clicked, this, [this, &kind] { CancelJob(kind); });
+  auto progress = [this](const QString& caption) {
+    auto* frame = new TOutputStrip(caption, this);
+    layout()->addWidget(frame);
+    return frame;
   };
-  job(FPrint, QStringLiteral("Imprimindo..."), QStringLiteral("Erro ao imprimir: "));
-  job(FPdf, QStringLiteral("Exportando para PDF...."),
-      QStringLiteral("Erro ao exportar para PDF: "));
+  FPrint.ErrorPrefix = QStringLiteral("Erro ao imprimir: ");
+  FPrint.Strip = progress(QStringLiteral("Imprimindo..."));
+  FPdf.ErrorPrefix = QStringLiteral("Erro ao exportar para PDF: ");
+  FPdf.Strip = progress(ExportCaption(render::TExportKind::Pdf));
+  FExcel = progress(ExportCaption(render::TExportKind::Xlsx));
   auto error = [&](TJobStrip& kind) {
     kind.ErrorStrip = strip(QColor(253, 226, 226));
     kind.ErrorLabel = new QLabel(kind.ErrorStrip);
@@ -497,7 +488,8 @@ void TFCustomPreview::ShowThumbnails(bool on) {
 }
 
 void TFCustomPreview::HideStrips() {
-  for (QFrame* frame : {FPrint.Strip, FPdf.Strip, FPdf.ErrorStrip, FPrint.ErrorStrip,
+  for (QFrame* frame : {static_cast<QFrame*>(FPrint.Strip), static_cast<QFrame*>(FPdf.Strip),
+                        static_cast<QFrame*>(FExcel), FPdf.ErrorStrip, FPrint.ErrorStrip,
                         FPrint.OkStrip, FPdf.OkStrip}) {
     frame->hide();
   }
@@ -627,48 +619,24 @@ bool TFCustomPreview::PageDrawn(int page) const {
 }
 
 bool TFCustomPreview::JobsRunning() const {
-  return (FPrint.Job && FPrint.Job->Running()) || (FPdf.Job && FPdf.Job->Running());
+  return FPrint.Strip->Running() || FPdf.Strip->Running() || FExcel->Running();
 }
 
 void TFCustomPreview::StartJob(TJobStrip& job, TOutputJob::TWork work) {
-  job.Progress->setValue(0);
-  job.Page->setText(QStringLiteral("Inicializando"));
   SetCommandsEnabled(false);
   job.Action->setEnabled(false);
-  job.Cancel->setEnabled(true);
-  job.Cancel->setText(QStringLiteral("Cancelar"));
   job.OkStrip->hide();
   job.ErrorStrip->hide();
-  job.Strip->show();
-  job.Job.reset();
-  job.Job = std::make_unique<TOutputJob>(
-      FExecutor, std::move(work),
-      [&job](int percent, const QString& text) {
-        job.Progress->setValue(percent);
-        job.Page->setText(text);
-      },
-      [this, &job](bool ok, const QString& message) {
-        job.Strip->hide();
-        if (ok) {
-          job.OkStrip->show();
-        } else {
-          job.ErrorLabel->setText(job.ErrorPrefix + message);
-          job.ErrorStrip->show();
-        }
-        SetCommandsEnabled(true);
-        job.Action->setEnabled(true);
-      });
-  job.Job->Start();
-}
-
-void TFCustomPreview::CancelJob(TJobStrip& job) {
-  if (!job.Job) {
-    job.Strip->hide();
-    return;
-  }
-  job.Cancel->setEnabled(false);
-  job.Cancel->setText(QStringLiteral("Cancelando..."));
-  job.Job->Cancel();
+  job.Strip->Start(FExecutor, std::move(work), [this, &job](bool ok, const QString& message) {
+    if (ok) {
+      job.OkStrip->show();
+    } else {
+      job.ErrorLabel->setText(job.ErrorPrefix + message);
+      job.ErrorStrip->show();
+    }
+    SetCommandsEnabled(true);
+    job.Action->setEnabled(true);
+  });
 }
 
 void TFCustomPreview::Print() {
@@ -698,35 +666,38 @@ void TFCustomPreview::ExportToExcel() {
   if (fileName.isEmpty()) return;
   if (FLog.ExportarParaExcel) FLog.ExportarParaExcel(FReport->Name());
   // Written on a worker from the report's finished sheets; the window keeps drawing meanwhile.
+  // A cancel is the user's own choice and says nothing; the old file stays as it was.
   SetCommandsEnabled(false);
-  auto failure = std::make_shared<QString>();
-  FExecutor->Run(
-      [report = FReport, path = std::filesystem::path(fileName.toStdString()), failure] {
-        try {
-          sheet::WriteXlsx(report->Sheets(), path);
-        } catch (const std::exception& e) {
-          *failure = QString::fromUtf8(e.what());
+  FExcel->Start(
+      FExecutor,
+      [report = FReport, path = std::filesystem::path(fileName.toStdString())](
+          const render::TPageProgress& progress) {
+        return sheet::WriteXlsx(report->Sheets(), path, progress);
+      },
+      [this, fileName](bool ok, const QString& message) {
+        SetCommandsEnabled(true);
+        if (FExcel->Canceled()) return;
+        if (!ok) {
+          FDialogs->ShowError(
+              this,
+              QStringLiteral("Não foi possível exportar o arquivo %1: %2").arg(fileName, message));
+        } else if (FDialogs->AskOpenGeneratedFile(this)) {
+          FDialogs->OpenFile(fileName);
         }
       },
-      [self = QPointer<TFCustomPreview>(this), fileName, failure] {
-        if (!self) return;
-        self->SetCommandsEnabled(true);
-        if (!failure->isEmpty()) {
-          self->FDialogs->ShowError(
-              self,
-              QStringLiteral("Não foi possível exportar o arquivo %1: %2").arg(fileName, *failure));
-        } else if (self->FDialogs->AskOpenGeneratedFile(self)) {
-          self->FDialogs->OpenFile(fileName);
-        }
-      });
+      ExportSteps(render::TExportKind::Xlsx));
 }
 
 void TFCustomPreview::CancelPrint() {
-  CancelJob(FPrint);
+  FPrint.Strip->Cancel();
 }
 
 void TFCustomPreview::CancelPdf() {
-  CancelJob(FPdf);
+  FPdf.Strip->Cancel();
+}
+
+void TFCustomPreview::CancelExcel() {
+  FExcel->Cancel();
 }
 
 }  // namespace vexa::reports::ui

@@ -7,7 +7,7 @@
 
 #include "platform/qt/QtExecutor.h"
 #include "reports/framework/Report.h"
-#include "reports/ui/OutputJob.h"
+#include "reports/ui/OutputStrip.h"
 #include "reports/ui/PreviewDialogs.h"
 
 class QAction;
@@ -16,14 +16,12 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QListView;
-class QProgressBar;
-class QPushButton;
 class QScrollArea;
 
 // The print preview of any report: its pages with thumbnails, zoom and page navigation, and from
 // there the print (with a page range), the PDF export and the spreadsheet export. Printing and
-// the PDF export run on workers with their progress in a strip of the window; the spreadsheet
-// export runs at once. Embedded in a window or on its own, modal.
+// both exports run on workers with their progress in a strip of the window and a cancel.
+// Embedded in a window or on its own, modal.
 namespace vexa::reports::ui {
 
 // What the preview tells the usage log: the report's name once the user has confirmed a print,
@@ -67,6 +65,7 @@ class TFCustomPreview final : public QWidget {
   void ExportToExcel();
   void CancelPrint();
   void CancelPdf();
+  void CancelExcel();
   // The worksheet's options to print grid lines and row and column headings, which the pages
   // shown, printed and exported follow.
   void ShowGridLines(bool on);
@@ -85,6 +84,7 @@ class TFCustomPreview final : public QWidget {
   QFrame* PrintOkStrip() const { return FPrint.OkStrip; }
   QFrame* PrintErrorStrip() const { return FPrint.ErrorStrip; }
   QAction* PdfAction() const { return FPdf.Action; }
+  TOutputStrip* ExcelStrip() const { return FExcel; }
   QListView* Thumbnails() const { return FThumbnails; }
   page::TPageDocumentPtr Document() const { return FDocument; }
   bool JobsRunning() const;
@@ -98,18 +98,14 @@ class TFCustomPreview final : public QWidget {
  private:
   enum class TFit { None, Width, Height, Page };
 
-  // A kind of job (print or PDF export): its action, its strips and its last worker.
+  // A kind of job (print or PDF export): its action, its progress and its result strips.
   struct TJobStrip {
     QString ErrorPrefix;
     QAction* Action = nullptr;
-    QFrame* Strip = nullptr;
-    QLabel* Page = nullptr;
-    QProgressBar* Progress = nullptr;
-    QPushButton* Cancel = nullptr;
+    TOutputStrip* Strip = nullptr;
     QFrame* OkStrip = nullptr;
     QFrame* ErrorStrip = nullptr;
     QLabel* ErrorLabel = nullptr;
-    std::unique_ptr<TOutputJob> Job;
   };
 
   void BuildToolBar();
@@ -123,7 +119,6 @@ class TFCustomPreview final : public QWidget {
   void ApplyZoom();
   void HideStrips();
   void StartJob(TJobStrip& job, TOutputJob::TWork work);
-  void CancelJob(TJobStrip& job);
 
   IReportPtr FReport;
   page::TPageDocumentPtr FDocument;
@@ -137,6 +132,7 @@ class TFCustomPreview final : public QWidget {
   QString FPdfFileName;
   TJobStrip FPrint;
   TJobStrip FPdf;
+  TOutputStrip* FExcel = nullptr;
 
   QList<QAction*> FCommands;
   QAction* FFirstAction = nullptr;

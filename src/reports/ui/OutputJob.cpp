@@ -13,15 +13,23 @@ QString ProgressText(int page, int total) {
   return QStringLiteral("Page %1 of %2").arg(page).arg(total);
 }
 
+QString CellProgressText(int cell, int total) {
+  return QStringLiteral("Células %1 de %2").arg(cell).arg(total);
+}
+
 TOutputJob::TOutputJob(platform::IExecutorPtr executor, TWork work, TProgressFeedback progress,
-                       TFinalFeedback final)
+                       TFinalFeedback final, TStepText text)
     : FExecutor(std::move(executor)),
       FWork(std::move(work)),
       FProgress(std::move(progress)),
-      FFinal(std::move(final)) {}
+      FFinal(std::move(final)),
+      FText(text) {}
 
 TOutputJob::~TOutputJob() {
   Cancel();
+  std::unique_lock lock(FWorker->Mutex);
+  FWorker->Abandoned = true;
+  FWorker->Ended.wait(lock, [this] { return !FWorker->Working; });
 }
 
 void TOutputJob::Start() {
@@ -30,12 +38,18 @@ void TOutputJob::Start() {
   auto message = std::make_shared<QString>();
   const std::weak_ptr<char> alive = FLifetime;
   FExecutor->Run(
-      [work = FWork, cancel = FCancel, executor = FExecutor, alive, this, ok, message] {
+      [work = FWork, cancel = FCancel, executor = FExecutor, worker = FWorker, stepText = FText,
+       alive, this, ok, message] {
+        {
+          const std::lock_guard lock(worker->Mutex);
+          if (worker->Abandoned) return;
+          worker->Working = true;
+        }
         try {
           const render::TPageProgress progress{
               [&](int page, int total) {
                 executor->Post([alive, this, percent = ProgressPercent(page, total),
-                                text = ProgressText(page, total)] {
+                                text = stepText(page, total)] {
                   if (alive.lock()) FProgress(percent, text);
                 });
               },
@@ -51,6 +65,11 @@ void TOutputJob::Start() {
           *ok = false;
           *message = QString::fromLatin1(kCanceledMessage);
         }
+        {
+          const std::lock_guard lock(worker->Mutex);
+          worker->Working = false;
+        }
+        worker->Ended.notify_all();
       },
       [alive, this, ok, message] {
         if (alive.lock()) Finish(*ok, *message);

@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -24,6 +25,7 @@
 #include "reports/render/ExportFormats.h"
 #include "reports/render/QtTextMetrics.h"
 #include "reports/ui/CustomPreview.h"
+#include "reports/ui/OutputStrip.h"
 
 namespace zelvano::ui {
 
@@ -31,6 +33,7 @@ using vexa::reports::IReportPtr;
 using vexa::reports::forms::kTodasAsGuias;
 using vexa::reports::render::TExportFormat;
 using vexa::reports::render::TExportKind;
+using vexa::reports::ui::TOutputStrip;
 
 namespace {
 
@@ -83,7 +86,37 @@ QToolButton* MenuButton(const char* name, TIcon icon, const QString& text, const
   return button;
 }
 
+// Runs an export's work as the session's work on the document's tree, so that the commands wait
+// for it; its progress goes to the window's executor.
+class TSessionWork final : public vexa::platform::IExecutor {
+ public:
+  TSessionWork(TDocumentSession& session, vexa::platform::IExecutorPtr executor)
+      : FSession(session), FExecutor(std::move(executor)) {}
+
+  void Run(std::function<void()> work, std::function<void()> done) override {
+    FSession.RunInBackground(std::move(work), std::move(done));
+  }
+  void Post(std::function<void()> call) override { FExecutor->Post(std::move(call)); }
+
+ private:
+  TDocumentSession& FSession;
+  vexa::platform::IExecutorPtr FExecutor;
+};
+
 }  // namespace
+
+QWidget* TFXmlEditor::BuildExportStrips() {
+  auto* strips = new QWidget;
+  auto* column = new QVBoxLayout(strips);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  for (const TExportFormat& format : vexa::reports::render::ExportFormats()) {
+    auto* strip = new TOutputStrip(vexa::reports::ui::ExportCaption(format.Kind), strips);
+    column->addWidget(strip);
+    FExportStrips[format.Kind] = strip;
+  }
+  return strips;
+}
 
 void TFXmlEditor::BuildPrintMenu() {
   auto* formularios = new QMenu(this);
@@ -277,23 +310,24 @@ void TFXmlEditor::ExportarRelatorio(const IReportPtr& report, TExportKind kind) 
   } else {
     FServices.LogReportExportarParaExcel(report->Name());
   }
-  // The report is laid out and written on a worker; the commands wait for it, as they read the
-  // same tree.
-  auto failure = std::make_shared<std::string>();
-  FSession->RunInBackground(
-      [report, &format, path = std::filesystem::path(target.toStdString()), failure] {
-        try {
-          format.Write(*report, path, {});
-        } catch (const std::exception& e) {
-          *failure = e.what();
-        }
+  // A validation may have started while the save dialog was open: the export then waits for the
+  // user to ask again, as every command does.
+  if (!FSession->Ready()) return;
+  // The report is laid out and written on a worker, shown in its strip; the commands wait for
+  // it, as they read the same tree. A cancel says nothing and leaves the old file as it was.
+  TOutputStrip* strip = ExportStrip(kind);
+  strip->Start(
+      std::make_shared<TSessionWork>(*FSession, FExecutor),
+      [report, &format, path = std::filesystem::path(target.toStdString())](
+          const vexa::reports::TOutputProgress& progress) {
+        return format.Write(*report, path, progress);
       },
-      [self = QPointer<TFXmlEditor>(this), target, failure] {
-        if (!self) return;
-        if (!failure->empty()) {
-          TDialogUtils::ShowMessage(QStringLiteral("Não foi possível exportar o arquivo %1: %2")
-                                        .arg(target, QString::fromStdString(*failure)),
-                                    TMsgDlgType::Error);
+      [strip, target](bool ok, const QString& message) {
+        if (strip->Canceled()) return;
+        if (!ok) {
+          TDialogUtils::ShowMessage(
+              QStringLiteral("Não foi possível exportar o arquivo %1: %2").arg(target, message),
+              TMsgDlgType::Error);
           return;
         }
         if (TDialogUtils::JanelaSimNao(QStringLiteral("Confirmação"),
@@ -301,7 +335,8 @@ void TFXmlEditor::ExportarRelatorio(const IReportPtr& report, TExportKind kind) 
                                        bSim)) {
           TDialogUtils::Dialogs().OpenUrl(QUrl::fromLocalFile(target));
         }
-      });
+      },
+      vexa::reports::ui::ExportSteps(kind));
 }
 
 void TFXmlEditor::resizeEvent(QResizeEvent* event) {

@@ -136,9 +136,11 @@ int main(int argc, char** argv) {
       preview ? nullptr : reports::render::ExportFormatOf(*options.Output);
   reports::IReportPtr report;
   try {
-    // The forms read the bound file through the source, which outlives their pages.
-    const reports::TReportSource source = Source(options, std::move(text), std::move(settings));
+    reports::TReportSource source = Source(options, std::move(text), std::move(settings));
     report = reports::MakeReport(options.Report, source);
+    // A form reads the bound file as it runs; a listing has its rows, and the file's tree and
+    // text go before its pages or its spreadsheet are made.
+    if (!reports::FindReportKind(options.Report)->ReadsFileWhenRun) source = {};
     // Only what the output needs: the pages, or the spreadsheet.
     if (format != nullptr && format->Kind == reports::render::TExportKind::Xlsx) {
       report->Sheets();

@@ -90,7 +90,7 @@ TEST(ListagemGuiasTissTest, OddWorksheetRowsAreShaded) {
   int shadedEven = 0;
   for (const sheet::TCell& cell : sheet.Cells) {
     if (cell.Row <= sheet.Print.RepeatLastRow || cell.Column != 0) continue;
-    ((cell.Row + 1) % 2 == 1 ? shadedOdd : shadedEven) += cell.Style.Fill.has_value();
+    ((cell.Row + 1) % 2 == 1 ? shadedOdd : shadedEven) += cell.Style->Fill.has_value();
   }
   EXPECT_EQ(shadedOdd, 2);
   EXPECT_EQ(shadedEven, 0);
@@ -347,6 +347,17 @@ TEST(ListingSpreadsheetTest, CellsOfTheTemplateWithoutPageHeader) {
 // per group and per value as the template's ranges are: the headings and the records move down
 // by the rows the groups add to those two, and the records are in row 8 with one group of one
 // value.
+// Records given as they stand.
+class TRecordList final : public IListingRecords {
+ public:
+  explicit TRecordList(std::vector<TListingRecord> records) : FRecords(std::move(records)) {}
+  std::size_t RecordCount() const override { return FRecords.size(); }
+  TListingRecord Record(std::size_t index) const override { return FRecords[index]; }
+
+ private:
+  std::vector<TListingRecord> FRecords;
+};
+
 TEST(ListingSpreadsheetTest, RecordsFollowTheGroupsBlockAsTheTemplateExpands) {
   const TListingLayout layout{"Lista", page::kA4Landscape, {{"Faixa", 0, 0}}, {{"Número"}}};
   const TGrupo geral{"Informações Gerais",
@@ -363,7 +374,7 @@ TEST(ListingSpreadsheetTest, RecordsFollowTheGroupsBlockAsTheTemplateExpands) {
   };
   for (const auto& c : cases) {
     const TListingRecord record{{std::string("G-001")}, {}};
-    const sheet::TSheet sheet = ListingSheet(layout, c.grupos, {record});
+    const sheet::TSheet sheet = ListingSheet(layout, c.grupos, TRecordList({record}));
     const auto at = [&](int row) {
       const auto cell = std::find_if(sheet.Cells.begin(), sheet.Cells.end(), [&](const auto& x) {
         return x.Row == row - 1 && x.Column == 0;

@@ -174,14 +174,13 @@ TPlacement PaperPlacement(const TListingLayout& layout) {
 }
 
 sheet::TSheet PlacedSheet(const TListingLayout& layout, const TPlacement& placement,
-                          const std::vector<TGrupo>& grupos,
-                          const std::vector<TListingRecord>& records) {
+                          const std::vector<TGrupo>& grupos, const IListingRecords& records) {
   sheet::TSheet sheet;
   sheet.Print.Size = layout.Size;
   for (const double width : placement.ColumnWidths) sheet.Columns.push_back({width});
   const int lastColumn = static_cast<int>(placement.ColumnWidths.size()) - 1;
-  auto set = [&](int row, const TSpan& span, sheet::TCellValue value, TCellStyle style) {
-    sheet.SetCell({row + span.Line, span.First, span.Last, std::move(value), std::move(style)});
+  auto set = [&](int row, const TSpan& span, sheet::TCellValue value, sheet::TSharedStyle style) {
+    sheet.SetCell({row + span.Line, span.First, span.Last, std::move(value), style});
   };
 
   int row = 0;
@@ -220,23 +219,35 @@ sheet::TSheet PlacedSheet(const TListingLayout& layout, const TPlacement& placem
   sheet.Print.RepeatFirstRow = headingsRow;
   sheet.Print.RepeatLastRow = row - 1;
 
-  // The records' cells counted first: hundreds of thousands of them are made in one block,
-  // without the copies and the spare room of a block that grows.
+  // The records' cells counted first (at most a value a column): hundreds of thousands of them
+  // are made in one block, without the copies and the spare room of a block that grows.
   std::size_t cells = sheet.Cells.size();
-  for (const TListingRecord& record : records) {
-    cells += std::min(layout.Columns.size(), record.Values.size());
-    if (record.Details.empty()) continue;
-    cells += layout.DetailColumns.size();
-    for (const auto& detail : record.Details) {
-      cells += std::min(layout.DetailColumns.size(), detail.size());
+  for (std::size_t r = 0; r < records.RecordCount(); ++r) {
+    cells += layout.Columns.size();
+    if (const std::size_t details = records.DetailCount(r); details > 0) {
+      cells += (details + 1) * layout.DetailColumns.size();
     }
   }
   sheet.Cells.reserve(cells);
-  for (const TListingRecord& record : records) {
+  // The records' styles, a few for all their cells.
+  std::vector<sheet::TSharedStyle> plain, shaded, details, detailHeadings;
+  for (const TListingColumn& column : layout.Columns) {
+    plain.push_back(RecordStyle(column, false));
+    shaded.push_back(RecordStyle(column, true));
+  }
+  for (const TListingColumn& column : layout.DetailColumns) {
+    details.push_back(RecordStyle(column, false));
+    TCellStyle style = HeadingStyle(column);
+    style.Fill = kDetailHeadingFill;
+    detailHeadings.push_back(style);
+  }
+  for (std::size_t r = 0; r < records.RecordCount(); ++r) {
+    TListingRecord record = records.Record(r);
     // Row numbers of the worksheet count from 1: odd rows are the even indexes.
-    const bool shaded = layout.Shading == TRowShading::EveryRecord || row % 2 == 0;
+    const auto& styles =
+        layout.Shading == TRowShading::EveryRecord || row % 2 == 0 ? shaded : plain;
     for (std::size_t c = 0; c < layout.Columns.size() && c < record.Values.size(); ++c) {
-      set(row, placement.Columns[c], record.Values[c], RecordStyle(layout.Columns[c], shaded));
+      set(row, placement.Columns[c], std::move(record.Values[c]), styles[c]);
     }
     // A record's lines stay on one page, and its details' headings with the first detail.
     for (int line = 0; line + 1 < placement.Lines; ++line) {
@@ -245,15 +256,13 @@ sheet::TSheet PlacedSheet(const TListingLayout& layout, const TPlacement& placem
     row += placement.Lines;
     if (record.Details.empty()) continue;
     for (std::size_t c = 0; c < layout.DetailColumns.size(); ++c) {
-      TCellStyle style = HeadingStyle(layout.DetailColumns[c]);
-      style.Fill = kDetailHeadingFill;
-      set(row, placement.Details[c], layout.DetailColumns[c].Heading, style);
+      set(row, placement.Details[c], layout.DetailColumns[c].Heading, detailHeadings[c]);
     }
     sheet.RowAt(row).KeepWithNext = true;
     ++row;
-    for (const auto& detail : record.Details) {
+    for (auto& detail : record.Details) {
       for (std::size_t c = 0; c < layout.DetailColumns.size() && c < detail.size(); ++c) {
-        set(row, placement.Details[c], detail[c], RecordStyle(layout.DetailColumns[c], false));
+        set(row, placement.Details[c], std::move(detail[c]), details[c]);
       }
       ++row;
     }
@@ -264,7 +273,7 @@ sheet::TSheet PlacedSheet(const TListingLayout& layout, const TPlacement& placem
 }  // namespace
 
 sheet::TSheet ListingSheet(const TListingLayout& layout, const std::vector<TGrupo>& grupos,
-                           const std::vector<TListingRecord>& records) {
+                           const IListingRecords& records) {
   return PlacedSheet(layout, TemplatePlacement(layout), grupos, records);
 }
 
@@ -273,11 +282,11 @@ TReportContent TDatasetReport::Build() {
   TReportContent content;
   content.Title = layout.Title;
   content.Size = layout.Size;
-  // The records are drawn up anew for each: the pages and the spreadsheet are seldom both made,
-  // and the rows they come from are kept anyway.
+  // The records are drawn up anew for each, one at a time: the pages and the spreadsheet are
+  // seldom both made, and the rows they come from are kept anyway.
   content.MakeSheets = [this] {
     std::vector<sheet::TSheet> sheets;
-    sheets.push_back(ListingSheet(Layout(), Grupos(), Records()));
+    sheets.push_back(ListingSheet(Layout(), Grupos(), *this));
     sheet::FixMergedRowHeights(sheets.front(), Metrics());
     return sheets;
   };
@@ -288,7 +297,7 @@ TReportContent TDatasetReport::Build() {
     const TPlacement placement =
         listing.PaperLines.empty() ? TemplatePlacement(listing) : PaperPlacement(listing);
     return std::make_shared<const sheet::TSheetPagination>(
-        std::make_shared<const sheet::TSheet>(PlacedSheet(listing, placement, Grupos(), Records())),
+        std::make_shared<const sheet::TSheet>(PlacedSheet(listing, placement, Grupos(), *this)),
         sheet::TBodyArea{kTopMarginMm, kBottomMarginMm}, Settings().Metrics);
   };
   return content;

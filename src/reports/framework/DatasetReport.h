@@ -51,17 +51,27 @@ struct TListingRecord {
   std::vector<std::vector<sheet::TCellValue>> Details;
 };
 
+// A listing's records, each made when the worksheet takes it: all of them at once would stand
+// beside the rows they are made of, which the report keeps anyway.
+class IListingRecords {
+ public:
+  virtual ~IListingRecords() = default;
+  virtual std::size_t RecordCount() const = 0;
+  virtual TListingRecord Record(std::size_t index) const = 0;
+  // The details of the record at that position, counted without making it.
+  virtual std::size_t DetailCount(std::size_t /*index*/) const { return 0; }
+};
+
 // The worksheet of a listing; its heading rows are the repeated rows of its print setup.
 sheet::TSheet ListingSheet(const TListingLayout& layout, const std::vector<TGrupo>& grupos,
-                           const std::vector<TListingRecord>& records);
+                           const IListingRecords& records);
 
-class TDatasetReport : public TReportBase {
+class TDatasetReport : public TReportBase, protected IListingRecords {
  public:
   using TReportBase::TReportBase;
 
  protected:
   virtual const TListingLayout& Layout() const = 0;
-  virtual std::vector<TListingRecord> Records() const = 0;
 
  private:
   TReportContent Build() final;

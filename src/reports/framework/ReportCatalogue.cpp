@@ -62,8 +62,8 @@ constexpr TReportKind kReportKinds[] = {
     {"guias", "Listagem de Guias TISS", ListagemGuiasTiss},
     {"monitoramento", "Listagem de Guias de Monitoramento", ListagemGuiasMonitoramento},
     {"mensagens", "Mensagens", Mensagens},
-    {"guia", "Formulários das Guias TISS", FormularioGuia},
-    {"anexo", "Anexo de Outras Despesas", AnexoOutrasDespesas},
+    {"guia", "Formulários das Guias TISS", FormularioGuia, true},
+    {"anexo", "Anexo de Outras Despesas", AnexoOutrasDespesas, true},
 };
 
 }  // namespace

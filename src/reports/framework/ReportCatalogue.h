@@ -31,6 +31,9 @@ struct TReportKind {
   std::string_view Caption;
   // Raises EReportNotApplicable when the file has nothing for the report.
   IReportPtr (*Make)(const TReportSource& source);
+  // The report reads the bound file when it runs (the forms); otherwise it has all it prints
+  // once made, and the file's tree may go.
+  bool ReadsFileWhenRun = false;
 };
 
 std::span<const TReportKind> ReportKinds();

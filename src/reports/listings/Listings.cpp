@@ -135,17 +135,14 @@ const TListingLayout& TListagemGuiasTissReport::Layout() const {
   return kGuiasTiss;
 }
 
-std::vector<TListingRecord> TListagemGuiasTissReport::Records() const {
-  std::vector<TListingRecord> records;
-  for (const rows::TGuiaTissRow& guia : FGuias) {
-    records.push_back({{static_cast<double>(guia.Ordem), Text(guia.TipoGuia),
-                        Text(guia.NumeroGuiaPrestador), Optional(guia.ValorTotal),
-                        Text(guia.BeneficiarioNumeroCarteira), Text(guia.BeneficiarioNome),
-                        Text(guia.AutorizacaoNumeroGuiaOperadora), Optional(guia.AutorizacaoData),
-                        Text(guia.AutorizacaoSenha), Optional(guia.AutorizacaoDataValidade)},
-                       {}});
-  }
-  return records;
+TListingRecord TListagemGuiasTissReport::Record(std::size_t index) const {
+  const rows::TGuiaTissRow& guia = FGuias[index];
+  return {{static_cast<double>(guia.Ordem), Text(guia.TipoGuia), Text(guia.NumeroGuiaPrestador),
+           Optional(guia.ValorTotal), Text(guia.BeneficiarioNumeroCarteira),
+           Text(guia.BeneficiarioNome), Text(guia.AutorizacaoNumeroGuiaOperadora),
+           Optional(guia.AutorizacaoData), Text(guia.AutorizacaoSenha),
+           Optional(guia.AutorizacaoDataValidade)},
+          {}};
 }
 
 TListagemGuiasMonitoramentoReport::TListagemGuiasMonitoramentoReport(
@@ -157,63 +154,60 @@ const TListingLayout& TListagemGuiasMonitoramentoReport::Layout() const {
   return kGuiasMonitoramento;
 }
 
-std::vector<TListingRecord> TListagemGuiasMonitoramentoReport::Records() const {
-  std::vector<TListingRecord> records;
-  for (const rows::TGuiaMonitoramentoRow& g : FGuias) {
-    TListingRecord record{{static_cast<double>(g.Ordem),
-                           Text(g.TipoRegistroDescricao),
-                           Text(g.FormaEnvioDescricao),
-                           Text(g.ContratadoCNES),
-                           Text(g.ContratadoCnpjCpfFormatado),
-                           Text(g.ContratadoMunicipioExecutante),
-                           Text(g.BeneficiarioNumeroCartao),
-                           Text(g.BeneficiarioSexoDescricao),
-                           Optional(g.BeneficiarioDataNascimento),
-                           Text(g.BeneficiarioMunicipioResidencia),
-                           Text(g.BeneficiarioRegistroPlano),
-                           Text(g.GuiaTipoEventoDescricao),
-                           Text(g.GuiaOrigemEventoDescricao),
-                           Text(g.GuiaNumeroPrestador),
-                           Text(g.GuiaNumeroOperadora),
-                           Text(g.GuiaIdentificacaoReembolso),
-                           Optional(g.DataRealizacao),
-                           Optional(g.DataProtocoloCobranca),
-                           Optional(g.DataPagamento),
-                           Optional(g.DataProcessamentoGuia),
-                           Text(g.TipoConsulta),
-                           Text(g.CbosExecutante),
-                           Text(g.TipoInternacao),
-                           Text(g.RegimeInternacao),
-                           Text(g.TipoAtendimento),
-                           Text(g.TipoFaturamento),
-                           Text(g.MotivoSaida),
-                           static_cast<double>(g.DeclaracoesNascido),
-                           static_cast<double>(g.DeclaracoesObito),
-                           g.ValorTotalInformado,
-                           g.ValorProcessado,
-                           g.ValorTotalPagoProcedimentos,
-                           g.ValorTotalDiarias,
-                           g.ValorTotalTaxas,
-                           g.ValorTotalMateriais,
-                           g.ValorTotalOPME,
-                           g.ValorTotalMedicamentos,
-                           g.ValorGlosaGuia,
-                           g.ValorPagoGuia,
-                           g.ValorPagoFornecedores,
-                           g.ValorTotalTabelaPropria,
-                           Optional(g.ValorTotalCoParticipacao)},
-                          {}};
-    for (const rows::TProcedimentoMonitoramentoRow& p : g.Procedimentos) {
-      record.Details.push_back({static_cast<double>(p.Ordem), Text(p.CodigoTabela),
-                                Text(p.GrupoProcedimento), Text(p.CodigoProcedimento),
-                                Text(p.CodigoDente), Text(p.CodigoRegiao), Text(p.DenteFace),
-                                Optional(p.QuantidadeInformada), Optional(p.ValorInformado),
-                                Optional(p.QuantidadePaga), Optional(p.ValorPagoProc),
-                                Optional(p.ValorPagoFornecedor), Optional(p.ValorCoParticipacao)});
-    }
-    records.push_back(std::move(record));
+TListingRecord TListagemGuiasMonitoramentoReport::Record(std::size_t index) const {
+  const rows::TGuiaMonitoramentoRow& g = FGuias[index];
+  TListingRecord record{{static_cast<double>(g.Ordem),
+                         Text(g.TipoRegistroDescricao),
+                         Text(g.FormaEnvioDescricao),
+                         Text(g.ContratadoCNES),
+                         Text(g.ContratadoCnpjCpfFormatado),
+                         Text(g.ContratadoMunicipioExecutante),
+                         Text(g.BeneficiarioNumeroCartao),
+                         Text(g.BeneficiarioSexoDescricao),
+                         Optional(g.BeneficiarioDataNascimento),
+                         Text(g.BeneficiarioMunicipioResidencia),
+                         Text(g.BeneficiarioRegistroPlano),
+                         Text(g.GuiaTipoEventoDescricao),
+                         Text(g.GuiaOrigemEventoDescricao),
+                         Text(g.GuiaNumeroPrestador),
+                         Text(g.GuiaNumeroOperadora),
+                         Text(g.GuiaIdentificacaoReembolso),
+                         Optional(g.DataRealizacao),
+                         Optional(g.DataProtocoloCobranca),
+                         Optional(g.DataPagamento),
+                         Optional(g.DataProcessamentoGuia),
+                         Text(g.TipoConsulta),
+                         Text(g.CbosExecutante),
+                         Text(g.TipoInternacao),
+                         Text(g.RegimeInternacao),
+                         Text(g.TipoAtendimento),
+                         Text(g.TipoFaturamento),
+                         Text(g.MotivoSaida),
+                         static_cast<double>(g.DeclaracoesNascido),
+                         static_cast<double>(g.DeclaracoesObito),
+                         g.ValorTotalInformado,
+                         g.ValorProcessado,
+                         g.ValorTotalPagoProcedimentos,
+                         g.ValorTotalDiarias,
+                         g.ValorTotalTaxas,
+                         g.ValorTotalMateriais,
+                         g.ValorTotalOPME,
+                         g.ValorTotalMedicamentos,
+                         g.ValorGlosaGuia,
+                         g.ValorPagoGuia,
+                         g.ValorPagoFornecedores,
+                         g.ValorTotalTabelaPropria,
+                         Optional(g.ValorTotalCoParticipacao)},
+                        {}};
+  for (const rows::TProcedimentoMonitoramentoRow& p : g.Procedimentos) {
+    record.Details.push_back({static_cast<double>(p.Ordem), Text(p.CodigoTabela),
+                              Text(p.GrupoProcedimento), Text(p.CodigoProcedimento),
+                              Text(p.CodigoDente), Text(p.CodigoRegiao), Text(p.DenteFace),
+                              Optional(p.QuantidadeInformada), Optional(p.ValorInformado),
+                              Optional(p.QuantidadePaga), Optional(p.ValorPagoProc),
+                              Optional(p.ValorPagoFornecedor), Optional(p.ValorCoParticipacao)});
   }
-  return records;
+  return record;
 }
 
 std::vector<TMensagemRow> MensagemRows(const std::vector<xml::IXmlMessagePtr>& messages) {
@@ -235,12 +229,9 @@ const TListingLayout& TMensagensReport::Layout() const {
   return kMensagens;
 }
 
-std::vector<TListingRecord> TMensagensReport::Records() const {
-  std::vector<TListingRecord> records;
-  for (const TMensagemRow& mensagem : FMensagens) {
-    records.push_back({{static_cast<double>(mensagem.Id), Text(mensagem.Msg)}, {}});
-  }
-  return records;
+TListingRecord TMensagensReport::Record(std::size_t index) const {
+  const TMensagemRow& mensagem = FMensagens[index];
+  return {{static_cast<double>(mensagem.Id), Text(mensagem.Msg)}, {}};
 }
 
 }  // namespace vexa::reports

@@ -21,7 +21,8 @@ class TListagemGuiasTissReport final : public TDatasetReport {
 
  protected:
   const TListingLayout& Layout() const override;
-  std::vector<TListingRecord> Records() const override;
+  std::size_t RecordCount() const override { return FGuias.size(); }
+  TListingRecord Record(std::size_t index) const override;
 
  private:
   std::vector<rows::TGuiaTissRow> FGuias;
@@ -37,7 +38,11 @@ class TListagemGuiasMonitoramentoReport final : public TDatasetReport {
 
  protected:
   const TListingLayout& Layout() const override;
-  std::vector<TListingRecord> Records() const override;
+  std::size_t RecordCount() const override { return FGuias.size(); }
+  TListingRecord Record(std::size_t index) const override;
+  std::size_t DetailCount(std::size_t index) const override {
+    return FGuias[index].Procedimentos.size();
+  }
 
  private:
   std::vector<rows::TGuiaMonitoramentoRow> FGuias;
@@ -58,7 +63,8 @@ class TMensagensReport final : public TDatasetReport {
 
  protected:
   const TListingLayout& Layout() const override;
-  std::vector<TListingRecord> Records() const override;
+  std::size_t RecordCount() const override { return FMensagens.size(); }
+  TListingRecord Record(std::size_t index) const override;
 
  private:
   std::vector<TMensagemRow> FMensagens;

@@ -3,10 +3,21 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <mutex>
+#include <set>
 
 #include "tiss/model/PtBrFormat.h"
 
 namespace vexa::reports::sheet {
+
+TSharedStyle::TSharedStyle(const TCellStyle& style) {
+  // Reports are made on several workers at once; the styles are never let go, as a cell of any
+  // sheet may point at one.
+  static std::mutex mutex;
+  static std::set<TCellStyle> styles;
+  const std::lock_guard lock(mutex);
+  FStyle = &*styles.insert(style).first;
+}
 
 TRow& TSheet::RowAt(int row) {
   if (row >= RowCount()) Rows.resize(static_cast<std::size_t>(row) + 1);

@@ -33,13 +33,28 @@ struct TCellStyle {
   auto operator<=>(const TCellStyle&) const = default;
 };
 
+// A cell's style, kept once for the whole program: a listing's hundreds of thousands of cells
+// share a handful of styles, and a cell holds only where its style is.
+class TSharedStyle {
+ public:
+  TSharedStyle() : TSharedStyle(TCellStyle{}) {}
+  // Implicit: a cell is given its style as it is.
+  TSharedStyle(const TCellStyle& style);  // NOLINT(google-explicit-constructor)
+
+  const TCellStyle& operator*() const { return *FStyle; }
+  const TCellStyle* operator->() const { return FStyle; }
+
+ private:
+  const TCellStyle* FStyle;
+};
+
 // One cell, 0-based; LastColumn beyond Column merges the cells of the row up to it.
 struct TCell {
   int Row = 0;
   int Column = 0;
   int LastColumn = 0;
   TCellValue Value;
-  TCellStyle Style;
+  TSharedStyle Style;
 };
 
 struct TColumn {

@@ -29,9 +29,9 @@ double CellWidthMm(const TSheet& sheet, const TCell& cell) {
 }
 
 double CellHeightMm(const TSheet& sheet, const TCell& cell, const ITextMetrics& metrics) {
-  if (!cell.Style.Wrap) return metrics.LineHeightMm(cell.Style.Font) + 2 * kPaddingMm;
+  if (!cell.Style->Wrap) return metrics.LineHeightMm(cell.Style->Font) + 2 * kPaddingMm;
   const double width = CellWidthMm(sheet, cell) - 2 * kPaddingMm;
-  return FitText(DisplayText(cell.Value, cell.Style.Format), width, std::nullopt, cell.Style.Font,
+  return FitText(DisplayText(cell.Value, cell.Style->Format), width, std::nullopt, cell.Style->Font,
                  metrics)
              .HeightMm(metrics) +
          2 * kPaddingMm;
@@ -111,25 +111,25 @@ class TPagePainter {
   void PaintRun(TPage& page, const TCell& cell, std::size_t first, std::size_t last, double y,
                 double height, const std::vector<bool>& occupied) const {
     const TRectMm rect{FColumnX[first], y, FColumnX[last + 1] - FColumnX[first], height};
-    if (cell.Style.Fill || cell.Style.Border) {
-      page.Items.push_back(TBox{rect, cell.Style.Fill,
-                                cell.Style.Border ? std::optional(kGridColor) : std::nullopt,
+    if (cell.Style->Fill || cell.Style->Border) {
+      page.Items.push_back(TBox{rect, cell.Style->Fill,
+                                cell.Style->Border ? std::optional(kGridColor) : std::nullopt,
                                 0.15});
     }
-    const std::string text = DisplayText(cell.Value, cell.Style.Format);
+    const std::string text = DisplayText(cell.Value, cell.Style->Format);
     if (text.empty()) return;
     // A piece of a merged cell cut off from its start shows its text only where it fits.
     if (FStrip[first] != cell.Column &&
-        FMetrics.WidthMm(text, cell.Style.Font) + 2 * kPaddingMm > rect.Width) {
+        FMetrics.WidthMm(text, cell.Style->Font) + 2 * kPaddingMm > rect.Width) {
       return;
     }
     // A one-line text on the left runs on over the empty cells at its right, as on screen.
     std::size_t textLast = last;
-    if (!cell.Style.Wrap && cell.Style.Align == THorizontalAlign::Left &&
+    if (!cell.Style->Wrap && cell.Style->Align == THorizontalAlign::Left &&
         cell.Column == cell.LastColumn) {
       while (textLast + 1 < FStrip.size() && !occupied[textLast + 1] &&
              FStrip[textLast + 1] == FStrip[textLast] + 1 &&
-             FMetrics.WidthMm(text, cell.Style.Font) + 2 * kPaddingMm >
+             FMetrics.WidthMm(text, cell.Style->Font) + 2 * kPaddingMm >
                  FColumnX[textLast + 1] - FColumnX[first]) {
         ++textLast;
       }
@@ -137,13 +137,13 @@ class TPagePainter {
     const TRectMm textRect{FColumnX[first] + kPaddingMm, y + kPaddingMm,
                            FColumnX[textLast + 1] - FColumnX[first] - 2 * kPaddingMm,
                            height - 2 * kPaddingMm};
-    const bool wrap = cell.Style.Wrap;
+    const bool wrap = cell.Style->Wrap;
     const TFittedText fitted =
         FitText(text, textRect.Width, wrap ? std::optional(textRect.Height) : std::nullopt,
-                cell.Style.Font, FMetrics, wrap);
-    page.Items.push_back(FittedTextItem(fitted, textRect, cell.Style.Align,
+                cell.Style->Font, FMetrics, wrap);
+    page.Items.push_back(FittedTextItem(fitted, textRect, cell.Style->Align,
                                         wrap ? TVerticalAlign::Top : TVerticalAlign::Middle,
-                                        cell.Style.TextColor));
+                                        cell.Style->TextColor));
   }
 
   const std::vector<const TCell*>& FRowCells;
@@ -212,7 +212,7 @@ std::vector<double> RowHeights(const TSheet& sheet, const ITextMetrics& metrics)
     const auto r = static_cast<std::size_t>(cell.Row);
     if (sheet.Rows[r].HeightMm) continue;
     const double height =
-        cell.Style.Wrap ? CellHeightMm(sheet, cell, metrics) : oneLine(cell.Style.Font);
+        cell.Style->Wrap ? CellHeightMm(sheet, cell, metrics) : oneLine(cell.Style->Font);
     heights[r] = std::max(heights[r], height);
   }
   for (std::size_t r = 0; r < heights.size(); ++r) {
@@ -226,7 +226,7 @@ void FixMergedRowHeights(TSheet& sheet, const ITextMetrics& metrics) {
   std::vector<bool> merged(sheet.Rows.size(), false);
   for (const TCell& cell : sheet.Cells) {
     const auto r = static_cast<std::size_t>(cell.Row);
-    if (cell.Style.Wrap && cell.LastColumn > cell.Column && !sheet.Rows[r].HeightMm) {
+    if (cell.Style->Wrap && cell.LastColumn > cell.Column && !sheet.Rows[r].HeightMm) {
       merged[r] = true;
     }
   }

@@ -139,7 +139,7 @@ void WriteValue(lxw_worksheet* worksheet, const TCell& cell, lxw_format* format,
       Check(worksheet_write_number(worksheet, row, column, *number, format), fileName);
     } else {
       Check(worksheet_write_string(worksheet, row, column,
-                                   DisplayText(cell.Value, cell.Style.Format).c_str(), format),
+                                   DisplayText(cell.Value, cell.Style->Format).c_str(), format),
             fileName);
     }
   } else if (const auto* date = std::get_if<xml::TDate>(&cell.Value)) {
@@ -207,7 +207,7 @@ bool WriteSheet(lxw_workbook* workbook, TFormats& formats, const TSheet& sheet,
   }
   for (const TCell& cell : sheet.Cells) {
     if (steps.Canceled()) return false;
-    lxw_format* format = formats.For(cell.Style);
+    lxw_format* format = formats.For(*cell.Style);
     if (cell.LastColumn > cell.Column) {
       Check(worksheet_merge_range(worksheet, static_cast<lxw_row_t>(cell.Row),
                                   static_cast<lxw_col_t>(cell.Column),

@@ -1,5 +1,6 @@
 // tiss-report: one report of a TISS file as PDF or spreadsheet, or in the preview window.
 #include <fmt/format.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QIcon>
@@ -114,6 +115,11 @@ int main(int argc, char** argv) {
   // A write past the file-size limit then fails with EFBIG, reported and cleaned up as any
   // failed write, instead of killing the tool beside its temporary file.
   std::signal(SIGXFSZ, SIG_IGN);
+  // The PDF writer compresses every page through buffers of its own, made anew for each page:
+  // with the top of the heap given back to the system at every free, each page faulted them in
+  // again, a third of a long export's processor time.
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_TOP_PAD, 64 << 20);
   const auto parsed = ParseOptions(argc, argv);
   if (const int* status = std::get_if<int>(&parsed)) return *status;
   const TOptions& options = std::get<TOptions>(parsed);

@@ -1,5 +1,6 @@
 #include "xml/Xml.h"
 
+#include <chrono>
 #include <system_error>
 
 #include "platform/Processors.h"
@@ -45,13 +46,13 @@ const std::string& TXml::Xml() const {
   return *FXml;
 }
 
-void TXml::ParseXml() {
+void TXml::ParseXml(const std::function<bool()>& textMayGo) {
   if (FXml->empty()) {
     FXmlErrors.push_back(TXmlError::Create(kXmlIsEmpty, "", 0, 0, 0));
     return;
   }
   TXmlTextError error;
-  FDocumentNode = TXmlMappingBuilder().TryGetXml(*FXml, error);
+  FDocumentNode = TXmlMappingBuilder().TryGetXml(*FXml, error, textMayGo);
   if (!FDocumentNode) FXmlErrors.push_back(ToMessage(error, Trimmed(error.SrcText)));
 }
 
@@ -89,18 +90,37 @@ std::vector<TXmlTextError> TXml::SchemaErrors(const TXmlSchemaPtr& schema) {
   return schema->Validate(*FXml);
 }
 
+void TXml::HaveSchemaChecked(const TXmlSchemaPtr& schema) {
+  if (FSchemaAhead.valid() && FSchemaAheadOf == schema) return;
+  // No check of this schema ahead (one processor, or another schema): it runs now, its errors
+  // or its exception kept for SchemaErrors.
+  std::packaged_task<std::vector<TXmlTextError>()> check(
+      [&schema, &text = *FXml] { return schema->Validate(text); });
+  FSchemaAhead = check.get_future().share();
+  FSchemaAheadOf = schema;
+  check();
+}
+
 void TXml::ReleaseText(const TXmlSchemaPtr& schema) {
   Validate();
   if (!FXml || !FXmlErrors.empty()) return;
-  if (!FSchemaAhead.valid() || FSchemaAheadOf != schema) {
-    // No check of this schema ahead (one processor, or another schema): it runs now, its errors
-    // or its exception kept for SchemaErrors.
-    std::packaged_task<std::vector<TXmlTextError>()> check(
-        [&schema, &text = *FXml] { return schema->Validate(text); });
-    FSchemaAhead = check.get_future().share();
-    FSchemaAheadOf = schema;
-    check();
+  HaveSchemaChecked(schema);
+  FXml.reset();
+}
+
+void TXml::ValidateReleasingText(const TXmlSchemaPtr& schema) {
+  if (FValidated) return;
+  if (FXml->empty()) {
+    Validate();
+    return;
   }
+  CheckSchemaAhead(schema);
+  HaveSchemaChecked(schema);
+  FValidated = true;
+  FXmlErrors.clear();
+  const std::shared_future<std::vector<TXmlTextError>> check = FSchemaAhead;
+  ParseXml(
+      [&check] { return check.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
   FXml.reset();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -45,6 +46,12 @@ class IXml {
   // SchemaErrors of any other schema raise ETextReleased; SchemaErrors of this schema keeps
   // answering with that check's errors. Nothing is let go for a text with parse errors.
   virtual void ReleaseText(const TXmlSchemaPtr& schema) = 0;
+  // The check (see Validate) for such a validation when schema is the one it needs: that
+  // schema's check is had first (the one started ahead, or one run now), and from the moment it
+  // has ended the tree's build lets the text go behind it, so that the text and the whole tree
+  // are never held together. Afterwards as after ReleaseText(schema), for a text with parse
+  // errors too. Nothing when the check has run already.
+  virtual void ValidateReleasingText(const TXmlSchemaPtr& schema) = 0;
 };
 using IXmlPtr = std::shared_ptr<IXml>;
 
@@ -63,9 +70,13 @@ class TXml : public IXml {
   void CheckSchemaAhead(const TXmlSchemaPtr& schema) override;
   std::vector<TXmlTextError> SchemaErrors(const TXmlSchemaPtr& schema) override;
   void ReleaseText(const TXmlSchemaPtr& schema) override;
+  void ValidateReleasingText(const TXmlSchemaPtr& schema) override;
 
  private:
-  void ParseXml();
+  // Builds the tree; the text may go behind the build once textMayGo says so.
+  void ParseXml(const std::function<bool()>& textMayGo = {});
+  // Starts the check of schema now, on this thread, unless one of it is under way.
+  void HaveSchemaChecked(const TXmlSchemaPtr& schema);
   void ValidateSchema(const TXmlSchemaPtr& schema);
 
   // Shared with the check started ahead, which lets its share go when it ends; null once

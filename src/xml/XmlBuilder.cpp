@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <span>
@@ -12,6 +13,11 @@
 #include "xml/XmlNodeArena.h"
 #include "xml/XmlSafeParser.h"
 #include "xml/XmlWriter.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace vexa::xml {
 namespace {
@@ -31,6 +37,23 @@ std::size_t Utf16SignAt(std::string_view xml) {
   const std::string_view head = xml.substr(0, 2);
   if (head == "\xFE\xFF" || head == "\xFF\xFE") return 0;
   return head.find('\0');
+}
+
+// Gives the whole pages of memory in [begin, end) back to the system; their bytes then read as
+// zeros. Returns where the pages given back end, begin when none was (or where the system
+// offers no such call).
+const char* GiveBackPages(const char* begin, const char* end) {
+#if defined(__linux__)
+  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) & ~(page - 1);
+  const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) & ~(page - 1);
+  if (last > first && madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) == 0) {
+    return reinterpret_cast<const char*>(last);
+  }
+#else
+  (void)end;
+#endif
+  return begin;
 }
 
 // What an open element holds so far; only the first two can become its text value.
@@ -56,8 +79,9 @@ struct TFailure {
 // One build: the expat parser with its handlers and the state of the tree so far.
 class TTreeBuild {
  public:
-  explicit TTreeBuild(std::string_view xml)
+  TTreeBuild(std::string_view xml, const TXmlMappingBuilder::TTextMayGo& textMayGo)
       : FXml(xml),
+        FTextMayGo(textMayGo),
         FPositions(xml),
         FLineBreak(DetectLineBreak(xml)),
         FSafeParser(
@@ -89,7 +113,9 @@ class TTreeBuild {
       return nullptr;
     }
     const TNodeArena::TScope elementsFromTheArena(FArena);
-    if (!FSafeParser.Parse(FXml)) {
+    TXmlSafeParser::TFed fed;
+    if (FTextMayGo) fed = [this](std::size_t) { LetTextGoBehind(); };
+    if (!FSafeParser.Parse(FXml, fed)) {
       if (FException) std::rethrow_exception(FException);
       error = Error();
       return nullptr;
@@ -144,6 +170,16 @@ class TTreeBuild {
   }
   // Texts are far shorter than 2^31 bytes (see TNodePosition).
   static int32_t Narrow(int64_t number) { return static_cast<int32_t>(number); }
+
+  // Every later event, and so every later read of the text, lies at or after the last place
+  // asked about; what is before it goes, once the caller lets it.
+  void LetTextGoBehind() {
+    if (!FTextGoing && !FTextMayGo()) return;
+    FTextGoing = true;
+    FPositions.ForgetBeforeFrontier();
+    const char* gone = GiveBackPages(FXml.data() + FTextGone, FXml.data() + FPositions.Frontier());
+    FTextGone = static_cast<std::size_t>(gone - FXml.data());
+  }
 
   // Children are collected until their parent ends, so that each list is sized once.
   void AddPendingChild(IXmlNodePtr node) { FPendingChilds.push_back(std::move(node)); }
@@ -322,6 +358,10 @@ class TTreeBuild {
   void OnEndDoctype() { FInDoctype = false; }
 
   std::string_view FXml;
+  const TXmlMappingBuilder::TTextMayGo& FTextMayGo;
+  bool FTextGoing = false;
+  // The text before is given back.
+  std::size_t FTextGone = 0;
   TTextPositions FPositions;
   // The elements, the bulk of a tree.
   TNodeArena FArena;
@@ -361,7 +401,12 @@ IXmlDocumentNodePtr TXmlMappingBuilder::GetXml(std::string_view xml) const {
 
 IXmlDocumentNodePtr TXmlMappingBuilder::TryGetXml(std::string_view xml,
                                                   TXmlTextError& error) const {
-  return TTreeBuild(xml).Run(error);
+  return TryGetXml(xml, error, {});
+}
+
+IXmlDocumentNodePtr TXmlMappingBuilder::TryGetXml(std::string_view xml, TXmlTextError& error,
+                                                  const TTextMayGo& textMayGo) const {
+  return TTreeBuild(xml, textMayGo).Run(error);
 }
 
 }  // namespace vexa::xml

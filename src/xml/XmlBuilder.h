@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,15 @@ class TXmlMappingBuilder {
 
   // The tree of xml, or nothing with the first error in error.
   IXmlDocumentNodePtr TryGetXml(std::string_view xml, TXmlTextError& error) const;
+
+  // Asked after each piece of the text that the parser has read.
+  using TTextMayGo = std::function<bool()>;
+  // As TryGetXml, for a caller that needs the text no more once the tree is built: from the
+  // first piece for which textMayGo answers true, the memory of the text behind the build is
+  // given back to the system as the build goes (its bytes then read as zeros), so that the text
+  // and the whole tree are never held together.
+  IXmlDocumentNodePtr TryGetXml(std::string_view xml, TXmlTextError& error,
+                                const TTextMayGo& textMayGo) const;
 };
 
 }  // namespace vexa::xml

@@ -26,7 +26,7 @@ TXmlSafeParser::~TXmlSafeParser() {
   XML_ParserFree(FParser);
 }
 
-bool TXmlSafeParser::Parse(std::string_view xml) {
+bool TXmlSafeParser::Parse(std::string_view xml, const TFed& fed) {
   std::size_t done = 0;
   do {
     const std::size_t piece = std::min(kPiece, xml.size() - done);
@@ -35,6 +35,7 @@ bool TXmlSafeParser::Parse(std::string_view xml) {
       return false;
     }
     done += piece;
+    if (fed) fed(done);
   } while (done < xml.size());
   return true;
 }

@@ -33,8 +33,11 @@ class TXmlSafeParser {
     return *static_cast<TOwner*>(static_cast<TXmlSafeParser*>(userData)->FOwner);
   }
 
+  // Called after each piece with the bytes of the text fed so far.
+  using TFed = std::function<void(std::size_t bytes)>;
+
   // Feeds the whole text; false as soon as expat stops, on an error or on purpose.
-  bool Parse(std::string_view xml);
+  bool Parse(std::string_view xml, const TFed& fed = {});
 
  private:
   static void XMLCALL OnEntityDeclaration(void* self, const XML_Char*, int isParameterEntity,

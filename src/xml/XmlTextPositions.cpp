@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 #include "platform/Utf8.h"
 
@@ -80,11 +81,21 @@ bool TTextPositions::StepBackOnTheLine(std::size_t byteOffset) {
   return true;
 }
 
+void TTextPositions::ForgetBeforeFrontier() {
+  FFirstByte = FByte;
+  FFirstPoint = FPoint;
+}
+
+void TTextPositions::Restart(std::size_t byteOffset) {
+  if (byteOffset < FFirstByte) throw std::logic_error("a place in the text already let go");
+  FByte = FFirstByte;
+  FPoint = FFirstPoint;
+}
+
 TTextPoint TTextPositions::At(std::size_t byteOffset) {
   byteOffset = std::min(byteOffset, FText.size());
-  if (byteOffset < FByte && !StepBackOnTheLine(byteOffset)) {
-    FByte = 0;
-    FPoint = {};
+  if (byteOffset < FByte && (byteOffset < FFirstByte || !StepBackOnTheLine(byteOffset))) {
+    Restart(byteOffset);
   }
   while (FByte < byteOffset) {
     const std::size_t end = PlainRunEnd(FText, FByte, byteOffset);
@@ -102,8 +113,10 @@ TTextPoint TTextPositions::At(std::size_t byteOffset) {
 
 std::size_t TTextPositions::ByteOffsetOf(int64_t line, int64_t column) {
   if (line < FPoint.Line || (line == FPoint.Line && column < FPoint.Column)) {
-    FByte = 0;
-    FPoint = {};
+    if (line < FFirstPoint.Line || (line == FFirstPoint.Line && column < FFirstPoint.Column)) {
+      throw std::logic_error("a place in the text already let go");
+    }
+    Restart(FFirstByte);
   }
   while (FByte < FText.size() &&
          (FPoint.Line < line || (FPoint.Column < column && !IsLineBreak(FText[FByte])))) {
@@ -120,7 +133,8 @@ TXmlTextError TTextPositions::ErrorAt(std::size_t byteOffset, std::string reason
 
 std::string_view TTextPositions::SourceLineAt(std::size_t byteOffset) const {
   byteOffset = std::min(byteOffset, FText.size());
-  const std::size_t lowest = byteOffset > kMaxSourceText / 2 ? byteOffset - kMaxSourceText / 2 : 0;
+  const std::size_t lowest =
+      std::max(FFirstByte, byteOffset > kMaxSourceText / 2 ? byteOffset - kMaxSourceText / 2 : 0);
   std::size_t begin = byteOffset;
   while (begin > lowest && !IsLineBreak(FText[begin - 1])) --begin;
   const std::size_t highest = std::min(FText.size(), begin + kMaxSourceText);

@@ -29,8 +29,8 @@ struct TXmlTextError {
 
 // Walks the text forward as it is asked about later and later places, so that a pass that asks
 // in document order costs one walk of the text in all. Asking about an earlier place on the
-// same line walks back to it; one on an earlier line starts the walk again from the beginning.
-// The text must outlive the object.
+// same line walks back to it; one on an earlier line starts the walk again from the beginning,
+// or from the place where the text before was forgotten. The text must outlive the object.
 class TTextPositions {
  public:
   explicit TTextPositions(std::string_view text) : FText(text) {}
@@ -51,15 +51,27 @@ class TTextPositions {
 
   static constexpr std::size_t kMaxSourceText = 1024;
 
+  // The last place asked about: no later question walks back before it but one about an
+  // earlier place.
+  std::size_t Frontier() const { return FByte; }
+  // Never reads the text before the frontier again, so that it may go: a later question about
+  // a place before it raises std::logic_error, and a source line is cut there.
+  void ForgetBeforeFrontier();
+
  private:
   void StepByte();
   void StepCharacter();
   // Moves back to an earlier place when no line break lies between; false otherwise.
   bool StepBackOnTheLine(std::size_t byteOffset);
 
+  // Where a walk starts again.
+  void Restart(std::size_t byteOffset);
+
   std::string_view FText;
   std::size_t FByte = 0;
   TTextPoint FPoint;
+  std::size_t FFirstByte = 0;
+  TTextPoint FFirstPoint;
 };
 
 }  // namespace vexa::xml

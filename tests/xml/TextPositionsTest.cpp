@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,32 @@ TEST(TextPositions, EveryCharacterInAnyOrderOfQuestions) {
         ASSERT_EQ(point.Column, expected.Column) << offset << " of " << text;
         ASSERT_EQ(point.CharOffset, expected.CharOffset) << offset << " of " << text;
       }
+    }
+  }
+}
+
+TEST(TextPositions, AfterForgettingTheStartEveryLaterPlaceInAnyOrder) {
+  std::mt19937 random(16);
+  for (const std::string& text : Texts()) {
+    auto places = PlacesOf(text);
+    const std::size_t frontier = places.size() / 2;
+    TTextPositions positions(text);
+    positions.At(places[frontier].first);
+    positions.ForgetBeforeFrontier();
+    ASSERT_EQ(positions.Frontier(), places[frontier].first);
+    std::vector<std::pair<std::size_t, TTextPoint>> later(places.begin() + frontier, places.end());
+    std::shuffle(later.begin(), later.end(), random);
+    for (const auto& [offset, expected] : later) {
+      const TTextPoint point = positions.At(offset);
+      ASSERT_EQ(point.Line, expected.Line) << offset << " of " << text;
+      ASSERT_EQ(point.Column, expected.Column) << offset << " of " << text;
+      ASSERT_EQ(point.CharOffset, expected.CharOffset) << offset << " of " << text;
+      EXPECT_GE(positions.SourceLineAt(offset).data(), text.data() + places[frontier].first)
+          << "a source line is cut at the frontier";
+    }
+    if (frontier > 0) {
+      EXPECT_THROW(positions.At(places[frontier - 1].first), std::logic_error) << text;
+      EXPECT_THROW(positions.ByteOffsetOf(1, 1), std::logic_error) << text;
     }
   }
 }

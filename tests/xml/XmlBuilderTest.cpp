@@ -321,4 +321,53 @@ TEST(XmlBuilder, WritingAndParsingAgainGivesTheSameDocument) {
   }
 }
 
+// Some megabytes, so that the parser reads it in several pieces: kLayout's cases again and
+// again inside one root, on lines of every length, and on one long line.
+std::string LargeDocument(std::string_view lineBreak) {
+  std::string body = Replaced(kLayout.substr(kLayout.find("<r a")), "\n", std::string(lineBreak));
+  body = body.substr(body.find('>') + 1, body.rfind("</r>") - body.find('>') - 1);
+  std::string xml = "<?xml version=\"1.0\"?><r>";
+  for (int i = 0; xml.size() < 3'500'000; ++i) {
+    xml += body;
+    xml += "<h>" + std::string(static_cast<std::size_t>(i % 700), 'v') + "</h>";
+  }
+  return xml + "</r>";
+}
+
+TEST(XmlBuilder, LettingTheTextGoBehindTheBuildGivesTheSameTree) {
+  for (const std::string_view lineBreak : {"\n", "\r\n", ""}) {
+    const std::string xml = LargeDocument(lineBreak);
+    const auto expected = Positions(Build(xml));
+    // From the first piece, or from a later one.
+    for (const int piecesFirst : {0, 2}) {
+      std::string text = xml;
+      int pieces = 0;
+      TXmlTextError error;
+      const auto document =
+          TXmlMappingBuilder().TryGetXml(text, error, [&] { return pieces++ >= piecesFirst; });
+      ASSERT_NE(document, nullptr) << error.Reason;
+      EXPECT_EQ(pieces, piecesFirst + 1) << "asked until it answers yes";
+      EXPECT_EQ(Positions(document), expected) << piecesFirst;
+#if defined(__linux__)
+      EXPECT_GT(text.find_first_not_of('\0', 4096), text.size() - 4096)
+          << "the pages behind the build went back to the system";
+#endif
+    }
+  }
+}
+
+TEST(XmlBuilderErrors, LettingTheTextGoKeepsTheErrorAndItsLine) {
+  std::string xml = LargeDocument("\n");
+  xml.insert(xml.find("<h>", xml.size() - 200'000), "<x>\u00E9</y>");
+  TXmlTextError kept;
+  ASSERT_EQ(TXmlMappingBuilder().TryGetXml(xml, kept), nullptr);
+  TXmlTextError error;
+  ASSERT_EQ(TXmlMappingBuilder().TryGetXml(xml, error, [] { return true; }), nullptr);
+  EXPECT_EQ(error.Reason, "mismatched tag");
+  EXPECT_EQ(error.Line, kept.Line);
+  EXPECT_EQ(error.Column, kept.Column);
+  EXPECT_EQ(error.FilePos, kept.FilePos);
+  EXPECT_EQ(error.SrcText, kept.SrcText);
+}
+
 }  // namespace

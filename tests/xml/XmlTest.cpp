@@ -197,29 +197,49 @@ TEST(XmlSchema, ReleasingTheTextKeepsTheTreeAndThatSchemasErrors) {
   const auto now = PedidoSchema()->Validate(text);
   ASSERT_EQ(now.size(), 2u);
   const auto other = TXmlSchema::FromFile(kSchemas / "4.01.00/tissV4_01_00.xsd");
-  // Ahead with the same schema, ahead with another one, or none ahead (as on one processor).
-  for (const TXmlSchemaPtr& ahead : {PedidoSchema(), other, TXmlSchemaPtr()}) {
-    TXml xml(text);
-    xml.CheckSchemaAhead(ahead);
-    xml.ReleaseText(PedidoSchema());
-    EXPECT_THROW(xml.Xml(), ETextReleased);
-    EXPECT_EQ(xml.DocumentNode()->DocumentElement()->LocalName(), "pedido");
-    for (int asked = 0; asked < 2; ++asked) {
-      const auto errors = xml.SchemaErrors(PedidoSchema());
-      ASSERT_EQ(errors.size(), now.size());
-      for (std::size_t i = 0; i < now.size(); ++i) {
-        EXPECT_EQ(errors[i].Reason, now[i].Reason);
-        EXPECT_EQ(errors[i].Line, now[i].Line);
-        EXPECT_EQ(errors[i].Column, now[i].Column);
+  // Ahead with the same schema, ahead with another one, or none ahead (as on one processor);
+  // let go after the tree's build or while it.
+  for (const bool whileBuilding : {false, true}) {
+    for (const TXmlSchemaPtr& ahead : {PedidoSchema(), other, TXmlSchemaPtr()}) {
+      TXml xml(text);
+      xml.CheckSchemaAhead(ahead);
+      if (whileBuilding) {
+        xml.ValidateReleasingText(PedidoSchema());
+      } else {
+        xml.ReleaseText(PedidoSchema());
       }
+      EXPECT_THROW(xml.Xml(), ETextReleased);
+      EXPECT_TRUE(xml.XmlErrors().empty());
+      EXPECT_EQ(xml.DocumentNode()->DocumentElement()->LocalName(), "pedido");
+      for (int asked = 0; asked < 2; ++asked) {
+        const auto errors = xml.SchemaErrors(PedidoSchema());
+        ASSERT_EQ(errors.size(), now.size());
+        for (std::size_t i = 0; i < now.size(); ++i) {
+          EXPECT_EQ(errors[i].Reason, now[i].Reason);
+          EXPECT_EQ(errors[i].Line, now[i].Line);
+          EXPECT_EQ(errors[i].Column, now[i].Column);
+        }
+      }
+      EXPECT_THROW(xml.SchemaErrors(other), ETextReleased);
     }
-    EXPECT_THROW(xml.SchemaErrors(other), ETextReleased);
   }
 
   TXml broken("<pedido>");
   broken.ReleaseText(PedidoSchema());
   EXPECT_EQ(broken.Xml(), "<pedido>") << "a text with parse errors is kept";
   EXPECT_EQ(broken.XmlErrors().size(), 1u);
+
+  // While the build, it has gone as far as the build read, and the error keeps its line.
+  TXml brokenWhileBuilding("<pedido>\n<numero>");
+  brokenWhileBuilding.ValidateReleasingText(PedidoSchema());
+  ASSERT_EQ(brokenWhileBuilding.XmlErrors().size(), 1u);
+  EXPECT_EQ(brokenWhileBuilding.XmlErrors()[0]->Line(), 2);
+  EXPECT_EQ(brokenWhileBuilding.XmlErrors()[0]->SrcText(), "<numero>");
+  EXPECT_THROW(brokenWhileBuilding.Xml(), ETextReleased);
+
+  TXml empty("");
+  empty.ValidateReleasingText(PedidoSchema());
+  EXPECT_THROW(empty.DocumentNode(), EEmptyXml);
 }
 
 }  // namespace

@@ -64,24 +64,33 @@ xml::TXmlSchemaPtr SchemaIfAtHand(const std::filesystem::path& schemaFile) {
   }
 }
 
-// Starts the schema check on its own thread, with the schema that the file's head names, so that
-// it runs while the tree is built and the rules run. The schema rule takes its result only when
-// the whole file binds to that same schema.
-void CheckSchemaAhead(xml::IXml& xml, const std::filesystem::path& schemaFolder) {
+// The schema that the file's head names, or null. A head that names one names the file's
+// own (what the file is, is told by its root and the header that is the head's last part), so
+// the text is needed for no other schema's check.
+xml::TXmlSchemaPtr SchemaOfHead(const xml::IXml& xml, const std::filesystem::path& schemaFolder) {
   try {
     std::optional<std::string> head = xml::DocumentHead(xml.Xml());
-    if (!head) return;
+    if (!head) return nullptr;
     const xml::IXmlPtr headXml = xml::TXml::Create(std::move(*head));
     const TEnumTipoArquivoTiss tipo = binding::TArquivoTissBase::GetTipoArquivoTiss(headXml);
     const binding::TArquivoTissClass* versionClass =
         binding::ArquivoTissFactory().GetArquivoTissClass(
             binding::TArquivoTissBase::GetVersaoTissDetectada(headXml));
-    if (!versionClass) return;
-    if (const xml::TXmlSchemaPtr schema = SchemaIfAtHand(schemas::SchemaFile(
-            schemaFolder, SchemaKind(tipo), std::string(versionClass->GetVersao())))) {
-      xml.CheckSchemaAhead(schema);
-    }
+    if (!versionClass) return nullptr;
+    return SchemaIfAtHand(schemas::SchemaFile(schemaFolder, SchemaKind(tipo),
+                                              std::string(versionClass->GetVersao())));
   } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+// The check; with the schema of the head, that schema's check runs beside the tree's build (or
+// before it on one processor) and the text goes as the tree is built.
+void Check(xml::IXml& xml, const std::filesystem::path& schemaFolder) {
+  if (const xml::TXmlSchemaPtr schema = SchemaOfHead(xml, schemaFolder)) {
+    xml.ValidateReleasingText(schema);
+  } else {
+    xml.Validate();
   }
 }
 
@@ -104,8 +113,7 @@ TValidation ValidateText(std::string text, const TValidationSetup& setup) {
   binding::IArquivoTissPtr arquivoTiss;
   try {
     const xml::IXmlPtr xml = xml::TXml::Create(std::move(text));
-    CheckSchemaAhead(*xml, setup.SchemaFolder);
-    xml->Validate();
+    Check(*xml, setup.SchemaFolder);
     if (!xml->XmlErrors().empty()) {
       validation.Messages = xml->XmlErrors();
       return validation;

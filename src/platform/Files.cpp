@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <utility>
 
@@ -189,30 +192,45 @@ TReadableFile OpenRegularFile(const fs::path& file, std::uintmax_t maxSize) {
   return TReadableFile(file, fd.Release(), static_cast<std::uintmax_t>(status.st_size), maxSize);
 }
 
+namespace {
+
+// Offers the whole 2 MB pieces of fresh memory to the system for large pages: a large file's text
+// then takes one page fault per 2 MB instead of one per 4 KB page.
+void AdviseLargePages(const char* memory, std::size_t bytes) {
+#if defined(__linux__)
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  const auto start = reinterpret_cast<std::uintptr_t>(memory);
+  const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t last = (start + bytes) & ~(kLargePage - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)memory;
+  (void)bytes;
+#endif
+}
+
+}  // namespace
+
 std::string TReadableFile::ReadAll() && {
   const TDescriptor fd(std::exchange(FFd, -1));
-  // Read in place at the size the file had when opened; a file that grows meanwhile is read to
-  // its end.
-  std::string bytes(static_cast<std::size_t>(FSize), '\0');
-  std::size_t done = 0;
-  char buffer[4096];
+  // Room for the size the file had when opened, filled through a small buffer that stays in the
+  // cache: reading in place would need the room filled first, and so every fresh page of a large
+  // file written twice. A file that grows meanwhile is read to its end.
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(FSize));
+  AdviseLargePages(bytes.data(), bytes.capacity());
+  constexpr std::size_t kPiece = 128 * 1024;
+  const std::unique_ptr<char[]> buffer(new char[kPiece]);
   for (;;) {
-    const bool inPlace = done < bytes.size();
-    char* into = inPlace ? bytes.data() + done : buffer;
-    const std::size_t room = inPlace ? bytes.size() - done : sizeof buffer;
-    const ssize_t read = ::read(fd.Get(), into, room);
+    const ssize_t read = ::read(fd.Get(), buffer.get(), kPiece);
     if (read < 0) {
       if (errno == EINTR) continue;
       throw EFileError("read", FFile, SystemReason(errno));
     }
-    if (read == 0) {
-      bytes.resize(done);
-      return bytes;
-    }
+    if (read == 0) return bytes;
     const auto count = static_cast<std::size_t>(read);
-    if (done + count > FMaxSize) throw TooLarge(FFile, FMaxSize);
-    if (!inPlace) bytes.append(buffer, count);
-    done += count;
+    if (bytes.size() + count > FMaxSize) throw TooLarge(FFile, FMaxSize);
+    bytes.append(buffer.get(), count);
   }
 }
 

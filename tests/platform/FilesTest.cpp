@@ -357,6 +357,11 @@ TEST_F(ReadRegularFileTest, ReadsWhatTheFileHoldsWhateverItsSizeSaid) {
   EXPECT_EQ(ReadRegularFile(Path("b.xml")), big);
   WriteBytes(Path("c.xml"), "");
   EXPECT_EQ(ReadRegularFile(Path("c.xml")), "");
+  // Read in many pieces, large pages and all, every byte in its place.
+  std::string large(5'000'003, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 % 251);
+  WriteBytes(Path("d.xml"), large);
+  EXPECT_TRUE(ReadRegularFile(Path("d.xml")) == large);
 }
 
 }  // namespace

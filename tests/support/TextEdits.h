@@ -15,6 +15,15 @@ inline std::string Replaced(std::string text, const std::string& from, const std
   return text;
 }
 
+// text with every occurrence of from replaced by to, left to right (none is no failure).
+inline std::string ReplacedAll(std::string text, const std::string& from, const std::string& to) {
+  if (from.empty()) return text;
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
 // The first element of that local name, written with the "ans:" prefix, start tag to end tag
 // (the test fails when it is missing).
 inline std::string ElementText(const std::string& text, const std::string& localName) {

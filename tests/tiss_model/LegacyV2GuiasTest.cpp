@@ -396,7 +396,7 @@ TEST_P(LegacyV2SpSadt, AddingATeamMemberCreatesTheTeamFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Versions, LegacyV2SpSadt, testing::Values("2.01.03", "2.02.03"),
                          [](const auto& testInfo) {
-                           return "v" + std::regex_replace(testInfo.param, std::regex("\\."), "_");
+                           return "v" + vexa::test::ReplacedAll(testInfo.param, ".", "_");
                          });
 
 // ---- fees (2.01.03) ----

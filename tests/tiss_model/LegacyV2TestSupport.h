@@ -6,7 +6,6 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -35,7 +34,7 @@ struct TVersao {
   std::string Schema;
 
   // "v2_02_01", for test names.
-  std::string Label() const { return "v" + std::regex_replace(Versao, std::regex("\\."), "_"); }
+  std::string Label() const { return "v" + vexa::test::ReplacedAll(Versao, ".", "_"); }
   vexa::xml::TXmlBindingClass Root() const {
     return Class().RootClasses[vexa::tiss::taMensagemTISS];
   }
@@ -93,9 +92,10 @@ inline TBoundFile BindFixture(const std::string& versao, const std::string& kind
 // text with every element prefix "from:" written "to:" (the declaration included).
 inline std::string WithPrefix(const std::string& text, const std::string& from,
                               const std::string& to) {
-  std::string result = std::regex_replace(text, std::regex("<" + from + ":"), "<" + to + ":");
-  result = std::regex_replace(result, std::regex("</" + from + ":"), "</" + to + ":");
-  return std::regex_replace(result, std::regex("xmlns:" + from + "="), "xmlns:" + to + "=");
+  using vexa::test::ReplacedAll;
+  const std::string result = ReplacedAll(ReplacedAll(text, "<" + from + ":", "<" + to + ":"),
+                                         "</" + from + ":", "</" + to + ":");
+  return ReplacedAll(result, "xmlns:" + from + "=", "xmlns:" + to + "=");
 }
 
 using vexa::test::Replaced;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "Monitoring1xxTestSupport.h"
+#include "support/TextEdits.h"
 #include "tiss/bindings/VersionRegistry.h"
 #include "tiss/model/ArquivoTissVisitor.h"
 #include "tiss/model/TissEnums.h"
@@ -28,8 +28,8 @@ std::string Replace(std::string text, const std::string& from, const std::string
 }
 
 std::string WithVersion(const std::string& text, const std::string& versao) {
-  return std::regex_replace(text, std::regex("<ans:versaoPadrao>1\\.00\\.00<"),
-                            "<ans:versaoPadrao>" + versao + "<");
+  return vexa::test::ReplacedAll(text, "<ans:versaoPadrao>1.00.00<",
+                                 "<ans:versaoPadrao>" + versao + "<");
 }
 
 // The text of the fixture's element name, first occurrence, start tag to end tag.
@@ -85,7 +85,7 @@ TEST(Monitoring1xxFactory, TheSevenVersionsComeLastInTheirOrder) {
   for (std::size_t i = 0; i < 7; ++i) {
     EXPECT_EQ(classes[first + i]->GetVersao(), kVersoes[i]);
     EXPECT_EQ(classes[first + i]->ClassName,
-              "TArquivoTissV" + std::regex_replace(kVersoes[i], std::regex("\\."), "_"));
+              "TArquivoTissV" + vexa::test::ReplacedAll(kVersoes[i], ".", "_"));
   }
 }
 

@@ -2,10 +2,10 @@
 
 #include <cctype>
 #include <functional>
-#include <regex>
 #include <string>
 
 #include "Monitoring1xxTestSupport.h"
+#include "support/TextEdits.h"
 #include "tiss/model/TissEnums.h"
 #include "xml/XmlSchema.h"
 
@@ -254,9 +254,9 @@ namespace {
 // Elements are matched by local name: another prefix, or the default namespace, reads the same.
 TEST(Monitoring1xxFixtureVariants, BindsTheSameWithAnotherPrefixOrNone) {
   const std::string text = FixtureText("1.00.00", "guias.xml");
-  const std::string other = std::regex_replace(text, std::regex("ans:"), "mon:");
-  const std::string none = std::regex_replace(std::regex_replace(text, std::regex("ans:"), ""),
-                                              std::regex("xmlns:ans="), "xmlns=");
+  const std::string other = vexa::test::ReplacedAll(text, "ans:", "mon:");
+  const std::string none =
+      vexa::test::ReplacedAll(vexa::test::ReplacedAll(text, "ans:", ""), "xmlns:ans=", "xmlns=");
   for (const std::string& variant : {other, none}) {
     SCOPED_TRACE(variant.substr(0, 120));
     CheckGuias(BindText(variant), "1.00.00");

@@ -275,8 +275,7 @@ TEST_P(Monitoring3xBinding, TheDiagnosisCodeIsReadUnderTheVersionsSpelling) {
   const std::string own = DiagnosticoElement(GetParam());
   const std::string other = own == "diagnosticoCID" ? "diagnoticoCID" : "diagnosticoCID";
   const std::string text = MonitoramentoText(GetParam());
-  const TBoundFile file =
-      BindText(std::regex_replace(text, std::regex("ans:" + own + ">"), "ans:" + other + ">"));
+  const TBoundFile file = BindText(ReplacedAll(text, "ans:" + own + ">", "ans:" + other + ">"));
   EXPECT_EQ(file.Guia(0)->DiagnosticosCid10()->Count(), 0);
 }
 

@@ -6,12 +6,12 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "Monitoring1xxTestSupport.h"
 #include "platform/Windows1252.h"
+#include "support/Patterns.h"
 #include "support/TextEdits.h"
 #include "tiss/bindings/VersionRegistry.h"
 #include "tiss/model/TissEnums.h"
@@ -59,7 +59,7 @@ struct TVersao {
   bool Has(TForma since) const { return Forma >= since; }
   bool HasQualidade() const { return Has(TForma::V3_03_00); }
   // "v3_02_01", for test and file names.
-  std::string Label() const { return "v" + std::regex_replace(Versao, std::regex("\\."), "_"); }
+  std::string Label() const { return "v" + vexa::test::ReplacedAll(Versao, ".", "_"); }
   // The file name of the version's schemas: "tissMonitoramentoV3_02_01.xsd".
   std::filesystem::path SchemaPath(const std::string& kind = "Monitoramento") const {
     return std::filesystem::path(ZEZ_SCHEMA_DIR) / Versao /
@@ -117,12 +117,14 @@ inline std::string ReadFixture(const std::string& folder, const std::string& nam
 }
 
 using vexa::test::Replaced;
+using vexa::test::ReplacedAll;
+using vexa::test::TPattern;
 
 // text without every element of that local name (written with "ans:", on lines of its own).
 inline std::string Without(const std::string& text, const std::string& localName) {
-  const std::regex element("\\n *<ans:" + localName + ">[\\s\\S]*?</ans:" + localName + ">");
-  EXPECT_TRUE(std::regex_search(text, element)) << localName;
-  return std::regex_replace(text, element, "");
+  const TPattern element("\\n *<ans:" + localName + ">[\\s\\S]*?</ans:" + localName + ">");
+  EXPECT_TRUE(element.FoundIn(text)) << localName;
+  return element.ReplacedIn(text, "");
 }
 
 // A fixture of the 3.03.03 folder, or of the version's own, carrying the version's text.
@@ -141,17 +143,17 @@ inline std::string MonitoramentoText(const TVersao& versao) {
   for (const std::string& lacked : versao.Lacks) text = Without(text, lacked);
   if (!versao.Has(TForma::V3_02)) {
     // A procedure's value comes before its quantity.
-    const std::regex quantidadeValor(
+    const TPattern quantidadeValor(
         "(<ans:quantidadeInformada>[^<]*</ans:quantidadeInformada>)(\\s*)"
         "(<ans:valorInformado>[^<]*</ans:valorInformado>)");
-    text = std::regex_replace(text, quantidadeValor, "$3$2$1");
+    text = quantidadeValor.ReplacedIn(text, "$3$2$1");
   }
   if (versao.Forma == TForma::V3_03_00) {
     // The main SP/SADT guide comes before the request date.
-    const std::regex solicitacaoPrincipal(
+    const TPattern solicitacaoPrincipal(
         "(<ans:dataSolicitacao>[^<]*</ans:dataSolicitacao>)(\\s*)"
         "(<ans:numeroGuiaSPSADTPrincipal>[^<]*</ans:numeroGuiaSPSADTPrincipal>)");
-    text = std::regex_replace(text, solicitacaoPrincipal, "$3$2$1");
+    text = solicitacaoPrincipal.ReplacedIn(text, "$3$2$1");
   }
   return text;
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "MessageVersions.h"
@@ -422,9 +421,9 @@ void CheckOdonto(const TBoundFile& file) {
 
 TEST(V3_00_00Binding, BindsTheSameWithAnotherPrefixOrNone) {
   const std::string text = FixtureText("consulta.xml");
-  const std::string other = std::regex_replace(text, std::regex("ans:"), "tiss:");
-  const std::string none = std::regex_replace(std::regex_replace(text, std::regex("ans:"), ""),
-                                              std::regex("xmlns:ans="), "xmlns=");
+  const std::string other = vexa::test::ReplacedAll(text, "ans:", "tiss:");
+  const std::string none =
+      vexa::test::ReplacedAll(vexa::test::ReplacedAll(text, "ans:", ""), "xmlns:ans=", "xmlns=");
   for (const std::string& variant : {other, none}) {
     SCOPED_TRACE(variant.substr(0, 120));
     CheckConsulta(BindText(variant));

@@ -10,13 +10,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ServicesTestSupport.h"
 #include "app/services/crash/CrashReport.h"
+#include "support/Patterns.h"
 #include "support/TempFolder.h"
 #include "support/http/LocalHttpServer.h"
 
@@ -81,9 +81,10 @@ TEST(CrashReportTest, TheChecksumIsTheSameInEveryRunOfTheSameCrash) {
   std::free(symbols);
   const TCrashReport capturedForm = *TCrashReporter::PendingReport(file);
   // The same crash in another run: every module loaded elsewhere.
+  const vexa::test::TPattern address(R"(\[0x[0-9a-f]+\])");
   std::vector<std::string> moved;
   for (const std::string& line : lines) {
-    moved.push_back(std::regex_replace(line, std::regex(R"(\[0x[0-9a-f]+\])"), "[0x7f0012345678]"));
+    moved.push_back(address.ReplacedIn(line, "[0x7f0012345678]"));
   }
   reportFile(moved);
   const TCrashReport movedForm = *TCrashReporter::PendingReport(file);

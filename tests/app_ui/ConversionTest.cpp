@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QtTest>
-#include <regex>
 
 #include "app/ui/Principal.h"
 #include "app/ui/Services.h"
@@ -14,6 +13,7 @@
 #include "app/ui/XmlEditor.h"
 #include "platform/Files.h"
 #include "support/OpenedFile.h"
+#include "support/Patterns.h"
 #include "support/WindowEnvironment.h"
 #include "tiss/document/DocumentConversion.h"
 #include "tiss/validation/Hash.h"
@@ -68,13 +68,7 @@ std::string SpSadt400() {
 }
 
 std::vector<std::string> ElementValues(const std::string& text, const std::string& name) {
-  const std::regex element("<ans:" + name + ">([^<]*)</ans:" + name + ">");
-  std::vector<std::string> values;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), element);
-       it != std::sregex_iterator(); ++it) {
-    values.push_back((*it)[1]);
-  }
-  return values;
+  return vexa::test::TPattern("<ans:" + name + ">([^<]*)</ans:" + name + ">").Captures(text);
 }
 
 class ConversionTest : public QObject {

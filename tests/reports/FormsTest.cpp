@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "ReportTestSupport.h"
 #include "platform/Files.h"
 #include "platform/Windows1252.h"
@@ -10,6 +8,7 @@
 #include "reports/forms/FormularioConsulta.h"
 #include "reports/forms/FormularioPorTipo.h"
 #include "reports/rows/ArquivoRows.h"
+#include "support/TextEdits.h"
 
 namespace vexa::reports::forms {
 namespace {
@@ -222,10 +221,8 @@ TEST(FormularioConsultaTest, OnePagePerGuideOrTheSelectedOne) {
 
 TEST(FormularioConsultaTest, AbsentDateIsEmptyAndAbsentAmountIsZero) {
   std::string text = LoteText();
-  text = std::regex_replace(
-      text, std::regex("<ans:dataAtendimento>2019-06-12</ans:dataAtendimento>"), "");
-  text = std::regex_replace(text,
-                            std::regex("<ans:valorProcedimento>80.00</ans:valorProcedimento>"), "");
+  text = test::Replaced(text, "<ans:dataAtendimento>2019-06-12</ans:dataAtendimento>", "");
+  text = test::Replaced(text, "<ans:valorProcedimento>80.00</ans:valorProcedimento>", "");
   const auto bound = test::BindText(text);
   const auto pages =
       TFormularioConsultaReport("lote.xml", bound.Arquivo, kTodasAsGuias, test::FixedSettings())

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "ReportTestSupport.h"
 #include "reports/forms/FormValues.h"
 #include "reports/forms/FormularioAnexoOutrasDespesas.h"
+#include "support/TextEdits.h"
 
 namespace vexa::reports::forms {
 namespace {
@@ -98,7 +97,7 @@ TEST(FormularioAnexoOutrasDespesasTest, AbsentValues) {
   for (const char* element :
        {"<ans:valorUnitario>2.50</ans:valorUnitario>", "<ans:horaFinal>09:00:00</ans:horaFinal>",
         "<ans:valorOPME>0.00</ans:valorOPME>"}) {
-    text = std::regex_replace(text, std::regex(element), "");
+    text = test::Replaced(text, element, "");
   }
   const auto pages = Pages(text);
   EXPECT_EQ(pages.at(0).at("Campo15_1"), "0,00");  // zero when absent

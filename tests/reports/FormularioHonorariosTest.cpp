@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "ReportTestSupport.h"
 #include "reports/forms/FormValues.h"
 #include "reports/forms/FormularioHonorarios.h"
+#include "support/TextEdits.h"
 
 namespace vexa::reports::forms {
 namespace {
@@ -110,7 +109,7 @@ TEST(FormularioHonorariosTest, AbsentValues) {
                               "<ans:valorUnitario>650.00</ans:valorUnitario>",
                               "<ans:valorTotalHonorarios>650.00</ans:valorTotalHonorarios>",
                               "<ans:dataEmissaoGuia>2019-05-26</ans:dataEmissaoGuia>"}) {
-    text = std::regex_replace(text, std::regex(element), "");
+    text = test::Replaced(text, element, "");
   }
   const TFormRecord page = Pages(text).at(0);
   EXPECT_EQ(page.at("Campo12"), "");  // no CPF or CNPJ to fall back on

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "ReportTestSupport.h"
 #include "reports/forms/FormularioOdonto.h"
+#include "support/TextEdits.h"
 
 namespace vexa::reports::forms {
 namespace {
@@ -121,9 +120,9 @@ TEST(FormularioOdontoTest, ProcedureRows) {
 TEST(FormularioOdontoTest, ToothBeforeRegionAndTheAuthorisationFlag) {
   std::string text = test::FixtureText(kLote);
   // The first procedure names a region beside its tooth; the second lacks its flag.
-  text = std::regex_replace(text, std::regex("<ans:codDente>11</ans:codDente>"),
-                            "<ans:codDente>11</ans:codDente><ans:codRegiao>AI</ans:codRegiao>");
-  text = std::regex_replace(text, std::regex("<ans:autorizado>false</ans:autorizado>"), "");
+  text = test::Replaced(text, "<ans:codDente>11</ans:codDente>",
+                        "<ans:codDente>11</ans:codDente><ans:codRegiao>AI</ans:codRegiao>");
+  text = test::Replaced(text, "<ans:autorizado>false</ans:autorizado>", "");
   const auto pages = Pages(text);
   EXPECT_EQ(pages[0].at("Campo33_1"), "11");
   EXPECT_EQ(pages[0].at("Campo39_1"), "S");

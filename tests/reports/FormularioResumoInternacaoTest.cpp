@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "ReportTestSupport.h"
 #include "reports/forms/FormularioResumoInternacao.h"
 #include "reports/rows/ArquivoRows.h"
+#include "support/Patterns.h"
+#include "support/TextEdits.h"
 
 namespace vexa::reports::forms {
 namespace {
@@ -125,8 +125,8 @@ TEST(FormularioResumoInternacaoTest, EachDeclarationBoxTakesTheFirstOfItsKind) {
 // An absent billing time leaves its box empty instead of printing midnight.
 TEST(FormularioResumoInternacaoTest, AnAbsentBillingTimeIsEmptyNotMidnight) {
   std::string text = test::FixtureText(kLote);
-  text = std::regex_replace(
-      text, std::regex("<ans:hora(Inicio|Final)Faturamento>[^<]*</ans:hora\\w+>"), "");
+  text = test::TPattern("<ans:hora(Inicio|Final)Faturamento>[^<]*</ans:hora\\w+>")
+             .ReplacedIn(text, "");
   const auto pages = Pages(text);
   EXPECT_EQ(pages[0].at("Campo18"), "21/05/2019");
   EXPECT_EQ(pages[0].at("Campo19"), "");
@@ -155,9 +155,8 @@ TEST(FormularioResumoInternacaoTest, ProcedureAndTeamRows) {
   EXPECT_EQ(page.count("Campo46_5"), 0u);
   // Without a quantity the row prints zero; without a unit value, nothing.
   std::string text = test::FixtureText(kLote);
-  text = std::regex_replace(text,
-                            std::regex("<ans:quantidadeExecutada>2</ans:quantidadeExecutada>"), "");
-  text = std::regex_replace(text, std::regex("<ans:valorUnitario>6.50</ans:valorUnitario>"), "");
+  text = test::Replaced(text, "<ans:quantidadeExecutada>2</ans:quantidadeExecutada>", "");
+  text = test::Replaced(text, "<ans:valorUnitario>6.50</ans:valorUnitario>", "");
   const auto edited = Pages(text);
   EXPECT_EQ(edited[0].at("Campo40_2"), "0,00");
   EXPECT_EQ(edited[0].at("Campo44_2"), "");

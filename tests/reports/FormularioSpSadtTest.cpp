@@ -1,11 +1,10 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "ReportTestSupport.h"
 #include "reports/forms/FormularioSpSadt.h"
 #include "reports/rows/ArquivoRows.h"
+#include "support/TextEdits.h"
 
 namespace vexa::reports::forms {
 namespace {
@@ -118,8 +117,7 @@ TEST(FormularioSpSadtTest, AbsentValues) {
       {"horaFinal", "08:30:00"},    {"dataAutorizacao", "2019-06-01"},
       {"valorOPME", "0.00"},        {"cpfContratado", "98765432100"}};
   for (const auto& [name, value] : absent) {
-    text = std::regex_replace(text, std::regex(fmt::format("<ans:{0}>{1}</ans:{0}>", name, value)),
-                              "");
+    text = test::Replaced(text, fmt::format("<ans:{0}>{1}</ans:{0}>", name, value), "");
   }
   const auto pages = Pages(text);
   const TFormRecord& page = pages.at(0);

@@ -4,13 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <regex>
 
 #include "ReportTestSupport.h"
 #include "reports/listings/Listings.h"
 #include "reports/rows/ArquivoRows.h"
 #include "reports/sheet/SheetPages.h"
 #include "reports/sheet/XlsxWriter.h"
+#include "support/Patterns.h"
 #include "support/TempFolder.h"
 
 namespace vexa::reports {
@@ -67,9 +67,9 @@ TEST(ListagemGuiasTissTest, ThreeGuidesOnOnePage) {
   const auto texts = PageTexts(document->Page(0));
   EXPECT_TRUE(Contains(texts, "1.234,56"));
   EXPECT_TRUE(Contains(texts, "05/06/2019"));
-  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
-    return std::regex_match(text, std::regex(R"(Gerado em \d\d/\d\d/\d{4} às \d\d:\d\d:\d\d)"));
-  }));
+  const test::TPattern generated(R"(Gerado em \d\d/\d\d/\d{4} às \d\d:\d\d:\d\d)");
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                          [&](const std::string& text) { return generated.Matches(text); }));
 }
 
 TEST(ListagemGuiasTissTest, HeadingsRepeatOnEveryPageAndRowsRunOn) {
@@ -257,8 +257,8 @@ TEST(MensagensReportTest, LongMessagesWrapAndTheirRowsGrow) {
   sheet::WriteXlsx(report.Sheets(), folder.Path() / "mensagens.xlsx");
   const std::string xml =
       test::ZipEntry(folder.Path() / "mensagens.xlsx", "xl/worksheets/sheet1.xml");
-  EXPECT_TRUE(std::regex_search(
-      xml, std::regex(fmt::format("<row r=\"{}\"[^>]*customHeight=\"1\"", firstRecord + 2))));
+  EXPECT_TRUE(test::TPattern(fmt::format("<row r=\"{}\"[^>]*customHeight=\"1\"", firstRecord + 2))
+                  .FoundIn(xml));
 }
 
 // The worksheet's print options: grid lines around every cell, the column letters over the

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "ReportTestSupport.h"
 #include "platform/Files.h"
 #include "platform/Windows1252.h"
 #include "reports/rows/ArquivoRows.h"
+#include "support/TextEdits.h"
 #include "xml/XmlSchema.h"
 
 namespace vexa::reports::rows {
@@ -55,8 +54,7 @@ TEST(GuiasTissRowsTest, OneRowPerGuideWithItsValues) {
 
 TEST(GuiasTissRowsTest, ConsultationWithoutProcedureValueHasNoTotal) {
   std::string text = FixtureText("reports/consulta-tres-guias.xml");
-  text = std::regex_replace(text,
-                            std::regex("<ans:valorProcedimento>80.00</ans:valorProcedimento>"), "");
+  text = test::Replaced(text, "<ans:valorProcedimento>80.00</ans:valorProcedimento>", "");
   const auto bound = BindText(text);
   const std::string before = bound.Xml->DocumentNode()->Xml();
   const auto rows = GuiasTissRowsOf(*bound.Arquivo);

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 
 #include "ReportTestSupport.h"
@@ -15,6 +14,7 @@
 #include "reports/listings/Listings.h"
 #include "reports/render/PageOutput.h"
 #include "reports/render/QtTextMetrics.h"
+#include "support/Patterns.h"
 #include "support/TempFolder.h"
 
 namespace vexa::reports::render {
@@ -33,9 +33,9 @@ std::string Output(const std::string& command) {
 }
 
 int PdfPages(const std::filesystem::path& pdf) {
-  std::smatch match;
-  const std::string info = Output("pdfinfo '" + pdf.string() + "'");
-  return std::regex_search(info, match, std::regex(R"(Pages:\s+(\d+))")) ? std::stoi(match[1]) : -1;
+  const auto pages =
+      test::TPattern(R"(Pages:\s+(\d+))").Captures(Output("pdfinfo '" + pdf.string() + "'"));
+  return pages.empty() ? -1 : std::stoi(pages.front());
 }
 
 std::string PdfText(const std::filesystem::path& pdf) {
@@ -183,8 +183,7 @@ TEST(TissReportToolTest, GuideListingOfAThreeGuideBatchAsPdf) {
                                "Página 1 de 1", "1.234,56", "80,00", "15,50", "CONSULTA"}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
   }
-  EXPECT_TRUE(
-      std::regex_search(text, std::regex(R"(Gerado em \d\d/\d\d/\d{4} às \d\d:\d\d:\d\d)")));
+  EXPECT_TRUE(test::TPattern(R"(Gerado em \d\d/\d\d/\d{4} às \d\d:\d\d:\d\d)").FoundIn(text));
 }
 
 TEST(TissReportToolTest, GuideListingAsSpreadsheet) {
@@ -440,8 +439,9 @@ TEST(PdfExportTest, GridLinesAndHeadingsShowInThePdf) {
   ASSERT_TRUE(ExportToPdf(*report->Document({.GridLines = true}), grid));
   ASSERT_TRUE(ExportToPdf(*report->Document({.Headings = true}), headings));
   EXPECT_GT(InkedPixels(grid), InkedPixels(plain) + 200);
-  EXPECT_TRUE(std::regex_search(PdfText(headings), std::regex(R"(A\s+B\s+C\s+D\s+E)")));
-  EXPECT_FALSE(std::regex_search(PdfText(plain), std::regex(R"(A\s+B\s+C\s+D\s+E)")));
+  const test::TPattern columnLetters(R"(A\s+B\s+C\s+D\s+E)");
+  EXPECT_TRUE(columnLetters.FoundIn(PdfText(headings)));
+  EXPECT_FALSE(columnLetters.FoundIn(PdfText(plain)));
 }
 
 TEST(TissReportToolTest, ExitStatus) {

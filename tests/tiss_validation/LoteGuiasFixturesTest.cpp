@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "LoteGuiasFixtures.h"
+#include "support/Patterns.h"
 #include "tiss/validation/Validator.h"
 
 // Full validations of the guide batches of every bound TISS version, against the expected
@@ -28,11 +28,11 @@ struct TBatchFixture {
 // The guide batches of the bindings, one folder per version, and a batch with an error of
 // every kind.
 std::vector<TBatchFixture> BatchFixtures() {
-  const std::regex version(R"(\d\.\d\d\.\d\d)");
+  const vexa::test::TPattern version(R"(\d\.\d\d\.\d\d)");
   std::vector<TBatchFixture> fixtures;
   for (const auto& folder : fs::directory_iterator(test::kFixtures / "tiss")) {
     const std::string name = folder.path().filename().string();
-    if (!std::regex_match(name, version)) continue;
+    if (!version.Matches(name)) continue;
     for (const auto& file : fs::directory_iterator(folder.path())) {
       // Monitoring files beside the batches are not guide batches.
       if (file.path().extension() != ".xml" ||

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "ValidationFixtures.h"
+#include "support/Patterns.h"
 #include "support/TempFolder.h"
 #include "tiss/model/TissExceptions.h"
 #include "tiss/validation/Schema.h"
@@ -30,18 +30,18 @@ std::vector<int> XmllintLines(const std::filesystem::path& file, const std::stri
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   std::vector<int> lines;
   if (!pipe) return lines;
-  const std::regex error(":([0-9]+): Schemas validity error");
+  const vexa::test::TPattern error(":([0-9]+): Schemas validity error");
   char buffer[4096];
   while (fgets(buffer, sizeof buffer, pipe.get())) {
-    std::cmatch match;
-    if (std::regex_search(buffer, match, error)) lines.push_back(std::stoi(match[1]));
+    const auto found = error.Captures(buffer);
+    if (!found.empty()) lines.push_back(std::stoi(found.front()));
   }
   return lines;
 }
 
 // The same document on one line: the blanks between tags go.
 std::string OneLine(const std::string& bytes) {
-  return std::regex_replace(bytes, std::regex(">\\s+<"), "><");
+  return vexa::test::TPattern(">\\s+<").ReplacedIn(bytes, "><");
 }
 
 struct TExpectedError {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/Patterns.h"
 #include "xml/XmlMessage.h"
 
 namespace {
@@ -14,11 +14,12 @@ namespace {
 using namespace vexa::xml;
 
 TEST(MessageTest, IdsAreUniqueBracedGuids) {
-  const std::regex guid("\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}");
+  const vexa::test::TPattern guid(
+      "\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}");
   std::set<std::string> ids;
   for (int i = 0; i < 10000; ++i) {
     auto message = TXmlMessage::CreateInfo("r", "", 0, 0, 0);
-    ASSERT_TRUE(std::regex_match(message->Id(), guid)) << message->Id();
+    ASSERT_TRUE(guid.Matches(message->Id())) << message->Id();
     ids.insert(message->Id());
   }
   EXPECT_EQ(ids.size(), 10000u);

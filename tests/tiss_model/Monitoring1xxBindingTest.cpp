@@ -17,31 +17,19 @@ using namespace monitoring_1xx_test;
 
 namespace {
 
+using vexa::test::ElementText;
+using vexa::test::Replaced;
+using vexa::test::ReplacedAll;
+
 const char* const kVersoes[] = {"1.00.00", "1.00.01", "1.01.00", "1.02.00",
                                 "1.03.00", "1.04.00", "1.04.01"};
 
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  const auto at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
 std::string WithVersion(const std::string& text, const std::string& versao) {
-  return vexa::test::ReplacedAll(text, "<ans:versaoPadrao>1.00.00<",
-                                 "<ans:versaoPadrao>" + versao + "<");
-}
-
-// The text of the fixture's element name, first occurrence, start tag to end tag.
-std::string Element(const std::string& text, const std::string& name) {
-  const auto start = text.find("<ans:" + name + ">");
-  const std::string close = "</ans:" + name + ">";
-  const auto end = text.find(close, start);
-  return text.substr(start, end + close.size() - start);
+  return ReplacedAll(text, "<ans:versaoPadrao>1.00.00<", "<ans:versaoPadrao>" + versao + "<");
 }
 
 std::string Without(const std::string& text, const std::string& name) {
-  return Replace(text, Element(text, name), "");
+  return Replaced(text, ElementText(text, name), "");
 }
 
 std::string SemMovimento() {
@@ -84,8 +72,7 @@ TEST(Monitoring1xxFactory, TheSevenVersionsComeLastInTheirOrder) {
   const std::size_t first = classes.size() - 7;
   for (std::size_t i = 0; i < 7; ++i) {
     EXPECT_EQ(classes[first + i]->GetVersao(), kVersoes[i]);
-    EXPECT_EQ(classes[first + i]->ClassName,
-              "TArquivoTissV" + vexa::test::ReplacedAll(kVersoes[i], ".", "_"));
+    EXPECT_EQ(classes[first + i]->ClassName, "TArquivoTissV" + ReplacedAll(kVersoes[i], ".", "_"));
   }
 }
 
@@ -107,7 +94,7 @@ TEST(Monitoring1xxFactory, OtherKindsAreNotImplementedInTheseVersions) {
       "<ans:cabecalho><ans:versaoPadrao>1.02.00</ans:versaoPadrao></ans:cabecalho>"
       "</ans:mensagemTISS>";
   const std::string qualidade =
-      Replace(WithVersion(SemMovimento(), "1.04.01"), ">MONITORAMENTO<", ">QUALIDADE<");
+      Replaced(WithVersion(SemMovimento(), "1.04.01"), ">MONITORAMENTO<", ">QUALIDADE<");
   const struct {
     std::string Text;
     std::string Versao;
@@ -157,8 +144,8 @@ TEST(Monitoring1xxBody, OperadoraParaAnsIsReachedThroughMensagem) {
 // Without the Mensagem level nothing of the body is found, and reading creates nothing.
 TEST(Monitoring1xxBody, OperadoraParaAnsOutsideMensagemIsNotFound) {
   std::string text = Guias();
-  text = Replace(text, "<ans:Mensagem>", "");
-  text = Replace(text, "</ans:Mensagem>", "");
+  text = Replaced(text, "<ans:Mensagem>", "");
+  text = Replaced(text, "</ans:Mensagem>", "");
   const TBoundFile file = BindText(text);
   const std::string before = file.Render();
   EXPECT_FALSE(file.Operadora()->HasNode());
@@ -189,7 +176,7 @@ TEST(Monitoring1xxBody, WritingIntoAnAbsentBodyCreatesMensagemInItsPlace) {
 // and does not enforce the choice. Records of the alternatives it does not bind are not guides.
 TEST(Monitoring1xxBody, SemMovimentoOrGuides) {
   const std::string semMovimento = "<ans:semMovimentoInclusao>5016</ans:semMovimentoInclusao>";
-  const std::string guia = Element(Guias(), "guiaMonitoramento");
+  const std::string guia = ElementText(Guias(), "guiaMonitoramento");
   const std::string fornecimento =
       "<ans:fornecimentoDiretoMonitoramento><ans:tipoRegistro>1</ans:tipoRegistro>"
       "</ans:fornecimentoDiretoMonitoramento>";
@@ -207,7 +194,7 @@ TEST(Monitoring1xxBody, SemMovimentoOrGuides) {
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.Name);
-    const TBoundFile file = BindText(Replace(SemMovimento(), semMovimento, test.Body));
+    const TBoundFile file = BindText(Replaced(SemMovimento(), semMovimento, test.Body));
     const std::string before = file.Render();
     EXPECT_EQ(file.Operadora()->SemMovimentoIncluso().HasNode(), test.SemMovimento);
     EXPECT_EQ(file.Operadora()->GuiasMonitoramento()->Count(), test.Guias);
@@ -236,8 +223,8 @@ TEST(Monitoring1xxBeneficiario, NoCardDataIsAPlaceholderOverTheIdentification) {
 
 // An element named dadosSemCartao (the TISS 3.x form) is not read in these versions.
 TEST(Monitoring1xxBeneficiario, ADadosSemCartaoElementIsNotRead) {
-  const std::string identificacao = Element(Guias(), "identBeneficiario");
-  const TBoundFile file = BindText(Replace(
+  const std::string identificacao = ElementText(Guias(), "identBeneficiario");
+  const TBoundFile file = BindText(Replaced(
       Guias(), identificacao,
       "<ans:identBeneficiario><ans:dadosSemCartao><ans:sexo>1</ans:sexo></ans:dadosSemCartao>"
       "</ans:identBeneficiario>"));
@@ -258,7 +245,7 @@ TEST(Monitoring1xxBeneficiario, WritingTheSexPutsItIntoTheIdentification) {
 
   identificacao->DadosSemCartao()->Sexo().SetValue("1");
   EXPECT_EQ(ChildNames(identificacao->Node()), "sexo,dataNascimento,municipioResidencia");
-  const TBoundFile semSexo = BindText(Replace(Guias(), "<ans:sexo>1</ans:sexo>", ""));
+  const TBoundFile semSexo = BindText(Replaced(Guias(), "<ans:sexo>1</ans:sexo>", ""));
   const auto comCartao = semSexo.Guia(1)->Beneficiario()->IdentificacaoBeneficiario();
   comCartao->DadosSemCartao()->Sexo().SetValue("3");
   EXPECT_EQ(ChildNames(comCartao->Node()),
@@ -280,9 +267,9 @@ TEST(Monitoring1xxBeneficiario, NoCardDataOutlivingItsIdentificationReadsAsAbsen
 // ---- guide fields ----
 
 TEST(Monitoring1xxGuia, IndicadorEnvioPapelIsANullValueEvenWhenTheFileHasIt) {
-  const TBoundFile file = BindText(Replace(Guias(), "<ans:formaEnvio>1</ans:formaEnvio>",
-                                           "<ans:indicadorEnvioPapel>S</ans:indicadorEnvioPapel>"
-                                           "<ans:formaEnvio>1</ans:formaEnvio>"));
+  const TBoundFile file = BindText(Replaced(Guias(), "<ans:formaEnvio>1</ans:formaEnvio>",
+                                            "<ans:indicadorEnvioPapel>S</ans:indicadorEnvioPapel>"
+                                            "<ans:formaEnvio>1</ans:formaEnvio>"));
   const auto papel = file.Guia(0)->IndicadorEnvioPapel();
   EXPECT_FALSE(papel.HasNode());
   EXPECT_EQ(papel.ValueOrDefault(), "");
@@ -310,8 +297,8 @@ TEST(Monitoring1xxGuia, ChildBindingsAreTheSameObjectAtEveryCall) {
 // Names are compared exactly: a lower-case "procedimento" is not the schema's "Procedimento".
 TEST(Monitoring1xxGuia, ProcedimentoIsMatchedCaseSensitively) {
   std::string text = Guias();
-  text = Replace(text, "<ans:Procedimento>", "<ans:procedimento>");
-  text = Replace(text, "</ans:Procedimento>", "</ans:procedimento>");
+  text = Replaced(text, "<ans:Procedimento>", "<ans:procedimento>");
+  text = Replaced(text, "</ans:Procedimento>", "</ans:procedimento>");
   const TBoundFile file = BindText(text);
   const auto identificacao = file.Guia(0)->Procedimentos()->GetItem(0)->Identificacao();
   EXPECT_FALSE(identificacao->Procedimento()->HasNode());
@@ -330,9 +317,9 @@ TEST(Monitoring1xxGuia, ProcedimentoIsMatchedCaseSensitively) {
 // valid) adds its codes after the first's.
 TEST(Monitoring1xxGuia, DiagnosesAreOneItemPerCode) {
   const TBoundFile file =
-      BindText(Replace(Guias(), "</ans:diagnosticosCID10>",
-                       "</ans:diagnosticosCID10><ans:diagnosticosCID10><ans:diagnosticoCID>D04"
-                       "</ans:diagnosticoCID></ans:diagnosticosCID10>"));
+      BindText(Replaced(Guias(), "</ans:diagnosticosCID10>",
+                        "</ans:diagnosticosCID10><ans:diagnosticosCID10><ans:diagnosticoCID>D04"
+                        "</ans:diagnosticoCID></ans:diagnosticosCID10>"));
   const auto diagnosticos = file.Guia(0)->DiagnosticosCid10();
   ASSERT_EQ(diagnosticos->Count(), 3);
   EXPECT_EQ(diagnosticos->GetItem(2)->DiagnosticoCid().Value(), "C03");

@@ -20,15 +20,20 @@ std::optional<std::vector<TGuiaTissRow>> GuiasTissRowsOf(IArquivoTiss& arquivo) 
   return GuiasTissRows(arquivo.Versao(), lote->Guias());
 }
 
-std::optional<std::vector<TGuiaMonitoramentoRow>> GuiasMonitoramentoRowsOf(IArquivoTiss& arquivo) {
+std::optional<std::vector<IGuiaMonitoramentoPtr>> GuiasMonitoramentoOf(IArquivoTiss& arquivo) {
   if (arquivo.TipoArquivo() != tiss::taMonitoramento ||
       arquivo.TipoTransacao() != tiss::tmMonitoramento) {
     return std::nullopt;
   }
   auto* monitoramento = dynamic_cast<IMonitoramento*>(&arquivo);
   if (!monitoramento) return std::nullopt;
-  return GuiasMonitoramentoRows(
-      monitoramento->OperadoraParaAns()->GuiasMonitoramento()->AsReadOnlyList());
+  return monitoramento->OperadoraParaAns()->GuiasMonitoramento()->AsReadOnlyList();
+}
+
+std::optional<std::vector<TGuiaMonitoramentoRow>> GuiasMonitoramentoRowsOf(IArquivoTiss& arquivo) {
+  const auto guias = GuiasMonitoramentoOf(arquivo);
+  if (!guias) return std::nullopt;
+  return GuiasMonitoramentoRows(*guias);
 }
 
 }  // namespace vexa::reports::rows

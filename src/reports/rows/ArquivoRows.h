@@ -12,6 +12,9 @@
 namespace vexa::reports::rows {
 
 std::optional<std::vector<TGuiaTissRow>> GuiasTissRowsOf(tiss::binding::IArquivoTiss& arquivo);
+// The guides of a monitoring file, for a caller that makes their rows one by one.
+std::optional<std::vector<tiss::binding::IGuiaMonitoramentoPtr>> GuiasMonitoramentoOf(
+    tiss::binding::IArquivoTiss& arquivo);
 std::optional<std::vector<TGuiaMonitoramentoRow>> GuiasMonitoramentoRowsOf(
     tiss::binding::IArquivoTiss& arquivo);
 

@@ -73,77 +73,81 @@ std::vector<TProcedimentoMonitoramentoRow> ProcedimentosRows(int64_t nodeId,
 
 }  // namespace
 
+TGuiaMonitoramentoRow GuiaMonitoramentoRow(IGuiaMonitoramento& guia, int ordem) {
+  TGuiaMonitoramentoRow row;
+  row.NodeId = NodeIdOf(guia);
+  row.Ordem = ordem;
+  row.TipoRegistro = guia.TipoRegistro();
+  row.TipoRegistroDescricao = Descricao(kTipoRegistro, row.TipoRegistro);
+  row.FormaEnvio = FormaEnvioDe(guia);
+  row.FormaEnvioDescricao = Descricao(kFormaEnvio, row.FormaEnvio);
+
+  const auto contratado = guia.ContratadoExecutante();
+  row.ContratadoCNES = contratado->CNES();
+  row.ContratadoIdentificador = contratado->IdentificadorExecutante();
+  row.ContratadoCnpjCpf = contratado->CodigoCnpjCpf();
+  row.ContratadoCnpjCpfFormatado = row.ContratadoCnpjCpf.size() == 14
+                                       ? tiss::TFormatador::CNPJ(row.ContratadoCnpjCpf)
+                                       : tiss::TFormatador::CPF(row.ContratadoCnpjCpf);
+  row.ContratadoMunicipioExecutante = contratado->MunicipioExecutante();
+
+  const auto beneficiario = guia.Beneficiario();
+  const auto identificacao = beneficiario->IdentificacaoBeneficiario();
+  row.BeneficiarioNumeroCartao = identificacao->NumeroCartaoNacionalSaude();
+  if (const auto semCartao = identificacao->DadosSemCartao(); semCartao->HasNode()) {
+    row.BeneficiarioSexo = semCartao->Sexo();
+    row.BeneficiarioSexoDescricao = Descricao(kSexo, row.BeneficiarioSexo);
+    row.BeneficiarioDataNascimento = ValueIfPresent(semCartao->DataNascimento());
+    row.BeneficiarioMunicipioResidencia = semCartao->MunicipioResidencia();
+  }
+  row.BeneficiarioRegistroPlano = beneficiario->NumeroRegistroPlano();
+
+  row.GuiaTipoEvento = guia.TipoEventoAtencao();
+  row.GuiaTipoEventoDescricao = Descricao(kTipoEvento, row.GuiaTipoEvento);
+  row.GuiaOrigemEvento = guia.OrigemEventoAtencao();
+  row.GuiaOrigemEventoDescricao = Descricao(kOrigemEvento, row.GuiaOrigemEvento);
+  row.GuiaNumeroPrestador = guia.NumeroGuiaPrestador();
+  row.GuiaNumeroOperadora = guia.NumeroGuiaOperadora();
+  row.GuiaIdentificacaoReembolso = guia.IdentificacaoReembolso();
+  row.DataRealizacao = ValueIfPresent(guia.DataRealizacao());
+  row.DataProtocoloCobranca = ValueIfPresent(guia.DataProtocoloCobranca());
+  row.DataPagamento = ValueIfPresent(guia.DataPagamento());
+  row.DataProcessamentoGuia = ValueIfPresent(guia.DataProcessamentoGuia());
+  row.TipoConsulta = guia.TipoConsulta();
+  row.CbosExecutante = guia.CboExecutante();
+  row.TipoInternacao = guia.TipoInternacao();
+  row.RegimeInternacao = guia.RegimeInternacao();
+  row.TipoAtendimento = guia.TipoAtendimento();
+  row.TipoFaturamento = guia.TipoFaturamento();
+  row.MotivoSaida = guia.MotivoSaida();
+  row.DeclaracoesNascido = guia.DeclaracaoNascido()->Count();
+  row.DeclaracoesObito = guia.DeclaracaoObito()->Count();
+
+  const auto valores = guia.ValoresGuia();
+  row.ValorTotalInformado = valores->ValorTotalInformado();
+  row.ValorProcessado = valores->ValorProcessado();
+  row.ValorTotalPagoProcedimentos = valores->ValorTotalPagoProcedimentos();
+  row.ValorTotalDiarias = valores->ValorTotalDiarias();
+  row.ValorTotalTaxas = valores->ValorTotalTaxas();
+  row.ValorTotalMateriais = valores->ValorTotalMateriais();
+  row.ValorTotalOPME = valores->ValorTotalOPME();
+  row.ValorTotalMedicamentos = valores->ValorTotalMedicamentos();
+  row.ValorGlosaGuia = valores->ValorGlosaGuia();
+  row.ValorPagoGuia = valores->ValorPagoGuia();
+  row.ValorPagoFornecedores = valores->ValorPagoFornecedores();
+  row.ValorTotalTabelaPropria = valores->ValorTotalTabelaPropria();
+  row.ValorTotalCoParticipacao = ValueIfPresent(valores->ValorTotalCoParticipacao());
+
+  row.Procedimentos = ProcedimentosRows(row.NodeId, guia);
+  return row;
+}
+
 std::vector<TGuiaMonitoramentoRow> GuiasMonitoramentoRows(
     const std::vector<IGuiaMonitoramentoPtr>& guias) {
   std::vector<TGuiaMonitoramentoRow> result;
   result.reserve(guias.size());
   for (const IGuiaMonitoramentoPtr& guia : guias) {
-    TGuiaMonitoramentoRow row;
-    row.NodeId = NodeIdOf(*guia);
-    row.Ordem = static_cast<int>(result.size()) + 1;
-    row.TipoRegistro = guia->TipoRegistro();
-    row.TipoRegistroDescricao = Descricao(kTipoRegistro, row.TipoRegistro);
-    row.FormaEnvio = FormaEnvioDe(*guia);
-    row.FormaEnvioDescricao = Descricao(kFormaEnvio, row.FormaEnvio);
-
-    const auto contratado = guia->ContratadoExecutante();
-    row.ContratadoCNES = contratado->CNES();
-    row.ContratadoIdentificador = contratado->IdentificadorExecutante();
-    row.ContratadoCnpjCpf = contratado->CodigoCnpjCpf();
-    row.ContratadoCnpjCpfFormatado = row.ContratadoCnpjCpf.size() == 14
-                                         ? tiss::TFormatador::CNPJ(row.ContratadoCnpjCpf)
-                                         : tiss::TFormatador::CPF(row.ContratadoCnpjCpf);
-    row.ContratadoMunicipioExecutante = contratado->MunicipioExecutante();
-
-    const auto beneficiario = guia->Beneficiario();
-    const auto identificacao = beneficiario->IdentificacaoBeneficiario();
-    row.BeneficiarioNumeroCartao = identificacao->NumeroCartaoNacionalSaude();
-    if (const auto semCartao = identificacao->DadosSemCartao(); semCartao->HasNode()) {
-      row.BeneficiarioSexo = semCartao->Sexo();
-      row.BeneficiarioSexoDescricao = Descricao(kSexo, row.BeneficiarioSexo);
-      row.BeneficiarioDataNascimento = ValueIfPresent(semCartao->DataNascimento());
-      row.BeneficiarioMunicipioResidencia = semCartao->MunicipioResidencia();
-    }
-    row.BeneficiarioRegistroPlano = beneficiario->NumeroRegistroPlano();
-
-    row.GuiaTipoEvento = guia->TipoEventoAtencao();
-    row.GuiaTipoEventoDescricao = Descricao(kTipoEvento, row.GuiaTipoEvento);
-    row.GuiaOrigemEvento = guia->OrigemEventoAtencao();
-    row.GuiaOrigemEventoDescricao = Descricao(kOrigemEvento, row.GuiaOrigemEvento);
-    row.GuiaNumeroPrestador = guia->NumeroGuiaPrestador();
-    row.GuiaNumeroOperadora = guia->NumeroGuiaOperadora();
-    row.GuiaIdentificacaoReembolso = guia->IdentificacaoReembolso();
-    row.DataRealizacao = ValueIfPresent(guia->DataRealizacao());
-    row.DataProtocoloCobranca = ValueIfPresent(guia->DataProtocoloCobranca());
-    row.DataPagamento = ValueIfPresent(guia->DataPagamento());
-    row.DataProcessamentoGuia = ValueIfPresent(guia->DataProcessamentoGuia());
-    row.TipoConsulta = guia->TipoConsulta();
-    row.CbosExecutante = guia->CboExecutante();
-    row.TipoInternacao = guia->TipoInternacao();
-    row.RegimeInternacao = guia->RegimeInternacao();
-    row.TipoAtendimento = guia->TipoAtendimento();
-    row.TipoFaturamento = guia->TipoFaturamento();
-    row.MotivoSaida = guia->MotivoSaida();
-    row.DeclaracoesNascido = guia->DeclaracaoNascido()->Count();
-    row.DeclaracoesObito = guia->DeclaracaoObito()->Count();
-
-    const auto valores = guia->ValoresGuia();
-    row.ValorTotalInformado = valores->ValorTotalInformado();
-    row.ValorProcessado = valores->ValorProcessado();
-    row.ValorTotalPagoProcedimentos = valores->ValorTotalPagoProcedimentos();
-    row.ValorTotalDiarias = valores->ValorTotalDiarias();
-    row.ValorTotalTaxas = valores->ValorTotalTaxas();
-    row.ValorTotalMateriais = valores->ValorTotalMateriais();
-    row.ValorTotalOPME = valores->ValorTotalOPME();
-    row.ValorTotalMedicamentos = valores->ValorTotalMedicamentos();
-    row.ValorGlosaGuia = valores->ValorGlosaGuia();
-    row.ValorPagoGuia = valores->ValorPagoGuia();
-    row.ValorPagoFornecedores = valores->ValorPagoFornecedores();
-    row.ValorTotalTabelaPropria = valores->ValorTotalTabelaPropria();
-    row.ValorTotalCoParticipacao = ValueIfPresent(valores->ValorTotalCoParticipacao());
-
-    row.Procedimentos = ProcedimentosRows(row.NodeId, *guia);
-    result.push_back(std::move(row));
+    result.push_back(GuiaMonitoramentoRow(*guia, static_cast<int>(result.size()) + 1));
   }
   return result;
 }

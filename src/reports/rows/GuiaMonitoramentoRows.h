@@ -86,6 +86,8 @@ struct TGuiaMonitoramentoRow {
   std::vector<TProcedimentoMonitoramentoRow> Procedimentos;
 };
 
+// The row of one guide, at that position of its file (from 1).
+TGuiaMonitoramentoRow GuiaMonitoramentoRow(tiss::binding::IGuiaMonitoramento& guia, int ordem);
 std::vector<TGuiaMonitoramentoRow> GuiasMonitoramentoRows(
     const std::vector<tiss::binding::IGuiaMonitoramentoPtr>& guias);
 

@@ -328,7 +328,7 @@ class WindowTest : public QObject {
     QVERIFY(!fs::exists(schemas));
   }
 
-  // Lines with accents and NUL bytes, a line longer than the pieces the editor is filled in,
+  // Lines with accents and NUL bytes, a line of a megabyte and a half,
   // and CR LF line ends: what opens is the file byte for byte, with nothing to undo.
   void LargeFileOpensWithoutHoldingTheWindowAndKeepsItsBytes() {
     std::string bytes = "<a>\r\n";
@@ -360,6 +360,33 @@ class WindowTest : public QObject {
     QCOMPARE(editor->Caption(), QStringLiteral("grande.xml"));
     QCOMPARE(editor->Editor()->lines(),
              static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1);
+  }
+
+  // The text goes in as a document of its own, which takes the place of the editor's: what
+  // belongs to a document (the XML colours, UTF-8, the tab width, the undo history) must come
+  // with it.
+  void TheOpenedTextKeepsTheEditorsSettingsAndCanBeUndone() {
+    TFPrincipal& window = Window(ScriptedRoad);
+    window.AbrirArquivos({Write("cores.xml", "<a>\n  <b x=\"1\">Jos\xE9</b>\n  <c/>\n</a>\n")});
+    QsciScintilla* editor = window.EditorAtivo()->Editor();
+    QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETLEXER),
+             static_cast<long>(QsciScintillaBase::SCLEX_XML));
+    QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETCODEPAGE),
+             static_cast<long>(QsciScintillaBase::SC_CP_UTF8));
+    QCOMPARE(editor->tabWidth(), 2);
+    QVERIFY(!editor->indentationsUseTabs());
+    QCOMPARE(editor->text(1), QStringLiteral("  <b x=\"1\">José</b>\n"));
+    // The tag of the second line styled as a tag, its text as text.
+    editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+    const long tag = editor->positionFromLineIndex(1, 3);
+    const long content = editor->positionFromLineIndex(1, 12);
+    QVERIFY(editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, tag) !=
+            editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, content));
+    QVERIFY(!editor->isUndoAvailable());
+    editor->insertAt(QStringLiteral("<d/>"), 2, 2);
+    QVERIFY(editor->isUndoAvailable());
+    editor->undo();
+    QCOMPARE(editor->text(2), QStringLiteral("  <c/>\n"));
   }
 
   void FileThatCannotBeOpenedLeavesNothingBehind() {

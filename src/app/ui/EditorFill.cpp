@@ -1,101 +1,119 @@
 #include "app/ui/EditorFill.h"
 
+#include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
-#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
-#include <string_view>
+#include <utility>
 
 namespace zelvano::ui {
 
+// Not in an anonymous namespace: the compiler would take this file for the only place that can
+// implement it.
+namespace scintilla {
+
+// The editor's loader (Scintilla's ILoader, whose header QScintilla does not install): a
+// document that is filled away from the window's thread and then shown by an editor.
+class ILoader {
+ public:
+  virtual int Release() = 0;
+  // A status of SC_STATUS_*: 0 when the data went in.
+  virtual int AddData(const char* data, std::ptrdiff_t length) = 0;
+  // The document, with the loader's one reference.
+  virtual void* ConvertToDocument() = 0;
+
+ protected:
+  ~ILoader() = default;
+};
+
+}  // namespace scintilla
+
+using scintilla::ILoader;
+
 namespace {
 
-// A turn of the event loop inserts pieces until this much time went by; a piece is small enough
-// that the editor takes it in a few milliseconds.
-constexpr auto kTurn = std::chrono::milliseconds(25);
-constexpr std::size_t kPiece = std::size_t{1} << 20;
+// Scintilla's word lists are numbered 0 to 8.
+constexpr int kKeywordSets = 9;
 
-// Where the piece that ends at end begins: at the start of a line, or, in a line longer than a
-// piece, at the first byte of a character.
-std::size_t PieceStart(std::string_view text, std::size_t end) {
-  if (end <= kPiece) return 0;
-  const std::size_t earliest = end - kPiece;
-  const std::size_t lineBreak = text.find('\n', earliest);
-  if (lineBreak != std::string_view::npos && lineBreak + 1 < end) return lineBreak + 1;
-  std::size_t start = earliest;
-  while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-  return start;
+// The lexer's state (its language, word lists and properties) belongs to the document: given to
+// a new one as the editor's setLexer gives it, without the styling of the whole text that
+// setLexer asks for (the editor styles what it shows as it shows it).
+void AttachLexer(QsciScintilla& editor) {
+  QsciLexer* lexer = editor.lexer();
+  if (lexer == nullptr) return;
+  editor.SendScintilla(QsciScintillaBase::SCI_SETLEXERLANGUAGE, 0UL, lexer->lexer());
+  for (int set = 0; set < kKeywordSets; ++set) {
+    const char* words = lexer->keywords(set + 1);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETKEYWORDS, static_cast<unsigned long>(set),
+                         words != nullptr ? words : "");
+  }
+  lexer->refreshProperties();
 }
 
 }  // namespace
 
+// Shared by the fill and the worker: whoever lets it go last releases a document not shown.
+struct TEditorFill::TBuild {
+  ILoader* Loader = nullptr;
+  int Status = 0;
+  TBuild() = default;
+  TBuild(const TBuild&) = delete;
+  TBuild& operator=(const TBuild&) = delete;
+  ~TBuild() {
+    if (Loader != nullptr) Loader->Release();
+  }
+};
+
 TEditorFill::TEditorFill(QsciScintilla& editor, std::shared_ptr<const std::string> text,
                          vexa::platform::IExecutorPtr executor, TDone done)
-    : FEditor(editor),
-      FText(std::move(text)),
-      FExecutor(std::move(executor)),
-      FDone(std::move(done)),
-      FPending(FText->size()) {
-  FEditor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
-  FEditor.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-  // Room for the whole text at once, in a turn of its own: growing with the pieces would copy
-  // what is in already every few pieces. One byte more, as the editor grows its buffer when an
-  // insertion would fill it exactly.
-  Later([this] {
-    FEditor.SendScintilla(QsciScintillaBase::SCI_ALLOCATE,
-                          static_cast<unsigned long>(FText->size() + 1));
-    if (FText->size() <= kPiece) {
-      Continue();
-    } else {
-      Later([this] { Continue(); });
-    }
-  });
+    : FEditor(editor), FText(std::move(text)), FDone(std::move(done)) {
+  auto build = std::make_shared<TBuild>();
+  // Room for nothing yet: the text's own insertion on the worker makes room for all of it at
+  // once, where making it here would zero-fill the text's size and its styles on this thread.
+  build->Loader = reinterpret_cast<ILoader*>(static_cast<std::intptr_t>(
+      FEditor.SendScintilla(QsciScintillaBase::SCI_CREATELOADER, 0UL,
+                            static_cast<long>(QsciScintillaBase::SC_DOCUMENTOPTION_DEFAULT))));
+  executor->Run(
+      [build, text = FText] {
+        build->Status =
+            build->Loader->AddData(text->data(), static_cast<std::ptrdiff_t>(text->size()));
+      },
+      [alive = std::weak_ptr<char>(FLifetime), this, build] {
+        if (alive.lock()) Show(*build);
+      });
 }
 
-void TEditorFill::Later(std::function<void()> call) {
-  FExecutor->Post([alive = std::weak_ptr<char>(FLifetime), call = std::move(call)] {
-    if (alive.lock()) call();
-  });
-}
-
-void TEditorFill::Continue() {
-  const auto start = std::chrono::steady_clock::now();
-  while (FPending > 0) {
-    InsertPiece();
-    if (std::chrono::steady_clock::now() - start >= kTurn) break;
-  }
-  if (FPending > 0) {
-    Later([this] { Continue(); });
-    return;
-  }
-  Finish();
-}
-
-void TEditorFill::InsertPiece() {
-  const std::size_t start = PieceStart(*FText, FPending);
-  // The document refuses every change while read-only, this one included.
+void TEditorFill::Show(TBuild& build) {
+  void* document = std::exchange(build.Loader, nullptr)->ConvertToDocument();
+  // What belongs to the document rather than to the view is carried over from the one it
+  // replaces: the view's settings stay as they are.
+  const long eolMode = FEditor.SendScintilla(QsciScintillaBase::SCI_GETEOLMODE);
+  const bool utf8 = FEditor.isUtf8();
+  const int tabWidth = FEditor.tabWidth();
+  const bool useTabs = FEditor.indentationsUseTabs();
   const bool readOnly = FEditor.isReadOnly();
-  FEditor.setReadOnly(false);
-  FEditor.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, 0UL, 0L);
-  const std::size_t length = FPending - start;
-  FEditor.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(length),
-                        FText->data() + start);
+  FEditor.SendScintilla(QsciScintillaBase::SCI_SETDOCPOINTER, 0UL, document);
+  // The view holds the document now.
+  FEditor.SendScintilla(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0UL, document);
+  FEditor.SendScintilla(QsciScintillaBase::SCI_SETEOLMODE, eolMode);
+  FEditor.setUtf8(utf8);
+  FEditor.setTabWidth(tabWidth);
+  FEditor.setIndentationsUseTabs(useTabs);
+  AttachLexer(FEditor);
   FEditor.setReadOnly(readOnly);
-  // Compared as it went in, where the editor keeps it: the pieces after it only move it on.
-  const auto* held = reinterpret_cast<const char*>(FEditor.SendScintilla(
-      QsciScintillaBase::SCI_GETRANGEPOINTER, 0UL, static_cast<long>(length)));
-  FExact = FExact && std::memcmp(held, FText->data() + start, length) == 0;
-  FPending = start;
-}
-
-void TEditorFill::Finish() {
   FEditor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
   FEditor.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
   FEditor.SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
   FEditor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
-  const bool exact =
-      FExact && static_cast<std::size_t>(FEditor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH)) ==
-                    FText->size();
+
+  const auto length =
+      static_cast<std::size_t>(FEditor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+  const auto* held = reinterpret_cast<const char*>(
+      FEditor.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+  const bool exact = build.Status == 0 && length == FText->size() &&
+                     (length == 0 || std::memcmp(held, FText->data(), length) == 0);
   // The last thing done here: the one told may let this fill go.
   const TDone done = std::move(FDone);
   done(std::move(FText), exact);

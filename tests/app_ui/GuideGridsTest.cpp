@@ -24,6 +24,7 @@
 #include "app/ui/grids/GuideGrid.h"
 #include "app/ui/guide/GuiaTiss.h"
 #include "platform/Files.h"
+#include "reports/rows/ArquivoRows.h"
 #include "support/WindowEnvironment.h"
 
 namespace zelvano::ui::test {
@@ -116,6 +117,29 @@ class GuideGridsTest : public QObject {
       QCOMPARE(Cell(page.View(), 0, "Senha"), QString::fromUtf8(c.Senha));
       QCOMPARE(BandShown(*page.Grid(), grids::kBandaAutorizacao), c.Autorizacao);
       QCOMPARE(page.Grid()->Counter()->text(), QStringLiteral("Guia 1 de %1").arg(c.Guias));
+    }
+  }
+
+  // The grid is filled in pieces: every guide shows once, in the file's order, also after the
+  // file is validated again, with the first guide current.
+  void MonitoringGridShowsEveryGuideOnceAfterEachValidation() {
+    TFXmlEditor& editor = Open("tiss/3.02.00/monitoramento.xml");
+    const auto expected =
+        vexa::reports::rows::GuiasMonitoramentoRowsOf(*editor.Session().ArquivoTiss());
+    QVERIFY(expected && expected->size() == 2);
+    for (int validation = 0; validation < 2; ++validation) {
+      const grids::TGuiasMonitoramentoPage& page = *editor.GuiasMonitoramentoPage();
+      QVERIFY(!page.Filling());
+      const auto& rows = page.Model().Rows();
+      QCOMPARE(rows.size(), expected->size());
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows[i].Ordem, static_cast<int>(i) + 1);
+        QCOMPARE(rows[i].NodeId, (*expected)[i].NodeId);
+        QCOMPARE(rows[i].Procedimentos.size(), (*expected)[i].Procedimentos.size());
+      }
+      QCOMPARE(page.Grid()->Counter()->text(), QStringLiteral("Guia 1 de 2"));
+      QCOMPARE(page.View()->currentIndex().row(), 0);
+      editor.ExecutarNovoTeste();
     }
   }
 

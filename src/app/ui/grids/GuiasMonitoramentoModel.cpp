@@ -1,5 +1,7 @@
 #include "app/ui/grids/GuiasMonitoramentoModel.h"
 
+#include <iterator>
+
 #include "app/ui/grids/RowTableModel.h"
 
 namespace zelvano::ui::grids {
@@ -124,6 +126,15 @@ void TGuiasMonitoramentoModel::SetRows(std::vector<TGuiaMonitoramentoRow> rows) 
   beginResetModel();
   FRows = std::move(rows);
   endResetModel();
+}
+
+void TGuiasMonitoramentoModel::AppendRows(std::vector<TGuiaMonitoramentoRow> rows) {
+  if (rows.empty()) return;
+  const auto first = static_cast<int>(FRows.size());
+  beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+  FRows.insert(FRows.end(), std::make_move_iterator(rows.begin()),
+               std::make_move_iterator(rows.end()));
+  endInsertRows();
 }
 
 const TGuiaMonitoramentoRow* TGuiasMonitoramentoModel::RowAt(int row) const {

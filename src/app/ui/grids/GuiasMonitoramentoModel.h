@@ -30,6 +30,8 @@ class TGuiasMonitoramentoModel : public QAbstractItemModel {
 
   // Replaces every row in one reset.
   void SetRows(std::vector<TGuiaMonitoramentoRow> rows);
+  // Adds rows after the last.
+  void AppendRows(std::vector<TGuiaMonitoramentoRow> rows);
   const std::vector<TGuiaMonitoramentoRow>& Rows() const { return FRows; }
   const TGuiaMonitoramentoRow* RowAt(int row) const;
 

@@ -4,10 +4,19 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <chrono>
 
 #include "app/ui/grids/GuideGrid.h"
+#include "reports/rows/GuiaMonitoramentoRows.h"
 
 namespace zelvano::ui::grids {
+
+namespace {
+
+// A piece of the fill works this long before the window's events get their turn.
+constexpr auto kTurn = std::chrono::milliseconds(15);
+
+}  // namespace
 
 TGuiasMonitoramentoPage::TGuiasMonitoramentoPage(QWidget* parent)
     : QWidget(parent), FView(new QTreeView), FToolBar(new QToolBar) {
@@ -36,8 +45,42 @@ TGuiasMonitoramentoPage::TGuiasMonitoramentoPage(QWidget* parent)
 }
 
 void TGuiasMonitoramentoPage::SetRows(std::vector<TGuiaMonitoramentoRow> rows) {
+  FFillLifetime.reset();
+  FPending.clear();
   FModel.SetRows(std::move(rows));
   FGrid->Filled();
+}
+
+void TGuiasMonitoramentoPage::Fill(std::vector<vexa::tiss::binding::IGuiaMonitoramentoPtr> guias,
+                                   vexa::platform::IExecutorPtr executor) {
+  SetRows({});
+  FPending = std::move(guias);
+  FNext = 0;
+  FExecutor = std::move(executor);
+  FFillLifetime = std::make_shared<char>();
+  FillPiece();
+  FGrid->Filled();
+}
+
+void TGuiasMonitoramentoPage::FillPiece() {
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<TGuiaMonitoramentoRow> rows;
+  while (FNext < FPending.size() &&
+         (rows.empty() || std::chrono::steady_clock::now() - start < kTurn)) {
+    rows.push_back(
+        vexa::reports::rows::GuiaMonitoramentoRow(*FPending[FNext], static_cast<int>(FNext) + 1));
+    ++FNext;
+  }
+  FModel.AppendRows(std::move(rows));
+  if (FNext < FPending.size()) {
+    FExecutor->Post([alive = std::weak_ptr<char>(FFillLifetime), this] {
+      if (alive.lock()) FillPiece();
+    });
+    return;
+  }
+  // The guides' bindings go with the last piece: the rows hold what the grid shows.
+  FPending = {};
+  FExecutor.reset();
 }
 
 }  // namespace zelvano::ui::grids

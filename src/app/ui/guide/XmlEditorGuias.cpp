@@ -31,6 +31,8 @@ bool TFXmlEditor::GuiasMonitoramentoVisible() const {
 }
 
 void TFXmlEditor::EsconderGrades() {
+  // A fill still in progress would go on reading a tree that is no longer shown.
+  if (FGuiasMonitoramentoPage->Filling()) FGuiasMonitoramentoPage->SetRows({});
   FPages->setTabVisible(FPages->indexOf(FGuiasTissPage), false);
   FPages->setTabVisible(FPages->indexOf(FGuiasMonitoramentoPage), false);
   if (FGuiasTissPage->EmModoSelecaoExclusao()) FGuiasTissPage->ModoSelecaoExclusao(false);
@@ -38,13 +40,15 @@ void TFXmlEditor::EsconderGrades() {
 
 void TFXmlEditor::PreencherGrades(const vexa::tiss::binding::IArquivoTissPtr& arquivoTiss) {
   namespace rows = vexa::reports::rows;
-  auto monitoramento = arquivoTiss ? rows::GuiasMonitoramentoRowsOf(*arquivoTiss) : std::nullopt;
+  auto monitoramento = arquivoTiss ? rows::GuiasMonitoramentoOf(*arquivoTiss) : std::nullopt;
   auto guias = arquivoTiss ? rows::GuiasTissRowsOf(*arquivoTiss) : std::nullopt;
   const bool mostraMonitoramento = monitoramento && !monitoramento->empty();
   const bool mostraGuias = guias && !guias->empty();
-  FGuiasMonitoramentoPage->SetRows(mostraMonitoramento
-                                       ? std::move(*monitoramento)
-                                       : std::vector<grids::TGuiaMonitoramentoRow>());
+  // A monitoring file holds thousands of guides; a batch, a hundred at most.
+  FGuiasMonitoramentoPage->Fill(mostraMonitoramento
+                                    ? std::move(*monitoramento)
+                                    : std::vector<vexa::tiss::binding::IGuiaMonitoramentoPtr>(),
+                                FExecutor);
   FGuiasTissPage->SetRows(mostraGuias ? std::move(*guias) : std::vector<grids::TGuiaTissRow>());
   FPages->setTabVisible(FPages->indexOf(FGuiasMonitoramentoPage), mostraMonitoramento);
   FPages->setTabVisible(FPages->indexOf(FGuiasTissPage), mostraGuias);

@@ -1,9 +1,10 @@
 // bench_window_open [FOLDER] [--runs N]: the time from opening a file in the desktop program's
-// window to its messages shown, against tiss-check on the same file in the same run, with the
-// peak memory of each and the longest pauses of the window's event loop while the file opens
-// and while it validates. Reads the files that bench_tiss_check wrote into FOLDER (run it first):
-// the 100-guide SP/SADT batch and the 10,000-guide monitoring file. The window runs on Qt's
-// offscreen platform in a child process of its own, with a fresh per-user folder.
+// window to its messages and guide grids shown, against tiss-check on the same file in the same
+// run, with the peak memory of each and the longest pauses of the window's event loop while the
+// file opens and while it validates and its grids fill. Reads the files that bench_tiss_check
+// wrote into FOLDER (run it first): the 100-guide SP/SADT batch and the 10,000-guide monitoring
+// file. The window runs on Qt's offscreen platform in a child process of its own, with a fresh
+// per-user folder.
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <spawn.h>
@@ -25,6 +26,7 @@
 #include "app/ui/Principal.h"
 #include "app/ui/Program.h"
 #include "app/ui/XmlEditor.h"
+#include "app/ui/grids/GuiasMonitoramentoPage.h"
 #include "platform/DataFolders.h"
 
 namespace {
@@ -35,10 +37,10 @@ using vexa::bench::Median;
 using vexa::bench::Run;
 using vexa::bench::TMeasure;
 
-// The child: opens the file in the window and prints the seconds until its messages are shown,
-// the longest time the window was held while opening the file (reading it and filling the editor,
-// ms), the longest pause of the event loop while the file validated (ms) and the number of
-// messages.
+// The child: opens the file in the window and prints the seconds until its messages and grids
+// are shown, the longest time the window was held while opening the file (reading it and filling
+// the editor, ms), the longest pause of the event loop from then until the grid's last row (ms)
+// and the number of messages.
 int OpenInWindow(int argc, char** argv, const char* file) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   zelvano::ui::TZelvanoApplication application(argc, argv);
@@ -59,7 +61,8 @@ int OpenInWindow(int argc, char** argv, const char* file) {
     if (editor == nullptr) return;
     loaded = loaded || !editor->Loading();
     const auto flags = editor->ZelvanoController()->FileStateFlags();
-    if (flags.Contains(zelvano::sfValidado) && !flags.Contains(zelvano::sfValidando)) {
+    if (flags.Contains(zelvano::sfValidado) && !flags.Contains(zelvano::sfValidando) &&
+        !editor->GuiasMonitoramentoPage()->Filling()) {
       fmt::print("{:.3f} {} {} {}\n", static_cast<double>(clock.nsecsElapsed()) / 1e9, openPause,
                  validationPause, editor->Messages().rowCount());
       std::fflush(stdout);
@@ -123,7 +126,8 @@ int main(int argc, char** argv) {
     fmt::print("| {} | {:.1f} | tiss-check | {:.3f} | {:.1f} | 1.00 | | |\n", name, megabytes,
                checked.Seconds, checked.PeakMegabytes);
     fmt::print(
-        "| {} | {:.1f} | window, open to messages shown | {:.3f} | {:.1f} | {:.2f} | {} | {} |\n",
+        "| {} | {:.1f} | window, open to messages and grids shown | {:.3f} | {:.1f} | {:.2f} | {} "
+        "| {} |\n",
         name, megabytes, seconds, opened.PeakMegabytes, seconds / checked.Seconds, openPause,
         pause);
   }

@@ -58,11 +58,18 @@ void TGuiasMonitoramentoPage::Fill(std::vector<vexa::tiss::binding::IGuiaMonitor
   FNext = 0;
   FExecutor = std::move(executor);
   FFillLifetime = std::make_shared<char>();
-  FillPiece();
-  FGrid->Filled();
+  // In a turn of its own: the validation's result has already taken this one.
+  Later();
+}
+
+void TGuiasMonitoramentoPage::Later() {
+  FExecutor->Post([alive = std::weak_ptr<char>(FFillLifetime), this] {
+    if (alive.lock()) FillPiece();
+  });
 }
 
 void TGuiasMonitoramentoPage::FillPiece() {
+  const bool first = FNext == 0;
   const auto start = std::chrono::steady_clock::now();
   std::vector<TGuiaMonitoramentoRow> rows;
   while (FNext < FPending.size() &&
@@ -72,10 +79,9 @@ void TGuiasMonitoramentoPage::FillPiece() {
     ++FNext;
   }
   FModel.AppendRows(std::move(rows));
+  if (first) FGrid->Filled();
   if (FNext < FPending.size()) {
-    FExecutor->Post([alive = std::weak_ptr<char>(FFillLifetime), this] {
-      if (alive.lock()) FillPiece();
-    });
+    Later();
     return;
   }
   // The guides' bindings go with the last piece: the rows hold what the grid shows.

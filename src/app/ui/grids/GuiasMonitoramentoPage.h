@@ -25,8 +25,9 @@ class TGuiasMonitoramentoPage : public QWidget {
   // Fills the grid in one reset, the first guide current.
   void SetRows(std::vector<TGuiaMonitoramentoRow> rows);
   // Fills the grid with the rows of a monitoring file's guides, made a few milliseconds of work
-  // per turn of the executor's thread so that ten thousand guides never hold the window; the
-  // first piece at once, its widths fitted and the first guide current. An earlier fill stops.
+  // per turn of the executor's thread so that ten thousand guides never hold the window, from
+  // the next turn on; the widths are fitted to the first piece and the first guide made current.
+  // An earlier fill stops.
   void Fill(std::vector<vexa::tiss::binding::IGuiaMonitoramentoPtr> guias,
             vexa::platform::IExecutorPtr executor);
   // Rows are still being added.
@@ -38,6 +39,7 @@ class TGuiasMonitoramentoPage : public QWidget {
   QToolBar* ToolBar() const { return FToolBar; }
 
  private:
+  void Later();
   void FillPiece();
 
   TGuiasMonitoramentoModel FModel;

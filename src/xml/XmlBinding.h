@@ -481,4 +481,13 @@ std::shared_ptr<IXmlBindingSimpleList<T>> TXmlBinding::SimpleListOf(std::string_
   return std::make_shared<TXmlBindingSimpleList<T>>(TypedListAt<IXmlBinding>(*index));
 }
 
+// The binding through a fresh binding of its own (FreshBinding), so that the child bindings a
+// reader makes go with it; the binding itself when it is not a TXmlBinding or has no element.
+template <class TInterface>
+std::shared_ptr<TInterface> Unshared(const std::shared_ptr<TInterface>& binding) {
+  const auto bound = std::dynamic_pointer_cast<TXmlBinding>(binding);
+  auto fresh = bound ? std::dynamic_pointer_cast<TInterface>(bound->FreshBinding()) : nullptr;
+  return fresh ? fresh : binding;
+}
+
 }  // namespace vexa::xml

@@ -6,6 +6,7 @@
 
 #include "reports/rows/RowValues.h"
 #include "tiss/model/Formatador.h"
+#include "xml/XmlBinding.h"
 
 namespace vexa::reports::rows {
 namespace {
@@ -147,7 +148,9 @@ std::vector<TGuiaMonitoramentoRow> GuiasMonitoramentoRows(
   std::vector<TGuiaMonitoramentoRow> result;
   result.reserve(guias.size());
   for (const IGuiaMonitoramentoPtr& guia : guias) {
-    result.push_back(GuiaMonitoramentoRow(*guia, static_cast<int>(result.size()) + 1));
+    // Read once: the child bindings made for the row go with it, not with the file.
+    result.push_back(
+        GuiaMonitoramentoRow(*xml::Unshared(guia), static_cast<int>(result.size()) + 1));
   }
   return result;
 }

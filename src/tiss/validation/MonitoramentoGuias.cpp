@@ -71,19 +71,6 @@ xml::TDateTime CurrentLocalTime() {
 
 // ---- the batch ----
 
-namespace {
-
-// The guide through a binding of its own, dropped once the guide is checked with the child
-// bindings that its rules made: through the file's list they would stay as long as the file.
-binding::IGuiaMonitoramentoPtr UnsharedGuia(const binding::IGuiaMonitoramentoPtr& guia) {
-  const auto bound = std::dynamic_pointer_cast<xml::TXmlBinding>(guia);
-  auto fresh = bound ? std::dynamic_pointer_cast<binding::IGuiaMonitoramento>(bound->FreshBinding())
-                     : nullptr;
-  return fresh ? fresh : guia;
-}
-
-}  // namespace
-
 TMonitoramentoLoteValidation::TMonitoramentoLoteValidation(
     const binding::IArquivoTissPtr& arquivoTiss, SQLite::Database* tussConnection, TClock clock)
     : TValidation("tiss.monitoramento.loteguias"),
@@ -107,7 +94,9 @@ void TMonitoramentoLoteValidation::Visit(const binding::IMonitoramentoPtr& monit
   const auto guias = monitoramento->OperadoraParaAns()->GuiasMonitoramento();
   const int count = guias->Count();
   for (int i = 0; i < count; ++i) {
-    UnsharedGuia(guias->GetItem(i))->Accept(*FGuia);
+    // Through a binding of its own, dropped once the guide is checked with the child bindings
+    // that its rules made: through the file's list they would stay as long as the file.
+    xml::Unshared(guias->GetItem(i))->Accept(*FGuia);
     // One by one, so that the batch's list grows geometrically: appending a whole list reserves
     // its exact size, which would copy every earlier guide's messages again at each guide.
     for (const IValidationMessagePtr& message : FGuia->ValidationMessages()) {

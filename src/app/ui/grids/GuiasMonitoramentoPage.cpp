@@ -8,6 +8,7 @@
 
 #include "app/ui/grids/GuideGrid.h"
 #include "reports/rows/GuiaMonitoramentoRows.h"
+#include "xml/XmlBinding.h"
 
 namespace zelvano::ui::grids {
 
@@ -74,8 +75,9 @@ void TGuiasMonitoramentoPage::FillPiece() {
   std::vector<TGuiaMonitoramentoRow> rows;
   while (FNext < FPending.size() &&
          (rows.empty() || std::chrono::steady_clock::now() - start < kTurn)) {
-    rows.push_back(
-        vexa::reports::rows::GuiaMonitoramentoRow(*FPending[FNext], static_cast<int>(FNext) + 1));
+    // Read once: the child bindings made for the row go with it, not with the file.
+    rows.push_back(vexa::reports::rows::GuiaMonitoramentoRow(*vexa::xml::Unshared(FPending[FNext]),
+                                                             static_cast<int>(FNext) + 1));
     ++FNext;
   }
   FModel.AppendRows(std::move(rows));

@@ -8,14 +8,11 @@
 #include <cstring>
 #include <utility>
 
-namespace zelvano::ui {
-
-// Not in an anonymous namespace: the compiler would take this file for the only place that can
-// implement it.
-namespace scintilla {
-
-// The editor's loader (Scintilla's ILoader, whose header QScintilla does not install): a
-// document that is filled away from the window's thread and then shown by an editor.
+// The editor's loader, declared as Scintilla declares it (its ILexer.h, which QScintilla does not
+// install), in the same namespace, so that it is the same type: a document that is filled away
+// from the window's thread and then shown by an editor. Scintilla gives it no virtual destructor.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 class ILoader {
  public:
   virtual int Release() = 0;
@@ -23,14 +20,10 @@ class ILoader {
   virtual int AddData(const char* data, std::ptrdiff_t length) = 0;
   // The document, with the loader's one reference.
   virtual void* ConvertToDocument() = 0;
-
- protected:
-  ~ILoader() = default;
 };
+#pragma GCC diagnostic pop
 
-}  // namespace scintilla
-
-using scintilla::ILoader;
+namespace zelvano::ui {
 
 namespace {
 

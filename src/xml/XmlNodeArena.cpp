@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/Sanitizers.h"
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
+#if ZEZ_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 // A released node is marked unusable until its region goes, so that a use after release is
 // caught.
@@ -39,7 +41,7 @@ std::size_t RoundUp(std::size_t bytes, std::size_t alignment) {
 
 // The leak checker reads the heap for pointers, not mapped memory: under it the regions come
 // from the heap, so that the nodes' own allocations stay reachable through them.
-#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__linux__) && !ZEZ_ADDRESS_SANITIZER
 
 // Memory of `bytes` aligned to `alignment` (both powers of two, at least a page). A region of
 // the largest size is offered to the system for a large page: a large tree then takes its

@@ -38,7 +38,8 @@ TEST(RefPtrTest, AssignmentLetsGoOfTheOldObjectAndSelfAssignmentKeepsIt) {
   TRefPtr<TCounted> b = MakeRef<TCounted>(alive);
   a = b;
   EXPECT_EQ(alive, 1);
-  a = a;
+  const TRefPtr<TCounted>& same = a;  // through a reference: the compiler warns of a = a
+  a = same;
   EXPECT_EQ(alive, 1);
   EXPECT_EQ(a, b);
   a = {};

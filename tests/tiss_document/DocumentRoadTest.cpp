@@ -59,7 +59,7 @@ std::vector<std::string> Reasons(const std::vector<xml::IXmlMessagePtr>& message
 
 class DocumentRoadTest : public testing::Test {
  protected:
-  TValidationSetup Setup(fs::path schemaFolder = kTestSchemas) const {
+  TValidationSetup ValidationSetup(fs::path schemaFolder = kTestSchemas) const {
     return {std::move(schemaFolder), ZEZ_TUSS_DB};
   }
 
@@ -81,13 +81,13 @@ TEST_F(DocumentRoadTest, FilesAreReadAndSavedInWindows1252) {
 
 // Each way a validation can end, with what it leaves for the caller.
 TEST_F(DocumentRoadTest, EveryEndOfAValidationIsMessages) {
-  const TValidation malformed = ValidateText("<a>\n  <b></a>\n", Setup());
+  const TValidation malformed = ValidateText("<a>\n  <b></a>\n", ValidationSetup());
   EXPECT_FALSE(malformed.ValidXml);
   ASSERT_EQ(malformed.Messages.size(), 1u);
   EXPECT_EQ(malformed.Messages[0]->Line(), 2);
   EXPECT_EQ(malformed.Messages[0]->MsgType(), xml::mtError);
 
-  const TValidation foreign = ValidateText("<?xml version=\"1.0\"?><pedido/>", Setup());
+  const TValidation foreign = ValidateText("<?xml version=\"1.0\"?><pedido/>", ValidationSetup());
   EXPECT_TRUE(foreign.ValidXml);
   EXPECT_EQ(foreign.ArquivoTiss, nullptr);
   EXPECT_EQ(foreign.VersaoTiss, "");
@@ -96,7 +96,7 @@ TEST_F(DocumentRoadTest, EveryEndOfAValidationIsMessages) {
                           "arquivo TISS válido."));
 
   // A schema missing for a known version: the version is known, nothing is bound.
-  const TValidation noSchema = ValidateText(HashText(kValidHash), Setup(FFolder.Path()));
+  const TValidation noSchema = ValidateText(HashText(kValidHash), ValidationSetup(FFolder.Path()));
   EXPECT_EQ(noSchema.VersaoTiss, "3.00.00");
   EXPECT_EQ(noSchema.ArquivoTiss, nullptr);
   ASSERT_EQ(noSchema.Messages.size(), 1u);
@@ -104,7 +104,7 @@ TEST_F(DocumentRoadTest, EveryEndOfAValidationIsMessages) {
   EXPECT_THAT(noSchema.Messages[0]->Reason(), HasSubstr("not found"));
   EXPECT_FALSE(noSchema.Unexpected);
 
-  const TValidation valid = ValidateText(HashText(kValidHash), Setup());
+  const TValidation valid = ValidateText(HashText(kValidHash), ValidationSetup());
   EXPECT_TRUE(valid.ValidXml);
   EXPECT_NE(valid.ArquivoTiss, nullptr);
   EXPECT_EQ(valid.Messages.size(), 3u);
@@ -196,7 +196,7 @@ TEST_F(DocumentRoadTest, PublishingKeepsEnabledAndRequiredRulesAndCountsTheRest)
 }
 
 TEST_F(DocumentRoadTest, AFixGivesTheNewTextAndMakesTheValidationStale) {
-  TValidation wrongHash = ValidateText(HashText("00000000000000000000000000000000"), Setup());
+  TValidation wrongHash = ValidateText(HashText("00000000000000000000000000000000"), ValidationSetup());
   xml::ISolverPtr fix;
   for (const auto& message : wrongHash.Messages) {
     if (message->MsgType() == xml::mtError && !message->Solvers().empty()) {
@@ -204,13 +204,13 @@ TEST_F(DocumentRoadTest, AFixGivesTheNewTextAndMakesTheValidationStale) {
     }
   }
   ASSERT_NE(fix, nullptr);
-  TValidation other = ValidateText(HashText(kValidHash), Setup());
+  TValidation other = ValidateText(HashText(kValidHash), ValidationSetup());
   EXPECT_THROW(ApplyFix(other, *fix), std::invalid_argument);
 
   const std::string fixed = ApplyFix(wrongHash, *fix);
   EXPECT_TRUE(wrongHash.Stale);
   EXPECT_THROW(ApplyFix(wrongHash, *fix), EStaleValidation);
-  EXPECT_TRUE(Publish(ValidateText(fixed, Setup()), {}).Valid);
+  EXPECT_TRUE(Publish(ValidateText(fixed, ValidationSetup()), {}).Valid);
 }
 
 TEST_F(DocumentRoadTest, ConversionOffersTheChainsVersionsAndFillsTheRegime) {

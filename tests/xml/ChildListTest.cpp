@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/Sanitizers.h"
 #include "xml/HandBuiltTree.h"
 #include "xml/XmlChildList.h"
 #include "xml/XmlNode.h"
@@ -168,7 +169,7 @@ TEST_F(ChildListTest, ADeepTreeIsReleasedAndAHeldSubtreeStays) {
 // raises and the list is as it was. The child is a new run of the tests, so that no memory
 // freed by earlier tests is left to grow into.
 TEST_F(ChildListTest, AFailedGrowthLeavesTheListAsItWas) {
-#if defined(__SANITIZE_ADDRESS__)
+#if ZEZ_ADDRESS_SANITIZER
   GTEST_SKIP() << "the address sanitizer ends the process when memory runs out";
 #else
   constexpr std::size_t kFull = 1 << 20;  // a 16 MB block; growing it takes 32 MB more

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,8 @@
 #include <memory>
 #include <random>
 #include <utility>
+
+#include "platform/MemoryPages.h"
 
 namespace vexa::platform {
 
@@ -191,25 +192,6 @@ TReadableFile OpenRegularFile(const fs::path& file, std::uintmax_t maxSize) {
   if (static_cast<std::uintmax_t>(status.st_size) > maxSize) throw TooLarge(file, maxSize);
   return TReadableFile(file, fd.Release(), static_cast<std::uintmax_t>(status.st_size), maxSize);
 }
-
-namespace {
-
-// Offers the whole 2 MB pieces of fresh memory to the system for large pages: a large file's text
-// then takes one page fault per 2 MB instead of one per 4 KB page.
-void AdviseLargePages(const char* memory, std::size_t bytes) {
-#if defined(__linux__)
-  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-  const auto start = reinterpret_cast<std::uintptr_t>(memory);
-  const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
-  const std::uintptr_t last = (start + bytes) & ~(kLargePage - 1);
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-  (void)memory;
-  (void)bytes;
-#endif
-}
-
-}  // namespace
 
 std::string TReadableFile::ReadAll() && {
   const TDescriptor fd(std::exchange(FFd, -1));

@@ -9,15 +9,11 @@
 #include <span>
 #include <vector>
 
+#include "platform/MemoryPages.h"
 #include "xml/XmlExceptions.h"
 #include "xml/XmlNodeArena.h"
 #include "xml/XmlSafeParser.h"
 #include "xml/XmlWriter.h"
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 namespace vexa::xml {
 namespace {
@@ -37,23 +33,6 @@ std::size_t Utf16SignAt(std::string_view xml) {
   const std::string_view head = xml.substr(0, 2);
   if (head == "\xFE\xFF" || head == "\xFF\xFE") return 0;
   return head.find('\0');
-}
-
-// Gives the whole pages of memory in [begin, end) back to the system; their bytes then read as
-// zeros. Returns where the pages given back end, begin when none was (or where the system
-// offers no such call).
-const char* GiveBackPages(const char* begin, const char* end) {
-#if defined(__linux__)
-  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) & ~(page - 1);
-  const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) & ~(page - 1);
-  if (last > first && madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) == 0) {
-    return reinterpret_cast<const char*>(last);
-  }
-#else
-  (void)end;
-#endif
-  return begin;
 }
 
 // What an open element holds so far; only the first two can become its text value.
@@ -177,7 +156,8 @@ class TTreeBuild {
     if (!FTextGoing && !FTextMayGo()) return;
     FTextGoing = true;
     FPositions.ForgetBeforeFrontier();
-    const char* gone = GiveBackPages(FXml.data() + FTextGone, FXml.data() + FPositions.Frontier());
+    const char* gone =
+        platform::GiveBackPages(FXml.data() + FTextGone, FXml.data() + FPositions.Frontier());
     FTextGone = static_cast<std::size_t>(gone - FXml.data());
   }
 

@@ -12,6 +12,7 @@
 
 #include "app/services/web/WebSettings.h"
 #include "app/ui/DialogUtils.h"
+#include "app/ui/MessageModel.h"
 #include "app/ui/Principal.h"
 #include "app/ui/Services.h"
 #include "app/ui/XmlEditor.h"
@@ -408,6 +409,47 @@ class WindowTest : public QObject {
                                         "arquivo %3: não é um arquivo comum")
                              .arg(missing, folder, QString::fromStdString(fifo.string()))});
     QCOMPARE(window.StatusOf(window.Editores()[1]), 4);
+  }
+
+  // Tens of thousands of messages go into the panel at once: each row is made when it is first
+  // asked for, from the list shown at that moment.
+  void MessageRowsAreMadeFromTheListShownNow() {
+    auto messages = [](const char* text, int count) {
+      TMessageList list;
+      for (int i = 1; i <= count; ++i) {
+        list.push_back(vexa::xml::TXmlMessage::Create(vexa::xml::mtError, text + std::to_string(i),
+                                                      {}, i, 2, 0));
+      }
+      return list;
+    };
+    const TMessageList first = messages("primeira ", 30000);
+    TMessageModel model;
+    model.SetMessages(first);
+    QCOMPARE(model.rowCount(), 30000);
+    const QModelIndex last = model.index(29999, TMessageModel::colMensagem);
+    QVERIFY(
+        model.data(last, Qt::DisplayRole).toString().endsWith(QStringLiteral("primeira 30000")));
+
+    model.SetMessages(messages("segunda ", 30000));
+    QVERIFY(model.data(last, Qt::DisplayRole).toString().endsWith(QStringLiteral("segunda 30000")));
+    QCOMPARE(model.Row(29999)->Line, 30000);
+    QCOMPARE(model.Row(29999)->Id, 30000);
+
+    model.SetPlaceholder(PlaceholderRow(TPlaceholder::Validando));
+    QCOMPARE(model.rowCount(), 1);
+    QVERIFY(model.Messages().empty());
+    QCOMPARE(model.Row(0)->MsgType, kPlaceholderType);
+    QCOMPARE(model.Row(1), nullptr);
+
+    const TMessageList few = messages("poucas ", 3);
+    model.SetMessages(few);
+    const std::vector<TMessageRow> made = MessageRows(few);
+    const std::vector<TMessageRow> shown = model.Rows();
+    QCOMPARE(shown.size(), made.size());
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      QCOMPARE(shown[i].Msg, made[i].Msg);
+      QCOMPARE(shown[i].MsgId, made[i].MsgId);
+    }
   }
 
  private:

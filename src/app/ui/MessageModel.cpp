@@ -42,15 +42,34 @@ QString ShownText(const std::string& text) {
 
 }  // namespace
 
-void TMessageModel::SetRows(std::vector<TMessageRow> rows) {
+void TMessageModel::SetMessages(TMessageList messages) {
   beginResetModel();
-  FRows = std::move(rows);
+  FMessages = std::move(messages);
+  FRows.clear();
+  FRows.resize(FMessages.size());
+  endResetModel();
+}
+
+void TMessageModel::SetPlaceholder(TMessageRow row) {
+  beginResetModel();
+  FMessages.clear();
+  FRows.clear();
+  FRows.push_back(std::make_unique<TMessageRow>(std::move(row)));
   endResetModel();
 }
 
 const TMessageRow* TMessageModel::Row(int row) const {
   if (row < 0 || static_cast<std::size_t>(row) >= FRows.size()) return nullptr;
-  return &FRows[static_cast<std::size_t>(row)];
+  const auto at = static_cast<std::size_t>(row);
+  if (!FRows[at]) FRows[at] = std::make_unique<TMessageRow>(MessageRow(*FMessages[at], row + 1));
+  return FRows[at].get();
+}
+
+std::vector<TMessageRow> TMessageModel::Rows() const {
+  std::vector<TMessageRow> rows;
+  rows.reserve(FRows.size());
+  for (int row = 0; row < rowCount(); ++row) rows.push_back(*Row(row));
+  return rows;
 }
 
 int TMessageModel::rowCount(const QModelIndex& parent) const {

@@ -2,13 +2,16 @@
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
+#include <memory>
 #include <vector>
 
 #include "app/zelvano/MessageRows.h"
 
 namespace zelvano::ui {
 
-// The message panel's rows: the type icon, the whole text, the fix button.
+// The message panel's rows: the type icon, the whole text, the fix button. A message's row is
+// made when it is first asked for, so that a list of tens of thousands of messages is shown at
+// once and only the rows on screen are ever made of it.
 class TMessageModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -17,17 +20,25 @@ class TMessageModel : public QAbstractTableModel {
 
   using QAbstractTableModel::QAbstractTableModel;
 
-  // Replaces every row in one reset.
-  void SetRows(std::vector<TMessageRow> rows);
-  const std::vector<TMessageRow>& Rows() const { return FRows; }
+  // Replaces every row in one reset: a row for each message.
+  void SetMessages(TMessageList messages);
+  // Replaces every row in one reset: the one row that stands alone while a validation or a
+  // conversion runs.
+  void SetPlaceholder(TMessageRow row);
+  // The messages shown; none while the placeholder is.
+  const TMessageList& Messages() const { return FMessages; }
   const TMessageRow* Row(int row) const;
+  // Every row, made now.
+  std::vector<TMessageRow> Rows() const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
  private:
-  std::vector<TMessageRow> FRows;
+  TMessageList FMessages;
+  // One entry a row; a message's is null until the row is first asked for.
+  mutable std::vector<std::unique_ptr<TMessageRow>> FRows;
 };
 
 // Keeps a message's own colour when its row is selected.

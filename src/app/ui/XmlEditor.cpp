@@ -346,10 +346,11 @@ void TFXmlEditor::SetText(const std::string& text) {
 
 void TFXmlEditor::ShowConverting(bool converting) {
   if (converting) {
-    FRowsBeforeConversion = FMessages.Rows();
-    MostrarLinhas({PlaceholderRow(TPlaceholder::Convertendo)});
+    FMessagesBeforeConversion = FMessages.Messages();
+    ExibirMensagemEmAndamento(TPlaceholder::Convertendo);
   } else {
-    MostrarLinhas(std::exchange(FRowsBeforeConversion, {}));
+    FMessages.SetMessages(std::exchange(FMessagesBeforeConversion, {}));
+    AjustarLinhas();
   }
   AplicarEstado(FZelvanoController->FileStateFlags());
 }
@@ -412,7 +413,7 @@ void TFXmlEditor::AplicarEstado(TFileStateFlags flags) {
     FPages->setCurrentIndex(0);
     EsconderGrades();
   } else if (flags.Contains(sfValidando)) {
-    ExibirMensagemValidando();
+    ExibirMensagemEmAndamento(TPlaceholder::Validando);
   }
   QString caption;
   if (flags.Contains(sfAberto)) {
@@ -512,20 +513,21 @@ void TFXmlEditor::ControllerValidate(const TValidateArgs& args) {
 }
 
 void TFXmlEditor::ExibirMensagens(const TMessageList& messages) {
-  MostrarLinhas(MessageRows(messages));
+  FMessages.SetMessages(messages);
+  AjustarLinhas();
   if (const TMessageRow* first = FMessages.Row(0)) IrParaLinha(first->Line, first->LinePos);
 }
 
-void TFXmlEditor::MostrarLinhas(std::vector<TMessageRow> rows) {
-  FMessages.SetRows(std::move(rows));
+void TFXmlEditor::AjustarLinhas() {
   FMessageView->verticalHeader()->setSectionResizeMode(FMessages.rowCount() <= kRowsSizedToContents
                                                            ? QHeaderView::ResizeToContents
                                                            : QHeaderView::Fixed);
   FMessageView->selectRow(0);
 }
 
-void TFXmlEditor::ExibirMensagemValidando() {
-  MostrarLinhas({PlaceholderRow(TPlaceholder::Validando)});
+void TFXmlEditor::ExibirMensagemEmAndamento(TPlaceholder kind) {
+  FMessages.SetPlaceholder(PlaceholderRow(kind));
+  AjustarLinhas();
 }
 
 void TFXmlEditor::IrParaLinha(int line, int column) {

@@ -163,8 +163,9 @@ class TFXmlEditor : public QWidget, public IDocumentView {
 
   void AplicarEstado(TFileStateFlags flags);
   void ExibirMensagens(const TMessageList& messages);
-  void ExibirMensagemValidando();
-  void MostrarLinhas(std::vector<TMessageRow> rows);
+  void ExibirMensagemEmAndamento(TPlaceholder kind);
+  // Sizes the rows (to their text when few enough) and selects the first.
+  void AjustarLinhas();
   void SetEditorText(const std::string& text);
   bool ConfirmarSalvar();
   void PaintSearchHits();
@@ -207,8 +208,8 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   TMessageModel FMessages;
 
   vexa::tiss::TInformationGroupList FArquivoTissInformations;
-  // The message rows shown when a conversion started, shown again when it fails.
-  std::vector<TMessageRow> FRowsBeforeConversion;
+  // The messages shown when a conversion started, shown again when it fails.
+  TMessageList FMessagesBeforeConversion;
   grids::TGuiasTissPage* FGuiasTissPage = nullptr;
   grids::TGuiasMonitoramentoPage* FGuiasMonitoramentoPage = nullptr;
   QToolButton* FFormulariosButton = nullptr;

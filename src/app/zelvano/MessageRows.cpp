@@ -30,22 +30,26 @@ std::vector<std::string> Lines(const std::string& text) {
 
 }  // namespace
 
+TMessageRow MessageRow(const vexa::xml::IXmlMessage& message, int id) {
+  TMessageRow row;
+  row.Id = id;
+  row.MsgId = message.Id();
+  row.HasSolvers = !message.Solvers().empty();
+  row.MsgType = message.MsgType();
+  row.Msg = message.Msg();
+  row.Reason = vexa::platform::RemoverEntreChaves(message.Reason());
+  row.SrcText = TrimmedBlanks(message.SrcText());
+  row.Line = message.Line();
+  row.LinePos = message.LinePos();
+  row.FilePos = message.FilePos();
+  return row;
+}
+
 std::vector<TMessageRow> MessageRows(const TMessageList& messages) {
   std::vector<TMessageRow> rows;
   rows.reserve(messages.size());
   for (const auto& message : messages) {
-    TMessageRow row;
-    row.Id = static_cast<int>(rows.size()) + 1;
-    row.MsgId = message->Id();
-    row.HasSolvers = !message->Solvers().empty();
-    row.MsgType = message->MsgType();
-    row.Msg = message->Msg();
-    row.Reason = vexa::platform::RemoverEntreChaves(message->Reason());
-    row.SrcText = TrimmedBlanks(message->SrcText());
-    row.Line = message->Line();
-    row.LinePos = message->LinePos();
-    row.FilePos = message->FilePos();
-    rows.push_back(std::move(row));
+    rows.push_back(MessageRow(*message, static_cast<int>(rows.size()) + 1));
   }
   return rows;
 }

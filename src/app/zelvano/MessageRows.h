@@ -24,6 +24,8 @@ struct TMessageRow {
   int FilePos = 0;
 };
 
+// The row of a message at position id (from 1).
+TMessageRow MessageRow(const vexa::xml::IXmlMessage& message, int id);
 std::vector<TMessageRow> MessageRows(const TMessageList& messages);
 
 enum class TPlaceholder { Validando, Convertendo };

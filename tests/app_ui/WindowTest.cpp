@@ -363,6 +363,31 @@ class WindowTest : public QObject {
              static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1);
   }
 
+  // A text of over 16 MB is held without a style byte per character, and is still edited,
+  // undone and saved as any other.
+  void AVeryLargeTextIsHeldWithoutColoursAndSavedWhole() {
+    std::string bytes = "<a>\n";
+    while (bytes.size() <= 17'000'000) bytes += "  <b>valor</b>\n";
+    bytes += "</a>\n";
+    TFPrincipal& window = Window(ScriptedRoad);
+    const QString file = Write("muito-grande.xml", bytes);
+    window.AbrirArquivos({file});
+    TFXmlEditor* editor = window.EditorAtivo();
+    QVERIFY(QTest::qWaitFor(
+        [&] { return editor->ZelvanoController()->FileStateFlags().Contains(sfValidado); },
+        120'000));
+    QsciScintilla* scintilla = editor->Editor();
+    QCOMPARE(scintilla->SendScintilla(QsciScintillaBase::SCI_GETDOCUMENTOPTIONS),
+             static_cast<long>(QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE));
+    QVERIFY(editor->Text() == bytes);
+    scintilla->insertAt(QStringLiteral("<c/>"), 1, 2);
+    scintilla->undo();
+    scintilla->insertAt(QStringLiteral("<d/>"), 1, 2);
+    window.SalvarAtual();
+    bytes.insert(6, "<d/>");
+    QVERIFY(vexa::platform::ReadRegularFile(file.toStdString()) == bytes);
+  }
+
   // The text goes in as a document of its own, which takes the place of the editor's: what
   // belongs to a document (the XML colours, UTF-8, the tab width, the undo history) must come
   // with it.

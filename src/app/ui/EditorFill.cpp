@@ -30,6 +30,15 @@ namespace {
 // Scintilla's word lists are numbered 0 to 8.
 constexpr int kKeywordSets = 9;
 
+// A larger text is shown without colours: the editor keeps no style byte per character for
+// it, which on a monitoring file of 50 MB is 50 MB the window does not hold.
+constexpr std::size_t kLargestStyledText = 16 * 1024 * 1024;
+
+long DocumentOptionsFor(const std::string& text) {
+  return text.size() > kLargestStyledText ? QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE
+                                          : QsciScintillaBase::SC_DOCUMENTOPTION_DEFAULT;
+}
+
 // The lexer's state (its language, word lists and properties) belongs to the document: given to
 // a new one as the editor's setLexer gives it, without the styling of the whole text that
 // setLexer asks for (the editor styles what it shows as it shows it).
@@ -66,8 +75,7 @@ TEditorFill::TEditorFill(QsciScintilla& editor, std::shared_ptr<const std::strin
   // Room for nothing yet: the text's own insertion on the worker makes room for all of it at
   // once, where making it here would zero-fill the text's size and its styles on this thread.
   build->Loader = reinterpret_cast<ILoader*>(static_cast<std::intptr_t>(
-      FEditor.SendScintilla(QsciScintillaBase::SCI_CREATELOADER, 0UL,
-                            static_cast<long>(QsciScintillaBase::SC_DOCUMENTOPTION_DEFAULT))));
+      FEditor.SendScintilla(QsciScintillaBase::SCI_CREATELOADER, 0UL, DocumentOptionsFor(*FText))));
   executor->Run(
       [build, text = FText] {
         build->Status =

@@ -380,6 +380,12 @@ class WindowTest : public QObject {
     QCOMPARE(scintilla->SendScintilla(QsciScintillaBase::SCI_GETDOCUMENTOPTIONS),
              static_cast<long>(QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE));
     QVERIFY(editor->Text() == bytes);
+    // The last line's number (seven digits) fits in its margin with room to spare for its
+    // padding, measured as the margin draws it.
+    const QByteArray widest = QByteArray::number(scintilla->lines()) + '0';
+    QVERIFY(scintilla->marginWidth(0) >=
+            scintilla->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
+                                     QsciScintillaBase::STYLE_LINENUMBER, widest.constData()));
     scintilla->insertAt(QStringLiteral("<c/>"), 1, 2);
     scintilla->undo();
     scintilla->insertAt(QStringLiteral("<d/>"), 1, 2);

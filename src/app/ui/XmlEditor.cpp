@@ -142,8 +142,9 @@ void TFXmlEditor::BuildEditor() {
   FEditor->setLexer(lexer);
   FEditor->setUtf8(true);
   FEditor->setMarginType(0, QsciScintilla::NumberMargin);
-  FEditor->setMarginWidth(0, QStringLiteral("000000"));
   FEditor->setMarginsFont(font);
+  FitLineNumberMargin();
+  connect(FEditor, &QsciScintilla::linesChanged, this, &TFXmlEditor::FitLineNumberMargin);
   FEditor->setCaretLineVisible(true);
   FEditor->setCaretLineBackgroundColor(QColor(255, 255, 225));
   // The line that a message or a fix went to stays marked while the message grid has the focus.
@@ -438,9 +439,17 @@ void TFXmlEditor::ControllerFileOpen(const TFileOpenArgs& args) {
                                     });
 }
 
+void TFXmlEditor::FitLineNumberMargin() {
+  // A digit more than the last line's number has: the margin pads the number on both sides.
+  const auto digits = QString::number(std::max(FEditor->lines(), 1)).size();
+  FEditor->setMarginWidth(0, QString(std::max<qsizetype>(digits + 1, 6), QLatin1Char('0')));
+}
+
 void TFXmlEditor::FileTextLoaded(std::shared_ptr<const std::string> text, bool exact) {
   FFill.reset();
   FTextLoaded = true;
+  // The document was swapped in whole: no edit told the margin of its lines.
+  FitLineNumberMargin();
   // A save writes what the editor holds: a file it cannot hold byte for byte is only shown.
   FHoldsFileExactly = exact;
   AplicarEstado(FZelvanoController->FileStateFlags());

@@ -148,6 +148,8 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   bool EditGuide(const std::string& versao, const vexa::tiss::binding::IGuiaTissPtr& guia) override;
 
   void BuildEditor();
+  // The line numbers' margin as wide as the last line's number needs.
+  void FitLineNumberMargin();
   QWidget* BuildSearchPanel();
   QWidget* BuildMessagePanel();
   void Subscribe();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 
 #include "ReportTestSupport.h"
 #include "reports/listings/Listings.h"
@@ -229,6 +230,37 @@ TEST(ListagemGuiasMonitoramentoTest, FoldsOnTheLandscapePage) {
 TEST(ListagemGuiasMonitoramentoTest, AFileWithoutGuidesPrintsOnePage) {
   const auto report = MonitoringListing("tiss/monitoramento-1.00.00/sem-movimento.xml");
   EXPECT_EQ(report->Document()->PageCount(), 1);
+}
+
+// A page drawn up makes again the cells of the records it shows, from a record begun on a page
+// before: every guide and every procedure prints once, whatever page it falls on.
+TEST(ListagemGuiasMonitoramentoTest, ProceduresRunOnOverPagesAndPrintOnce) {
+  std::vector<rows::TGuiaMonitoramentoRow> guias(3);
+  for (std::size_t g = 0; g < guias.size(); ++g) {
+    guias[g].Ordem = static_cast<int>(g) + 1;
+    guias[g].GuiaNumeroPrestador = fmt::format("GUIA-{}", g + 1);
+    for (int p = 1; p <= 70; ++p) {
+      rows::TProcedimentoMonitoramentoRow procedimento;
+      procedimento.Ordem = p;
+      procedimento.CodigoProcedimento = fmt::format("P{}-{:02}", g + 1, p);
+      guias[g].Procedimentos.push_back(procedimento);
+    }
+  }
+  TListagemGuiasMonitoramentoReport report("guias.xml", nullptr, guias, test::FixedSettings());
+  const auto document = report.Document();
+  ASSERT_GT(document->PageCount(), 3);
+  std::map<std::string, int> printed;
+  for (const page::TPage& page : test::AllPages(*document)) {
+    for (const std::string& text : JoinedTexts(page)) ++printed[text];
+  }
+  for (const rows::TGuiaMonitoramentoRow& guia : guias) {
+    EXPECT_EQ(printed[guia.GuiaNumeroPrestador], 1) << guia.GuiaNumeroPrestador;
+    for (const rows::TProcedimentoMonitoramentoRow& procedimento : guia.Procedimentos) {
+      EXPECT_EQ(printed[procedimento.CodigoProcedimento], 1) << procedimento.CodigoProcedimento;
+    }
+  }
+  // Each guide's procedures under one heading, however many pages they take.
+  EXPECT_EQ(printed["Código Procedimento"], 3);
 }
 
 TEST(MensagensReportTest, LongMessagesWrapAndTheirRowsGrow) {

@@ -173,109 +173,184 @@ TPlacement PaperPlacement(const TListingLayout& layout) {
   return placement;
 }
 
-sheet::TSheet PlacedSheet(const TListingLayout& layout, const TPlacement& placement,
-                          const std::vector<TGrupo>& grupos, const IListingRecords& records) {
-  sheet::TSheet sheet;
-  sheet.Print.Size = layout.Size;
-  for (const double width : placement.ColumnWidths) sheet.Columns.push_back({width});
-  const int lastColumn = static_cast<int>(placement.ColumnWidths.size()) - 1;
-  auto set = [&](int row, const TSpan& span, sheet::TCellValue value, sheet::TSharedStyle style) {
-    sheet.SetCell({row + span.Line, span.First, span.Last, std::move(value), style});
-  };
-
-  int row = 0;
-  sheet.SetCell({row, 0, lastColumn, layout.Title, TextStyle(14, true, kTitleColor)});
-  sheet.RowAt(row).HeightMm = 9;
-  row += 2;
-  for (const TGrupo& grupo : grupos) {
-    set(row++, placement.GroupDescription, grupo.Nome, TextStyle(8, true, kTitleColor));
-    for (const TValor& valor : grupo.Valores) {
-      set(row, placement.GroupDescription, valor.Descricao + ":", TextStyle(7.5));
-      set(row++, placement.GroupValue, valor.Valor, TextStyle(7.5));
+// Places a listing's title, groups, headings and records on its worksheet. Keeps what it needs
+// of the layout: the pages may make a record's cells again long after the placing.
+class TListingPlacer {
+ public:
+  TListingPlacer(const TListingLayout& layout, TPlacement placement)
+      : FLayout(layout), FPlacement(std::move(placement)) {
+    for (const TListingColumn& column : layout.Columns) {
+      FPlain.push_back(RecordStyle(column, false));
+      FShaded.push_back(RecordStyle(column, true));
+    }
+    for (const TListingColumn& column : layout.DetailColumns) {
+      FDetails.push_back(RecordStyle(column, false));
+      TCellStyle style = HeadingStyle(column);
+      style.Fill = kDetailHeadingFill;
+      FDetailHeadings.push_back(style);
     }
   }
-  ++row;
 
-  // The band captions over the column headings, for each line a record prints on.
-  const int headingsRow = row;
-  TCellStyle band = TextStyle(7.5, true, kWhite);
-  band.Fill = kBandFill;
-  band.Align = THorizontalAlign::Center;
-  band.Border = true;
-  band.Wrap = true;
-  for (std::size_t b = 0; b < layout.Bands.size(); ++b) {
-    TSpan span = placement.Bands[b];
-    span.Line *= 2;
-    set(headingsRow, span, layout.Bands[b].Caption, band);
-  }
-  for (std::size_t c = 0; c < layout.Columns.size(); ++c) {
-    TSpan span = placement.Columns[c];
-    span.Line = 2 * span.Line + 1;
-    set(headingsRow, span, layout.Columns[c].Heading, HeadingStyle(layout.Columns[c]));
-  }
-  row += 2 * placement.Lines;
-  // The headings stay with each other and with the first record.
-  for (int r = headingsRow; r < row; ++r) sheet.RowAt(r).KeepWithNext = true;
-  sheet.Print.RepeatFirstRow = headingsRow;
-  sheet.Print.RepeatLastRow = row - 1;
+  // The worksheet's rows and the cells above its records; returns the first row of each record.
+  std::vector<int> PlaceRows(sheet::TSheet& sheet, const std::vector<TGrupo>& grupos,
+                             const IListingRecords& records) const {
+    sheet.Print.Size = FLayout.Size;
+    for (const double width : FPlacement.ColumnWidths) sheet.Columns.push_back({width});
+    const int lastColumn = static_cast<int>(FPlacement.ColumnWidths.size()) - 1;
+    auto set = [&](int row, const TSpan& span, sheet::TCellValue value, sheet::TSharedStyle style) {
+      sheet.SetCell(CellAt(row, span, std::move(value), style));
+    };
 
-  // The records' cells counted first (at most a value a column): hundreds of thousands of them
-  // are made in one block, without the copies and the spare room of a block that grows.
-  std::size_t cells = sheet.Cells.size();
-  for (std::size_t r = 0; r < records.RecordCount(); ++r) {
-    cells += layout.Columns.size();
-    if (const std::size_t details = records.DetailCount(r); details > 0) {
-      cells += (details + 1) * layout.DetailColumns.size();
+    int row = 0;
+    sheet.SetCell({row, 0, lastColumn, FLayout.Title, TextStyle(14, true, kTitleColor)});
+    sheet.RowAt(row).HeightMm = 9;
+    row += 2;
+    for (const TGrupo& grupo : grupos) {
+      set(row++, FPlacement.GroupDescription, grupo.Nome, TextStyle(8, true, kTitleColor));
+      for (const TValor& valor : grupo.Valores) {
+        set(row, FPlacement.GroupDescription, valor.Descricao + ":", TextStyle(7.5));
+        set(row++, FPlacement.GroupValue, valor.Valor, TextStyle(7.5));
+      }
     }
+    ++row;
+
+    // The band captions over the column headings, for each line a record prints on.
+    const int headingsRow = row;
+    TCellStyle band = TextStyle(7.5, true, kWhite);
+    band.Fill = kBandFill;
+    band.Align = THorizontalAlign::Center;
+    band.Border = true;
+    band.Wrap = true;
+    for (std::size_t b = 0; b < FLayout.Bands.size(); ++b) {
+      TSpan span = FPlacement.Bands[b];
+      span.Line *= 2;
+      set(headingsRow, span, FLayout.Bands[b].Caption, band);
+    }
+    for (std::size_t c = 0; c < FLayout.Columns.size(); ++c) {
+      TSpan span = FPlacement.Columns[c];
+      span.Line = 2 * span.Line + 1;
+      set(headingsRow, span, FLayout.Columns[c].Heading, HeadingStyle(FLayout.Columns[c]));
+    }
+    row += 2 * FPlacement.Lines;
+    // The headings stay with each other and with the first record.
+    for (int r = headingsRow; r < row; ++r) sheet.RowAt(r).KeepWithNext = true;
+    sheet.Print.RepeatFirstRow = headingsRow;
+    sheet.Print.RepeatLastRow = row - 1;
+
+    std::vector<int> firstRows;
+    firstRows.reserve(records.RecordCount());
+    for (std::size_t r = 0; r < records.RecordCount(); ++r) {
+      firstRows.push_back(row);
+      // A record's lines stay on one page, and its details' headings with the first detail.
+      for (int line = 0; line + 1 < FPlacement.Lines; ++line) {
+        sheet.RowAt(row + line).KeepWithNext = true;
+      }
+      row += FPlacement.Lines;
+      if (const std::size_t details = records.DetailCount(r); details > 0) {
+        sheet.RowAt(row).KeepWithNext = true;
+        row += 1 + static_cast<int>(details);
+      }
+      sheet.RowAt(row - 1);
+    }
+    return firstRows;
   }
-  sheet.Cells.reserve(cells);
-  // The records' styles, a few for all their cells.
-  std::vector<sheet::TSharedStyle> plain, shaded, details, detailHeadings;
-  for (const TListingColumn& column : layout.Columns) {
-    plain.push_back(RecordStyle(column, false));
-    shaded.push_back(RecordStyle(column, true));
-  }
-  for (const TListingColumn& column : layout.DetailColumns) {
-    details.push_back(RecordStyle(column, false));
-    TCellStyle style = HeadingStyle(column);
-    style.Fill = kDetailHeadingFill;
-    detailHeadings.push_back(style);
-  }
-  for (std::size_t r = 0; r < records.RecordCount(); ++r) {
-    TListingRecord record = records.Record(r);
+
+  // The cells of a record whose first row is that one, in the worksheet's order.
+  template <class TAdd>
+  void MakeCells(TListingRecord record, int row, TAdd&& add) const {
     // Row numbers of the worksheet count from 1: odd rows are the even indexes.
     const auto& styles =
-        layout.Shading == TRowShading::EveryRecord || row % 2 == 0 ? shaded : plain;
-    for (std::size_t c = 0; c < layout.Columns.size() && c < record.Values.size(); ++c) {
-      set(row, placement.Columns[c], std::move(record.Values[c]), styles[c]);
+        FLayout.Shading == TRowShading::EveryRecord || row % 2 == 0 ? FShaded : FPlain;
+    for (std::size_t c = 0; c < FLayout.Columns.size() && c < record.Values.size(); ++c) {
+      add(CellAt(row, FPlacement.Columns[c], std::move(record.Values[c]), styles[c]));
     }
-    // A record's lines stay on one page, and its details' headings with the first detail.
-    for (int line = 0; line + 1 < placement.Lines; ++line) {
-      sheet.RowAt(row + line).KeepWithNext = true;
+    row += FPlacement.Lines;
+    if (record.Details.empty()) return;
+    for (std::size_t c = 0; c < FLayout.DetailColumns.size(); ++c) {
+      add(CellAt(row, FPlacement.Details[c], FLayout.DetailColumns[c].Heading, FDetailHeadings[c]));
     }
-    row += placement.Lines;
-    if (record.Details.empty()) continue;
-    for (std::size_t c = 0; c < layout.DetailColumns.size(); ++c) {
-      set(row, placement.Details[c], layout.DetailColumns[c].Heading, detailHeadings[c]);
-    }
-    sheet.RowAt(row).KeepWithNext = true;
     ++row;
     for (auto& detail : record.Details) {
-      for (std::size_t c = 0; c < layout.DetailColumns.size() && c < detail.size(); ++c) {
-        set(row, placement.Details[c], std::move(detail[c]), details[c]);
+      for (std::size_t c = 0; c < FLayout.DetailColumns.size() && c < detail.size(); ++c) {
+        add(CellAt(row, FPlacement.Details[c], std::move(detail[c]), FDetails[c]));
       }
       ++row;
     }
   }
-  return sheet;
-}
+
+  // At most a value a column for each record and detail, and the details' headings.
+  std::size_t MostCells(const IListingRecords& records) const {
+    std::size_t cells = 0;
+    for (std::size_t r = 0; r < records.RecordCount(); ++r) {
+      cells += FLayout.Columns.size();
+      if (const std::size_t details = records.DetailCount(r); details > 0) {
+        cells += (details + 1) * FLayout.DetailColumns.size();
+      }
+    }
+    return cells;
+  }
+
+ private:
+  static TCell CellAt(int row, const TSpan& span, sheet::TCellValue value,
+                      sheet::TSharedStyle style) {
+    return {row + span.Line, span.First, span.Last, std::move(value), style};
+  }
+
+  TListingLayout FLayout;
+  TPlacement FPlacement;
+  // The records' styles, a few for all their cells.
+  std::vector<sheet::TSharedStyle> FPlain, FShaded, FDetails, FDetailHeadings;
+};
+
+// The cells of a listing's records, made again from the records for the rows asked for.
+class TRecordCells final : public sheet::ISheetCells {
+ public:
+  TRecordCells(TListingPlacer placer, std::shared_ptr<const IListingRecords> records,
+               std::vector<int> firstRows)
+      : FPlacer(std::move(placer)),
+        FRecords(std::move(records)),
+        FFirstRows(std::move(firstRows)) {}
+
+  std::vector<TCell> Cells(int firstRow, int lastRow) const override {
+    std::vector<TCell> cells;
+    // From the record that holds the first row: the last that starts on it or above it.
+    const auto after = std::upper_bound(FFirstRows.begin(), FFirstRows.end(), firstRow);
+    auto r = static_cast<std::size_t>(std::max(after - FFirstRows.begin() - 1, std::ptrdiff_t{0}));
+    for (; firstRow <= lastRow && r < FFirstRows.size() && FFirstRows[r] <= lastRow; ++r) {
+      FPlacer.MakeCells(FRecords->Record(r), FFirstRows[r], [&](TCell cell) {
+        if (cell.Row >= firstRow && cell.Row <= lastRow) cells.push_back(std::move(cell));
+      });
+    }
+    return cells;
+  }
+
+ private:
+  TListingPlacer FPlacer;
+  std::shared_ptr<const IListingRecords> FRecords;
+  std::vector<int> FFirstRows;
+};
 
 }  // namespace
 
 sheet::TSheet ListingSheet(const TListingLayout& layout, const std::vector<TGrupo>& grupos,
                            const IListingRecords& records) {
-  return PlacedSheet(layout, TemplatePlacement(layout), grupos, records);
+  const TListingPlacer placer(layout, TemplatePlacement(layout));
+  sheet::TSheet sheet;
+  const std::vector<int> firstRows = placer.PlaceRows(sheet, grupos, records);
+  // Hundreds of thousands of cells are made in one block, without the copies and the spare room
+  // of a block that grows.
+  sheet.Cells.reserve(sheet.Cells.size() + placer.MostCells(records));
+  for (std::size_t r = 0; r < records.RecordCount(); ++r) {
+    placer.MakeCells(records.Record(r), firstRows[r],
+                     [&](TCell cell) { sheet.SetCell(std::move(cell)); });
+  }
+  return sheet;
 }
+
+TDatasetReport::TDatasetReport(const std::filesystem::path& fileName,
+                               tiss::binding::IArquivoTiss* arquivoTiss, TReportSettings settings,
+                               std::shared_ptr<const IListingRecords> records)
+    : TReportBase(fileName, arquivoTiss, std::move(settings)), FRecords(std::move(records)) {}
 
 TReportContent TDatasetReport::Build() {
   const TListingLayout& layout = Layout();
@@ -286,19 +361,24 @@ TReportContent TDatasetReport::Build() {
   // seldom both made, and the rows they come from are kept anyway.
   content.MakeSheets = [this] {
     std::vector<sheet::TSheet> sheets;
-    sheets.push_back(ListingSheet(Layout(), Grupos(), *this));
+    sheets.push_back(ListingSheet(Layout(), Grupos(), *FRecords));
     sheet::FixMergedRowHeights(sheets.front(), Metrics());
     return sheets;
   };
+  // The pages hold the worksheet's rows and the cells above the records; a record's cells are
+  // made from it when its rows are measured and again when a page that shows them is drawn.
   // Unfolded, the pages are the spreadsheet's worksheet; the pagination finds the same heights
   // that the spreadsheet's merged rows are given.
   content.MakePrintSheet = [this] {
     const TListingLayout& listing = Layout();
-    const TPlacement placement =
-        listing.PaperLines.empty() ? TemplatePlacement(listing) : PaperPlacement(listing);
+    TListingPlacer placer(
+        listing, listing.PaperLines.empty() ? TemplatePlacement(listing) : PaperPlacement(listing));
+    auto sheet = std::make_shared<sheet::TSheet>();
+    std::vector<int> firstRows = placer.PlaceRows(*sheet, Grupos(), *FRecords);
     return std::make_shared<const sheet::TSheetPagination>(
-        std::make_shared<const sheet::TSheet>(PlacedSheet(listing, placement, Grupos(), *this)),
-        sheet::TBodyArea{kTopMarginMm, kBottomMarginMm}, Settings().Metrics);
+        std::move(sheet), sheet::TBodyArea{kTopMarginMm, kBottomMarginMm}, Settings().Metrics,
+        sheet::TPrintOptions{},
+        std::make_shared<const TRecordCells>(std::move(placer), FRecords, std::move(firstRows)));
   };
   return content;
 }

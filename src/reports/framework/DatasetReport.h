@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,14 +53,14 @@ struct TListingRecord {
   std::vector<std::vector<sheet::TCellValue>> Details;
 };
 
-// A listing's records, each made when the worksheet takes it: all of them at once would stand
-// beside the rows they are made of, which the report keeps anyway.
+// A listing's records, each made when the worksheet or a page takes it: all of them at once would
+// stand beside the rows they are made of, which the report keeps anyway. Asked from any thread.
 class IListingRecords {
  public:
   virtual ~IListingRecords() = default;
   virtual std::size_t RecordCount() const = 0;
   virtual TListingRecord Record(std::size_t index) const = 0;
-  // The details of the record at that position, counted without making it.
+  // The details of the record at that position (its Details' size), counted without making it.
   virtual std::size_t DetailCount(std::size_t /*index*/) const { return 0; }
 };
 
@@ -66,15 +68,19 @@ class IListingRecords {
 sheet::TSheet ListingSheet(const TListingLayout& layout, const std::vector<TGrupo>& grupos,
                            const IListingRecords& records);
 
-class TDatasetReport : public TReportBase, protected IListingRecords {
+class TDatasetReport : public TReportBase {
  public:
-  using TReportBase::TReportBase;
+  // The records are shared with the pages, which make their cells again as they are drawn.
+  TDatasetReport(const std::filesystem::path& fileName, tiss::binding::IArquivoTiss* arquivoTiss,
+                 TReportSettings settings, std::shared_ptr<const IListingRecords> records);
 
  protected:
   virtual const TListingLayout& Layout() const = 0;
 
  private:
   TReportContent Build() final;
+
+  std::shared_ptr<const IListingRecords> FRecords;
 };
 
 }  // namespace vexa::reports

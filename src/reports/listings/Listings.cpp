@@ -123,20 +123,7 @@ const TListingLayout kMensagens{
     .Columns = {{"Id", 14, kCenter, kText}, {"Mensagem", 176, kLeft, kText, 5}},
 };
 
-}  // namespace
-
-TListagemGuiasTissReport::TListagemGuiasTissReport(const std::filesystem::path& fileName,
-                                                   tiss::binding::IArquivoTiss* arquivoTiss,
-                                                   std::vector<rows::TGuiaTissRow> guias,
-                                                   TReportSettings settings)
-    : TDatasetReport(fileName, arquivoTiss, std::move(settings)), FGuias(std::move(guias)) {}
-
-const TListingLayout& TListagemGuiasTissReport::Layout() const {
-  return kGuiasTiss;
-}
-
-TListingRecord TListagemGuiasTissReport::Record(std::size_t index) const {
-  const rows::TGuiaTissRow& guia = FGuias[index];
+TListingRecord RecordOf(const rows::TGuiaTissRow& guia) {
   return {{static_cast<double>(guia.Ordem), Text(guia.TipoGuia), Text(guia.NumeroGuiaPrestador),
            Optional(guia.ValorTotal), Text(guia.BeneficiarioNumeroCarteira),
            Text(guia.BeneficiarioNome), Text(guia.AutorizacaoNumeroGuiaOperadora),
@@ -145,17 +132,7 @@ TListingRecord TListagemGuiasTissReport::Record(std::size_t index) const {
           {}};
 }
 
-TListagemGuiasMonitoramentoReport::TListagemGuiasMonitoramentoReport(
-    const std::filesystem::path& fileName, tiss::binding::IArquivoTiss* arquivoTiss,
-    std::vector<rows::TGuiaMonitoramentoRow> guias, TReportSettings settings)
-    : TDatasetReport(fileName, arquivoTiss, std::move(settings)), FGuias(std::move(guias)) {}
-
-const TListingLayout& TListagemGuiasMonitoramentoReport::Layout() const {
-  return kGuiasMonitoramento;
-}
-
-TListingRecord TListagemGuiasMonitoramentoReport::Record(std::size_t index) const {
-  const rows::TGuiaMonitoramentoRow& g = FGuias[index];
+TListingRecord RecordOf(const rows::TGuiaMonitoramentoRow& g) {
   TListingRecord record{{static_cast<double>(g.Ordem),
                          Text(g.TipoRegistroDescricao),
                          Text(g.FormaEnvioDescricao),
@@ -210,6 +187,61 @@ TListingRecord TListagemGuiasMonitoramentoReport::Record(std::size_t index) cons
   return record;
 }
 
+TListingRecord RecordOf(const TMensagemRow& mensagem) {
+  return {{static_cast<double>(mensagem.Id), Text(mensagem.Msg)}, {}};
+}
+
+std::size_t DetailCountOf(const rows::TGuiaTissRow& /*guia*/) {
+  return 0;
+}
+
+std::size_t DetailCountOf(const rows::TGuiaMonitoramentoRow& guia) {
+  return guia.Procedimentos.size();
+}
+
+std::size_t DetailCountOf(const TMensagemRow& /*mensagem*/) {
+  return 0;
+}
+
+// A listing's rows, each made into its record when asked for.
+template <class TRow>
+class TRowRecords final : public IListingRecords {
+ public:
+  explicit TRowRecords(std::vector<TRow> rows) : FRows(std::move(rows)) {}
+  std::size_t RecordCount() const override { return FRows.size(); }
+  TListingRecord Record(std::size_t index) const override { return RecordOf(FRows[index]); }
+  std::size_t DetailCount(std::size_t index) const override { return DetailCountOf(FRows[index]); }
+
+ private:
+  std::vector<TRow> FRows;
+};
+
+template <class TRow>
+std::shared_ptr<const IListingRecords> RowRecords(std::vector<TRow> rows) {
+  return std::make_shared<const TRowRecords<TRow>>(std::move(rows));
+}
+
+}  // namespace
+
+TListagemGuiasTissReport::TListagemGuiasTissReport(const std::filesystem::path& fileName,
+                                                   tiss::binding::IArquivoTiss* arquivoTiss,
+                                                   std::vector<rows::TGuiaTissRow> guias,
+                                                   TReportSettings settings)
+    : TDatasetReport(fileName, arquivoTiss, std::move(settings), RowRecords(std::move(guias))) {}
+
+const TListingLayout& TListagemGuiasTissReport::Layout() const {
+  return kGuiasTiss;
+}
+
+TListagemGuiasMonitoramentoReport::TListagemGuiasMonitoramentoReport(
+    const std::filesystem::path& fileName, tiss::binding::IArquivoTiss* arquivoTiss,
+    std::vector<rows::TGuiaMonitoramentoRow> guias, TReportSettings settings)
+    : TDatasetReport(fileName, arquivoTiss, std::move(settings), RowRecords(std::move(guias))) {}
+
+const TListingLayout& TListagemGuiasMonitoramentoReport::Layout() const {
+  return kGuiasMonitoramento;
+}
+
 std::vector<TMensagemRow> MensagemRows(const std::vector<xml::IXmlMessagePtr>& messages) {
   std::vector<TMensagemRow> rows;
   rows.reserve(messages.size());
@@ -222,16 +254,11 @@ std::vector<TMensagemRow> MensagemRows(const std::vector<xml::IXmlMessagePtr>& m
 TMensagensReport::TMensagensReport(const std::filesystem::path& fileName,
                                    tiss::binding::IArquivoTiss* arquivoTiss,
                                    std::vector<TMensagemRow> mensagens, TReportSettings settings)
-    : TDatasetReport(fileName, arquivoTiss, std::move(settings)),
-      FMensagens(std::move(mensagens)) {}
+    : TDatasetReport(fileName, arquivoTiss, std::move(settings), RowRecords(std::move(mensagens))) {
+}
 
 const TListingLayout& TMensagensReport::Layout() const {
   return kMensagens;
-}
-
-TListingRecord TMensagensReport::Record(std::size_t index) const {
-  const TMensagemRow& mensagem = FMensagens[index];
-  return {{static_cast<double>(mensagem.Id), Text(mensagem.Msg)}, {}};
 }
 
 }  // namespace vexa::reports

@@ -21,11 +21,6 @@ class TListagemGuiasTissReport final : public TDatasetReport {
 
  protected:
   const TListingLayout& Layout() const override;
-  std::size_t RecordCount() const override { return FGuias.size(); }
-  TListingRecord Record(std::size_t index) const override;
-
- private:
-  std::vector<rows::TGuiaTissRow> FGuias;
 };
 
 class TListagemGuiasMonitoramentoReport final : public TDatasetReport {
@@ -38,14 +33,6 @@ class TListagemGuiasMonitoramentoReport final : public TDatasetReport {
 
  protected:
   const TListingLayout& Layout() const override;
-  std::size_t RecordCount() const override { return FGuias.size(); }
-  TListingRecord Record(std::size_t index) const override;
-  std::size_t DetailCount(std::size_t index) const override {
-    return FGuias[index].Procedimentos.size();
-  }
-
- private:
-  std::vector<rows::TGuiaMonitoramentoRow> FGuias;
 };
 
 // One row per message: its position from 1 and its text (prefix and reason) in full.
@@ -63,11 +50,6 @@ class TMensagensReport final : public TDatasetReport {
 
  protected:
   const TListingLayout& Layout() const override;
-  std::size_t RecordCount() const override { return FMensagens.size(); }
-  TListingRecord Record(std::size_t index) const override;
-
- private:
-  std::vector<TMensagemRow> FMensagens;
 };
 
 }  // namespace vexa::reports

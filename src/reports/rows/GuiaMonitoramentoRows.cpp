@@ -45,8 +45,12 @@ std::string FormaEnvioDe(IGuiaMonitoramento& guia) {
 
 std::vector<TProcedimentoMonitoramentoRow> ProcedimentosRows(int64_t nodeId,
                                                              IGuiaMonitoramento& guia) {
+  const std::vector<IProcedimentoMonitoramentoPtr> procedimentos =
+      guia.Procedimentos()->AsReadOnlyList();
+  // Exactly as many as the guide has: tens of thousands of rows are kept with the file's rows.
   std::vector<TProcedimentoMonitoramentoRow> result;
-  for (const IProcedimentoMonitoramentoPtr& procedimento : guia.Procedimentos()->AsReadOnlyList()) {
+  result.reserve(procedimentos.size());
+  for (const IProcedimentoMonitoramentoPtr& procedimento : procedimentos) {
     TProcedimentoMonitoramentoRow row;
     row.NodeId = nodeId;
     row.Ordem = static_cast<int>(result.size()) + 1;

@@ -37,11 +37,56 @@ double CellHeightMm(const TSheet& sheet, const TCell& cell, const ITextMetrics& 
          2 * kPaddingMm;
 }
 
-std::vector<std::vector<const TCell*>> CellsByRow(const TSheet& sheet) {
-  std::vector<std::vector<const TCell*>> rows(sheet.Rows.size());
-  for (const TCell& cell : sheet.Cells) rows[static_cast<std::size_t>(cell.Row)].push_back(&cell);
-  return rows;
+std::vector<const TCell*> CellsInRowOrder(const TSheet& sheet) {
+  std::vector<const TCell*> cells;
+  cells.reserve(sheet.Cells.size());
+  for (const TCell& cell : sheet.Cells) cells.push_back(&cell);
+  std::stable_sort(cells.begin(), cells.end(),
+                   [](const TCell* a, const TCell* b) { return a->Row < b->Row; });
+  return cells;
 }
+
+// Made cells are measured this many rows at a time, never all held at once.
+constexpr int kMeasuredRows = 4096;
+
+// The rows' heights as printed, found cell by cell.
+class TRowMeasure {
+ public:
+  TRowMeasure(const TSheet& sheet, const ITextMetrics& metrics)
+      : FSheet(sheet),
+        FMetrics(metrics),
+        FHeights(sheet.Rows.size(), metrics.LineHeightMm(TFont{}) + 2 * kPaddingMm) {}
+
+  void Add(const TCell& cell) {
+    const auto r = static_cast<std::size_t>(cell.Row);
+    if (FSheet.Rows[r].HeightMm) return;
+    const double height =
+        cell.Style->Wrap ? CellHeightMm(FSheet, cell, FMetrics) : OneLine(cell.Style->Font);
+    FHeights[r] = std::max(FHeights[r], height);
+  }
+
+  std::vector<double> Heights() && {
+    for (std::size_t r = 0; r < FHeights.size(); ++r) {
+      if (FSheet.Rows[r].HeightMm) FHeights[r] = *FSheet.Rows[r].HeightMm;
+    }
+    return std::move(FHeights);
+  }
+
+ private:
+  double OneLine(const TFont& font) {
+    for (const auto& [known, height] : FLineHeights) {
+      if (known == font) return height;
+    }
+    FLineHeights.emplace_back(font, FMetrics.LineHeightMm(font) + 2 * kPaddingMm);
+    return FLineHeights.back().second;
+  }
+
+  const TSheet& FSheet;
+  const ITextMetrics& FMetrics;
+  std::vector<double> FHeights;
+  // A listing uses a handful of fonts over hundreds of thousands of cells.
+  std::vector<std::pair<TFont, double>> FLineHeights;
+};
 
 // The left edge of each column of a strip, and the right edge of the last.
 std::vector<double> ColumnEdges(const TSheet& sheet, const std::vector<int>& strip, double leftMm) {
@@ -157,6 +202,7 @@ struct TPrintedRow {
   int Row = 0;
   double Y = 0;
   double Height = 0;
+  const std::vector<const TCell*>* Cells = nullptr;
 };
 
 TBox HeadingsBox(const TRectMm& rect) {
@@ -196,29 +242,15 @@ double KeptHeight(const TSheet& sheet, const std::vector<double>& heights, int r
 
 }  // namespace
 
-std::vector<double> RowHeights(const TSheet& sheet, const ITextMetrics& metrics) {
-  const double emptyRow = metrics.LineHeightMm(TFont{}) + 2 * kPaddingMm;
-  std::vector<double> heights(sheet.Rows.size(), emptyRow);
-  // A listing uses a handful of fonts over hundreds of thousands of cells.
-  std::vector<std::pair<TFont, double>> lineHeights;
-  auto oneLine = [&](const TFont& font) {
-    for (const auto& [known, height] : lineHeights) {
-      if (known == font) return height;
-    }
-    lineHeights.emplace_back(font, metrics.LineHeightMm(font) + 2 * kPaddingMm);
-    return lineHeights.back().second;
-  };
-  for (const TCell& cell : sheet.Cells) {
-    const auto r = static_cast<std::size_t>(cell.Row);
-    if (sheet.Rows[r].HeightMm) continue;
-    const double height =
-        cell.Style->Wrap ? CellHeightMm(sheet, cell, metrics) : oneLine(cell.Style->Font);
-    heights[r] = std::max(heights[r], height);
+std::vector<double> RowHeights(const TSheet& sheet, const ITextMetrics& metrics,
+                               const ISheetCells* made) {
+  TRowMeasure measure(sheet, metrics);
+  for (const TCell& cell : sheet.Cells) measure.Add(cell);
+  for (int first = 0; made != nullptr && first < sheet.RowCount(); first += kMeasuredRows) {
+    const int last = std::min(first + kMeasuredRows, sheet.RowCount()) - 1;
+    for (const TCell& cell : made->Cells(first, last)) measure.Add(cell);
   }
-  for (std::size_t r = 0; r < heights.size(); ++r) {
-    if (sheet.Rows[r].HeightMm) heights[r] = *sheet.Rows[r].HeightMm;
-  }
-  return heights;
+  return std::move(measure).Heights();
 }
 
 void FixMergedRowHeights(TSheet& sheet, const ITextMetrics& metrics) {
@@ -263,9 +295,11 @@ std::vector<std::vector<int>> ColumnStrips(const TSheet& sheet, const TPrintOpti
 
 TSheetPagination::TSheetPagination(std::shared_ptr<const TSheet> sheet, TBodyArea area,
                                    std::shared_ptr<const ITextMetrics> metrics,
-                                   const TPrintOptions& options)
+                                   const TPrintOptions& options,
+                                   std::shared_ptr<const ISheetCells> made)
     : TSheetPagination(std::make_shared<const TMeasuredSheet>(TMeasuredSheet{
-                           sheet, area, metrics, RowHeights(*sheet, *metrics), CellsByRow(*sheet)}),
+                           sheet, made, area, metrics, RowHeights(*sheet, *metrics, made.get()),
+                           CellsInRowOrder(*sheet)}),
                        options) {}
 
 TSheetPagination::TSheetPagination(std::shared_ptr<const TMeasuredSheet> measured,
@@ -310,6 +344,23 @@ double TSheetPagination::BodyTop() const {
   return FMeasured->Area.TopMm + (FOptions.Headings ? kHeadingsRowMm : 0);
 }
 
+std::vector<std::vector<const TCell*>> TSheetPagination::RowCells(int first, int last,
+                                                                  std::vector<TCell>& made) const {
+  std::vector<std::vector<const TCell*>> rows(
+      static_cast<std::size_t>(std::max(last - first + 1, 0)));
+  const std::vector<const TCell*>& own = FMeasured->CellsInRowOrder;
+  auto cell = std::lower_bound(own.begin(), own.end(), first,
+                               [](const TCell* c, int row) { return c->Row < row; });
+  for (; cell != own.end() && (*cell)->Row <= last; ++cell) {
+    rows[static_cast<std::size_t>((*cell)->Row - first)].push_back(*cell);
+  }
+  if (FMeasured->Made) {
+    made = FMeasured->Made->Cells(first, last);
+    for (const TCell& c : made) rows[static_cast<std::size_t>(c.Row - first)].push_back(&c);
+  }
+  return rows;
+}
+
 TPage TSheetPagination::Page(int index) const {
   const TSpan& span = FSpans[static_cast<std::size_t>(index)];
   const TSheet& sheet = *FMeasured->Sheet;
@@ -317,25 +368,29 @@ TPage TSheetPagination::Page(int index) const {
   const std::vector<int>& strip = FStrips[static_cast<std::size_t>(span.Strip)];
   const std::vector<double> columnX =
       ColumnEdges(sheet, strip, print.LeftMarginMm + (FOptions.Headings ? kHeadingsColumnMm : 0));
+  std::vector<TCell> madeHeadings, madeBody;
+  const auto headingCells = span.Headings
+                                ? RowCells(print.RepeatFirstRow, print.RepeatLastRow, madeHeadings)
+                                : std::vector<std::vector<const TCell*>>{};
+  const auto bodyCells = RowCells(span.FirstRow, span.LastRow, madeBody);
   TPage page;
   std::vector<TPrintedRow> printed;
   double y = BodyTop();
-  auto paint = [&](int row) {
-    const auto r = static_cast<std::size_t>(row);
-    const double height = FMeasured->Heights[r];
-    TPagePainter(FMeasured->CellsByRow[r], strip, columnX, *FMeasured->Metrics)
-        .PaintRow(page, y, height);
-    printed.push_back({row, y, height});
+  auto paint = [&](int row, const std::vector<const TCell*>& cells) {
+    const double height = FMeasured->Heights[static_cast<std::size_t>(row)];
+    TPagePainter(cells, strip, columnX, *FMeasured->Metrics).PaintRow(page, y, height);
+    printed.push_back({row, y, height, &cells});
     y += height;
   };
-  if (span.Headings) {
-    for (int r = print.RepeatFirstRow; r <= print.RepeatLastRow; ++r) paint(r);
+  for (std::size_t i = 0; i < headingCells.size(); ++i) {
+    paint(print.RepeatFirstRow + static_cast<int>(i), headingCells[i]);
   }
-  for (int r = span.FirstRow; r <= span.LastRow; ++r) paint(r);
+  for (std::size_t i = 0; i < bodyCells.size(); ++i) {
+    paint(span.FirstRow + static_cast<int>(i), bodyCells[i]);
+  }
   if (FOptions.GridLines) {
     for (const TPrintedRow& row : printed) {
-      TPagePainter(FMeasured->CellsByRow[static_cast<std::size_t>(row.Row)], strip, columnX,
-                   *FMeasured->Metrics)
+      TPagePainter(*row.Cells, strip, columnX, *FMeasured->Metrics)
           .PaintGridLines(page, row.Y, row.Height);
     }
   }

@@ -17,9 +17,20 @@ struct TBodyArea {
   double BottomMm = 0;  // distance from the page's bottom edge
 };
 
+// The cells of a worksheet's rows that the worksheet does not hold, made when asked for: a
+// listing's hundreds of thousands of record cells are measured once, a few thousand rows at a
+// time, and made again only for the pages drawn. Immutable: asked from any thread.
+class ISheetCells {
+ public:
+  virtual ~ISheetCells() = default;
+  // The cells of the rows first to last (0-based, inclusive); each row's in the worksheet's order.
+  virtual std::vector<TCell> Cells(int firstRow, int lastRow) const = 0;
+};
+
 // Row heights as printed: the fixed ones, else the tallest cell of the row (wrapped texts over
-// as many lines as they need).
-std::vector<double> RowHeights(const TSheet& sheet, const page::ITextMetrics& metrics);
+// as many lines as they need), of the sheet's cells and those made for it.
+std::vector<double> RowHeights(const TSheet& sheet, const page::ITextMetrics& metrics,
+                               const ISheetCells* made = nullptr);
 
 // Gives the rows that hold a wrapped text in merged cells the height that shows it: spreadsheet
 // programs fit a row to the wrapped text of a single cell only.
@@ -32,9 +43,11 @@ std::vector<std::vector<int>> ColumnStrips(const TSheet& sheet, const TPrintOpti
 // up only when asked for. Immutable once made: pages may be asked for from any thread.
 class TSheetPagination {
  public:
+  // The cells are the sheet's and, when given, those made for it.
   TSheetPagination(std::shared_ptr<const TSheet> sheet, TBodyArea area,
                    std::shared_ptr<const page::ITextMetrics> metrics,
-                   const TPrintOptions& options = {});
+                   const TPrintOptions& options = {},
+                   std::shared_ptr<const ISheetCells> made = nullptr);
 
   // The same worksheet paged with other print options; its rows are not measured again.
   std::shared_ptr<const TSheetPagination> WithOptions(const TPrintOptions& options) const;
@@ -46,11 +59,18 @@ class TSheetPagination {
   // The worksheet with its rows measured, shared by its paginations.
   struct TMeasuredSheet {
     std::shared_ptr<const TSheet> Sheet;
+    std::shared_ptr<const ISheetCells> Made;
     TBodyArea Area;
     std::shared_ptr<const page::ITextMetrics> Metrics;
     std::vector<double> Heights;
-    std::vector<std::vector<const TCell*>> CellsByRow;
+    // The sheet's own cells by row, each row's in the sheet's order.
+    std::vector<const TCell*> CellsInRowOrder;
   };
+
+  // The cells of each of the rows first to last: the sheet's own, then the made ones, which
+  // `made` keeps.
+  std::vector<std::vector<const TCell*>> RowCells(int first, int last,
+                                                  std::vector<TCell>& made) const;
 
   // The rows of one page: the headings first when it starts a later page of a strip.
   struct TSpan {

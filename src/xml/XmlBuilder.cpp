@@ -151,13 +151,13 @@ class TTreeBuild {
   static int32_t Narrow(int64_t number) { return static_cast<int32_t>(number); }
 
   // Every later event, and so every later read of the text, lies at or after the last place
-  // asked about; what is before it goes, once the caller lets it.
+  // asked about; what is before what they read goes, once the caller lets it.
   void LetTextGoBehind() {
     if (!FTextGoing && !FTextMayGo()) return;
     FTextGoing = true;
     FPositions.ForgetBeforeFrontier();
     const char* gone =
-        platform::GiveBackPages(FXml.data() + FTextGone, FXml.data() + FPositions.Frontier());
+        platform::GiveBackPages(FXml.data() + FTextGone, FXml.data() + FPositions.NeededFrom());
     FTextGone = static_cast<std::size_t>(gone - FXml.data());
   }
 

@@ -349,8 +349,9 @@ TEST(XmlBuilder, LettingTheTextGoBehindTheBuildGivesTheSameTree) {
       EXPECT_EQ(pieces, piecesFirst + 1) << "asked until it answers yes";
       EXPECT_EQ(Positions(document), expected) << piecesFirst;
 #if defined(__linux__)
-      EXPECT_GT(text.find_first_not_of('\0', 4096), text.size() - 4096)
-          << "the pages behind the build went back to the system";
+      EXPECT_GT(text.find_first_not_of('\0', 4096),
+                text.size() - 4096 - TTextPositions::kMaxSourceText / 2)
+          << "the pages behind what the build reads went back to the system";
 #endif
     }
   }

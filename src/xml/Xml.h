@@ -61,9 +61,15 @@ using IXmlPtr = std::shared_ptr<IXml>;
 class TXml : public IXml {
  public:
   // Keeps the UTF-8 text; nothing is parsed yet.
-  explicit TXml(std::string xml)
-      : FXml(std::make_shared<TTextPages>(std::make_shared<const std::string>(std::move(xml)))) {}
+  explicit TXml(std::string xml) : TXml(std::make_shared<const std::string>(std::move(xml))) {}
+  // Shares the UTF-8 text with its other owners: ValidateReleasingText gives its pages back to
+  // the system only while this holds the last share of it (see TTextPages).
+  explicit TXml(std::shared_ptr<const std::string> xml)
+      : FXml(std::make_shared<TTextPages>(std::move(xml))) {}
   static IXmlPtr Create(std::string xml) { return std::make_shared<TXml>(std::move(xml)); }
+  static IXmlPtr Create(std::shared_ptr<const std::string> xml) {
+    return std::make_shared<TXml>(std::move(xml));
+  }
 
   const std::string& Xml() const override;
   IXmlDocumentNodePtr DocumentNode() override;

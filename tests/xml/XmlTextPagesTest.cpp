@@ -139,4 +139,18 @@ TEST(TextPages, TheCheckBesideTheBuildFindsTheSameErrorsWhateverEndsFirst) {
   }
 }
 
+TEST(TextPages, ASharedTextStaysWholeWhileAnotherShareLives) {
+  const TXmlSchemaPtr schema = TXmlSchema::FromFile(kSchemas / "itens.xsd");
+  const std::string xml = Items("");
+  const auto expected = schema->Validate(xml);
+  const auto text = std::make_shared<const std::string>(xml);
+  TXml shared(text);
+  shared.CheckSchemaAhead(schema);
+  shared.ValidateReleasingText(schema);
+  EXPECT_EQ(*text, xml);
+  EXPECT_TRUE(shared.XmlErrors().empty());
+  EXPECT_EQ(shared.DocumentNode()->DocumentElement()->LocalName(), "itens");
+  ExpectSameErrors(shared.SchemaErrors(schema), expected);
+}
+
 }  // namespace

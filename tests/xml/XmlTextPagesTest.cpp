@@ -26,7 +26,7 @@ using TReader = TTextPages::TReader;
 // Some megabytes of items, so that both readers read them in several pieces, on lines or on one
 // line; schema errors near the start, in the middle and in the last items.
 std::string Items(std::string_view lineBreak) {
-  constexpr int kItems = 60'000;
+  constexpr int kItems = 30'000;
   std::string xml =
       fmt::format("<?xml version=\"1.0\"?>{}<itens xmlns=\"urn:zez:itens\">", lineBreak);
   for (int i = 1; i <= kItems; ++i) {

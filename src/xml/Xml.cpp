@@ -1,6 +1,5 @@
 #include "xml/Xml.h"
 
-#include <chrono>
 #include <system_error>
 
 #include "platform/Processors.h"
@@ -37,22 +36,22 @@ void TXml::Validate(const TXmlSchemaPtr& schema) {
   FValidated = true;
   FXmlErrors.clear();
   if (schema) CheckSchemaAhead(schema);
-  ParseXml();
+  ParseXml(FXml->Text());
   if (FXmlErrors.empty() && schema) ValidateSchema(schema);
 }
 
 const std::string& TXml::Xml() const {
   if (!FXml) throw ETextReleased();
-  return *FXml;
+  return FXml->Text();
 }
 
-void TXml::ParseXml(const std::function<bool()>& textMayGo) {
-  if (FXml->empty()) {
+void TXml::ParseXml(const std::string& text, const std::function<void(std::size_t)>& passed) {
+  if (text.empty()) {
     FXmlErrors.push_back(TXmlError::Create(kXmlIsEmpty, "", 0, 0, 0));
     return;
   }
   TXmlTextError error;
-  FDocumentNode = TXmlMappingBuilder().TryGetXml(*FXml, error, textMayGo);
+  FDocumentNode = TXmlMappingBuilder().TryGetXml(text, error, passed);
   if (!FDocumentNode) FXmlErrors.push_back(ToMessage(error, Trimmed(error.SrcText)));
 }
 
@@ -64,10 +63,10 @@ void TXml::ValidateSchema(const TXmlSchemaPtr& schema) {
 void TXml::CheckSchemaAhead(const TXmlSchemaPtr& schema) {
   if (!schema || FSchemaAhead.valid() || platform::AvailableProcessors() < 2) return;
   try {
-    FSchemaAhead = std::async(std::launch::async, [schema, text = FXml]() mutable {
+    FSchemaAhead = std::async(std::launch::async, [schema, pages = FXml]() mutable {
       // The share goes with the check, not with the future, so that a released text goes
       // as soon as the check is done with it.
-      const std::shared_ptr<const std::string> held = std::move(text);
+      const std::shared_ptr<TTextPages> held = std::move(pages);
       return schema->Validate(*held);
     });
     FSchemaAheadOf = schema;
@@ -87,15 +86,18 @@ std::vector<TXmlTextError> TXml::SchemaErrors(const TXmlSchemaPtr& schema) {
     return errors;
   }
   if (!FXml) throw ETextReleased();
-  return schema->Validate(*FXml);
+  return schema->Validate(FXml->Text());
 }
 
 void TXml::HaveSchemaChecked(const TXmlSchemaPtr& schema) {
   if (FSchemaAhead.valid() && FSchemaAheadOf == schema) return;
   // No check of this schema ahead (one processor, or another schema): it runs now, its errors
   // or its exception kept for SchemaErrors.
-  std::packaged_task<std::vector<TXmlTextError>()> check(
-      [&schema, &text = *FXml] { return schema->Validate(text); });
+  std::packaged_task<std::vector<TXmlTextError>()> check([&schema, &pages = *FXml] {
+    std::vector<TXmlTextError> errors = schema->Validate(pages.Text());
+    pages.Passed(TTextPages::TReader::Check, pages.Text().size());
+    return errors;
+  });
   FSchemaAhead = check.get_future().share();
   FSchemaAheadOf = schema;
   check();
@@ -110,7 +112,7 @@ void TXml::ReleaseText(const TXmlSchemaPtr& schema) {
 
 void TXml::ValidateReleasingText(const TXmlSchemaPtr& schema) {
   if (FValidated) return;
-  if (FXml->empty()) {
+  if (FXml->Text().empty()) {
     Validate();
     return;
   }
@@ -118,10 +120,11 @@ void TXml::ValidateReleasingText(const TXmlSchemaPtr& schema) {
   HaveSchemaChecked(schema);
   FValidated = true;
   FXmlErrors.clear();
-  const std::shared_future<std::vector<TXmlTextError>> check = FSchemaAhead;
-  ParseXml(
-      [&check] { return check.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
-  FXml.reset();
+  // Let go before the build, whatever its end: pages of the text go as it reads on.
+  const std::shared_ptr<TTextPages> pages = std::move(FXml);
+  ParseXml(pages->Text(),
+           [&pages](std::size_t passed) { pages->Passed(TTextPages::TReader::Build, passed); });
+  pages->Passed(TTextPages::TReader::Build, pages->Text().size());
 }
 
 const TXmlMessageList& TXml::XmlErrors() {
@@ -135,7 +138,7 @@ IXmlDocumentNodePtr TXml::XmlDocument() {
 
 IXmlDocumentNodePtr TXml::DocumentNode() {
   Validate();
-  if (FXmlErrors.size() == 1 && FXml && FXml->empty()) throw EEmptyXml("Xml is empty.");
+  if (FXmlErrors.size() == 1 && FXml && FXml->Text().empty()) throw EEmptyXml("Xml is empty.");
   if (!FXmlErrors.empty()) throw EInvalidXml("Invalid Xml.");
   return FDocumentNode;
 }

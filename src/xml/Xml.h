@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <future>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "xml/XmlMessage.h"
 #include "xml/XmlNode.h"
 #include "xml/XmlSchema.h"
+#include "xml/XmlTextPages.h"
 
 namespace vexa::xml {
 
@@ -47,10 +49,11 @@ class IXml {
   // answering with that check's errors. Nothing is let go for a text with parse errors.
   virtual void ReleaseText(const TXmlSchemaPtr& schema) = 0;
   // The check (see Validate) for such a validation when schema is the one it needs: that
-  // schema's check is had first (the one started ahead, or one run now), and from the moment it
-  // has ended the tree's build lets the text go behind it, so that the text and the whole tree
-  // are never held together. Afterwards as after ReleaseText(schema), for a text with parse
-  // errors too. Nothing when the check has run already.
+  // schema's check is had (the one started ahead, which runs beside the build, or one run now,
+  // before it), and the text goes behind both the build and that check as they read on,
+  // whichever ends first, so that the text and the whole tree are never held together.
+  // Afterwards as after ReleaseText(schema), for a text with parse errors too. Nothing when the
+  // check has run already.
   virtual void ValidateReleasingText(const TXmlSchemaPtr& schema) = 0;
 };
 using IXmlPtr = std::shared_ptr<IXml>;
@@ -58,8 +61,15 @@ using IXmlPtr = std::shared_ptr<IXml>;
 class TXml : public IXml {
  public:
   // Keeps the UTF-8 text; nothing is parsed yet.
-  explicit TXml(std::string xml) : FXml(std::make_shared<const std::string>(std::move(xml))) {}
+  explicit TXml(std::string xml) : TXml(std::make_shared<const std::string>(std::move(xml))) {}
+  // Shares the UTF-8 text with its other owners: ValidateReleasingText gives its pages back to
+  // the system only while this holds the last share of it (see TTextPages).
+  explicit TXml(std::shared_ptr<const std::string> xml)
+      : FXml(std::make_shared<TTextPages>(std::move(xml))) {}
   static IXmlPtr Create(std::string xml) { return std::make_shared<TXml>(std::move(xml)); }
+  static IXmlPtr Create(std::shared_ptr<const std::string> xml) {
+    return std::make_shared<TXml>(std::move(xml));
+  }
 
   const std::string& Xml() const override;
   IXmlDocumentNodePtr DocumentNode() override;
@@ -73,15 +83,15 @@ class TXml : public IXml {
   void ValidateReleasingText(const TXmlSchemaPtr& schema) override;
 
  private:
-  // Builds the tree; the text may go behind the build once textMayGo says so.
-  void ParseXml(const std::function<bool()>& textMayGo = {});
+  // Builds the tree of text, telling passed how far the build has read (see TXmlMappingBuilder).
+  void ParseXml(const std::string& text, const std::function<void(std::size_t)>& passed = {});
   // Starts the check of schema now, on this thread, unless one of it is under way.
   void HaveSchemaChecked(const TXmlSchemaPtr& schema);
   void ValidateSchema(const TXmlSchemaPtr& schema);
 
-  // Shared with the check started ahead, which lets its share go when it ends; null once
-  // released.
-  std::shared_ptr<const std::string> FXml;
+  // The text, shared with the check started ahead, which lets its share go when it ends; null
+  // once released.
+  std::shared_ptr<TTextPages> FXml;
   // Built by the check in the same pass that finds the parse errors.
   IXmlDocumentNodePtr FDocumentNode;
   TXmlMessageList FXmlErrors;

@@ -9,7 +9,6 @@
 #include <span>
 #include <vector>
 
-#include "platform/MemoryPages.h"
 #include "xml/XmlExceptions.h"
 #include "xml/XmlNodeArena.h"
 #include "xml/XmlSafeParser.h"
@@ -58,9 +57,9 @@ struct TFailure {
 // One build: the expat parser with its handlers and the state of the tree so far.
 class TTreeBuild {
  public:
-  TTreeBuild(std::string_view xml, const TXmlMappingBuilder::TTextMayGo& textMayGo)
+  TTreeBuild(std::string_view xml, const TXmlMappingBuilder::TTextPassed& passed)
       : FXml(xml),
-        FTextMayGo(textMayGo),
+        FPassed(passed),
         FPositions(xml),
         FLineBreak(DetectLineBreak(xml)),
         FSafeParser(
@@ -93,7 +92,7 @@ class TTreeBuild {
     }
     const TNodeArena::TScope elementsFromTheArena(FArena);
     TXmlSafeParser::TFed fed;
-    if (FTextMayGo) fed = [this](std::size_t) { LetTextGoBehind(); };
+    if (FPassed) fed = [this](std::size_t) { TellPassed(); };
     if (!FSafeParser.Parse(FXml, fed)) {
       if (FException) std::rethrow_exception(FException);
       error = Error();
@@ -151,14 +150,10 @@ class TTreeBuild {
   static int32_t Narrow(int64_t number) { return static_cast<int32_t>(number); }
 
   // Every later event, and so every later read of the text, lies at or after the last place
-  // asked about; what is before it goes, once the caller lets it.
-  void LetTextGoBehind() {
-    if (!FTextGoing && !FTextMayGo()) return;
-    FTextGoing = true;
+  // asked about.
+  void TellPassed() {
     FPositions.ForgetBeforeFrontier();
-    const char* gone =
-        platform::GiveBackPages(FXml.data() + FTextGone, FXml.data() + FPositions.Frontier());
-    FTextGone = static_cast<std::size_t>(gone - FXml.data());
+    FPassed(FPositions.NeededFrom());
   }
 
   // Children are collected until their parent ends, so that each list is sized once.
@@ -338,10 +333,7 @@ class TTreeBuild {
   void OnEndDoctype() { FInDoctype = false; }
 
   std::string_view FXml;
-  const TXmlMappingBuilder::TTextMayGo& FTextMayGo;
-  bool FTextGoing = false;
-  // The text before is given back.
-  std::size_t FTextGone = 0;
+  const TXmlMappingBuilder::TTextPassed& FPassed;
   TTextPositions FPositions;
   // The elements, the bulk of a tree.
   TNodeArena FArena;
@@ -385,8 +377,8 @@ IXmlDocumentNodePtr TXmlMappingBuilder::TryGetXml(std::string_view xml,
 }
 
 IXmlDocumentNodePtr TXmlMappingBuilder::TryGetXml(std::string_view xml, TXmlTextError& error,
-                                                  const TTextMayGo& textMayGo) const {
-  return TTreeBuild(xml, textMayGo).Run(error);
+                                                  const TTextPassed& passed) const {
+  return TTreeBuild(xml, passed).Run(error);
 }
 
 }  // namespace vexa::xml

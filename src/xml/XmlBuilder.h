@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,14 +33,14 @@ class TXmlMappingBuilder {
   // The tree of xml, or nothing with the first error in error.
   IXmlDocumentNodePtr TryGetXml(std::string_view xml, TXmlTextError& error) const;
 
-  // Asked after each piece of the text that the parser has read.
-  using TTextMayGo = std::function<bool()>;
-  // As TryGetXml, for a caller that needs the text no more once the tree is built: from the
-  // first piece for which textMayGo answers true, the memory of the text behind the build is
-  // given back to the system as the build goes (its bytes then read as zeros), so that the text
-  // and the whole tree are never held together.
+  // Told after each piece of the text that the parser has read that the build reads nothing
+  // before an offset any more.
+  using TTextPassed = std::function<void(std::size_t offset)>;
+  // As TryGetXml, for a caller that needs the text no more once the tree is built, so that the
+  // text may go behind the build as it goes and the text and the whole tree are never held
+  // together.
   IXmlDocumentNodePtr TryGetXml(std::string_view xml, TXmlTextError& error,
-                                const TTextMayGo& textMayGo) const;
+                                const TTextPassed& passed) const;
 };
 
 }  // namespace vexa::xml

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -16,23 +19,22 @@
 namespace vexa::xml {
 namespace {
 
-struct TLibxmlError {
-  std::string Message;
-  int Line = 0;
-  int Column = 0;
-};
-using TLibxmlErrors = std::vector<TLibxmlError>;
+using TLibxmlErrors = std::vector<std::string>;
 
-// Keeps libxml2's errors; its warnings are left out. Nothing may be thrown through libxml2, so
-// an error that finds no memory to be kept in is lost.
+std::string MessageOf(const xmlError& error) {
+  std::string message = error.message ? error.message : "";
+  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
+    message.pop_back();
+  }
+  return message;
+}
+
+// Keeps the messages of libxml2's errors; its warnings are left out. Nothing may be thrown
+// through libxml2, so an error that finds no memory to be kept in is lost.
 void CollectError(void* errors, xmlErrorPtr error) noexcept {
   if (!error || error->level < XML_ERR_ERROR) return;
   try {
-    std::string message = error->message ? error->message : "";
-    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
-      message.pop_back();
-    }
-    static_cast<TLibxmlErrors*>(errors)->push_back({std::move(message), error->line, error->int2});
+    static_cast<TLibxmlErrors*>(errors)->push_back(MessageOf(*error));
   } catch (const std::bad_alloc&) {
   }
 }
@@ -40,16 +42,16 @@ void CollectError(void* errors, xmlErrorPtr error) noexcept {
 void IgnoreNotice(void*, const char*, ...) {}
 
 // While alive, the errors that libxml2 raises on this thread outside a schema context (those
-// of the XML parser) go to a list, and its unstructured notices are dropped rather than
+// of the XML parser) go to a collector, and its unstructured notices are dropped rather than
 // printed to standard error.
 class TErrorCapture {
  public:
-  explicit TErrorCapture(TLibxmlErrors& errors)
+  TErrorCapture(void* collected, xmlStructuredErrorFunc collect)
       : FOldHandler(xmlStructuredError),
         FOldContext(xmlStructuredErrorContext),
         FOldNoticeHandler(xmlGenericError),
         FOldNoticeContext(xmlGenericErrorContext) {
-    xmlSetStructuredErrorFunc(&errors, CollectError);
+    xmlSetStructuredErrorFunc(collected, collect);
     xmlSetGenericErrorFunc(nullptr, IgnoreNotice);
   }
   ~TErrorCapture() {
@@ -66,14 +68,18 @@ class TErrorCapture {
   void* FOldNoticeContext;
 };
 
-// The folder of the schema being compiled on this thread; outside a compilation nothing may
-// be loaded at all.
-thread_local const std::filesystem::path* tSchemaFolder = nullptr;
+// The schema being compiled on this thread: the folder outside which nothing may be loaded,
+// and the files loaded. Outside a compilation nothing may be loaded at all.
+struct TCompilation {
+  std::filesystem::path Folder;
+  std::vector<std::filesystem::path> Files;
+};
+thread_local TCompilation* tCompilation = nullptr;
 
 class TCompilingIn {
  public:
-  explicit TCompilingIn(const std::filesystem::path& folder) { tSchemaFolder = &folder; }
-  ~TCompilingIn() { tSchemaFolder = nullptr; }
+  explicit TCompilingIn(TCompilation& compilation) { tCompilation = &compilation; }
+  ~TCompilingIn() { tCompilation = nullptr; }
   TCompilingIn(const TCompilingIn&) = delete;
   TCompilingIn& operator=(const TCompilingIn&) = delete;
 };
@@ -102,12 +108,17 @@ bool IsInside(const std::filesystem::path& path, const std::filesystem::path& fo
 }
 
 xmlParserInputPtr LoadFromSchemaFolder(const char* url, const char* id, xmlParserCtxtPtr context) {
-  if (!tSchemaFolder || !url) return nullptr;
+  if (!tCompilation || !url) return nullptr;
   const std::filesystem::path local = LocalPath(url);
   if (local.empty()) return nullptr;
   std::error_code error;
   const auto path = std::filesystem::weakly_canonical(local, error);
-  if (error || !IsInside(path, *tSchemaFolder)) return nullptr;
+  if (error || !IsInside(path, tCompilation->Folder)) return nullptr;
+  try {
+    tCompilation->Files.push_back(path);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
   return xmlNoNetExternalEntityLoader(path.c_str(), id, context);
 }
 
@@ -154,6 +165,15 @@ std::string DeclarationAsUtf8(std::string_view xml) {
   return head;
 }
 
+// Whether a schema file may declare a keyref: any mention counts (one in a comment only keeps
+// the text longer), and so does a file that cannot be read.
+bool MayDeclareAKeyref(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return true;
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return text.find("keyref") != std::string::npos;
+}
+
 // The document as libxml2 reads it: the rewritten head, then the text itself.
 struct TDocumentSource {
   std::string_view Xml;
@@ -161,8 +181,87 @@ struct TDocumentSource {
   std::size_t Read = 0;
 };
 
+// One run of the validator over a text: the document as libxml2 reads it, and every error with
+// its place, found as the error is raised, while the text there is still at hand.
+struct TValidationRun {
+  explicit TValidationRun(std::string_view xml)
+      : Source{xml, DeclarationAsUtf8(xml)}, Positions(xml) {}
+
+  TDocumentSource Source;
+  TTextPositions Positions;
+  std::vector<TXmlTextError> Errors;
+  // The first exception met while keeping an error or following the build, raised after the
+  // run (nothing may be thrown through libxml2).
+  std::exception_ptr Failure;
+  // Told how far the check has passed while the build is ahead; null when the text does not go
+  // behind the check.
+  TTextPages* Pages = nullptr;
+  xmlSchemaValidCtxtPtr Context = nullptr;
+  // The validator's place at the last end of an element: every later error is found at it or
+  // after it.
+  int PassedLine = 1;
+  int PassedColumn = 1;
+  // How far the pages were told the check has passed.
+  std::size_t Told = 0;
+};
+
+// Keeps an error of the validator or of its parser, with its place; its warnings are left out.
+void CollectValidationError(void* context, xmlErrorPtr error) noexcept {
+  if (!error || error->level < XML_ERR_ERROR) return;
+  auto& run = *static_cast<TValidationRun*>(context);
+  if (run.Failure) return;
+  try {
+    std::string message = MessageOf(*error);
+    if (error->line <= 0) {
+      run.Errors.push_back({std::move(message), {}, 0, 0, 0});
+      return;
+    }
+    TTextPositions& positions = run.Positions;
+    const std::size_t offset = positions.ByteOffsetOf(error->line, error->int2);
+    run.Errors.push_back({std::move(message), std::string(positions.SourceLineAt(offset)),
+                          error->line, error->int2, positions.At(offset).CharOffset});
+  } catch (...) {
+    run.Failure = std::current_exception();
+  }
+}
+
+// At the end of an element the validator's place follows a whole token, and the parser never
+// reads before it again (it steps back only inside a start tag, to read it again).
+void OnElementEnd(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+  auto& run = *static_cast<TValidationRun*>(context);
+  const xmlParserCtxtPtr parser = xmlSchemaValidCtxtGetParserCtxt(run.Context);
+  if (!parser || !parser->input) return;
+  const int line = parser->input->line;
+  const int column = parser->input->col;
+  if (line > run.PassedLine || (line == run.PassedLine && column > run.PassedColumn)) {
+    run.PassedLine = line;
+    run.PassedColumn = column;
+  }
+}
+
+// Telling costs a walk of the text up to the validator's place: it is done a piece at a time,
+// and only while the build is ahead, since the text goes only behind both.
+constexpr std::size_t kTellingStep = std::size_t{1} << 20;
+
+void FollowTheBuild(TValidationRun& run) noexcept {
+  if (!run.Pages || run.Failure) return;
+  const std::size_t next = run.Told + kTellingStep;
+  if (run.Source.Read < next || run.Pages->PassedBy(TTextPages::TReader::Build) < next) return;
+  try {
+    run.Positions.ByteOffsetOf(run.PassedLine, run.PassedColumn);
+    run.Positions.ForgetBeforeFrontier();
+    // Never past what libxml2 has read, whatever its count of columns.
+    run.Told = std::min(run.Positions.NeededFrom(), run.Source.Read);
+    run.Pages->Passed(TTextPages::TReader::Check, run.Told);
+  } catch (...) {
+    run.Failure = std::current_exception();
+  }
+}
+
 int ReadDocument(void* context, char* buffer, int length) {
-  auto& source = *static_cast<TDocumentSource*>(context);
+  auto& run = *static_cast<TValidationRun*>(context);
+  FollowTheBuild(run);
+  auto& source = run.Source;
   const std::size_t wanted =
       std::min(static_cast<std::size_t>(length), source.Xml.size() - source.Read);
   for (std::size_t copied = 0; copied < wanted;) {
@@ -182,9 +281,9 @@ int ReadDocument(void* context, char* buffer, int length) {
 
 TXmlSchemaPtr TXmlSchema::Compile(const std::filesystem::path& xsdFile) {
   TLibxmlErrors errors;
-  TErrorCapture capture(errors);
-  const std::filesystem::path folder = xsdFile.parent_path();
-  TCompilingIn compiling(folder);
+  TErrorCapture capture(&errors, CollectError);
+  TCompilation compilation{xsdFile.parent_path(), {xsdFile}};
+  TCompilingIn compiling(compilation);
   xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(xsdFile.c_str());
   if (!parser) throw std::bad_alloc();
   xmlSchemaSetParserStructuredErrors(parser, CollectError, &errors);
@@ -192,9 +291,11 @@ TXmlSchemaPtr TXmlSchema::Compile(const std::filesystem::path& xsdFile) {
   xmlSchemaFreeParserCtxt(parser);
   if (!schema) {
     throw EXmlSchemaError(fmt::format("Schema file {} does not compile: {}", xsdFile.string(),
-                                      errors.empty() ? "unknown error" : errors.front().Message));
+                                      errors.empty() ? "unknown error" : errors.front()));
   }
-  return TXmlSchemaPtr(new TXmlSchema(xsdFile, schema));
+  const bool errorsOnlyAhead =
+      std::none_of(compilation.Files.begin(), compilation.Files.end(), MayDeclareAKeyref);
+  return TXmlSchemaPtr(new TXmlSchema(xsdFile, schema, errorsOnlyAhead));
 }
 
 TXmlSchemaPtr TXmlSchema::FromFile(const std::filesystem::path& xsdFile) {
@@ -218,37 +319,44 @@ TXmlSchema::~TXmlSchema() {
 }
 
 std::vector<TXmlTextError> TXmlSchema::Validate(std::string_view xml) const {
-  TDocumentSource source{xml, DeclarationAsUtf8(xml)};
-  TLibxmlErrors errors;
+  return Validate(xml, nullptr);
+}
+
+std::vector<TXmlTextError> TXmlSchema::Validate(TTextPages& pages) const {
+  struct TEnd {
+    TTextPages& Pages;
+    ~TEnd() { Pages.Passed(TTextPages::TReader::Check, Pages.Text().size()); }
+  } const end{pages};
+  return Validate(pages.Text(), &pages);
+}
+
+std::vector<TXmlTextError> TXmlSchema::Validate(std::string_view xml, TTextPages* pages) const {
+  TValidationRun run(xml);
+  if (FErrorsOnlyAhead) run.Pages = pages;
   {
-    TErrorCapture capture(errors);
+    TErrorCapture capture(&run, CollectValidationError);
     xmlSchemaValidCtxtPtr context = xmlSchemaNewValidCtxt(FSchema);
     if (!context) throw std::bad_alloc();
-    xmlSchemaSetValidStructuredErrors(context, CollectError, &errors);
+    run.Context = context;
+    xmlSchemaSetValidStructuredErrors(context, CollectValidationError, &run);
+    // The validator's place is followed only for a text that goes behind the check.
+    xmlSAXHandler following{};
+    following.initialized = XML_SAX2_MAGIC;
+    following.endElementNs = OnElementEnd;
     xmlParserInputBufferPtr input =
-        xmlParserInputBufferCreateIO(ReadDocument, nullptr, &source, XML_CHAR_ENCODING_NONE);
-    const int result =
-        input ? xmlSchemaValidateStream(context, input, XML_CHAR_ENCODING_UTF8, nullptr, nullptr)
-              : -1;
+        xmlParserInputBufferCreateIO(ReadDocument, nullptr, &run, XML_CHAR_ENCODING_NONE);
+    const int result = input ? xmlSchemaValidateStream(context, input, XML_CHAR_ENCODING_UTF8,
+                                                       run.Pages ? &following : nullptr,
+                                                       run.Pages ? &run : nullptr)
+                             : -1;
     xmlSchemaFreeValidCtxt(context);
-    if (result < 0 && errors.empty()) {
+    if (run.Failure) std::rethrow_exception(run.Failure);
+    if (result < 0 && run.Errors.empty()) {
       throw EXmlSchemaError(
           fmt::format("The document could not be validated against {}", FFileName.string()));
     }
   }
-  TTextPositions positions(xml);
-  std::vector<TXmlTextError> result;
-  result.reserve(errors.size());
-  for (auto& error : errors) {
-    if (error.Line <= 0) {
-      result.push_back({std::move(error.Message), {}, 0, 0, 0});
-      continue;
-    }
-    const std::size_t offset = positions.ByteOffsetOf(error.Line, error.Column);
-    result.push_back({std::move(error.Message), std::string(positions.SourceLineAt(offset)),
-                      error.Line, error.Column, positions.At(offset).CharOffset});
-  }
-  return result;
+  return std::move(run.Errors);
 }
 
 }  // namespace vexa::xml

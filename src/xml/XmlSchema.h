@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "xml/XmlExceptions.h"
+#include "xml/XmlTextPages.h"
 #include "xml/XmlTextPositions.h"
 
 struct _xmlSchema;
@@ -40,14 +41,23 @@ class TXmlSchema {
   // with the line, column and offset of the text given (whatever encoding it declares).
   // EXmlSchemaError when the validator itself fails.
   std::vector<TXmlTextError> Validate(std::string_view xml) const;
+  // The same of the text of pages, read beside its tree's build: while the build is ahead, the
+  // check tells pages how far it has passed as it reads on, so that the text goes behind both,
+  // and it tells it has passed the whole text once it has ended, whatever its end.
+  std::vector<TXmlTextError> Validate(TTextPages& pages) const;
 
  private:
   static TXmlSchemaPtr Compile(const std::filesystem::path& xsdFile);
-  TXmlSchema(std::filesystem::path fileName, _xmlSchema* schema)
-      : FFileName(std::move(fileName)), FSchema(schema) {}
+  TXmlSchema(std::filesystem::path fileName, _xmlSchema* schema, bool errorsOnlyAhead)
+      : FFileName(std::move(fileName)), FSchema(schema), FErrorsOnlyAhead(errorsOnlyAhead) {}
+  std::vector<TXmlTextError> Validate(std::string_view xml, TTextPages* pages) const;
 
   std::filesystem::path FFileName;
   _xmlSchema* FSchema;
+  // Every error is found at the validator's place in the text or after it: no keyref is
+  // declared, whose error libxml2 places at the start of a line (it names no column), or on
+  // the line of an element read earlier.
+  bool FErrorsOnlyAhead;
 };
 
 }  // namespace vexa::xml

@@ -60,8 +60,17 @@ void TTextPositions::StepByte() {
   }
 }
 
-void TTextPositions::StepCharacter() {
-  StepByte();
+bool TTextPositions::SkipPlainRun(std::size_t end) {
+  const std::size_t runEnd = PlainRunEnd(FText, FByte, end);
+  const auto characters = static_cast<int64_t>(runEnd - FByte);
+  FPoint.Column += characters;
+  FPoint.CharOffset += characters;
+  FByte = runEnd;
+  return characters > 0;
+}
+
+void TTextPositions::StepCharacters(std::size_t plainUpTo) {
+  if (!SkipPlainRun(plainUpTo)) StepByte();
   while (FByte < FText.size() &&
          platform::utf8::IsContinuation(static_cast<unsigned char>(FText[FByte]))) {
     ++FByte;
@@ -98,20 +107,13 @@ TTextPoint TTextPositions::At(std::size_t byteOffset) {
     Restart(byteOffset);
   }
   while (FByte < byteOffset) {
-    const std::size_t end = PlainRunEnd(FText, FByte, byteOffset);
-    if (end == FByte) {
-      StepByte();
-      continue;
-    }
-    const auto characters = static_cast<int64_t>(end - FByte);
-    FPoint.Column += characters;
-    FPoint.CharOffset += characters;
-    FByte = end;
+    if (!SkipPlainRun(byteOffset)) StepByte();
   }
   return FPoint;
 }
 
 std::size_t TTextPositions::ByteOffsetOf(int64_t line, int64_t column) {
+  column = std::max<int64_t>(column, 1);
   if (line < FPoint.Line || (line == FPoint.Line && column < FPoint.Column)) {
     if (line < FFirstPoint.Line || (line == FFirstPoint.Line && column < FFirstPoint.Column)) {
       throw std::logic_error("a place in the text already let go");
@@ -120,7 +122,11 @@ std::size_t TTextPositions::ByteOffsetOf(int64_t line, int64_t column) {
   }
   while (FByte < FText.size() &&
          (FPoint.Line < line || (FPoint.Column < column && !IsLineBreak(FText[FByte])))) {
-    StepCharacter();
+    // On the line, no plain character past the column.
+    StepCharacters(
+        FPoint.Line < line
+            ? FText.size()
+            : std::min(FText.size(), FByte + static_cast<std::size_t>(column - FPoint.Column)));
   }
   return FByte;
 }
@@ -134,7 +140,7 @@ TXmlTextError TTextPositions::ErrorAt(std::size_t byteOffset, std::string reason
 std::string_view TTextPositions::SourceLineAt(std::size_t byteOffset) const {
   byteOffset = std::min(byteOffset, FText.size());
   const std::size_t lowest =
-      std::max(FFirstByte, byteOffset > kMaxSourceText / 2 ? byteOffset - kMaxSourceText / 2 : 0);
+      std::max(NeededFrom(), byteOffset > kMaxSourceText / 2 ? byteOffset - kMaxSourceText / 2 : 0);
   std::size_t begin = byteOffset;
   while (begin > lowest && !IsLineBreak(FText[begin - 1])) --begin;
   const std::size_t highest = std::min(FText.size(), begin + kMaxSourceText);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,7 +40,8 @@ class TTextPositions {
   TTextPoint At(std::size_t byteOffset);
 
   // Byte offset of a line and column; a column past the end of its line gives the line's end,
-  // a line past the last gives the end of the text.
+  // one before the first (a validator's 0 for no column) its start, a line past the last the
+  // end of the text.
   std::size_t ByteOffsetOf(int64_t line, int64_t column);
 
   // An error at byteOffset with its line as source text.
@@ -54,13 +56,19 @@ class TTextPositions {
   // The last place asked about: no later question walks back before it but one about an
   // earlier place.
   std::size_t Frontier() const { return FByte; }
-  // Never reads the text before the frontier again, so that it may go: a later question about
-  // a place before it raises std::logic_error, and a source line is cut there.
+  // Forgets the places before the frontier: a later question about one raises
+  // std::logic_error, and the text before NeededFrom() is never read again, so that it may go.
   void ForgetBeforeFrontier();
+  // Where the text that later questions may read begins: the source line of a place at the
+  // frontier reaches kMaxSourceText / 2 bytes back from it.
+  std::size_t NeededFrom() const { return FFirstByte - std::min(FFirstByte, kMaxSourceText / 2); }
 
  private:
   void StepByte();
-  void StepCharacter();
+  // Moves over the run of plain characters from here, up to end; false when there is none.
+  bool SkipPlainRun(std::size_t end);
+  // Moves over such a run up to plainUpTo, or else over one character.
+  void StepCharacters(std::size_t plainUpTo);
   // Moves back to an earlier place when no line break lies between; false otherwise.
   bool StepBackOnTheLine(std::size_t byteOffset);
 

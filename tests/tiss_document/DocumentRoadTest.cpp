@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,15 @@ TEST_F(DocumentRoadTest, AFailingTerminologyDatabaseIsOneFatalLineAndTheFileStay
   }
 }
 
+TEST_F(DocumentRoadTest, ASharedTextIsValidatedAsItsCopyAndStaysWhole) {
+  const std::string copy = HashText(kValidHash);
+  const auto text = std::make_shared<const std::string>(copy);
+  const TValidation shared = ValidateSharedText(text, ValidationSetup());
+  EXPECT_EQ(*text, copy);
+  EXPECT_TRUE(shared.ValidXml);
+  EXPECT_EQ(Reasons(shared.Messages), Reasons(ValidateText(copy, ValidationSetup()).Messages));
+}
+
 TEST(UnexpectedErrorTextTest, NamesTheSupportAddressOnlyWhenThereIsOne) {
   EXPECT_EQ(
       UnexpectedErrorText("ajuda@exemplo.com", "falhou"),
@@ -196,7 +206,8 @@ TEST_F(DocumentRoadTest, PublishingKeepsEnabledAndRequiredRulesAndCountsTheRest)
 }
 
 TEST_F(DocumentRoadTest, AFixGivesTheNewTextAndMakesTheValidationStale) {
-  TValidation wrongHash = ValidateText(HashText("00000000000000000000000000000000"), ValidationSetup());
+  TValidation wrongHash =
+      ValidateText(HashText("00000000000000000000000000000000"), ValidationSetup());
   xml::ISolverPtr fix;
   for (const auto& message : wrongHash.Messages) {
     if (message->MsgType() == xml::mtError && !message->Solvers().empty()) {

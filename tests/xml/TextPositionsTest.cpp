@@ -44,6 +44,8 @@ std::vector<std::string> Texts() {
                       "<tag attribute=\"value\">");
     }
   }
+  // One line longer than a source line, so that a walk may forget more than it still reads.
+  texts.push_back(std::string(1500, 'x') + "\u00E9" + std::string(1500, 'y'));
   return texts;
 }
 
@@ -64,6 +66,27 @@ TEST(TextPositions, EveryCharacterInAnyOrderOfQuestions) {
   }
 }
 
+TEST(TextPositions, TheByteOffsetOfALineAndColumn) {
+  // The second line has a long plain run after its character of two bytes.
+  const std::string text = "ab\ncd\u00E9f" + std::string(40, 'x') + "\ng";
+  const struct {
+    int64_t Line;
+    int64_t Column;
+    std::size_t Offset;
+  } cases[] = {
+      {1, 1, 0},   {1, 0, 0},   {1, 3, 2},   {1, 9, 2},  {2, 0, 3},  {2, 1, 3},  {2, 4, 7},
+      {2, 14, 17}, {2, 44, 47}, {2, 99, 48}, {3, 1, 49}, {3, 2, 50}, {4, 1, 50},
+  };
+  // Asked in order, and each after a later place.
+  TTextPositions inOrder(text);
+  for (const auto& c : cases) {
+    EXPECT_EQ(inOrder.ByteOffsetOf(c.Line, c.Column), c.Offset) << c.Line << ":" << c.Column;
+    TTextPositions fromLater(text);
+    fromLater.At(text.size());
+    EXPECT_EQ(fromLater.ByteOffsetOf(c.Line, c.Column), c.Offset) << c.Line << ":" << c.Column;
+  }
+}
+
 TEST(TextPositions, AfterForgettingTheStartEveryLaterPlaceInAnyOrder) {
   std::mt19937 random(16);
   for (const std::string& text : Texts()) {
@@ -80,8 +103,10 @@ TEST(TextPositions, AfterForgettingTheStartEveryLaterPlaceInAnyOrder) {
       ASSERT_EQ(point.Line, expected.Line) << offset << " of " << text;
       ASSERT_EQ(point.Column, expected.Column) << offset << " of " << text;
       ASSERT_EQ(point.CharOffset, expected.CharOffset) << offset << " of " << text;
-      EXPECT_GE(positions.SourceLineAt(offset).data(), text.data() + places[frontier].first)
-          << "a source line is cut at the frontier";
+      EXPECT_EQ(positions.SourceLineAt(offset), TTextPositions(text).SourceLineAt(offset))
+          << "a source line stays whole";
+      EXPECT_GE(positions.SourceLineAt(offset).data(), text.data() + positions.NeededFrom())
+          << "nothing before NeededFrom is read";
     }
     if (frontier > 0) {
       EXPECT_THROW(positions.At(places[frontier - 1].first), std::logic_error) << text;

@@ -11,6 +11,7 @@
 #include "platform/Windows1252.h"
 #include "xml/XmlBuilder.h"
 #include "xml/XmlExceptions.h"
+#include "xml/XmlTextPages.h"
 #include "xml/XmlWriter.h"
 
 using namespace vexa::xml;
@@ -334,21 +335,34 @@ std::string LargeDocument(std::string_view lineBreak) {
   return xml + "</r>";
 }
 
+// The build of the text of pages, telling it how far the build has passed; the other reader
+// of the text passes its end once the build has read `otherEndsAfter` pieces.
+IXmlDocumentNodePtr BuildGoingBehind(TTextPages& pages, TXmlTextError& error, int otherEndsAfter) {
+  int pieces = 0;
+  const auto document = TXmlMappingBuilder().TryGetXml(pages.Text(), error, [&](std::size_t at) {
+    if (pieces++ == otherEndsAfter) {
+      pages.Passed(TTextPages::TReader::Check, pages.Text().size());
+    }
+    pages.Passed(TTextPages::TReader::Build, at);
+  });
+  EXPECT_GT(pieces, otherEndsAfter) << "told after each piece";
+  pages.Passed(TTextPages::TReader::Build, pages.Text().size());
+  return document;
+}
+
 TEST(XmlBuilder, LettingTheTextGoBehindTheBuildGivesTheSameTree) {
   for (const std::string_view lineBreak : {"\n", "\r\n", ""}) {
     const std::string xml = LargeDocument(lineBreak);
     const auto expected = Positions(Build(xml));
     // From the first piece, or from a later one.
     for (const int piecesFirst : {0, 2}) {
-      std::string text = xml;
-      int pieces = 0;
+      TTextPages pages(std::make_shared<const std::string>(xml));
       TXmlTextError error;
-      const auto document =
-          TXmlMappingBuilder().TryGetXml(text, error, [&] { return pieces++ >= piecesFirst; });
+      const auto document = BuildGoingBehind(pages, error, piecesFirst);
       ASSERT_NE(document, nullptr) << error.Reason;
-      EXPECT_EQ(pieces, piecesFirst + 1) << "asked until it answers yes";
       EXPECT_EQ(Positions(document), expected) << piecesFirst;
 #if defined(__linux__)
+      const std::string& text = pages.Text();
       EXPECT_GT(text.find_first_not_of('\0', 4096), text.size() - 4096)
           << "the pages behind the build went back to the system";
 #endif
@@ -362,7 +376,8 @@ TEST(XmlBuilderErrors, LettingTheTextGoKeepsTheErrorAndItsLine) {
   TXmlTextError kept;
   ASSERT_EQ(TXmlMappingBuilder().TryGetXml(xml, kept), nullptr);
   TXmlTextError error;
-  ASSERT_EQ(TXmlMappingBuilder().TryGetXml(xml, error, [] { return true; }), nullptr);
+  TTextPages pages(std::make_shared<const std::string>(xml));
+  ASSERT_EQ(BuildGoingBehind(pages, error, 0), nullptr);
   EXPECT_EQ(error.Reason, "mismatched tag");
   EXPECT_EQ(error.Line, kept.Line);
   EXPECT_EQ(error.Column, kept.Column);

@@ -109,6 +109,11 @@ std::filesystem::path SchemaFileOf(const std::filesystem::path& schemaFolder,
 }
 
 TValidation ValidateText(std::string text, const TValidationSetup& setup) {
+  return ValidateSharedText(std::make_shared<const std::string>(std::move(text)), setup);
+}
+
+TValidation ValidateSharedText(std::shared_ptr<const std::string> text,
+                               const TValidationSetup& setup) {
   TValidation validation;
   binding::IArquivoTissPtr arquivoTiss;
   try {

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -16,8 +17,8 @@
 // every finding, and every exception, ends as messages.
 //
 // Nothing here touches shared state: a validation may run on any thread, on its own copy of the
-// text. Its result (the bound file, the messages and their fixes) belongs to one thread at a
-// time.
+// text or on a share of it that no other owner changes. Its result (the bound file, the messages
+// and their fixes) belongs to one thread at a time.
 namespace vexa::tiss::document {
 
 // What a validation needs besides the text.
@@ -56,6 +57,11 @@ struct TValidation {
 // the tree is built and the schema check is done with it (IXml::ReleaseText); the bound file's
 // Xml() holds the tree, not the text.
 TValidation ValidateText(std::string text, const TValidationSetup& setup);
+// The same over a text that the caller shares (with an editor, say) rather than copies: its
+// pages go as the tree is built only once the validation holds the last share of it, so that
+// another owner that still reads it finds it whole.
+TValidation ValidateSharedText(std::shared_ptr<const std::string> text,
+                               const TValidationSetup& setup);
 
 // The main schema of the bound file's kind and version inside the schema folder; raises
 // ESchemaNotFound when the program carries none.

@@ -20,7 +20,7 @@ using vexa::xml::TMessageType;
 using namespace vexa::xml;
 using vexa::tiss::document::TValidation;
 using vexa::tiss::document::TValidationSetup;
-using vexa::tiss::document::ValidateText;
+using vexa::tiss::document::ValidateSharedText;
 
 const auto kRuleA = std::make_shared<vexa::test::TTestRule>("rule.a", false);
 const auto kRuleB = std::make_shared<vexa::test::TTestRule>("rule.b", false);
@@ -99,7 +99,7 @@ class ControllerScriptedTest : public ControllerTest,
 
 TEST_P(ControllerScriptedTest, PublishesKeptMessagesWithFlagsAndEvents) {
   const TScriptedCase& scripted = GetParam();
-  auto controller = Loaded([&](const std::string&, const TValidationSetup&) {
+  auto controller = Loaded([&](const std::shared_ptr<const std::string>&, const TValidationSetup&) {
     TValidation result;
     result.ValidXml = true;
     result.VersaoTiss = "4.01.00";
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 TEST_F(ControllerTest, UnexpectedExceptionPublishesFatalMessageThenRaises) {
-  auto controller = Loaded([](const std::string&, const TValidationSetup&) {
+  auto controller = Loaded([](const std::shared_ptr<const std::string>&, const TValidationSetup&) {
     TValidation result;
     result.ValidXml = true;
     result.Messages = {TXmlMessage::Create(mtFatal, "Ocorreu um erro: disco cheio", {}, 0, 0, 0)};
@@ -172,7 +172,7 @@ TEST_F(ControllerTest, UnexpectedExceptionPublishesFatalMessageThenRaises) {
 }
 
 TEST_F(ControllerTest, RaisingValidateListenerDoesNotRepublish) {
-  auto controller = Loaded([](const std::string&, const TValidationSetup&) {
+  auto controller = Loaded([](const std::shared_ptr<const std::string>&, const TValidationSetup&) {
     TValidation result;
     result.ValidXml = true;
     return result;
@@ -209,12 +209,12 @@ class TManualExecutor : public vexa::platform::IExecutor {
 TEST_F(ControllerTest, ValidationDuringValidationRunsAfterItWithTheLatestText) {
   auto executor = std::make_shared<TManualExecutor>();
   std::vector<std::string> validatedTexts;
-  auto controller =
-      TZelvanoController::Create(executor, [&](const std::string& xml, const TValidationSetup&) {
-        validatedTexts.push_back(xml);
+  auto controller = TZelvanoController::Create(
+      executor, [&](const std::shared_ptr<const std::string>& xml, const TValidationSetup&) {
+        validatedTexts.push_back(*xml);
         TValidation result;
         result.ValidXml = true;
-        result.Messages = {TXmlMessage::Create(mtWarning, xml, {}, 0, 0, 0)};
+        result.Messages = {TXmlMessage::Create(mtWarning, *xml, {}, 0, 0, 0)};
         return result;
       });
   controller->LoadFromFile(FFile.string(), NoFailure());
@@ -244,8 +244,9 @@ TEST_F(ControllerTest, ValidationDuringValidationRunsAfterItWithTheLatestText) {
 
 TEST_F(ControllerTest, ResultOfAClosedFileIsDropped) {
   auto executor = std::make_shared<TManualExecutor>();
-  auto controller = TZelvanoController::Create(
-      executor, [](const std::string&, const TValidationSetup&) { return TValidation{}; });
+  auto controller =
+      TZelvanoController::Create(executor, [](const std::shared_ptr<const std::string>&,
+                                              const TValidationSetup&) { return TValidation{}; });
   controller->LoadFromFile(FFile.string(), NoFailure());
   executor->RunNext();
   controller->Validate(Text("<x/>"), Keys());
@@ -270,7 +271,7 @@ class ControllerRoadTest : public ControllerTest,
 
 TEST_P(ControllerRoadTest, PublishesOneErrorWithoutBinding) {
   const TRoadCase& road = GetParam();
-  auto controller = Loaded(ValidateText);  // an empty schema folder
+  auto controller = Loaded(ValidateSharedText);  // an empty schema folder
   bool validXml = !road.ValidXml;
   bool bound = true;
   TEventLog log(controller->Events());
@@ -382,7 +383,7 @@ TEST_F(ControllerTest, ListenerFailingOnTheOpeningIsToldToTheCaller) {
 }
 
 TEST_F(ControllerTest, CloseVetoChangesNothing) {
-  auto controller = Loaded(ValidateText);
+  auto controller = Loaded(ValidateSharedText);
   controller->Modify();
   TEventLog log(controller->Events());
   controller->Events().OnFileClose().Attach([](TFileCloseArgs& args) { args.SetCanClose(false); });
@@ -393,7 +394,7 @@ TEST_F(ControllerTest, CloseVetoChangesNothing) {
 }
 
 TEST_F(ControllerTest, CloseForgetsTheFile) {
-  auto controller = Loaded(ValidateText);
+  auto controller = Loaded(ValidateSharedText);
   TEventLog log(controller->Events());
   controller->CloseFile();
   EXPECT_TRUE(controller->FileName().empty());
@@ -410,7 +411,7 @@ TEST_F(ControllerTest, CloseForgetsTheFile) {
 }
 
 TEST_F(ControllerTest, SaveWritesWindows1252AndKeepsTheResultFlags) {
-  auto controller = Loaded([](const std::string&, const TValidationSetup&) {
+  auto controller = Loaded([](const std::shared_ptr<const std::string>&, const TValidationSetup&) {
     TValidation result;
     result.ValidXml = true;
     return result;
@@ -425,7 +426,7 @@ TEST_F(ControllerTest, SaveWritesWindows1252AndKeepsTheResultFlags) {
 }
 
 TEST_F(ControllerTest, LossySaveAsksTheListenerWhichMayCancel) {
-  auto controller = Loaded(ValidateText);
+  auto controller = Loaded(ValidateSharedText);
   const std::string text = "<a>\n<b>ok</b>\n<c>\xE2\x89\xA0</c></a>";  // U+2260 on line 3
   // Without a listener the save goes on and the character becomes "?".
   EXPECT_TRUE(controller->Save(text));
@@ -447,7 +448,7 @@ TEST_F(ControllerTest, LossySaveAsksTheListenerWhichMayCancel) {
 }
 
 TEST_F(ControllerTest, SaveAsTakesTheNameOnlyAfterTheWrite) {
-  auto controller = Loaded(ValidateText);
+  auto controller = Loaded(ValidateSharedText);
   EXPECT_ANY_THROW(controller->SaveAs("<a/>", (FFolder.Path() / "falta" / "x.xml").string()));
   EXPECT_EQ(controller->FileName(), FFile.string());
 

@@ -112,9 +112,10 @@ class DocumentSessionTest : public ::testing::Test {
     FFile = FFolder.Path() / "lote.xml";
     fs::copy_file(kLote, FFile);
     FController = TZelvanoController::Create(
-        FExecutor, [this](const std::string& xml, const document::TValidationSetup&) {
+        FExecutor,
+        [this](std::shared_ptr<const std::string> xml, const document::TValidationSetup&) {
           ++FRoadRuns;
-          return document::ValidateText(xml, {ZEZ_SCHEMA_DIR, ZEZ_TUSS_DB});
+          return document::ValidateSharedText(std::move(xml), {ZEZ_SCHEMA_DIR, ZEZ_TUSS_DB});
         });
     FSession = std::make_unique<TDocumentSession>(FController, FView, FLog, FExecutor, [] {
       return std::make_shared<const TEnabledValidations>(TEnabledValidations{"tiss.mensagem.hash"});
@@ -304,11 +305,12 @@ TEST_F(DocumentSessionTest, CommandsAreRefusedWhileAValidationRuns) {
 
 TEST_F(DocumentSessionTest, CommandsWaitingForAValidationWithoutResultAreDropped) {
   // A road that ends without publishing (as an unexpected failure of the worker does).
-  auto controller = TZelvanoController::Create(
-      FExecutor,
-      [](const std::string&, const document::TValidationSetup&) -> document::TValidation {
-        throw std::runtime_error("worker failed");
-      });
+  auto controller =
+      TZelvanoController::Create(FExecutor,
+                                 [](const std::shared_ptr<const std::string>&,
+                                    const document::TValidationSetup&) -> document::TValidation {
+                                   throw std::runtime_error("worker failed");
+                                 });
   TScriptedView view;
   TDocumentSession session(controller, view, FLog, FExecutor, [] { return nullptr; });
   controller->LoadFromFile(FFile.string(), [](std::exception_ptr) { ADD_FAILURE(); });

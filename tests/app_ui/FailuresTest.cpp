@@ -162,10 +162,11 @@ class FailuresTest : public QObject {
     const fs::path fixture = fs::path(ZEZ_FIXTURES_DIR) / "reports" / "consulta-tres-guias.xml";
     FWindow = std::make_unique<TFPrincipal>(
         std::make_shared<IProgramServices>(), std::make_shared<vexa::platform::TInlineExecutor>(),
-        [](const std::string& text, const vexa::tiss::document::TValidationSetup& setup) {
+        [](std::shared_ptr<const std::string> text,
+           const vexa::tiss::document::TValidationSetup& setup) {
           auto missing = setup;
           missing.TussDatabase = "/nao/existe/tuss.db";
-          return vexa::tiss::document::ValidateText(text, missing);
+          return vexa::tiss::document::ValidateSharedText(std::move(text), missing);
         });
     FWindow->show();
     TFXmlEditor& editor = OpenInWindow("lote.xml", vexa::platform::ReadRegularFile(fixture));
@@ -179,11 +180,12 @@ class FailuresTest : public QObject {
   fs::path File(const std::string& name) const { return FEnvironment->Folder() / name; }
 
   TFXmlEditor& Open(const std::string& name, const std::string& bytes) {
-    FWindow = std::make_unique<TFPrincipal>(
-        std::make_shared<IProgramServices>(), std::make_shared<vexa::platform::TInlineExecutor>(),
-        [](const std::string&, const vexa::tiss::document::TValidationSetup&) {
-          return vexa::tiss::document::TValidation{};
-        });
+    FWindow = std::make_unique<TFPrincipal>(std::make_shared<IProgramServices>(),
+                                            std::make_shared<vexa::platform::TInlineExecutor>(),
+                                            [](const std::shared_ptr<const std::string>&,
+                                               const vexa::tiss::document::TValidationSetup&) {
+                                              return vexa::tiss::document::TValidation{};
+                                            });
     FWindow->show();
     return OpenInWindow(name, bytes);
   }

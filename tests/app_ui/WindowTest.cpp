@@ -39,17 +39,17 @@ class TCountingServices : public IProgramServices {
 };
 
 // Findings scripted by the file's text: a word names them.
-TValidation ScriptedRoad(const std::string& text, const TValidationSetup&) {
+TValidation ScriptedRoad(const std::shared_ptr<const std::string>& text, const TValidationSetup&) {
   using vexa::xml::TXmlMessage;
   TValidation validation;
-  validation.ValidXml = text.find("malformado") == std::string::npos;
+  validation.ValidXml = text->find("malformado") == std::string::npos;
   const auto add = [&](vexa::xml::TMessageType type) {
     validation.Messages.push_back(TXmlMessage::Create(type, "achado", {}, 1, 1, 0));
   };
   if (!validation.ValidXml) add(vexa::xml::mtError);
-  if (text.find("aviso") != std::string::npos) add(vexa::xml::mtWarning);
-  if (text.find("erro") != std::string::npos) add(vexa::xml::mtError);
-  if (text.find("fatal") != std::string::npos) add(vexa::xml::mtFatal);
+  if (text->find("aviso") != std::string::npos) add(vexa::xml::mtWarning);
+  if (text->find("erro") != std::string::npos) add(vexa::xml::mtError);
+  if (text->find("fatal") != std::string::npos) add(vexa::xml::mtFatal);
   return validation;
 }
 
@@ -212,12 +212,13 @@ class WindowTest : public QObject {
   // Double-clicking a message leaves the focus in the grid; the editor still shows its line in
   // the current line's colour.
   void TheLineOfADoubleClickedMessageStaysMarked() {
-    TFPrincipal& window = Window([](const std::string&, const TValidationSetup&) {
-      TValidation validation;
-      validation.Messages.push_back(
-          vexa::xml::TXmlMessage::Create(vexa::xml::mtError, "achado", {}, 3, 1, 0));
-      return validation;
-    });
+    TFPrincipal& window =
+        Window([](const std::shared_ptr<const std::string>&, const TValidationSetup&) {
+          TValidation validation;
+          validation.Messages.push_back(
+              vexa::xml::TXmlMessage::Create(vexa::xml::mtError, "achado", {}, 3, 1, 0));
+          return validation;
+        });
     window.AbrirArquivos({Write("linha.xml", "<a>\n<b/>\n<c/>\n<d/>\n</a>\n")});
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -318,10 +319,11 @@ class WindowTest : public QObject {
     vexa::platform::WriteFileSafely(blocked, "");
     const vexa::test::ScopedEnv data("XDG_DATA_HOME", (blocked / "data").string());
     fs::path schemas;
-    TFPrincipal& window = Window([&](const std::string& text, const TValidationSetup& setup) {
-      schemas = setup.SchemaFolder;
-      return ScriptedRoad(text, setup);
-    });
+    TFPrincipal& window =
+        Window([&](const std::shared_ptr<const std::string>& text, const TValidationSetup& setup) {
+          schemas = setup.SchemaFolder;
+          return ScriptedRoad(text, setup);
+        });
     window.AbrirArquivos({Write("a.xml", "limpo")});
     QVERIFY(fs::is_regular_file(vexa::tiss::schemas::SchemaFile(
         schemas, vexa::tiss::schemas::TSchemaKind::Mensagem, "4.01.00")));
@@ -337,8 +339,9 @@ class WindowTest : public QObject {
     bytes += "<c>" + std::string(1'500'000, '\xE7') + "</c>\r\n</a>\r\n";
     auto validated = std::make_shared<std::string>();
     FWindow = std::make_unique<TFPrincipal>(
-        FServices, nullptr, [validated](const std::string& text, const TValidationSetup& setup) {
-          *validated = text;
+        FServices, nullptr,
+        [validated](const std::shared_ptr<const std::string>& text, const TValidationSetup& setup) {
+          *validated = *text;
           return ScriptedRoad(text, setup);
         });
     FWindow->show();
@@ -484,7 +487,7 @@ class WindowTest : public QObject {
   }
 
  private:
-  TFPrincipal& Window(TValidationRoad road = vexa::tiss::document::ValidateText) {
+  TFPrincipal& Window(TValidationRoad road = vexa::tiss::document::ValidateSharedText) {
     FWindow = std::make_unique<TFPrincipal>(
         FServices, std::make_shared<vexa::platform::TInlineExecutor>(), std::move(road));
     FWindow->show();

@@ -89,7 +89,7 @@ TFPrincipal::TFPrincipal(std::shared_ptr<IProgramServices> services,
       FServices(services ? std::move(services) : std::make_shared<IProgramServices>()),
       FExecutor(executor ? std::move(executor)
                          : std::make_shared<vexa::platform::qt::TQtExecutor>()),
-      FRoad(road ? std::move(road) : vexa::tiss::document::ValidateText) {
+      FRoad(road ? std::move(road) : vexa::tiss::document::ValidateSharedText) {
   setWindowIcon(Icon(TIcon::AbrirArquivos));
   resize(1280, 800);
   BuildActions();

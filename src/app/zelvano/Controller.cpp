@@ -155,8 +155,8 @@ void TZelvanoController::StartValidation(std::shared_ptr<const std::string> Xml,
                                    TServiceSettings().SupportEmail()};
   auto validation = std::make_shared<document::TValidation>();
   auto roadFailure = std::make_shared<std::exception_ptr>();
-  // The road gets a copy of its own, which it lets go once its tree is built, and the caller's
-  // text goes as soon as that copy is made; the result carries only the text's digest, which
+  // The road shares the caller's text, which neither changes, and gives its pages back as its
+  // tree is built once its share is the last; the result carries only the text's digest, which
   // tells whether the editor still holds it.
   auto digest = std::make_shared<TTextDigest>();
   FExecutor->Run(
@@ -164,9 +164,7 @@ void TZelvanoController::StartValidation(std::shared_ptr<const std::string> Xml,
        setup = std::move(setup)]() mutable {
         try {
           *digest = TTextDigest::Of(*text);
-          std::string own = *text;
-          text.reset();
-          *validation = road(std::move(own), setup);
+          *validation = road(std::move(text), setup);
         } catch (...) {
           // The road ends every failure as a message; this keeps anything else off the thread.
           *roadFailure = std::current_exception();

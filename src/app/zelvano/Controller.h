@@ -22,7 +22,7 @@ class TZelvanoController final : public IZelvanoController,
  public:
   static std::shared_ptr<TZelvanoController> Create(
       vexa::platform::IExecutorPtr executor = std::make_shared<vexa::platform::TInlineExecutor>(),
-      TValidationRoad road = vexa::tiss::document::ValidateText);
+      TValidationRoad road = vexa::tiss::document::ValidateSharedText);
 
   // The folder of the unpacked schemas, set once by the creator.
   void SetSchemaTissPath(std::filesystem::path Path) { FSchemaTissPath = std::move(Path); }

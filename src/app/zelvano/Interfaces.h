@@ -17,9 +17,10 @@ struct TValidationSetup;
 namespace zelvano {
 
 // The validation of one text, away from the window: the core's document road, or a script in
-// tests. The text is its own; it shares nothing with the caller.
+// tests. The text is shared with the editor that was filled from it, and never changed by either:
+// the road gives its pages back to the system only once it holds the last share.
 using TValidationRoad = std::function<vexa::tiss::document::TValidation(
-    std::string Xml, const vexa::tiss::document::TValidationSetup& setup)>;
+    std::shared_ptr<const std::string> Xml, const vexa::tiss::document::TValidationSetup& setup)>;
 
 using TEnabledValidations = std::vector<std::string>;
 using TEnabledValidationsPtr = std::shared_ptr<const TEnabledValidations>;

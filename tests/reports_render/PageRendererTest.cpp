@@ -134,6 +134,52 @@ TEST(PageRendererTest, TextsStandWhereQPainterDrawsThem) {
   EXPECT_TRUE(painted == expected);
 }
 
+TBox Fill(TRectMm rect, TColor color) {
+  TBox box;
+  box.Rect = rect;
+  box.Fill = color;
+  return box;
+}
+
+// The fills of a shaded row's cells go to the device as one rectangle: the same area, without a
+// rectangle a cell for the PDF writer to write and compress. Only a fill that carries on the one
+// before it along the same row and in the same colour joins it.
+TEST(PageRendererTest, AShadedRowIsFilledInOneRectangle) {
+  const TColor blue{221, 231, 242};
+  const TColor grey{242, 242, 242};
+  TPage page;
+  for (const TRectMm& cell : std::vector<TRectMm>{{10, 20, 14.7, 4.9},
+                                                  {24.7, 20, 27.1, 4.9},
+                                                  {51.8, 20, 8.35, 4.9},
+                                                  {60.15, 20, 30, 4.9}}) {
+    page.Items.emplace_back(Fill(cell, blue));
+  }
+  page.Items.emplace_back(Fill({10, 24.9, 50, 4.9}, blue));     // the next row
+  page.Items.emplace_back(Fill({60, 24.9, 20, 4.9}, grey));     // beside it, another colour
+  page.Items.emplace_back(Fill({80, 24.9, 20, 4.9}, blue));     // after the grey one
+  page.Items.emplace_back(Fill({100, 24.9, 20, 3.9}, blue));    // touching, but lower
+  page.Items.emplace_back(Fill({120.5, 24.9, 20, 4.9}, blue));  // a gap before it
+
+  const TPreparedPage prepared = TPagePreparer(kDpi, kDotsPerMm).Prepare(page);
+  ASSERT_EQ(prepared.Fills.size(), 2U);
+  const auto mm = [](const QRectF& rect) {
+    return std::vector<double>{rect.x() / kDotsPerMm, rect.y() / kDotsPerMm,
+                               rect.width() / kDotsPerMm, rect.height() / kDotsPerMm};
+  };
+  const QList<QRectF>& blues = prepared.Fills[0].second;
+  ASSERT_EQ(blues.size(), 5);
+  const std::vector<std::vector<double>> expected = {{10, 20, 80.15, 4.9},
+                                                     {10, 24.9, 50, 4.9},
+                                                     {80, 24.9, 20, 4.9},
+                                                     {100, 24.9, 20, 3.9},
+                                                     {120.5, 24.9, 20, 4.9}};
+  for (qsizetype i = 0; i < blues.size(); ++i) {
+    const std::vector<double> got = mm(blues[i]);
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(got[k], expected[i][k], 1e-9) << i;
+  }
+  EXPECT_EQ(prepared.Fills[1].second.size(), 1);
+}
+
 // The pages are drawn up beside the PDF writer: a page that fails to draw up fails the export
 // as on the painter's own thread, and the file is as it was.
 TEST(PageRendererTest, APageThatFailsToDrawUpFailsTheExport) {

@@ -175,6 +175,22 @@ TLayer& LayerOf(std::vector<std::pair<TKey, TLayer>>& layers, const TKey& key) {
   return found->second;
 }
 
+// A fill that carries on the one before it along its row (the cells of a shaded row) widens it:
+// the same area, in one rectangle of the device's instead of one a cell.
+void AddFill(QList<QRectF>& fills, const QRectF& rect) {
+  constexpr double kTouching = 1e-3;
+  if (!fills.isEmpty()) {
+    QRectF& last = fills.back();
+    if (std::abs(last.top() - rect.top()) < kTouching &&
+        std::abs(last.bottom() - rect.bottom()) < kTouching &&
+        std::abs(last.right() - rect.left()) < kTouching) {
+      last.setRight(rect.right());
+      return;
+    }
+  }
+  fills.append(rect);
+}
+
 TPreparedPage::TTextLayer& TextLayerOf(TPreparedPage& page,
                                        const TPreparedPage::TTextStyle& style) {
   auto found = std::find_if(page.Texts.begin(), page.Texts.end(),
@@ -271,7 +287,7 @@ TPreparedPage TPagePreparer::Prepare(const TPage& page) {
   for (const TPageItem& item : page.Items) {
     if (const auto* box = std::get_if<TBox>(&item)) {
       const QRectF rect = ToDots(box->Rect, FDotsPerMm);
-      if (box->Fill) LayerOf(prepared.Fills, *box->Fill).append(rect);
+      if (box->Fill) AddFill(LayerOf(prepared.Fills, *box->Fill), rect);
       if (box->Border) {
         LayerOf(prepared.Outlines,
                 TPreparedPage::TStroke{*box->Border, box->BorderWidthMm * FDotsPerMm})

@@ -180,6 +180,34 @@ TEST(PageRendererTest, AShadedRowIsFilledInOneRectangle) {
   EXPECT_EQ(prepared.Fills[1].second.size(), 1);
 }
 
+// The texts of a row in one font and colour go to the device as one glyph run, a text object of
+// the PDF's: a cell's text carries on the run of the cell before it when it stands on the same
+// baseline, past a text that Qt draws itself (after the runs); another row starts a run.
+TEST(PageRendererTest, TheTextsOfALineGoInOneRun) {
+  using H = THorizontalAlign;
+  using V = TVerticalAlign;
+  TPage page;
+  page.Items.emplace_back(Text("124", {10, 20, 15, 4.1}, H::Right, V::Middle));
+  page.Items.emplace_back(Text("INCLUSÃO", {25, 20, 20, 4.1}, H::Center, V::Middle));
+  TText red = Text("PORTAL", {45, 20, 20, 4.1}, H::Left, V::Middle);
+  red.Color = {200, 0, 0};
+  page.Items.emplace_back(red);
+  page.Items.emplace_back(Text("1234567", {65, 20, 20, 4.1}, H::Left, V::Middle));
+  page.Items.emplace_back(Text("125", {10, 24.1, 15, 4.1}, H::Right, V::Middle));  // next row
+  page.Items.emplace_back(Text("日本", {25, 24.1, 20, 4.1}, H::Left, V::Middle));  // by Qt
+  page.Items.emplace_back(Text("MP0000125", {45, 24.1, 20, 4.1}, H::Left, V::Middle));
+
+  const TPreparedPage prepared = TPagePreparer(kDpi, kDotsPerMm).Prepare(page);
+  ASSERT_EQ(prepared.Texts.size(), 2U);
+  const TPreparedPage::TTextLayer& black = prepared.Texts[0];
+  const QList<qsizetype> ends = {3 + 8 + 7, 3 + 8 + 7 + 3 + 9};
+  EXPECT_EQ(black.Ends, ends);
+  EXPECT_EQ(black.Glyphs.size(), ends.back());
+  ASSERT_EQ(black.Others.size(), 1U);
+  EXPECT_EQ(black.Others[0].Text, "日本");
+  EXPECT_EQ(prepared.Texts[1].Ends, QList<qsizetype>{6});
+}
+
 // The pages are drawn up beside the PDF writer: a page that fails to draw up fails the export
 // as on the painter's own thread, and the file is as it was.
 TEST(PageRendererTest, APageThatFailsToDrawUpFailsTheExport) {

@@ -319,7 +319,16 @@ TPreparedPage TPagePreparer::Prepare(const TPage& page) {
         layer.Positions.resize(placedBefore);
         layer.Others.push_back(*text);
       } else if (layer.Glyphs.size() > placedBefore) {
-        layer.Ends.append(layer.Glyphs.size());
+        // A text that carries on the line of the run before it (the next cell of a row) joins
+        // it: one text object a line for the PDF writer, which text tools read as they did.
+        const bool sameLine =
+            !layer.Ends.isEmpty() && layer.Ends.back() == placedBefore &&
+            layer.Positions[placedBefore - 1].y() == layer.Positions[placedBefore].y();
+        if (sameLine) {
+          layer.Ends.back() = layer.Glyphs.size();
+        } else {
+          layer.Ends.append(layer.Glyphs.size());
+        }
       }
     } else if (const auto* image = std::get_if<TImage>(&item)) {
       prepared.Images.push_back(*image);
@@ -332,9 +341,9 @@ TPreparedPage TPagePreparer::Prepare(const TPage& page) {
 // each group of items that share a colour, pen or font in one run. The page builders put no fill
 // over another nor anything over a text, so the layers look as the items' own order would; and a
 // device such as the PDF writer starts its drawing state anew at every change of pen, brush or
-// font, which item by item came to most of a listing page. A placed text goes to the device as
-// its glyphs, one glyph run a text: the PDF writer writes a text object for each, as drawText
-// has it write them (so text tools read the page in the same order), without laying it out.
+// font, which item by item came to most of a listing page. The placed texts go to the device as
+// their glyphs, without Qt laying them out again, in one glyph run a line of texts: the PDF
+// writer writes a text object for each run.
 void PaintPreparedPage(QPainter& painter, const TPreparedPage& page) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);

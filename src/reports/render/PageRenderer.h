@@ -36,8 +36,9 @@ struct TPreparedPage {
     bool operator==(const TTextStyle&) const = default;
   };
   // The texts of one style: the glyphs of those placed here, where QPainter::drawText would
-  // put them, each text's ending at its entry of Ends; and the texts that only drawText places
-  // as it would (other scripts, clipped texts).
+  // put them, in runs that end at the entries of Ends (a text, or the texts of a line one after
+  // the other); and the texts that only drawText places as it would (other scripts, clipped
+  // texts).
   struct TTextLayer {
     TTextStyle Style;
     QList<quint32> Glyphs;

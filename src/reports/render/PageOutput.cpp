@@ -83,7 +83,7 @@ class TPagesAhead {
   TPagesAhead(const page::TPageDocument& document, int first, int last, int fontDpi,
               double dotsPerMm)
       : FDocument(document),
-        FNext(first),
+        FFirst(first),
         FLast(last),
         FThread([this, fontDpi, dotsPerMm] { Prepare(fontDpi, dotsPerMm); }) {}
 
@@ -117,7 +117,7 @@ class TPagesAhead {
     try {
       // Qt's fonts stay on the thread that made them.
       TPagePreparer preparer(fontDpi, dotsPerMm);
-      for (int p = FNext; p <= FLast; ++p) {
+      for (int p = FFirst; p <= FLast; ++p) {
         {
           std::unique_lock lock(FMutex);
           FChanged.wait(lock, [&] { return FStopped || FReady.size() < kAhead; });
@@ -137,7 +137,7 @@ class TPagesAhead {
   }
 
   const page::TPageDocument& FDocument;
-  const int FNext;
+  const int FFirst;
   const int FLast;
   std::mutex FMutex;
   std::condition_variable FChanged;

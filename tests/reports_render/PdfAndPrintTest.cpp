@@ -120,7 +120,7 @@ class TFileSizeLimit {
 
 // A listing whose PDF is some times the limit, and the limit a little over one piece that the
 // writer hands on.
-constexpr int kLongListingGuides = 8000;
+constexpr int kLongListingGuides = 16000;
 constexpr rlim_t kFileSizeLimit = 320 * 1024;
 
 // The pages go to the file as they are made: a write that the system refuses halfway stops the

@@ -7,8 +7,12 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/Files.h"
 #include "reports/render/PageRenderer.h"
@@ -71,6 +75,79 @@ class TSinkDevice final : public QIODevice {
   std::exception_ptr FFailure;
 };
 
+// Prepares the pages from first to last (1-based) on a thread of its own, a few ahead of the
+// painter: the drawing up and the placing of the texts run beside the PDF writer's drawing and
+// compression, which stay on the painter's thread.
+class TPagesAhead {
+ public:
+  TPagesAhead(const page::TPageDocument& document, int first, int last, int fontDpi,
+              double dotsPerMm)
+      : FDocument(document),
+        FFirst(first),
+        FLast(last),
+        FThread([this, fontDpi, dotsPerMm] { Prepare(fontDpi, dotsPerMm); }) {}
+
+  ~TPagesAhead() {
+    {
+      const std::lock_guard lock(FMutex);
+      FStopped = true;
+    }
+    FChanged.notify_all();
+    FThread.join();
+  }
+
+  TPagesAhead(const TPagesAhead&) = delete;
+  TPagesAhead& operator=(const TPagesAhead&) = delete;
+
+  // The next page, once prepared; what the preparing raised, raised here.
+  TPreparedPage Next() {
+    std::unique_lock lock(FMutex);
+    FChanged.wait(lock, [&] { return !FReady.empty() || FFailure; });
+    if (FReady.empty()) std::rethrow_exception(FFailure);
+    TPreparedPage page = std::move(FReady.front());
+    FReady.pop_front();
+    FChanged.notify_all();
+    return page;
+  }
+
+ private:
+  static constexpr std::size_t kAhead = 2;
+
+  void Prepare(int fontDpi, double dotsPerMm) {
+    try {
+      // Qt's fonts stay on the thread that made them.
+      TPagePreparer preparer(fontDpi, dotsPerMm);
+      for (int p = FFirst; p <= FLast; ++p) {
+        {
+          std::unique_lock lock(FMutex);
+          FChanged.wait(lock, [&] { return FStopped || FReady.size() < kAhead; });
+          if (FStopped) return;
+        }
+        // Drawn up, prepared, painted and let go: the pages are never all held at once.
+        TPreparedPage page = preparer.Prepare(FDocument.Page(p - 1));
+        const std::lock_guard lock(FMutex);
+        FReady.push_back(std::move(page));
+        FChanged.notify_all();
+      }
+    } catch (...) {
+      const std::lock_guard lock(FMutex);
+      FFailure = std::current_exception();
+      FChanged.notify_all();
+    }
+  }
+
+  const page::TPageDocument& FDocument;
+  const int FFirst;
+  const int FLast;
+  std::mutex FMutex;
+  std::condition_variable FChanged;
+  std::deque<TPreparedPage> FReady;
+  std::exception_ptr FFailure;
+  bool FStopped = false;
+  // Last, so that it starts once the rest is made.
+  std::thread FThread;
+};
+
 }  // namespace
 
 bool PaintPages(QPagedPaintDevice& device, const page::TPageDocument& document, int firstPage,
@@ -83,15 +160,18 @@ bool PaintPages(QPagedPaintDevice& device, const page::TPageDocument& document, 
   if (!painter.begin(&device)) throw EPageOutputError("O dispositivo de saída não pôde ser aberto");
   const double dotsPerMm = device.logicalDpiX() / kMmPerInch;
   bool canceled = false;
-  for (int p = first; p <= last; ++p) {
-    if (progress.Canceled && progress.Canceled()) {
-      canceled = true;
-      break;
+  {
+    TPagesAhead ahead(document, first, last, device.logicalDpiY(), dotsPerMm);
+    for (int p = first; p <= last; ++p) {
+      if (progress.Canceled && progress.Canceled()) {
+        canceled = true;
+        break;
+      }
+      const TPreparedPage page = ahead.Next();
+      if (p > first) device.newPage();
+      PaintPreparedPage(painter, page);
+      if (progress.OnStep) progress.OnStep(p - first + 1, total);
     }
-    if (p > first) device.newPage();
-    // Drawn up, painted and let go: the pages are never all held at once.
-    PaintPage(painter, document.Page(p - 1), dotsPerMm);
-    if (progress.OnStep) progress.OnStep(p - first + 1, total);
   }
   painter.end();
   return !canceled;

@@ -1,16 +1,17 @@
 #include "reports/render/PageRenderer.h"
 
-#include <QFile>
-#include <QFontMetricsF>
+#include <QFont>
+#include <QGlyphRun>
 #include <QImage>
 #include <QMap>
 #include <QMutex>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRawFont>
 #include <QSvgRenderer>
 #include <algorithm>
-#include <functional>
-#include <optional>
+#include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,29 @@ class TPictures {
   QMap<QString, QImage> FPrinted;
 };
 
+// The lines of a wrapped text as they were broken for the page, each in its rectangle of one
+// line's height, stood in the text's rectangle as its vertical alignment puts them.
+struct TWrappedLines {
+  std::vector<std::string> Lines;
+  std::vector<QRectF> Rects;
+};
+
+TWrappedLines WrappedLines(const TText& text, double dotsPerMm) {
+  static const TQtTextMetrics metrics;
+  const QRectF rect = ToDots(text.Rect, dotsPerMm);
+  const double lineHeight = metrics.LineHeightMm(text.Font) * dotsPerMm;
+  TWrappedLines wrapped{WrapText(text.Text, text.Rect.Width, text.Font, metrics), {}};
+  const double room = rect.height() - static_cast<double>(wrapped.Lines.size()) * lineHeight;
+  double y = rect.top();
+  if (text.VAlign == TVerticalAlign::Middle) y += std::max(room, 0.0) / 2;
+  if (text.VAlign == TVerticalAlign::Bottom) y += std::max(room, 0.0);
+  for (std::size_t i = 0; i < wrapped.Lines.size(); ++i) {
+    wrapped.Rects.emplace_back(rect.left(), y, rect.width(), lineHeight);
+    y += lineHeight;
+  }
+  return wrapped;
+}
+
 void PaintText(QPainter& painter, const TText& text, double dotsPerMm) {
   const QRectF rect = ToDots(text.Rect, dotsPerMm);
   if (!text.WordWrap) {
@@ -130,114 +154,244 @@ void PaintText(QPainter& painter, const TText& text, double dotsPerMm) {
     return;
   }
   // The lines break where the page builder measured them, so the rows fit their texts.
-  static const TQtTextMetrics metrics;
-  const double lineHeight = metrics.LineHeightMm(text.Font) * dotsPerMm;
-  const std::vector<std::string> lines = WrapText(text.Text, text.Rect.Width, text.Font, metrics);
-  const double room = rect.height() - static_cast<double>(lines.size()) * lineHeight;
-  double y = rect.top();
-  if (text.VAlign == TVerticalAlign::Middle) y += std::max(room, 0.0) / 2;
-  if (text.VAlign == TVerticalAlign::Bottom) y += std::max(room, 0.0);
+  const TWrappedLines wrapped = WrappedLines(text, dotsPerMm);
   painter.save();
   painter.setClipRect(rect);
-  for (const std::string& line : lines) {
+  for (std::size_t i = 0; i < wrapped.Lines.size(); ++i) {
     painter.drawText(
-        QRectF(rect.left(), y, rect.width(), lineHeight),
+        wrapped.Rects[i],
         static_cast<int>(ToAlignment(text.HAlign, TVerticalAlign::Top)) | Qt::TextSingleLine,
-        ToQString(line));
-    y += lineHeight;
+        ToQString(wrapped.Lines[i]));
   }
   painter.restore();
 }
 
-// The items of one kind grouped by what they are drawn with (a colour, a pen, a font), each
-// group in the order of the page.
-template <typename TItem, typename TKey>
-std::vector<std::pair<TKey, std::vector<const TItem*>>> Grouped(
-    const TPage& page, const std::function<std::optional<TKey>(const TItem&)>& keyOf) {
-  std::vector<std::pair<TKey, std::vector<const TItem*>>> groups;
-  for (const TPageItem& item : page.Items) {
-    const auto* typed = std::get_if<TItem>(&item);
-    if (!typed) continue;
-    const std::optional<TKey> key = keyOf(*typed);
-    if (!key) continue;
-    auto group = std::find_if(groups.begin(), groups.end(),
-                              [&](const auto& known) { return known.first == *key; });
-    if (group == groups.end()) group = groups.insert(groups.end(), {*key, {}});
-    group->second.push_back(typed);
-  }
-  return groups;
+// The layer of that key, made at its first item: the layers keep the order of the page.
+template <typename TKey, typename TLayer>
+TLayer& LayerOf(std::vector<std::pair<TKey, TLayer>>& layers, const TKey& key) {
+  auto found = std::find_if(layers.begin(), layers.end(),
+                            [&](const auto& layer) { return layer.first == key; });
+  if (found == layers.end()) found = layers.insert(layers.end(), {key, {}});
+  return found->second;
 }
 
-struct TStroke {
-  TColor Color;
-  double WidthMm = 0;
-  bool operator==(const TStroke&) const = default;
-};
+// A fill that carries on the one before it along its row (the cells of a shaded row) widens it:
+// the same area, in one rectangle of the device's instead of one a cell.
+void AddFill(QList<QRectF>& fills, const QRectF& rect) {
+  constexpr double kTouching = 1e-3;
+  if (!fills.isEmpty()) {
+    QRectF& last = fills.back();
+    if (std::abs(last.top() - rect.top()) < kTouching &&
+        std::abs(last.bottom() - rect.bottom()) < kTouching &&
+        std::abs(last.right() - rect.left()) < kTouching) {
+      last.setRight(rect.right());
+      return;
+    }
+  }
+  fills.append(rect);
+}
 
-struct TTextStyle {
-  TFont Font;
-  TColor Color;
-  bool operator==(const TTextStyle&) const = default;
-};
+TPreparedPage::TTextLayer& TextLayerOf(TPreparedPage& page,
+                                       const TPreparedPage::TTextStyle& style) {
+  auto found = std::find_if(page.Texts.begin(), page.Texts.end(),
+                            [&](const auto& layer) { return layer.Style == style; });
+  if (found == page.Texts.end())
+    found = page.Texts.insert(page.Texts.end(), {style, {}, {}, {}, {}});
+  return *found;
+}
+
+// A coordinate as QPainter hands it to the font engine: in 64ths of a dot, cut towards zero.
+double InFixedPoint(double dots) {
+  return std::trunc(dots * 64) / 64;
+}
+
+QFont DeviceFont(const TFont& font, QPaintDevice* device) {
+  return QFont(ReportFont(font), device);
+}
 
 }  // namespace
+
+// The glyph and advance of every character of Latin-1 that the report font draws, as Qt's text
+// layout takes them for it: one glyph a character, the advances adding up (no shaping, kerning
+// or ligatures). Characters outside it, controls and soft hyphens have glyph 0.
+struct TPagePreparer::TFontGlyphs {
+  static constexpr char16_t kCount = 256;
+  QRawFont Raw;
+  std::array<quint32, kCount> Glyph{};
+  std::array<double, kCount> Advance{};
+
+  explicit TFontGlyphs(QRawFont raw) : Raw(std::move(raw)) {
+    QString characters;
+    for (char16_t c = 0x20; c < kCount; ++c) {
+      if (c < 0x7F || (c > 0xA0 && c != 0xAD)) characters.append(QChar(c));
+    }
+    const QList<quint32> glyphs = Raw.glyphIndexesForString(characters);
+    if (glyphs.size() != characters.size()) return;
+    const QList<QPointF> advances = Raw.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances);
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+      Glyph[characters[i].unicode()] = glyphs[i];
+      Advance[characters[i].unicode()] = advances[i].x();
+    }
+  }
+
+  // Adds the glyphs of one line where QPainter::drawText(rect, alignment | Qt::TextSingleLine)
+  // puts them. False, adding nothing, for a line it lays out otherwise (a character not in the
+  // table, a blank at its end) or clips (not inside the rectangle).
+  bool PlaceLine(const QString& line, const QRectF& rect, THorizontalAlign hAlign,
+                 TVerticalAlign vAlign, TPreparedPage::TTextLayer& layer) const {
+    if (line.isEmpty()) return true;
+    if (line.back() == QLatin1Char(' ')) return false;
+    double width = 0;
+    for (const QChar c : line) {
+      if (c.unicode() >= kCount || Glyph[c.unicode()] == 0) return false;
+      width += Advance[c.unicode()];
+    }
+    const double height = Raw.ascent() + Raw.descent();
+    const double xOffset = hAlign == THorizontalAlign::Right    ? rect.width() - width
+                           : hAlign == THorizontalAlign::Center ? (rect.width() - width) / 2
+                                                                : 0;
+    const double yOffset = vAlign == TVerticalAlign::Bottom   ? rect.height() - height
+                           : vAlign == TVerticalAlign::Middle ? (rect.height() - height) / 2
+                                                              : 0;
+    if (!rect.contains(QRectF(rect.x() + xOffset, rect.y() + yOffset, width, height))) {
+      return false;
+    }
+    double x = InFixedPoint(rect.x() + xOffset);
+    const double baseline = InFixedPoint(rect.y() + yOffset) + Raw.ascent();
+    for (const QChar c : line) {
+      layer.Glyphs.append(Glyph[c.unicode()]);
+      layer.Positions.append(QPointF(x, baseline));
+      x += Advance[c.unicode()];
+    }
+    return true;
+  }
+};
+
+TPagePreparer::TPagePreparer(int fontDpi, double dotsPerMm)
+    : FFontDpi(fontDpi), FDotsPerMm(dotsPerMm) {}
+
+TPagePreparer::~TPagePreparer() = default;
+
+TPagePreparer::TFontGlyphs& TPagePreparer::GlyphsOf(const TFont& font) {
+  std::unique_ptr<TFontGlyphs>& glyphs = FFonts[font];
+  if (!glyphs) {
+    QImage device = FontDevice(FFontDpi);
+    glyphs = std::make_unique<TFontGlyphs>(QRawFont::fromFont(DeviceFont(font, &device)));
+  }
+  return *glyphs;
+}
+
+TPreparedPage TPagePreparer::Prepare(const TPage& page) {
+  TPreparedPage prepared;
+  prepared.DotsPerMm = FDotsPerMm;
+  for (const TPageItem& item : page.Items) {
+    if (const auto* box = std::get_if<TBox>(&item)) {
+      const QRectF rect = ToDots(box->Rect, FDotsPerMm);
+      if (box->Fill) AddFill(LayerOf(prepared.Fills, *box->Fill), rect);
+      if (box->Border) {
+        LayerOf(prepared.Outlines,
+                TPreparedPage::TStroke{*box->Border, box->BorderWidthMm * FDotsPerMm})
+            .append(rect);
+      }
+    } else if (const auto* line = std::get_if<TLine>(&item)) {
+      LayerOf(prepared.Lines, TPreparedPage::TStroke{line->Color, line->WidthMm * FDotsPerMm})
+          .append(QLineF(line->X1 * FDotsPerMm, line->Y1 * FDotsPerMm, line->X2 * FDotsPerMm,
+                         line->Y2 * FDotsPerMm));
+    } else if (const auto* text = std::get_if<TText>(&item)) {
+      TPreparedPage::TTextLayer& layer = TextLayerOf(prepared, {text->Font, text->Color});
+      const TFontGlyphs& glyphs = GlyphsOf(text->Font);
+      const QRectF rect = ToDots(text->Rect, FDotsPerMm);
+      const qsizetype placedBefore = layer.Glyphs.size();
+      bool placed = true;
+      if (!text->WordWrap) {
+        placed = glyphs.PlaceLine(ToQString(text->Text), rect, text->HAlign, text->VAlign, layer);
+      } else {
+        // Drawn clipped to the text's rectangle, which cuts nothing of lines inside it.
+        const TWrappedLines wrapped = WrappedLines(*text, FDotsPerMm);
+        for (std::size_t i = 0; placed && i < wrapped.Lines.size(); ++i) {
+          placed = rect.contains(wrapped.Rects[i]) &&
+                   glyphs.PlaceLine(ToQString(wrapped.Lines[i]), wrapped.Rects[i], text->HAlign,
+                                    TVerticalAlign::Top, layer);
+        }
+      }
+      if (!placed) {
+        layer.Glyphs.resize(placedBefore);
+        layer.Positions.resize(placedBefore);
+        layer.Others.push_back(*text);
+      } else if (layer.Glyphs.size() > placedBefore) {
+        // A text that carries on the line of the run before it (the next cell of a row) joins
+        // it: one text object a line for the PDF writer, which text tools read as they did.
+        const bool sameLine =
+            !layer.Ends.isEmpty() && layer.Ends.back() == placedBefore &&
+            layer.Positions[placedBefore - 1].y() == layer.Positions[placedBefore].y();
+        if (sameLine) {
+          layer.Ends.back() = layer.Glyphs.size();
+        } else {
+          layer.Ends.append(layer.Glyphs.size());
+        }
+      }
+    } else if (const auto* image = std::get_if<TImage>(&item)) {
+      prepared.Images.push_back(*image);
+    }
+  }
+  return prepared;
+}
 
 // Painted in layers: the fills, then the outlines and lines, then the texts, then the pictures,
 // each group of items that share a colour, pen or font in one run. The page builders put no fill
 // over another nor anything over a text, so the layers look as the items' own order would; and a
 // device such as the PDF writer starts its drawing state anew at every change of pen, brush or
-// font, which item by item came to most of a listing page.
-void PaintPage(QPainter& painter, const TPage& page, double dotsPerMm) {
+// font, which item by item came to most of a listing page. The placed texts go to the device as
+// their glyphs, without Qt laying them out again, in one glyph run a line of texts: the PDF
+// writer writes a text object for each run.
+void PaintPreparedPage(QPainter& painter, const TPreparedPage& page) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
 
   painter.setPen(Qt::NoPen);
-  for (const auto& [color, boxes] :
-       Grouped<TBox, TColor>(page, [](const TBox& box) { return box.Fill; })) {
-    QList<QRectF> rects;
-    for (const TBox* box : boxes) rects.append(ToDots(box->Rect, dotsPerMm));
+  for (const auto& [color, rects] : page.Fills) {
     painter.setBrush(ToQColor(color));
     painter.drawRects(rects.constData(), static_cast<int>(rects.size()));
   }
-
   painter.setBrush(Qt::NoBrush);
-  for (const auto& [stroke, boxes] :
-       Grouped<TBox, TStroke>(page, [](const TBox& box) -> std::optional<TStroke> {
-         if (!box.Border) return std::nullopt;
-         return TStroke{*box.Border, box.BorderWidthMm};
-       })) {
-    QList<QRectF> rects;
-    for (const TBox* box : boxes) rects.append(ToDots(box->Rect, dotsPerMm));
-    painter.setPen(QPen(ToQColor(stroke.Color), stroke.WidthMm * dotsPerMm));
+  for (const auto& [stroke, rects] : page.Outlines) {
+    painter.setPen(QPen(ToQColor(stroke.Color), stroke.WidthDots));
     painter.drawRects(rects.constData(), static_cast<int>(rects.size()));
   }
-  for (const auto& [stroke, lines] : Grouped<TLine, TStroke>(page, [](const TLine& line) {
-         return std::optional(TStroke{line.Color, line.WidthMm});
-       })) {
-    QList<QLineF> segments;
-    for (const TLine* line : lines) {
-      segments.append(QLineF(line->X1 * dotsPerMm, line->Y1 * dotsPerMm, line->X2 * dotsPerMm,
-                             line->Y2 * dotsPerMm));
-    }
-    painter.setPen(QPen(ToQColor(stroke.Color), stroke.WidthMm * dotsPerMm));
+  for (const auto& [stroke, segments] : page.Lines) {
+    painter.setPen(QPen(ToQColor(stroke.Color), stroke.WidthDots));
     painter.drawLines(segments.constData(), static_cast<int>(segments.size()));
   }
 
-  for (const auto& [style, texts] : Grouped<TText, TTextStyle>(page, [](const TText& text) {
-         return std::optional(TTextStyle{text.Font, text.Color});
-       })) {
-    painter.setFont(ReportFont(style.Font));
-    painter.setPen(ToQColor(style.Color));
-    for (const TText* text : texts) PaintText(painter, *text, dotsPerMm);
-  }
-
-  for (const TPageItem& item : page.Items) {
-    if (const auto* image = std::get_if<TImage>(&item)) {
-      TPictures::Instance().Paint(painter, image->ResourceName, image->Rect, dotsPerMm);
+  for (const TPreparedPage::TTextLayer& layer : page.Texts) {
+    painter.setPen(ToQColor(layer.Style.Color));
+    if (!layer.Glyphs.isEmpty()) {
+      QGlyphRun run;
+      run.setRawFont(QRawFont::fromFont(DeviceFont(layer.Style.Font, painter.device())));
+      qsizetype start = 0;
+      for (const qsizetype end : layer.Ends) {
+        run.setRawData(layer.Glyphs.constData() + start, layer.Positions.constData() + start,
+                       static_cast<int>(end - start));
+        painter.drawGlyphRun(QPointF(), run);
+        start = end;
+      }
+    }
+    if (!layer.Others.empty()) {
+      painter.setFont(ReportFont(layer.Style.Font));
+      for (const TText& text : layer.Others) PaintText(painter, text, page.DotsPerMm);
     }
   }
+
+  for (const TImage& image : page.Images) {
+    TPictures::Instance().Paint(painter, image.ResourceName, image.Rect, page.DotsPerMm);
+  }
   painter.restore();
+}
+
+void PaintPage(QPainter& painter, const TPage& page, double dotsPerMm) {
+  PaintPreparedPage(painter,
+                    TPagePreparer(painter.device()->logicalDpiY(), dotsPerMm).Prepare(page));
 }
 
 }  // namespace vexa::reports::render

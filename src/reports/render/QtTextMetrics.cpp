@@ -17,13 +17,7 @@ constexpr double kMmPerInch = 25.4;
 
 // A paint device at the PDF writer's resolution, for the metrics only.
 const QImage& ReferenceDevice() {
-  static const QImage device = [] {
-    QImage image(1, 1, QImage::Format_ARGB32);
-    const int dotsPerMeter = static_cast<int>(kReferenceDpi / kMmPerInch * 1000.0 + 0.5);
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
-    return image;
-  }();
+  static const QImage device = FontDevice(kReferenceDpi);
   return device;
 }
 
@@ -93,6 +87,14 @@ struct TQtTextMetrics::TMeasured {
   std::mutex Mutex;
   std::deque<TFontMetrics> Fonts;
 };
+
+QImage FontDevice(int dotsPerInch) {
+  QImage image(1, 1, QImage::Format_ARGB32);
+  const int dotsPerMeter = static_cast<int>(dotsPerInch / kMmPerInch * 1000.0 + 0.5);
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  return image;
+}
 
 QFont ReportFont(const page::TFont& font) {
   QFont result(QStringLiteral("DejaVu Sans"));

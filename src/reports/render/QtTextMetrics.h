@@ -5,6 +5,7 @@
 #include "reports/page/TextMetrics.h"
 
 class QFont;
+class QImage;
 
 // The measure of the fonts the renderer draws with (DejaVu Sans), taken at the PDF writer's
 // resolution so that lines break where they will print. Needs a QGuiApplication.
@@ -13,6 +14,10 @@ namespace vexa::reports::render {
 // The font of a page item, in points, without hinting (the same shapes on screen and paper),
 // kerning or ligatures.
 QFont ReportFont(const page::TFont& font);
+
+// A device of that resolution for the fonts alone: a font sized on it measures and lays out as
+// on the device.
+QImage FontDevice(int dotsPerInch);
 
 // May be asked from any thread at the same time.
 class TQtTextMetrics final : public page::ITextMetrics {

@@ -12,8 +12,10 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 #include <algorithm>
 #include <chrono>
+#include <future>
 
 #include "ReportTestSupport.h"
 #include "platform/Files.h"
@@ -197,9 +199,15 @@ TEST_F(PreviewTest, CancelledSpreadsheetExportKeepsTheOldFile) {
   platform::WriteFileSafely(target, "antes");
   FDialogs->SpreadsheetFile = QString::fromStdString(target.string());
   FDialogs->OpenAnswer = true;
+  // Every worker of the pool is kept busy until the cancel is made, so that the export's worker
+  // starts after it: a small worksheet is otherwise written before this thread gets to cancel.
+  std::promise<void> release;
+  const std::shared_future<void> released = release.get_future().share();
+  QThreadPool& pool = *QThreadPool::globalInstance();
+  for (int i = 0; i < pool.maxThreadCount(); ++i) pool.start([released] { released.wait(); });
   FPreview->ExportToExcel();
-  // The worker builds the worksheet before its first step, long after this cancel.
   FPreview->CancelExcel();
+  release.set_value();
   WaitForJobs();
   EXPECT_EQ(platform::ReadRegularFile(target), "antes");
   EXPECT_TRUE(FDialogs->Errors.isEmpty());

@@ -1,8 +1,9 @@
 // bench_guide_grid [--runs N]: the monitoring grid of the document window filled with the
 // 10,000 guides of the benchmark's monitoring file (the one bench_tiss_check validates), against
-// reading the same values through the TISS model without a grid. The grid's time runs from the
-// bound file to the grid painted on Qt's offscreen platform: the rows read from the model, the
-// model's reset, the first widths and the first paint. Prints the median of N runs (7 by
+// reading every guide's values through the TISS model without a grid. The grid's time runs from
+// the bound file to the grid painted on Qt's offscreen platform: the guides listed, the model's
+// reset, the first widths and the first paint, with the rows these read (the grid makes a row
+// when it is first shown). Prints the median of N runs (7 by
 // default) of each, the two alternating, and their ratio, as a Markdown table row.
 #include <fmt/format.h>
 
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
       for (const auto& row : *rows) procedures += row.Procedimentos.size();
     }));
     fills.push_back(Seconds([&] {
-      page.SetRows(*vexa::reports::rows::GuiasMonitoramentoRowsOf(*arquivo));
+      page.SetGuides(*vexa::reports::rows::GuiasMonitoramentoOf(*arquivo));
       page.View()->viewport()->repaint();
       QApplication::processEvents();
     }));

@@ -26,7 +26,6 @@
 #include "app/ui/Principal.h"
 #include "app/ui/Program.h"
 #include "app/ui/XmlEditor.h"
-#include "app/ui/grids/GuiasMonitoramentoPage.h"
 #include "platform/DataFolders.h"
 
 namespace {
@@ -39,7 +38,7 @@ using vexa::bench::TMeasure;
 
 // The child: opens the file in the window and prints the seconds until its messages and grids
 // are shown, the longest time the window was held while opening the file (reading it and filling
-// the editor, ms), the longest pause of the event loop from then until the grid's last row (ms)
+// the editor, ms), the longest pause of the event loop from then until the grids are shown (ms)
 // and the number of messages.
 int OpenInWindow(int argc, char** argv, const char* file) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -61,8 +60,7 @@ int OpenInWindow(int argc, char** argv, const char* file) {
     if (editor == nullptr) return;
     loaded = loaded || !editor->Loading();
     const auto flags = editor->ZelvanoController()->FileStateFlags();
-    if (flags.Contains(zelvano::sfValidado) && !flags.Contains(zelvano::sfValidando) &&
-        !editor->GuiasMonitoramentoPage()->Filling()) {
+    if (flags.Contains(zelvano::sfValidado) && !flags.Contains(zelvano::sfValidando)) {
       fmt::print("{:.3f} {} {} {}\n", static_cast<double>(clock.nsecsElapsed()) / 1e9, openPause,
                  validationPause, editor->Messages().rowCount());
       std::fflush(stdout);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -26,6 +27,8 @@
 #include "platform/Files.h"
 #include "reports/rows/ArquivoRows.h"
 #include "support/WindowEnvironment.h"
+#include "tiss/bindings/VersionRegistry.h"
+#include "xml/Xml.h"
 
 namespace zelvano::ui::test {
 
@@ -120,8 +123,8 @@ class GuideGridsTest : public QObject {
     }
   }
 
-  // The grid is filled in pieces: every guide shows once, in the file's order, also after the
-  // file is validated again, with the first guide current.
+  // Every guide shows once, in the file's order, also after the file is validated again, with the
+  // first guide current.
   void MonitoringGridShowsEveryGuideOnceAfterEachValidation() {
     TFXmlEditor& editor = Open("tiss/3.02.00/monitoramento.xml");
     const auto expected =
@@ -129,8 +132,7 @@ class GuideGridsTest : public QObject {
     QVERIFY(expected && expected->size() == 2);
     for (int validation = 0; validation < 2; ++validation) {
       const grids::TGuiasMonitoramentoPage& page = *editor.GuiasMonitoramentoPage();
-      QVERIFY(!page.Filling());
-      const auto& rows = page.Model().Rows();
+      const auto rows = page.Model().Rows();
       QCOMPARE(rows.size(), expected->size());
       for (std::size_t i = 0; i < rows.size(); ++i) {
         QCOMPARE(rows[i].Ordem, static_cast<int>(i) + 1);
@@ -143,12 +145,50 @@ class GuideGridsTest : public QObject {
     }
   }
 
+  // The model reads a guide's row from the file's tree when it is first asked for: until then it
+  // keeps the guide alive and counts its procedures without making the row; the rows read later
+  // are those read at once, and emptying the model lets every guide go.
+  void MonitoringModelReadsRowsWhenAskedAndLetsTheGuidesGo() {
+    grids::TGuiasMonitoramentoModel model;
+    std::vector<std::weak_ptr<vexa::xml::TXmlNode>> guides;
+    std::vector<vexa::reports::rows::TGuiaMonitoramentoRow> atOnce;
+    {
+      const std::string text = vexa::platform::ReadRegularFile(fs::path(ZEZ_FIXTURES_DIR) /
+                                                               "tiss/3.02.00/monitoramento.xml");
+      const auto arquivo = vexa::tiss::binding::ArquivoTissFactory().GetNewArquivoTiss(
+          vexa::xml::TXml::Create(text));
+      auto guias = vexa::reports::rows::GuiasMonitoramentoOf(*arquivo);
+      QVERIFY(guias && guias->size() == 2);
+      atOnce = vexa::reports::rows::GuiasMonitoramentoRows(*guias);
+      for (const auto& guia : *guias) guides.push_back(guia->Node());
+      model.SetGuides(std::move(*guias));
+    }
+    QCOMPARE(model.rowCount(), 2);
+    for (const auto& guide : guides) QVERIFY(!guide.expired());
+    const int procedures[] = {2, 1};
+    for (int row = 0; row < 2; ++row) {
+      QCOMPARE(model.rowCount(model.index(row, 0)), procedures[row]);
+      const vexa::reports::rows::TGuiaMonitoramentoRow* made = model.RowAt(row);
+      QVERIFY(made != nullptr);
+      QCOMPARE(made->Ordem, row + 1);
+      QCOMPARE(made->NodeId, atOnce[static_cast<std::size_t>(row)].NodeId);
+      QCOMPARE(made->GuiaNumeroPrestador,
+               atOnce[static_cast<std::size_t>(row)].GuiaNumeroPrestador);
+      QCOMPARE(static_cast<int>(made->Procedimentos.size()), procedures[row]);
+      QCOMPARE(model.rowCount(model.index(row, 0)), procedures[row]);
+    }
+    model.SetGuides({});
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(model.RowAt(0) == nullptr);
+    for (const auto& guide : guides) QVERIFY(guide.expired());
+  }
+
   void MonitoringGridReadsCodesAndLeavesAbsentDatesEmpty() {
     TFXmlEditor& editor = Open("tiss/3.02.00/monitoramento.xml");
     QVERIFY(editor.GuiasMonitoramentoVisible());
     QVERIFY(!editor.GuiasTissVisible());
     QTreeView* view = editor.GuiasMonitoramentoPage()->View();
-    const auto& rows = editor.GuiasMonitoramentoPage()->Model().Rows();
+    const auto rows = editor.GuiasMonitoramentoPage()->Model().Rows();
     QCOMPARE(rows.size(), std::size_t{2});
     QCOMPARE(rows[1].FormaEnvio, std::string("4"));
     QCOMPARE(Cell(view, 1, "Forma de Envio"), QStringLiteral("PAPEL"));
@@ -167,6 +207,28 @@ class GuideGridsTest : public QObject {
              qPrintable(procedure));
     view->expand(guide);
     QVERIFY(view->isFirstColumnSpanned(0, guide));
+  }
+
+  // The view fits a width to the rows on screen and some after them; the last row, which holds
+  // the longest row number of a long file, must fit too.
+  void FittedWidthsTakeInTheLastRow() {
+    QStandardItemModel model(1500, 1);
+    for (int row = 0; row < model.rowCount(); ++row) {
+      model.setItem(row, 0, new QStandardItem(QString::number(row + 1)));
+    }
+    model.item(model.rowCount() - 1, 0)->setText(QStringLiteral("100000000000"));
+    auto* view = new QTreeView;
+    view->setModel(&model);
+    grids::TGuideGrid grid(view, view->header(), {QStringLiteral("IDENTIFICAÇÃO")},
+                           {grids::TColumnLook("Ordem", "", 0, grids::TAlign::Right)},
+                           QStringLiteral("Guia %1 de %2"));
+    grid.resize(400, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.Filled();
+    const QModelIndex last = model.index(model.rowCount() - 1, 0);
+    QVERIFY(view->header()->sectionSize(0) >=
+            view->sizeHintForIndex(last).width() + view->indentation());
   }
 
   void IncrementalSearchFindsTheRowByItsLeadingText() {

@@ -1,8 +1,7 @@
 #include "app/ui/grids/GuiasMonitoramentoModel.h"
 
-#include <iterator>
-
 #include "app/ui/grids/RowTableModel.h"
+#include "xml/XmlBinding.h"
 
 namespace zelvano::ui::grids {
 
@@ -122,25 +121,41 @@ QString ProcedimentoText(const TProcedimentoMonitoramentoRow& p) {
   return text;
 }
 
-void TGuiasMonitoramentoModel::SetRows(std::vector<TGuiaMonitoramentoRow> rows) {
+void TGuiasMonitoramentoModel::SetGuides(
+    std::vector<vexa::tiss::binding::IGuiaMonitoramentoPtr> guias) {
   beginResetModel();
-  FRows = std::move(rows);
+  FGuias = std::move(guias);
+  FRows.clear();
+  FRows.resize(FGuias.size());
+  FProcedureCounts.assign(FGuias.size(), -1);
   endResetModel();
 }
 
-void TGuiasMonitoramentoModel::AppendRows(std::vector<TGuiaMonitoramentoRow> rows) {
-  if (rows.empty()) return;
-  const auto first = static_cast<int>(FRows.size());
-  beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-  FRows.insert(FRows.end(), std::make_move_iterator(rows.begin()),
-               std::make_move_iterator(rows.end()));
-  endInsertRows();
+int TGuiasMonitoramentoModel::ProcedureCount(std::size_t guide) const {
+  if (FRows[guide]) return static_cast<int>(FRows[guide]->Procedimentos.size());
+  int& count = FProcedureCounts[guide];
+  if (count < 0) count = vexa::xml::Unshared(FGuias[guide])->Procedimentos()->Count();
+  return count;
 }
 
 const TGuiaMonitoramentoRow* TGuiasMonitoramentoModel::RowAt(int row) const {
-  return row >= 0 && static_cast<std::size_t>(row) < FRows.size()
-             ? &FRows[static_cast<std::size_t>(row)]
-             : nullptr;
+  if (row < 0 || static_cast<std::size_t>(row) >= FRows.size()) return nullptr;
+  const auto at = static_cast<std::size_t>(row);
+  if (!FRows[at]) {
+    // Read through a binding of its own: the child bindings made for the row go with it, not
+    // with the file.
+    FRows[at] = std::make_unique<TGuiaMonitoramentoRow>(
+        vexa::reports::rows::GuiaMonitoramentoRow(*vexa::xml::Unshared(FGuias[at]), row + 1));
+    FGuias[at].reset();
+  }
+  return FRows[at].get();
+}
+
+std::vector<TGuiaMonitoramentoRow> TGuiasMonitoramentoModel::Rows() const {
+  std::vector<TGuiaMonitoramentoRow> rows;
+  rows.reserve(FRows.size());
+  for (int row = 0; row < rowCount(); ++row) rows.push_back(*RowAt(row));
+  return rows;
 }
 
 QModelIndex TGuiasMonitoramentoModel::index(int row, int column, const QModelIndex& parent) const {
@@ -156,9 +171,11 @@ QModelIndex TGuiasMonitoramentoModel::parent(const QModelIndex& child) const {
 
 int TGuiasMonitoramentoModel::rowCount(const QModelIndex& parent) const {
   if (!parent.isValid()) return static_cast<int>(FRows.size());
-  if (parent.internalId() != kGuideRow || parent.column() != 0) return 0;
-  const TGuiaMonitoramentoRow* guide = RowAt(parent.row());
-  return guide ? static_cast<int>(guide->Procedimentos.size()) : 0;
+  if (parent.internalId() != kGuideRow || parent.column() != 0 || parent.row() < 0 ||
+      static_cast<std::size_t>(parent.row()) >= FRows.size()) {
+    return 0;
+  }
+  return ProcedureCount(static_cast<std::size_t>(parent.row()));
 }
 
 int TGuiasMonitoramentoModel::columnCount(const QModelIndex&) const {

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QStringList>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -21,19 +22,23 @@ std::span<const TGridColumn<TGuiaMonitoramentoRow>> GuiasMonitoramentoColumns();
 // The line a procedure row shows under its guide: its filled fields, captioned.
 QString ProcedimentoText(const TProcedimentoMonitoramentoRow& procedimento);
 
-// Guides at the top level, each guide's procedures under it in one cell that spans the row.
+// Guides at the top level, each guide's procedures under it in one cell that spans the row. A
+// guide's row is read from its binding when it is first asked for, so that a file of ten
+// thousand guides is shown at once and only the rows looked at are ever made of it. The rows are
+// read on the window's thread: no worker reads a monitoring file's tree once it is validated
+// (its listing reads it when made, on this thread).
 class TGuiasMonitoramentoModel : public QAbstractItemModel {
   Q_OBJECT
 
  public:
   using QAbstractItemModel::QAbstractItemModel;
 
-  // Replaces every row in one reset.
-  void SetRows(std::vector<TGuiaMonitoramentoRow> rows);
-  // Adds rows after the last.
-  void AppendRows(std::vector<TGuiaMonitoramentoRow> rows);
-  const std::vector<TGuiaMonitoramentoRow>& Rows() const { return FRows; }
+  // Replaces every guide in one reset; the guides' tree stays alive while they are shown.
+  void SetGuides(std::vector<vexa::tiss::binding::IGuiaMonitoramentoPtr> guias);
+  // The guide's row, made now if it was not yet; null outside the guides.
   const TGuiaMonitoramentoRow* RowAt(int row) const;
+  // Every row, made now.
+  std::vector<TGuiaMonitoramentoRow> Rows() const;
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;
@@ -44,7 +49,16 @@ class TGuiasMonitoramentoModel : public QAbstractItemModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
-  std::vector<TGuiaMonitoramentoRow> FRows;
+  // The number of the guide's procedures, read without making its row: the view asks it of
+  // every guide as it lays them out.
+  int ProcedureCount(std::size_t guide) const;
+
+  // A guide's binding goes once its row is made.
+  mutable std::vector<vexa::tiss::binding::IGuiaMonitoramentoPtr> FGuias;
+  // One entry a guide; null until the row is first asked for.
+  mutable std::vector<std::unique_ptr<TGuiaMonitoramentoRow>> FRows;
+  // One entry a guide whose row is not made: its procedures, -1 until counted.
+  mutable std::vector<int> FProcedureCounts;
 };
 
 }  // namespace zelvano::ui::grids

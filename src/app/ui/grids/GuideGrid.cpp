@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -114,10 +115,9 @@ TGuideGrid::TGuideGrid(QAbstractItemView* view, QHeaderView* header, const QStri
   });
   connect(view->model(), &QAbstractItemModel::modelReset, this, [this] { UpdateCounter(); });
   // A grid filled in pieces counts its rows as they come.
-  connect(view->model(), &QAbstractItemModel::rowsInserted, this,
-          [this](const QModelIndex& under) {
-            if (!under.isValid()) UpdateCounter();
-          });
+  connect(view->model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& under) {
+    if (!under.isValid()) UpdateCounter();
+  });
   connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { UpdateCounter(); });
 }
@@ -145,6 +145,20 @@ void TGuideGrid::ApplyVisibility() {
   });
 }
 
+int TGuideGrid::LastRowWidth(int column) const {
+  const QAbstractItemModel* model = FView->model();
+  const QModelIndex last = model->index(model->rowCount() - 1, column);
+  if (!last.isValid()) return 0;
+  int width = FView->sizeHintForIndex(last).width();
+  // The tree's own column gives a top-level row room for its expand mark.
+  if (const auto* tree = qobject_cast<const QTreeView*>(FView)) {
+    const int treeColumn =
+        tree->treePosition() < 0 ? FHeader->logicalIndex(0) : tree->treePosition();
+    if (treeColumn == column) width += tree->indentation();
+  }
+  return width;
+}
+
 void TGuideGrid::Filled() {
   QAbstractItemModel* model = FView->model();
   if (model->rowCount() > 0) {
@@ -154,8 +168,8 @@ void TGuideGrid::Filled() {
             FUserWidth[static_cast<std::size_t>(column)]) {
           continue;
         }
-        const int contents =
-            std::max(FView->sizeHintForColumn(column), FHeader->sectionSizeHint(column));
+        const int contents = std::max({FView->sizeHintForColumn(column), LastRowWidth(column),
+                                       FHeader->sectionSizeHint(column)});
         FHeader->resizeSection(column, std::min(contents + kCellPadding, kMaxInitialWidth));
       }
     });

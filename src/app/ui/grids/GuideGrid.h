@@ -40,6 +40,9 @@ class TGuideGrid : public QWidget {
   void ChooseColumns();
 
  private:
+  // The view fits a width to the rows on screen and some after them; the last row is fitted too,
+  // so that a row number never shows cut on a long file.
+  int LastRowWidth(int column) const;
   void UpdateCounter();
   void ApplyVisibility();
   // Runs a change of the header that is the grid's own, not the user's.

@@ -31,8 +31,8 @@ bool TFXmlEditor::GuiasMonitoramentoVisible() const {
 }
 
 void TFXmlEditor::EsconderGrades() {
-  // A fill still in progress would go on reading a tree that is no longer shown.
-  if (FGuiasMonitoramentoPage->Filling()) FGuiasMonitoramentoPage->SetRows({});
+  // The monitoring grid reads its rows from the tree while it shows it.
+  FGuiasMonitoramentoPage->SetGuides({});
   FPages->setTabVisible(FPages->indexOf(FGuiasTissPage), false);
   FPages->setTabVisible(FPages->indexOf(FGuiasMonitoramentoPage), false);
   if (FGuiasTissPage->EmModoSelecaoExclusao()) FGuiasTissPage->ModoSelecaoExclusao(false);
@@ -44,11 +44,11 @@ void TFXmlEditor::PreencherGrades(const vexa::tiss::binding::IArquivoTissPtr& ar
   auto guias = arquivoTiss ? rows::GuiasTissRowsOf(*arquivoTiss) : std::nullopt;
   const bool mostraMonitoramento = monitoramento && !monitoramento->empty();
   const bool mostraGuias = guias && !guias->empty();
-  // A monitoring file holds thousands of guides; a batch, a hundred at most.
-  FGuiasMonitoramentoPage->Fill(mostraMonitoramento
-                                    ? std::move(*monitoramento)
-                                    : std::vector<vexa::tiss::binding::IGuiaMonitoramentoPtr>(),
-                                FExecutor);
+  // A monitoring file holds thousands of guides, their rows made as they are shown; a batch holds
+  // a hundred at most.
+  FGuiasMonitoramentoPage->SetGuides(
+      mostraMonitoramento ? std::move(*monitoramento)
+                          : std::vector<vexa::tiss::binding::IGuiaMonitoramentoPtr>());
   FGuiasTissPage->SetRows(mostraGuias ? std::move(*guias) : std::vector<grids::TGuiaTissRow>());
   FPages->setTabVisible(FPages->indexOf(FGuiasMonitoramentoPage), mostraMonitoramento);
   FPages->setTabVisible(FPages->indexOf(FGuiasTissPage), mostraGuias);

@@ -3,8 +3,8 @@
 // reading every guide's values through the TISS model without a grid. The grid's time runs from
 // the bound file to the grid painted on Qt's offscreen platform: the guides listed, the model's
 // reset, the first widths and the first paint, with the rows these read (the grid makes a row
-// when it is first shown). Prints the median of N runs (7 by
-// default) of each, the two alternating, and their ratio, as a Markdown table row.
+// when it is first shown). Prints the median of N runs (7 by default) of each, the two
+// alternating, and their ratio, as a Markdown table row.
 #include <fmt/format.h>
 
 #include <QApplication>

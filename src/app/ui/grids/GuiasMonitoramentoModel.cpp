@@ -124,36 +124,34 @@ QString ProcedimentoText(const TProcedimentoMonitoramentoRow& p) {
 void TGuiasMonitoramentoModel::SetGuides(
     std::vector<vexa::tiss::binding::IGuiaMonitoramentoPtr> guias) {
   beginResetModel();
-  FGuias = std::move(guias);
-  FRows.clear();
-  FRows.resize(FGuias.size());
-  FProcedureCounts.assign(FGuias.size(), -1);
+  FGuides.clear();
+  FGuides.reserve(guias.size());
+  for (auto& guia : guias) FGuides.push_back({.Binding = std::move(guia), .Row = nullptr});
   endResetModel();
 }
 
-int TGuiasMonitoramentoModel::ProcedureCount(std::size_t guide) const {
-  if (FRows[guide]) return static_cast<int>(FRows[guide]->Procedimentos.size());
-  int& count = FProcedureCounts[guide];
-  if (count < 0) count = vexa::xml::Unshared(FGuias[guide])->Procedimentos()->Count();
-  return count;
+TGuiasMonitoramentoModel::TGuide* TGuiasMonitoramentoModel::GuideAt(int row) const {
+  return row >= 0 && static_cast<std::size_t>(row) < FGuides.size()
+             ? &FGuides[static_cast<std::size_t>(row)]
+             : nullptr;
 }
 
 const TGuiaMonitoramentoRow* TGuiasMonitoramentoModel::RowAt(int row) const {
-  if (row < 0 || static_cast<std::size_t>(row) >= FRows.size()) return nullptr;
-  const auto at = static_cast<std::size_t>(row);
-  if (!FRows[at]) {
+  TGuide* guide = GuideAt(row);
+  if (guide == nullptr) return nullptr;
+  if (!guide->Row) {
     // Read through a binding of its own: the child bindings made for the row go with it, not
     // with the file.
-    FRows[at] = std::make_unique<TGuiaMonitoramentoRow>(
-        vexa::reports::rows::GuiaMonitoramentoRow(*vexa::xml::Unshared(FGuias[at]), row + 1));
-    FGuias[at].reset();
+    guide->Row = std::make_unique<TGuiaMonitoramentoRow>(
+        vexa::reports::rows::GuiaMonitoramentoRow(*vexa::xml::Unshared(guide->Binding), row + 1));
+    guide->Binding.reset();
   }
-  return FRows[at].get();
+  return guide->Row.get();
 }
 
 std::vector<TGuiaMonitoramentoRow> TGuiasMonitoramentoModel::Rows() const {
   std::vector<TGuiaMonitoramentoRow> rows;
-  rows.reserve(FRows.size());
+  rows.reserve(FGuides.size());
   for (int row = 0; row < rowCount(); ++row) rows.push_back(*RowAt(row));
   return rows;
 }
@@ -170,12 +168,15 @@ QModelIndex TGuiasMonitoramentoModel::parent(const QModelIndex& child) const {
 }
 
 int TGuiasMonitoramentoModel::rowCount(const QModelIndex& parent) const {
-  if (!parent.isValid()) return static_cast<int>(FRows.size());
-  if (parent.internalId() != kGuideRow || parent.column() != 0 || parent.row() < 0 ||
-      static_cast<std::size_t>(parent.row()) >= FRows.size()) {
-    return 0;
+  if (!parent.isValid()) return static_cast<int>(FGuides.size());
+  TGuide* guide =
+      parent.internalId() == kGuideRow && parent.column() == 0 ? GuideAt(parent.row()) : nullptr;
+  if (guide == nullptr) return 0;
+  if (guide->Procedures < 0) {
+    guide->Procedures = guide->Row ? static_cast<int>(guide->Row->Procedimentos.size())
+                                   : vexa::xml::Unshared(guide->Binding)->Procedimentos()->Count();
   }
-  return ProcedureCount(static_cast<std::size_t>(parent.row()));
+  return guide->Procedures;
 }
 
 int TGuiasMonitoramentoModel::columnCount(const QModelIndex&) const {

@@ -49,16 +49,20 @@ class TGuiasMonitoramentoModel : public QAbstractItemModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
-  // The number of the guide's procedures, read without making its row: the view asks it of
-  // every guide as it lays them out.
-  int ProcedureCount(std::size_t guide) const;
+  struct TGuide {
+    // Goes once the row is made.
+    vexa::tiss::binding::IGuiaMonitoramentoPtr Binding;
+    // Null until first asked for.
+    std::unique_ptr<TGuiaMonitoramentoRow> Row;
+    // The guide's procedures, -1 until counted: the view asks it of every guide as it lays them
+    // out, so it is counted without making the row.
+    int Procedures = -1;
+  };
 
-  // A guide's binding goes once its row is made.
-  mutable std::vector<vexa::tiss::binding::IGuiaMonitoramentoPtr> FGuias;
-  // One entry a guide; null until the row is first asked for.
-  mutable std::vector<std::unique_ptr<TGuiaMonitoramentoRow>> FRows;
-  // One entry a guide whose row is not made: its procedures, -1 until counted.
-  mutable std::vector<int> FProcedureCounts;
+  // Null outside the guides.
+  TGuide* GuideAt(int row) const;
+
+  mutable std::vector<TGuide> FGuides;
 };
 
 }  // namespace zelvano::ui::grids

@@ -114,10 +114,6 @@ TGuideGrid::TGuideGrid(QAbstractItemView* view, QHeaderView* header, const QStri
     }
   });
   connect(view->model(), &QAbstractItemModel::modelReset, this, [this] { UpdateCounter(); });
-  // A grid filled in pieces counts its rows as they come.
-  connect(view->model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& under) {
-    if (!under.isValid()) UpdateCounter();
-  });
   connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { UpdateCounter(); });
 }

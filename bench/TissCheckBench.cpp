@@ -200,6 +200,8 @@ int main(int argc, char** argv) {
        monitoramentoSchema},
       {"monitoring, 1 to 3 procedures per guide, short values",
        folder / "monitoramento-1.02.00-curto.xml", monitoramentoSchema},
+      {"SP/SADT batch, 1 guide with one 25 MB value", folder / "lote-spsadt-valor-25mb.xml",
+       spSadtSchema},
   };
   constexpr int kBatches = 100;
   std::vector<TInput> batchFiles;
@@ -222,6 +224,7 @@ int main(int argc, char** argv) {
     WriteFile(inputs[4].File,
               vexa::bench::GenerateMonitoramento(10000, TRuleFindings::None, TLayout::Indented,
                                                  TGuideShape::ShortValues));
+    WriteFile(inputs[5].File, vexa::bench::GenerateSpSadtBatch(1, std::size_t{25} << 20));
     // Batches of 1 to 100 guides, as a folder of a month's work holds them.
     for (int i = 0; i < kBatches; ++i) {
       WriteFile(batchFiles[i].File, vexa::bench::GenerateSpSadtBatch(i + 1));

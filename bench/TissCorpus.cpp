@@ -64,7 +64,7 @@ constexpr std::string_view kSpSadtGuideHead = R"(        <ans:guiaSP-SADT>
           </ans:cabecalhoGuia>
           <ans:dadosBeneficiario>
             <ans:numeroCarteira>{card:012}</ans:numeroCarteira>
-            <ans:atendimentoRN>N</ans:atendimentoRN>
+            <ans:atendimentoRN>N</ans:atendimentoRN>{identifier}
           </ans:dadosBeneficiario>
           <ans:dadosSolicitante>
             <ans:contratadoSolicitante>
@@ -267,11 +267,20 @@ std::string WithCrLf(const std::string& text) {
 
 }  // namespace
 
-std::string GenerateSpSadtBatch(int guides) {
+std::string GenerateSpSadtBatch(int guides, std::size_t identifierLength) {
   std::string text(kSpSadtHead);
   for (int guide = 1; guide <= guides; ++guide) {
+    std::string identifier;
+    if (guide == 1 && identifierLength > 0) {
+      std::string value;
+      value.reserve(identifierLength);
+      while (value.size() < identifierLength) value += "QUJD";
+      value.resize(identifierLength);
+      identifier = "\n            <ans:identificadorBeneficiario>" + value +
+                   "</ans:identificadorBeneficiario>";
+    }
     text += fmt::format(fmt::runtime(kSpSadtGuideHead), fmt::arg("guide", guide),
-                        fmt::arg("card", 900000 + guide));
+                        fmt::arg("card", 900000 + guide), fmt::arg("identifier", identifier));
     long guideTotal = 0;
     for (int item = 1; item <= 5; ++item) {
       const int quantity = 1 + (guide + item) % 3;

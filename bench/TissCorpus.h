@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "TissLikeCorpus.h"
@@ -18,8 +19,10 @@ enum class TRuleFindings {
 };
 
 // A TISS 4.01.00 message sending a batch of SP/SADT guides, each with five procedures; no rule
-// finds anything in it. Indented, CR LF.
-std::string GenerateSpSadtBatch(int guides);
+// finds anything in it. Indented, CR LF. With an identifier length, the first guide's
+// beneficiary carries an identifier (base64) of that many characters: one value as long as the
+// whole of a large file.
+std::string GenerateSpSadtBatch(int guides, std::size_t identifierLength = 0);
 
 // How much a monitoring guide holds.
 enum class TGuideShape {

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <utility>
@@ -45,6 +48,13 @@ class TDescriptor {
   }
   TDescriptor(const TDescriptor&) = delete;
   TDescriptor& operator=(const TDescriptor&) = delete;
+  TDescriptor& operator=(TDescriptor&& other) noexcept {
+    if (this != &other) {
+      if (FFd >= 0) ::close(FFd);
+      FFd = other.Release();
+    }
+    return *this;
+  }
 
   int Get() const { return FFd; }
   // The descriptor, no longer closed here.
@@ -91,16 +101,98 @@ std::string RandomHex() {
   return fmt::format("{:016x}", value);
 }
 
-// A new, empty file beside target whose name no other file has; created with mode 0666 so that
-// the umask decides a new file's mode.
-int CreateTemporary(const fs::path& target, fs::path& temporary) {
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  const std::string stem = target.filename().string().substr(0, kMaxTemporaryStem);
+constexpr std::size_t kRandomHexLength = 16;
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+// The part of a temporary file's name before its random part: ".NAME." (NAME cut short).
+std::string TemporaryPrefix(const fs::path& target) {
+  return "." + target.filename().string().substr(0, kMaxTemporaryStem) + ".";
+}
+
+fs::path FolderOf(const fs::path& target) {
+  return target.has_parent_path() ? target.parent_path() : fs::path(".");
+}
+
+bool IsTemporaryOf(std::string_view name, std::string_view prefix) {
+  if (name.size() != prefix.size() + kRandomHexLength + kTemporarySuffix.size() ||
+      !name.starts_with(prefix) || !name.ends_with(kTemporarySuffix)) {
+    return false;
+  }
+  const std::string_view random = name.substr(prefix.size(), kRandomHexLength);
+  return std::all_of(random.begin(), random.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// A write in progress holds its temporary file locked (flock) until the rename: the system drops
+// the lock however the writer ends, so a temporary file that can be locked was left by a write
+// that was killed.
+bool LockIfFree(int fd) {
+  return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+// Removes the temporary files of target that earlier writes left when they were killed (they
+// hold the user's data, as readable as the target was); those of writes in progress stay.
+void RemoveLeftTemporaries(const fs::path& target) {
+  const fs::path folder = FolderOf(target);
+  const std::string prefix = TemporaryPrefix(target);
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const fs::path left = entry->path();
+    if (!IsTemporaryOf(left.filename().string(), prefix)) continue;
+    const TDescriptor fd(
+        ::open(left.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    struct stat status {};
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_uid != ::geteuid() || !LockIfFree(fd.Get())) {
+      continue;
+    }
+    ::unlink(left.c_str());
+  }
+}
+
+// The mode of a new file: 0666 less the umask, read without changing it (umask() would change it
+// for every thread for a moment); 0600 when the system does not tell.
+mode_t NewFileMode() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("Umask:")) {
+      return 0666 & ~static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    }
+  }
+  return 0600;
+}
+
+// A new, empty file beside target whose name no other file has, readable by its owner only
+// until it replaces the target, and locked for as long as lock is open (see LockIfFree). The
+// lock is held through a descriptor of its own, so that the writing one may be closed before
+// the rename and report what a deferred write may only report there.
+int CreateTemporary(const fs::path& target, fs::path& temporary, TDescriptor& lock) {
+  const std::string prefix = TemporaryPrefix(target);
   for (;;) {
-    temporary = folder / fmt::format(".{}.{}.tmp", stem, RandomHex());
-    const int fd =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    temporary = FolderOf(target) / fmt::format("{}{}{}", prefix, RandomHex(), kTemporarySuffix);
+    TDescriptor fd(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (fd.Get() < 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    TDescriptor held(::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    struct stat written {};
+    struct stat locked {};
+    if (held.Get() < 0 || ::fstat(fd.Get(), &written) != 0) {
+      const int reason = errno;
+      ::unlink(temporary.c_str());
+      errno = reason;
+      return -1;
+    }
+    // Another save's cleaning may have taken the new file for a left one: a fresh name then.
+    if (!LockIfFree(held.Get()) || ::fstat(held.Get(), &locked) != 0 || locked.st_nlink == 0 ||
+        locked.st_ino != written.st_ino || locked.st_dev != written.st_dev) {
+      continue;
+    }
+    lock = TDescriptor(held.Release());
+    return fd.Release();
   }
 }
 
@@ -146,8 +238,7 @@ void KeepOwnerAndMode(int fd, const struct stat& original, const fs::path& file)
 // A folder's entries reach the disk only when the folder itself is flushed. Some file systems
 // cannot flush a folder and say so with EINVAL; the rename holds there anyway.
 void SyncFolder(const fs::path& target, const fs::path& file) {
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  TDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  TDescriptor fd(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.Get() < 0) throw EFileError("write", file, SystemReason(errno));
   if (::fsync(fd.Get()) != 0 && errno != EINVAL) {
     throw EFileError("write", file, SystemReason(errno));
@@ -226,12 +317,22 @@ namespace {
 // writing, and its name), then renamed over the target; false from fill keeps the target.
 using TFill = std::function<bool(int fd, const fs::path& temporary)>;
 
-bool ReplaceThroughTemporary(const fs::path& file, TDurability durability, const TFill& fill) {
-  const fs::path target = LinkTarget(file);
+bool ReplaceThroughTemporary(const fs::path& file, TDurability durability, TLinks links,
+                             const TFill& fill) {
+  const fs::path target = links == TLinks::Follow ? LinkTarget(file) : file;
   struct stat original {};
-  const bool exists = ::stat(target.c_str(), &original) == 0;
-  if (!exists && errno != ENOENT) throw EFileError("write", file, SystemReason(errno));
-  if (exists && !S_ISREG(original.st_mode)) {
+  const bool found = (links == TLinks::Follow ? ::stat(target.c_str(), &original)
+                                              : ::lstat(target.c_str(), &original)) == 0;
+  if (!found && errno != ENOENT) throw EFileError("write", file, SystemReason(errno));
+  // What is no regular file in the place of a file of the program's own is replaced by one;
+  // the rename replaces all but a folder.
+  const bool exists = found && S_ISREG(original.st_mode);
+  if (found && !exists && links == TLinks::Replace && S_ISDIR(original.st_mode)) {
+    std::error_code error;
+    fs::remove_all(target, error);
+    if (error) throw EFileError("write", file, error.message());
+  }
+  if (found && !exists && links == TLinks::Follow) {
     throw EFileError("write", file, ReasonForSpecialFile(original.st_mode));
   }
   // The rename would replace what the folder allows; the file's own mode says whether the user
@@ -240,13 +341,19 @@ bool ReplaceThroughTemporary(const fs::path& file, TDurability durability, const
     throw EFileError("write", file, SystemReason(errno));
   }
 
+  RemoveLeftTemporaries(target);
   fs::path temporaryPath;
-  TDescriptor fd(CreateTemporary(target, temporaryPath));
+  TDescriptor lock(-1);
+  TDescriptor fd(CreateTemporary(target, temporaryPath, lock));
   if (fd.Get() < 0) throw EFileError("write", file, SystemReason(errno));
   TTemporaryFile temporary(temporaryPath);
   if (!fill(fd.Get(), temporary.Path())) return false;
   // After the content: a read-only mode would keep a writer that opens the file by its name out.
-  if (exists) KeepOwnerAndMode(fd.Get(), original, file);
+  if (exists) {
+    KeepOwnerAndMode(fd.Get(), original, file);
+  } else if (::fchmod(fd.Get(), NewFileMode()) != 0) {
+    throw EFileError("write", file, SystemReason(errno));
+  }
   const bool synced = durability == TDurability::Synced;
   if (synced && ::fsync(fd.Get()) != 0) throw EFileError("write", file, SystemReason(errno));
   if (fd.Close() != 0) throw EFileError("write", file, SystemReason(errno));
@@ -260,8 +367,9 @@ bool ReplaceThroughTemporary(const fs::path& file, TDurability durability, const
 
 }  // namespace
 
-void WriteFileSafely(const fs::path& file, std::string_view bytes, TDurability durability) {
-  ReplaceThroughTemporary(file, durability, [&](int fd, const fs::path&) {
+void WriteFileSafely(const fs::path& file, std::string_view bytes, TDurability durability,
+                     TLinks links) {
+  ReplaceThroughTemporary(file, durability, links, [&](int fd, const fs::path&) {
     WriteAll(fd, bytes, file);
     return true;
   });
@@ -269,13 +377,13 @@ void WriteFileSafely(const fs::path& file, std::string_view bytes, TDurability d
 
 bool WriteFileSafelyThrough(const fs::path& file, const TPathWriter& write,
                             TDurability durability) {
-  return ReplaceThroughTemporary(file, durability,
+  return ReplaceThroughTemporary(file, durability, TLinks::Follow,
                                  [&](int, const fs::path& temporary) { return write(temporary); });
 }
 
 bool WriteFileSafelyInPieces(const fs::path& file, const TPieceWriter& write,
                              TDurability durability) {
-  return ReplaceThroughTemporary(file, durability, [&](int fd, const fs::path&) {
+  return ReplaceThroughTemporary(file, durability, TLinks::Follow, [&](int fd, const fs::path&) {
     return write([&](std::string_view bytes) { WriteAll(fd, bytes, file); });
   });
 }

@@ -68,9 +68,11 @@ std::string ReadRegularFile(const std::filesystem::path& file,
 //    the system's reason, as writing it in place would be, instead of being replaced;
 //  - a symbolic link is followed and its final target is written; the link stays;
 //  - the bytes go to a temporary file with a unique name in the target's folder (nothing of the
-//    user's is ever overwritten or deleted), flushed to disk, given the target's mode (and owner
-//    where the system allows it; a new file gets the umask's mode), then renamed over the target
-//    and the folder flushed;
+//    user's is ever overwritten or deleted), readable by its owner only, flushed to disk, given
+//    the target's mode (and owner where the system allows it; a new file gets the umask's mode),
+//    then renamed over the target and the folder flushed;
+//  - temporary files of the same target that earlier writes left when they were killed are
+//    removed first (those of writes still in progress stay);
 //  - any failure raises EFileError with the system's reason, after removing the temporary file;
 //    the target is then as it was.
 // A target that is a hard link gets a new file under its name: its other names keep the old
@@ -79,9 +81,14 @@ std::string ReadRegularFile(const std::filesystem::path& file,
 // TDurability::Cache leaves out the two flushes to disk, for files that the program can make
 // again and writes by the hundred (the unpacked schemas): a crash may then lose the new content,
 // never leave a mix of old and new.
+//
+// TLinks::Replace is for files of the program's own in a folder of its own (the unpacked
+// schemas): a symbolic link, or anything else that is no regular file, in the file's place is
+// replaced by the file, never followed or written through.
 enum class TDurability { Synced, Cache };
+enum class TLinks { Follow, Replace };
 void WriteFileSafely(const std::filesystem::path& file, std::string_view bytes,
-                     TDurability durability = TDurability::Synced);
+                     TDurability durability = TDurability::Synced, TLinks links = TLinks::Follow);
 
 // The same for a writer that writes only to a path of its own: write fills the temporary file
 // (it exists, empty, when write is called), which then replaces the target as above; whatever

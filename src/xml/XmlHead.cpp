@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "xml/XmlSafeParser.h"
 
 namespace vexa::xml {
@@ -42,10 +44,45 @@ class THeadScan {
   bool FRefused = false;
 };
 
+// One pass of expat over the prolog, which stops at the document type declaration or at the
+// root's start tag, whichever comes first.
+class TDoctypeScan {
+ public:
+  TDoctypeScan() : FSafeParser(this, [](std::string_view) {}) {
+    XML_SetStartDoctypeDeclHandler(FSafeParser.Get(), OnStartDoctype);
+    XML_SetStartElementHandler(FSafeParser.Get(), OnStartElement);
+  }
+
+  std::optional<std::size_t> Run(std::string_view xml) {
+    FSafeParser.Parse(xml);
+    return FAt;
+  }
+
+ private:
+  static void XMLCALL OnStartDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*,
+                                     int) {
+    auto& scan = TXmlSafeParser::OwnerOf<TDoctypeScan>(self);
+    const XML_Parser parser = scan.FSafeParser.Get();
+    scan.FAt = static_cast<std::size_t>(std::max<XML_Index>(0, XML_GetCurrentByteIndex(parser)));
+    XML_StopParser(parser, XML_FALSE);
+  }
+
+  static void XMLCALL OnStartElement(void* self, const XML_Char*, const XML_Char**) {
+    XML_StopParser(TXmlSafeParser::OwnerOf<TDoctypeScan>(self).FSafeParser.Get(), XML_FALSE);
+  }
+
+  TXmlSafeParser FSafeParser;
+  std::optional<std::size_t> FAt;
+};
+
 }  // namespace
 
 std::optional<std::string> DocumentHead(std::string_view xml) {
   return THeadScan().Run(xml);
+}
+
+std::optional<std::size_t> DoctypeAt(std::string_view xml) {
+  return TDoctypeScan().Run(xml);
 }
 
 }  // namespace vexa::xml

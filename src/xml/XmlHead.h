@@ -12,4 +12,8 @@ namespace vexa::xml {
 // has no child element.
 std::optional<std::string> DocumentHead(std::string_view xml);
 
+// The byte offset of the document type declaration ("<!DOCTYPE"), read up to the root's start
+// tag; nothing when there is none there.
+std::optional<std::size_t> DoctypeAt(std::string_view xml);
+
 }  // namespace vexa::xml

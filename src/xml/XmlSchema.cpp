@@ -203,7 +203,103 @@ struct TValidationRun {
   int PassedColumn = 1;
   // How far the pages were told the check has passed.
   std::size_t Told = 0;
+  // The handlers that the parser calls once the validator's are in place (see TTextJoining).
+  xmlSAXHandler Joining{};
+  xmlSAXHandler Validator{};
+  // Null until the handlers are put in place: then the validator's user data.
+  void* ValidatorData = nullptr;
+  xmlSAXHandlerPtr UserHandlers = nullptr;
+  // The text read since the last other event, and the parser's place at its last piece.
+  std::string Text;
+  int TextLine = 0;
+  int TextColumn = 0;
 };
+
+// The run whose handlers the parser on this thread calls: a joining handler has only the
+// validator's user data to go with.
+thread_local TValidationRun* tRun = nullptr;
+
+// libxml2's validator appends each piece of an element's text to what it holds, measuring that
+// each time: one value in many pieces (the parser hands text over a buffer at a time, accented
+// text 300 bytes at a time) costs the square of its length. The pieces are joined here and
+// handed over as one, before the next event of any other kind, with the parser's place at the
+// last piece: just after the text, where an error about a text read in one piece is placed.
+void FlushText(TValidationRun& run) {
+  if (run.Text.empty()) return;
+  const xmlParserCtxtPtr parser = xmlSchemaValidCtxtGetParserCtxt(run.Context);
+  const int line = parser->input->line;
+  const int column = parser->input->col;
+  parser->input->line = run.TextLine;
+  parser->input->col = run.TextColumn;
+  run.Validator.characters(run.ValidatorData, reinterpret_cast<const xmlChar*>(run.Text.data()),
+                           static_cast<int>(run.Text.size()));
+  parser->input->line = line;
+  parser->input->col = column;
+  run.Text.clear();
+}
+
+// Far below the int that hands a text over.
+constexpr std::size_t kLongestJoinedText = std::size_t{1} << 30;
+
+void JoinText(void*, const xmlChar* text, int length) {
+  TValidationRun& run = *tRun;
+  if (run.Failure) return;
+  try {
+    if (run.Text.size() + static_cast<std::size_t>(length) > kLongestJoinedText) FlushText(run);
+    const xmlParserCtxtPtr parser = xmlSchemaValidCtxtGetParserCtxt(run.Context);
+    run.TextLine = parser->input->line;
+    run.TextColumn = parser->input->col;
+    run.Text.append(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+  } catch (...) {
+    run.Failure = std::current_exception();
+    xmlStopParser(xmlSchemaValidCtxtGetParserCtxt(run.Context));
+  }
+}
+
+// The validator's handler of an event other than text, called once the text before it is.
+template <auto Member, class... TArgs>
+void AfterTheText(void* context, TArgs... args) {
+  TValidationRun& run = *tRun;
+  FlushText(run);
+  (run.Validator.*Member)(context, args...);
+}
+
+template <auto Member, class TResult, class... TArgs>
+void Wrap(xmlSAXHandler& joining, TResult (*)(void*, TArgs...)) {
+  if (joining.*Member) joining.*Member = &AfterTheText<Member, TArgs...>;
+}
+
+#define ZEZ_AFTER_THE_TEXT(member) Wrap<&xmlSAXHandler::member>(run.Joining, run.Validator.member)
+
+// Puts the joining handlers in the parser's place, once the validator has put its own there.
+void JoinTheText(TValidationRun& run) {
+  if (run.ValidatorData) return;
+  const xmlParserCtxtPtr parser = xmlSchemaValidCtxtGetParserCtxt(run.Context);
+  if (!parser || !parser->sax || parser->sax == run.UserHandlers || !parser->sax->characters) {
+    return;
+  }
+  run.Validator = *parser->sax;
+  run.ValidatorData = parser->userData;
+  run.Joining = run.Validator;
+  run.Joining.characters = JoinText;
+  if (run.Validator.ignorableWhitespace == run.Validator.characters) {
+    run.Joining.ignorableWhitespace = JoinText;
+  } else {
+    ZEZ_AFTER_THE_TEXT(ignorableWhitespace);
+  }
+  ZEZ_AFTER_THE_TEXT(startElementNs);
+  ZEZ_AFTER_THE_TEXT(endElementNs);
+  ZEZ_AFTER_THE_TEXT(startElement);
+  ZEZ_AFTER_THE_TEXT(endElement);
+  ZEZ_AFTER_THE_TEXT(cdataBlock);
+  ZEZ_AFTER_THE_TEXT(reference);
+  ZEZ_AFTER_THE_TEXT(comment);
+  ZEZ_AFTER_THE_TEXT(processingInstruction);
+  ZEZ_AFTER_THE_TEXT(endDocument);
+  parser->sax = &run.Joining;
+}
+
+#undef ZEZ_AFTER_THE_TEXT
 
 // Keeps an error of the validator or of its parser, with its place; its warnings are left out.
 void CollectValidationError(void* context, xmlErrorPtr error) noexcept {
@@ -260,6 +356,7 @@ void FollowTheBuild(TValidationRun& run) noexcept {
 
 int ReadDocument(void* context, char* buffer, int length) {
   auto& run = *static_cast<TValidationRun*>(context);
+  JoinTheText(run);
   FollowTheBuild(run);
   auto& source = run.Source;
   const std::size_t wanted =
@@ -343,12 +440,14 @@ std::vector<TXmlTextError> TXmlSchema::Validate(std::string_view xml, TTextPages
     xmlSAXHandler following{};
     following.initialized = XML_SAX2_MAGIC;
     following.endElementNs = OnElementEnd;
+    run.UserHandlers = run.Pages ? &following : nullptr;
     xmlParserInputBufferPtr input =
         xmlParserInputBufferCreateIO(ReadDocument, nullptr, &run, XML_CHAR_ENCODING_NONE);
+    tRun = &run;
     const int result = input ? xmlSchemaValidateStream(context, input, XML_CHAR_ENCODING_UTF8,
-                                                       run.Pages ? &following : nullptr,
-                                                       run.Pages ? &run : nullptr)
+                                                       run.UserHandlers, run.Pages ? &run : nullptr)
                              : -1;
+    tRun = nullptr;
     xmlSchemaFreeValidCtxt(context);
     if (run.Failure) std::rethrow_exception(run.Failure);
     if (result < 0 && run.Errors.empty()) {

@@ -1,6 +1,8 @@
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -92,6 +94,12 @@ TEST(TextoDoErroTest, TheProgramsOwnTextsInPortuguese) {
          database.exec("INSERT INTO t VALUES (2)");
        }),
        "O banco de dados está bloqueado por outro programa"},
+      {databaseError([&] {
+         std::filesystem::create_symlink(shared, folder.Path() / "link.db");
+         SQLite::Database database((folder.Path() / "link.db").string(),
+                                   SQLite::OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW);
+       }),
+       "O banco de dados é um link simbólico, que o programa não segue"},
       {TextoDoErro(std::runtime_error("Conversão recusada")), "Conversão recusada"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.Text, c.Expected);

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "ServicesTestSupport.h"
 #include "app/services/database/Database.h"
@@ -96,6 +97,31 @@ TEST_F(DatabaseTest, AFailedUpdateLeavesTheFileAsItWas) {
   EXPECT_THROW(TDatabase::Update(), SQLite::Exception);
   EXPECT_EQ(Columns("VALIDACAO_INFO").size(), 1u);
   EXPECT_THAT(Rows("SELECT ID FROM VALIDACAO_INFO"), ElementsAre(ElementsAre("{A1}")));
+}
+
+// A link in the database's place may lead to another program's database: it is refused, and
+// that file gets none of this program's tables.
+TEST_F(DatabaseTest, ALinkInTheFilesPlaceIsRefusedNotFollowed) {
+  const std::filesystem::path file = TDatabase::DatabaseFileName();
+  const std::filesystem::path other = file.parent_path() / "outro-programa.db";
+  std::filesystem::remove(other);
+  {
+    SQLite::Database database(other.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    database.exec("CREATE TABLE CONTAS (ID INTEGER)");
+  }
+  std::filesystem::create_symlink(other, file);
+  try {
+    TDatabase::Update();
+    ADD_FAILURE() << "the link was followed";
+  } catch (const SQLite::Exception& e) {
+    EXPECT_EQ(e.getExtendedErrorCode(), SQLITE_CANTOPEN_SYMLINK);
+  }
+  SQLite::Database database(other.string(), SQLite::OPEN_READONLY);
+  SQLite::Statement tables(database, "SELECT group_concat(name) FROM sqlite_master");
+  ASSERT_TRUE(tables.executeStep());
+  EXPECT_EQ(tables.getColumn(0).getString(), "CONTAS");
+  std::filesystem::remove(file);
+  std::filesystem::remove(other);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -204,6 +206,92 @@ TEST_F(WriteFileSafelyTest, AReadOnlyFileIsRefusedUnlessTheUserMayWriteIt) {
   WriteFileSafely(file, "do administrador");
   EXPECT_EQ(ReadBytes(file), "do administrador");
   EXPECT_EQ(Mode(file), 0444u);
+}
+
+// The temporary file holds the user's data before it replaces the target: only its owner may
+// read it until then, whatever the target's mode or the umask gives the file afterwards.
+TEST_F(WriteFileSafelyTest, TheTemporaryFileIsTheOwnersAloneUntilItReplacesTheTarget) {
+  const fs::path existing = Path("paciente.xml");
+  WriteBytes(existing, "antigo");
+  ::chmod(existing.c_str(), 0644);
+  const mode_t old = ::umask(022);
+  for (const fs::path& file : {existing, Path("novo.xml")}) {
+    mode_t during = 0;
+    vexa::platform::WriteFileSafelyThrough(file, [&](const fs::path& temporary) {
+      during = Mode(temporary);
+      WriteBytes(temporary, "dados");
+      return true;
+    });
+    EXPECT_EQ(during, 0600u) << file;
+    EXPECT_EQ(Mode(file), 0644u) << file;
+  }
+  ::umask(old);
+}
+
+// A save killed while it writes leaves its temporary file (the old file stays whole): the next
+// save of that file removes it; the temporary files of another file, of a save still under way
+// (locked), and the user's own files of similar names stay.
+TEST_F(WriteFileSafelyTest, TheNextSaveRemovesATemporaryFileThatAKilledSaveLeft) {
+  const fs::path file = Path("lote.xml");
+  WriteBytes(file, "antigo");
+  ::chmod(file.c_str(), 0644);
+  int started[2];
+  ASSERT_EQ(::pipe(started), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    vexa::platform::WriteFileSafelyInPieces(file, [&](const vexa::platform::TByteSink& sink) {
+      sink("dados do paciente");
+      [[maybe_unused]] const ssize_t written = ::write(started[1], "x", 1);
+      ::pause();
+      return true;
+    });
+    ::_exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(started[0], &byte, 1), 1);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  std::vector<std::string> left = Names(FFolder.Path());
+  ASSERT_EQ(left.size(), 2u);
+  const fs::path temporary = Path(left[0]);
+  EXPECT_EQ(ReadBytes(temporary), "dados do paciente");
+  EXPECT_EQ(Mode(temporary), 0600u);
+  EXPECT_EQ(ReadBytes(file), "antigo");
+
+  const std::vector<std::string> kept = {".lote.xml.tmp", ".lote.xml.0123456789abcdeg.tmp",
+                                         ".outro.xml.0123456789abcdef.tmp", "lote.xml.tmp"};
+  for (const std::string& name : kept) WriteBytes(Path(name), "do usuário");
+  const fs::path underWay = Path(".lote.xml.fedcba9876543210.tmp");
+  WriteBytes(underWay, "de outra gravação");
+  const int lock = ::open(underWay.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+
+  WriteFileSafely(file, "novo");
+  ::close(lock);
+  EXPECT_EQ(ReadBytes(file), "novo");
+  EXPECT_EQ(Mode(file), 0644u);
+  EXPECT_FALSE(fs::exists(temporary));
+  EXPECT_TRUE(fs::exists(underWay));
+  for (const std::string& name : kept) EXPECT_EQ(ReadBytes(Path(name)), "do usuário") << name;
+}
+
+// A file of the program's own is written in its place whatever is there: a link is replaced,
+// not followed, and so are a folder and a FIFO.
+TEST_F(WriteFileSafelyTest, ReplacingLinksWritesTheNameItselfNeverThroughALink) {
+  using vexa::platform::TDurability;
+  using vexa::platform::TLinks;
+  WriteBytes(Path("alheio.txt"), "de outro programa");
+  fs::create_symlink(Path("alheio.txt"), Path("elo.xsd"));
+  fs::create_symlink(Path("falta.txt"), Path("pendente.xsd"));
+  fs::create_directories(Path("pasta.xsd/dentro"));
+  ASSERT_EQ(::mkfifo(Path("fila.xsd").c_str(), 0600), 0);
+  for (const char* name : {"elo.xsd", "pendente.xsd", "pasta.xsd", "fila.xsd"}) {
+    WriteFileSafely(Path(name), "schema", TDurability::Cache, TLinks::Replace);
+    EXPECT_EQ(fs::symlink_status(Path(name)).type(), fs::file_type::regular) << name;
+    EXPECT_EQ(ReadBytes(Path(name)), "schema") << name;
+  }
+  EXPECT_EQ(ReadBytes(Path("alheio.txt")), "de outro programa");
+  EXPECT_FALSE(fs::exists(Path("falta.txt")));
 }
 
 // A writer that takes only a path fills the temporary file beside the target; the target keeps

@@ -119,6 +119,30 @@ std::string Fixture(const std::string& versao, const std::string& kind) {
   return platform::windows1252::ToUtf8(ReadBytes(kFixtures / "tiss" / versao / (kind + ".xml")));
 }
 
+// A document type declaration may declare entities, which the well-formedness and hash checks
+// would expand and the schema check would not, each saying another thing of the same file: a
+// TISS file has none, and one message refuses it where it stands, before any check runs.
+TEST_F(DocumentRoadTest, ADoctypeIsRefusedWithOneMessageAtItsPlace) {
+  const std::string sample =
+      platform::windows1252::ToUtf8(ReadBytes(kFixtures / "sample" / "lote-odonto-4.01.00.xml"));
+  const std::size_t declarationEnd = sample.find("?>") + 2;
+  std::string text = sample.substr(0, declarationEnd) +
+                     "\r\n<!DOCTYPE ans:mensagemTISS [<!ENTITY nm \"O-3405\">]>" +
+                     sample.substr(declarationEnd);
+  text = Replaced(text, "<ans:numeroGuiaPrestador>O-3405<", "<ans:numeroGuiaPrestador>&nm;<");
+  const TValidation validation = ValidateText(text, ValidationSetup(ZEZ_SCHEMA_DIR));
+  EXPECT_FALSE(validation.ValidXml);
+  ASSERT_EQ(validation.Messages.size(), 1u) << Reasons(validation.Messages).back();
+  const xml::IXmlMessagePtr& refusal = validation.Messages[0];
+  EXPECT_EQ(refusal->Reason(),
+            "O arquivo contém uma declaração de tipo de documento (DOCTYPE), que um arquivo TISS "
+            "não tem: ele não é validado.");
+  EXPECT_EQ(refusal->MsgType(), xml::mtError);
+  EXPECT_EQ(refusal->Line(), 2);
+  EXPECT_EQ(refusal->LinePos(), 1);
+  EXPECT_TRUE(Publish(ValidateText(sample, ValidationSetup(ZEZ_SCHEMA_DIR)), {}).Valid);
+}
+
 // What the program checks with failing (a TUSS file that is no database, a missing one) is one
 // fatal line of its own, not an unexpected error; the file stays bound for the guide grids.
 TEST_F(DocumentRoadTest, AFailingTerminologyDatabaseIsOneFatalLineAndTheFileStaysBound) {

@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <fstream>
@@ -231,6 +234,68 @@ TEST(SchemaFolderTest, AWritableFolderIsBroughtUpToDateAndKept) {
   EXPECT_EQ(ReadBytes(place / std::string(kDigestFileName)),
             std::string(EmbeddedSchemaArchiveDigest()));
   EXPECT_TRUE(fs::is_regular_file(place / "4.01.00" / "tissV4_01_00.xsd"));
+}
+
+// Whoever may plant a link in the schema folder must not get the schemas written through it:
+// a link in a schema's or in a version folder's place is replaced, and the files it pointed to
+// stay as they were. A schema of the right size but other bytes is found and written again.
+TEST(SchemaFolderTest, LinksPlantedInTheFolderAreReplacedNeverWrittenThrough) {
+  TempFolder temp;
+  const fs::path place = temp.Path() / "schemas";
+  UpdateSchemaFolder(place);
+  const fs::path victim = temp.Path() / "alheio.txt";
+  const fs::path victims = temp.Path() / "alheia";
+  std::ofstream(victim) << "de outro programa";
+  fs::create_directory(victims);
+  const fs::path schema = place / "4.01.00" / "tissV4_01_00.xsd";
+  const std::string original = ReadBytes(schema);
+  fs::remove(schema);
+  fs::create_symlink(victim, schema);
+  fs::rename(place / "3.05.00", temp.Path() / "guardada");
+  fs::create_symlink(victims, place / "3.05.00");
+  std::string changed = ReadBytes(place / "4.00.00" / "tissV4_00_00.xsd");
+  changed[0] = changed[0] == ' ' ? '\t' : ' ';
+  std::ofstream(place / "4.00.00" / "tissV4_00_00.xsd", std::ios::binary) << changed;
+
+  UpdateSchemaFolder(place);
+  EXPECT_EQ(ReadBytes(victim), "de outro programa");
+  EXPECT_TRUE(fs::is_empty(victims));
+  EXPECT_EQ(fs::symlink_status(schema).type(), fs::file_type::regular);
+  EXPECT_EQ(ReadBytes(schema), original);
+  EXPECT_EQ(fs::symlink_status(place / "3.05.00").type(), fs::file_type::directory);
+  EXPECT_EQ(RelativeFiles(place / "3.05.00"), RelativeFiles(temp.Path() / "guardada"));
+  EXPECT_EQ(ReadBytes(place / "4.00.00" / "tissV4_00_00.xsd"),
+            ReadBytes(kSourceFolder / "4.00.00" / "tissV4_00_00.xsd"));
+}
+
+// The private folders that runs killed before their end left are removed by the next run; one
+// still in use (locked) stays, and so does anything else in the temporary folder.
+TEST(SchemaFolderTest, PrivateFoldersThatKilledRunsLeftAreRemovedByTheNextOne) {
+  TempFolder temp;
+  ScopedEnv tmpdir("TMPDIR", temp.Path().string());
+  const fs::path left = temp.Path() / "zezoveduroz-schemas-Ab12Cd";
+  const fs::path inUse = temp.Path() / "zezoveduroz-schemas-Ef34Gh";
+  const fs::path other = temp.Path() / "outro-programa-XyZ123";
+  for (const fs::path& folder : {left, inUse, other}) {
+    fs::create_directories(folder / "4.01.00");
+    std::ofstream(folder / "4.01.00" / "a.xsd") << "x";
+  }
+  const int lock = ::open(inUse.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  std::ofstream(temp.Path() / "arquivo") << "x";
+  {
+    const TSchemaFolder folder(temp.Path() / "arquivo" / "schemas");
+    EXPECT_TRUE(folder.IsPrivate());
+    EXPECT_EQ(folder.Path().parent_path(), temp.Path());
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(inUse / "4.01.00" / "a.xsd"));
+    EXPECT_TRUE(fs::exists(other / "4.01.00" / "a.xsd"));
+    // This run's own folder is in use too.
+    const TSchemaFolder second(temp.Path() / "arquivo" / "schemas");
+    EXPECT_TRUE(fs::exists(folder.Path() / "4.01.00" / "tissV4_01_00.xsd"));
+  }
+  ::close(lock);
+  EXPECT_TRUE(fs::exists(inUse));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "xml/XmlHead.h"
@@ -13,6 +14,11 @@ struct THeadCase {
   std::string Text;
   std::optional<std::string> Head;
 };
+
+// The case's name, where gtest would print the struct's raw bytes (its heap addresses too).
+void PrintTo(const THeadCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n";
 

@@ -137,6 +137,23 @@ TEST(XmlSchema, ColumnsCountCharactersWhateverTheDeclaredEncoding) {
   }
 }
 
+// The parser hands a long text over in pieces (accented text some 300 bytes at a time); the
+// check takes them as the one text they are: one error, just after the text as for a short
+// text, not one a piece.
+TEST(XmlSchema, ATextInManyPiecesIsCheckedAsOneText) {
+  std::string longText;
+  for (int i = 0; i < 20000; ++i) longText += "a\u00E7\u00E3o ";
+  for (const std::string& text : {std::string("a\u00E7\u00E3o"), longText}) {
+    const auto errors = PedidoSchema()->Validate("<pedido xmlns=\"urn:zez:pedido\">\n  " + text +
+                                                 "<numero>1234</numero><valor>1</valor></pedido>");
+    ASSERT_EQ(errors.size(), 1u) << text.size();
+    EXPECT_NE(errors[0].Reason.find("element-only"), std::string::npos) << errors[0].Reason;
+    EXPECT_EQ(errors[0].Line, 2);
+    EXPECT_EQ(errors[0].Column, static_cast<int64_t>(3 + vexa::platform::utf8::Length(text)))
+        << text.size();
+  }
+}
+
 TEST(XmlSchema, IsCompiledOncePerFile) {
   EXPECT_EQ(PedidoSchema(), PedidoSchema());
   EXPECT_EQ(TXmlSchema::FromFile(kFixtures / "xml/schemas/../schemas/pedido.xsd"), PedidoSchema());

@@ -13,6 +13,7 @@
 #include "app/ui/CrashReportDialog.h"
 #include "app/ui/Principal.h"
 #include "app/ui/ProgramServices.h"
+#include "platform/qt/TerminationSignals.h"
 
 namespace zelvano::ui {
 
@@ -50,6 +51,7 @@ void ShowCrashReport(TCrashReport report, QWidget* parent,
 
 int RunProgram(TZelvanoApplication& application) {
   TCrashReporter::Install(TCrashReporter::DefaultPendingReportFile());
+  vexa::platform::qt::QuitOnTerminationSignals(application);
   IniciarServicos(&WebSettingsFromIni);
   TFPrincipal window(std::make_shared<TProgramServices>());
   // What reaches the event loop's guard is a crash: its report is offered to the maker.

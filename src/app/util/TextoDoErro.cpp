@@ -32,7 +32,9 @@ struct TDatabaseText {
   const char* Portuguese;
 };
 
+// An extended code before its primary one, which would match it too.
 constexpr TDatabaseText kDatabaseTexts[] = {
+    {SQLITE_CANTOPEN_SYMLINK, "O banco de dados é um link simbólico, que o programa não segue"},
     {SQLITE_NOTADB, "O arquivo não é um banco de dados"},
     {SQLITE_CORRUPT, "O banco de dados está danificado"},
     {SQLITE_BUSY, "O banco de dados está bloqueado por outro programa"},
@@ -62,9 +64,9 @@ std::string TextoDoErro(const std::exception& error) {
   if (dynamic_cast<const vexa::xml::EEmptyXml*>(&error)) return "O XML está vazio";
   if (dynamic_cast<const vexa::xml::EInvalidXml*>(&error)) return "O XML não é válido";
   if (const auto* database = dynamic_cast<const SQLite::Exception*>(&error)) {
-    const int code = database->getErrorCode() & 0xFF;  // the primary code of an extended one
+    const int code = database->getExtendedErrorCode();
     for (const TDatabaseText& text : kDatabaseTexts) {
-      if (text.Code == code) return text.Portuguese;
+      if (text.Code == code || text.Code == (code & 0xFF)) return text.Portuguese;
     }
   }
   return error.what();

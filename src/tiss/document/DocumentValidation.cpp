@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "tiss/bindings/VersionRegistry.h"
 #include "tiss/model/PtBrFormat.h"
@@ -14,10 +15,15 @@
 #include "xml/Xml.h"
 #include "xml/XmlHead.h"
 #include "xml/XmlSchema.h"
+#include "xml/XmlTextPositions.h"
 
 namespace vexa::tiss::document {
 
 namespace {
+
+constexpr const char* kDoctypeRefused =
+    "O arquivo contém uma declaração de tipo de documento (DOCTYPE), que um arquivo TISS não "
+    "tem: ele não é validado.";
 
 schemas::TSchemaKind SchemaKind(TEnumTipoArquivoTiss tipoArquivo) {
   switch (tipoArquivo) {
@@ -117,6 +123,15 @@ TValidation ValidateSharedText(std::shared_ptr<const std::string> text,
   TValidation validation;
   binding::IArquivoTissPtr arquivoTiss;
   try {
+    if (const std::optional<std::size_t> at = xml::DoctypeAt(*text)) {
+      // The well-formedness and hash checks would expand the entities that it declares, the
+      // schema check would not: a TISS file has none, and the three checks are left unrun.
+      const xml::TXmlTextError error = xml::TTextPositions(*text).ErrorAt(*at, kDoctypeRefused);
+      validation.Messages = {
+          xml::TXmlError::Create(error.Reason, error.SrcText, static_cast<int>(error.Line),
+                                 static_cast<int>(error.Column), static_cast<int>(error.FilePos))};
+      return validation;
+    }
     const xml::IXmlPtr xml = xml::TXml::Create(std::move(text));
     Check(*xml, setup.SchemaFolder);
     if (!xml->XmlErrors().empty()) {

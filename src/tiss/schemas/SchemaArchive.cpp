@@ -1,12 +1,18 @@
 #include "tiss/schemas/SchemaArchive.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +70,7 @@ struct Entry {
   zip_uint64_t index;
   std::string name;
   zip_uint64_t size;
+  zip_uint32_t crc;
 
   bool IsFolder() const { return name.back() == '/' || name.back() == '\\'; }
 };
@@ -79,10 +86,11 @@ std::vector<Entry> CheckedEntries(zip_t* archive) {
           fmt::format("Entrada inválida no arquivo de schemas: \"{}\"", name ? name : ""));
     zip_stat_t status;
     zip_stat_init(&status);
-    if (zip_stat_index(archive, index, 0, &status) != 0 || !(status.valid & ZIP_STAT_SIZE))
+    if (zip_stat_index(archive, index, 0, &status) != 0 || !(status.valid & ZIP_STAT_SIZE) ||
+        !(status.valid & ZIP_STAT_CRC))
       throw ESchemaArchiveError(fmt::format("Não foi possível ler \"{}\" do arquivo de schemas: {}",
                                             name, zip_strerror(archive)));
-    entries.push_back({index, name, status.size});
+    entries.push_back({index, name, status.size, status.crc});
   }
   return entries;
 }
@@ -103,34 +111,137 @@ std::string ReadEntry(zip_t* archive, const Entry& entry) {
   return content;
 }
 
-// The folder holds what the built-in archive holds: the digest file names it and every entry
-// is there with its size (the schemas are written without flushes to disk, so a crash may lose
-// one; its size shows it). Only reads.
-bool IsUpToDate(const fs::path& folder) {
-  try {
-    if (platform::ReadRegularFile(folder / kDigestFileName, 256) != EmbeddedSchemaArchiveDigest())
-      return false;
-  } catch (const platform::EFileError&) {
-    return false;
+// Closes a descriptor on every path out of a scope.
+class TDescriptor {
+ public:
+  explicit TDescriptor(int fd) : FFd(fd) {}
+  ~TDescriptor() {
+    if (FFd >= 0) ::close(FFd);
   }
+  TDescriptor(const TDescriptor&) = delete;
+  TDescriptor& operator=(const TDescriptor&) = delete;
+
+  int Get() const { return FFd; }
+
+ private:
+  int FFd;
+};
+
+// Opens what the relative name names below the folder open as root, through no symbolic link:
+// each folder on the way and the last name itself must be what they are, not links to it.
+int OpenBelow(int root, const fs::path& relative, int lastFlags) {
+  std::vector<fs::path> steps(relative.begin(), relative.end());
+  if (!steps.empty() && steps.back().empty()) steps.pop_back();  // "v/" names the folder v
+  if (steps.empty()) return -1;
+  int folder = root;
+  std::optional<TDescriptor> held;
+  for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+    const int next =
+        ::openat(folder, steps[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0) return -1;
+    held.emplace(next);
+    folder = next;
+  }
+  return ::openat(folder, steps.back().c_str(), lastFlags | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The bytes of the regular file below root, or nothing when it is no regular file (a link, a
+// folder) or cannot be read.
+std::optional<std::string> ReadBelow(int root, const fs::path& relative, std::uintmax_t maxSize) {
+  const TDescriptor fd(OpenBelow(root, relative, O_RDONLY | O_NONBLOCK | O_NOCTTY));
+  struct stat status {};
+  if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      static_cast<std::uintmax_t>(status.st_size) > maxSize) {
+    return std::nullopt;
+  }
+  std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t read = ::read(fd.Get(), bytes.data() + done, bytes.size() - done);
+    if (read < 0 && errno == EINTR) continue;
+    if (read <= 0) return std::nullopt;
+    done += static_cast<std::size_t>(read);
+  }
+  return bytes;
+}
+
+// The folder holds what the built-in archive holds: the digest file names it and every entry
+// is there with its size and CRC-32, read from the file itself, never through a link (the
+// schemas are written without flushes to disk, so a crash may lose one; and a link planted in
+// a schema's place would be written through). Only reads.
+bool IsUpToDate(const fs::path& folder) {
+  const TDescriptor root(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (root.Get() < 0) return false;
+  const std::optional<std::string> digest = ReadBelow(root.Get(), fs::path(kDigestFileName), 256);
+  if (!digest || *digest != EmbeddedSchemaArchiveDigest()) return false;
   ArchivePtr zip = OpenFromMemory(EmbeddedSchemaArchive());
   for (const Entry& entry : CheckedEntries(zip.get())) {
-    std::error_code error;
-    const fs::path target = folder / fs::path(entry.name);
-    if (entry.IsFolder() ? !fs::is_directory(target, error)
-                         : fs::file_size(target, error) != entry.size || error)
+    const fs::path relative(entry.name);
+    if (entry.IsFolder()) {
+      const TDescriptor fd(OpenBelow(root.Get(), relative, O_RDONLY | O_DIRECTORY));
+      if (fd.Get() < 0) return false;
+      continue;
+    }
+    const std::optional<std::string> bytes = ReadBelow(root.Get(), relative, entry.size);
+    if (!bytes || bytes->size() != entry.size ||
+        crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes->data()),
+              static_cast<uInt>(bytes->size())) != entry.crc) {
       return false;
+    }
   }
   return true;
 }
 
-// A new folder that only this user can enter, under the system's temporary folder.
-fs::path CreatePrivateFolder() {
-  std::string name = (fs::temp_directory_path() / "zezoveduroz-schemas-XXXXXX").string();
-  if (::mkdtemp(name.data()) == nullptr)
-    throw ESchemaArchiveError(fmt::format(
-        "Não foi possível criar uma pasta temporária para os schemas: {}", std::strerror(errno)));
-  return name;
+// A folder at path, and no link or other file in its place: what is written below it stays
+// below it.
+void MakeRealFolder(const fs::path& path) {
+  const fs::file_status status = fs::symlink_status(path);
+  if (fs::is_directory(status)) return;
+  if (fs::exists(status)) fs::remove(path);
+  fs::create_directory(path);
+}
+
+constexpr std::string_view kPrivateFolderPrefix = "zezoveduroz-schemas-";
+
+// The private folders under the system's temporary folder that runs killed before their end
+// left: this user's, and no longer locked by the run that made them (see TSchemaFolder).
+void RemoveLeftPrivateFolders() {
+  std::error_code error;
+  const fs::path temporary = fs::temp_directory_path(error);
+  if (error) return;
+  for (fs::directory_iterator entry(temporary, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const fs::path left = entry->path();
+    if (!left.filename().string().starts_with(kPrivateFolderPrefix)) continue;
+    const TDescriptor fd(::open(left.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status {};
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0 || status.st_uid != ::geteuid() ||
+        ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
+      continue;
+    }
+    std::error_code ignored;
+    fs::remove_all(left, ignored);
+  }
+}
+
+// A new folder that only this user can enter, under the system's temporary folder, held
+// locked through lock for as long as this run uses it.
+fs::path CreatePrivateFolder(int& lock) {
+  for (;;) {
+    std::string name = (fs::temp_directory_path() / kPrivateFolderPrefix).string() + "XXXXXX";
+    if (::mkdtemp(name.data()) == nullptr)
+      throw ESchemaArchiveError(fmt::format(
+          "Não foi possível criar uma pasta temporária para os schemas: {}", std::strerror(errno)));
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat status {};
+    // Another run's cleaning may have taken the new folder for a left one: a fresh one then.
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &status) == 0 &&
+        status.st_nlink > 0) {
+      lock = fd;
+      return name;
+    }
+    if (fd >= 0) ::close(fd);
+  }
 }
 
 }  // namespace
@@ -138,14 +249,21 @@ fs::path CreatePrivateFolder() {
 void UnpackSchemaArchive(std::span<const unsigned char> archive, const fs::path& folder) {
   ArchivePtr zip = OpenFromMemory(archive);
   const std::vector<Entry> entries = CheckedEntries(zip.get());
+  fs::create_directories(folder.parent_path());
+  MakeRealFolder(folder);
   for (const Entry& entry : entries) {
-    const fs::path target = folder / fs::path(entry.name);
+    const fs::path relative(entry.name);
+    fs::path target = folder;
+    for (const fs::path& step : relative.parent_path()) {
+      target /= step;
+      MakeRealFolder(target);
+    }
     if (entry.IsFolder()) {
-      fs::create_directories(target);
+      MakeRealFolder(folder / relative);
       continue;
     }
-    fs::create_directories(target.parent_path());
-    platform::WriteFileSafely(target, ReadEntry(zip.get(), entry), platform::TDurability::Cache);
+    platform::WriteFileSafely(folder / relative, ReadEntry(zip.get(), entry),
+                              platform::TDurability::Cache, platform::TLinks::Replace);
   }
 }
 
@@ -154,7 +272,8 @@ void UpdateSchemaFolder(const fs::path& folder) {
   // Gone first, so that an unpacking cut short is never taken for a complete one.
   fs::remove(folder / kDigestFileName);
   UnpackSchemaArchive(EmbeddedSchemaArchive(), folder);
-  platform::WriteFileSafely(folder / kDigestFileName, EmbeddedSchemaArchiveDigest());
+  platform::WriteFileSafely(folder / kDigestFileName, EmbeddedSchemaArchiveDigest(),
+                            platform::TDurability::Synced, platform::TLinks::Replace);
 }
 
 void ExtrairSchemasTiss() {
@@ -164,6 +283,7 @@ void ExtrairSchemasTiss() {
 TSchemaFolder::TSchemaFolder() : TSchemaFolder(platform::TConstantes::SchemaTissDirectory()) {}
 
 TSchemaFolder::TSchemaFolder(const fs::path& preferred) {
+  RemoveLeftPrivateFolders();
   try {
     UpdateSchemaFolder(preferred);
     FPath = preferred;
@@ -171,21 +291,24 @@ TSchemaFolder::TSchemaFolder(const fs::path& preferred) {
   } catch (const std::exception&) {
     // Not writable: the schemas are in the program; unpack them where this run may write.
   }
-  FPath = CreatePrivateFolder();
+  FPath = CreatePrivateFolder(FLock);
   FPrivate = true;
   try {
     UnpackSchemaArchive(EmbeddedSchemaArchive(), FPath);
   } catch (...) {
-    std::error_code ignored;
-    fs::remove_all(FPath, ignored);
+    Remove();
     throw;
   }
 }
 
 TSchemaFolder::~TSchemaFolder() {
-  if (!FPrivate) return;
+  if (FPrivate) Remove();
+}
+
+void TSchemaFolder::Remove() noexcept {
   std::error_code ignored;
   fs::remove_all(FPath, ignored);
+  ::close(FLock);
 }
 
 }  // namespace vexa::tiss::schemas

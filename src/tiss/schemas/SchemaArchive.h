@@ -30,8 +30,10 @@ void UnpackSchemaArchive(std::span<const unsigned char> archive,
 inline constexpr std::string_view kDigestFileName = "schemas.sha256";
 
 // Brings folder up to date with the built-in archive: nothing is written when its digest file
-// names the built-in archive and every entry is there with its size; else the archive is
-// unpacked and the digest written last. Raises what the writes raise.
+// names the built-in archive and every entry is there with its size and CRC-32, read from the
+// files themselves and never through a symbolic link; else the archive is unpacked and the
+// digest written last. A link, or anything else, in the place of a schema or of one of its
+// folders is replaced, never followed. Raises what the writes raise.
 void UpdateSchemaFolder(const std::filesystem::path& folder);
 
 // Brings the per-user schema folder up to date; run at every start.
@@ -39,7 +41,9 @@ void ExtrairSchemasTiss();
 
 // The folder to validate with: the per-user schema folder brought up to date, or, when it
 // cannot be written, a private temporary folder of this object's own, unpacked anew and removed
-// with it.
+// with it. The private folder is held locked (flock) while it is used, which the system undoes
+// however the run ends: the folders of runs that were killed are told so and removed when the
+// next object is made.
 class TSchemaFolder {
  public:
   TSchemaFolder();
@@ -53,8 +57,11 @@ class TSchemaFolder {
   bool IsPrivate() const { return FPrivate; }
 
  private:
+  void Remove() noexcept;
+
   std::filesystem::path FPath;
   bool FPrivate = false;
+  int FLock = -1;
 };
 
 }  // namespace vexa::tiss::schemas

@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <set>
@@ -66,9 +67,12 @@ std::filesystem::path TDatabase::DatabaseFileName() {
 }
 
 std::unique_ptr<SQLite::Database> TDatabase::CreateConnection() {
-  auto connection = std::make_unique<SQLite::Database>(DatabaseFileName().string(),
-                                                       SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
-                                                       static_cast<int>(BusyTimeout.count()));
+  // A link in the file's place is refused, not followed: it could lead to another program's
+  // database, which would get this program's tables.
+  auto connection = std::make_unique<SQLite::Database>(
+      DatabaseFileName().string(),
+      SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+      static_cast<int>(BusyTimeout.count()));
   connection->exec("PRAGMA journal_mode=WAL");
   return connection;
 }

@@ -4,7 +4,7 @@
 //
 //   tiss-check   the program's validation (parse, factory, every rule with the file's schema)
 //   xml-check    the XML layer alone: parse and XSD check
-//   xmllint      xmllint --noout --stream --schema, the reference
+//   xmllint      xmllint --noout --stream --huge --schema, the reference
 //
 // For each, the median wall time of N runs (3 by default; five times as many on a file under
 // 1 MB), the three tools taking turns, the processor time of that run (user and system, all
@@ -117,8 +117,11 @@ std::vector<TMeasure> MediansInTurn(int runs,
   return medians;
 }
 
+// --huge: without it, xmllint refuses a text longer than 10 MB ("huge text node"), which the
+// program reads.
 std::vector<std::string> XmllintCommand(const TInput& input) {
-  return {"xmllint", "--noout", "--stream", "--schema", input.Schema.string(), input.File.string()};
+  return {"xmllint",          "--noout", "--stream", "--huge", "--schema", input.Schema.string(),
+          input.File.string()};
 }
 
 // The number of tiss-check's messages of each type, from its tab-separated output.

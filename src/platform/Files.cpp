@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <utility>
 
 #include "platform/MemoryPages.h"
+#include "platform/RunLocks.h"
 
 namespace vexa::platform {
 
@@ -38,37 +38,6 @@ constexpr std::size_t kMaxTemporaryStem = 200;
 std::string SystemReason(int error) {
   return std::strerror(error);
 }
-
-// Closes a descriptor on every path out of a scope.
-class TDescriptor {
- public:
-  explicit TDescriptor(int fd) : FFd(fd) {}
-  ~TDescriptor() {
-    if (FFd >= 0) ::close(FFd);
-  }
-  TDescriptor(const TDescriptor&) = delete;
-  TDescriptor& operator=(const TDescriptor&) = delete;
-  TDescriptor& operator=(TDescriptor&& other) noexcept {
-    if (this != &other) {
-      if (FFd >= 0) ::close(FFd);
-      FFd = other.Release();
-    }
-    return *this;
-  }
-
-  int Get() const { return FFd; }
-  // The descriptor, no longer closed here.
-  int Release() { return std::exchange(FFd, -1); }
-  // Closes now, reporting the error that a deferred write may only show here.
-  int Close() {
-    const int result = ::close(FFd);
-    FFd = -1;
-    return result;
-  }
-
- private:
-  int FFd;
-};
 
 std::string ReasonForSpecialFile(mode_t mode) {
   return S_ISDIR(mode) ? SystemReason(EISDIR) : std::string(kNotRegular);
@@ -123,32 +92,12 @@ bool IsTemporaryOf(std::string_view name, std::string_view prefix) {
                      [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-// A write in progress holds its temporary file locked (flock) until the rename: the system drops
-// the lock however the writer ends, so a temporary file that can be locked was left by a write
-// that was killed.
-bool LockIfFree(int fd) {
-  return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-}
-
 // Removes the temporary files of target that earlier writes left when they were killed (they
 // hold the user's data, as readable as the target was); those of writes in progress stay.
 void RemoveLeftTemporaries(const fs::path& target) {
-  const fs::path folder = FolderOf(target);
   const std::string prefix = TemporaryPrefix(target);
-  std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
-       entry.increment(error)) {
-    const fs::path left = entry->path();
-    if (!IsTemporaryOf(left.filename().string(), prefix)) continue;
-    const TDescriptor fd(
-        ::open(left.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
-    struct stat status {};
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_uid != ::geteuid() || !LockIfFree(fd.Get())) {
-      continue;
-    }
-    ::unlink(left.c_str());
-  }
+  RemoveLeftByKilledRuns(FolderOf(target),
+                         [&](std::string_view name) { return IsTemporaryOf(name, prefix); });
 }
 
 // The mode of a new file: 0666 less the umask, read without changing it (umask() would change it
@@ -164,9 +113,9 @@ mode_t NewFileMode() {
 }
 
 // A new, empty file beside target whose name no other file has, readable by its owner only
-// until it replaces the target, and locked for as long as lock is open (see LockIfFree). The
-// lock is held through a descriptor of its own, so that the writing one may be closed before
-// the rename and report what a deferred write may only report there.
+// until it replaces the target, and locked while lock is open (see RunLocks.h). The lock is held
+// through a descriptor of its own, so that the writing one may be closed before the rename and
+// report what a deferred write may only report there.
 int CreateTemporary(const fs::path& target, fs::path& temporary, TDescriptor& lock) {
   const std::string prefix = TemporaryPrefix(target);
   for (;;) {
@@ -178,20 +127,14 @@ int CreateTemporary(const fs::path& target, fs::path& temporary, TDescriptor& lo
       return -1;
     }
     TDescriptor held(::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    struct stat written {};
-    struct stat locked {};
-    if (held.Get() < 0 || ::fstat(fd.Get(), &written) != 0) {
+    if (held.Get() < 0 && errno != ENOENT) {
       const int reason = errno;
       ::unlink(temporary.c_str());
       errno = reason;
       return -1;
     }
-    // Another save's cleaning may have taken the new file for a left one: a fresh name then.
-    if (!LockIfFree(held.Get()) || ::fstat(held.Get(), &locked) != 0 || locked.st_nlink == 0 ||
-        locked.st_ino != written.st_ino || locked.st_dev != written.st_dev) {
-      continue;
-    }
-    lock = TDescriptor(held.Release());
+    if (held.Get() < 0 || !LockMadeByThisRun(held.Get())) continue;
+    lock = std::move(held);
     return fd.Release();
   }
 }

@@ -55,6 +55,8 @@ class TDoctypeScan {
 
   std::optional<std::size_t> Run(std::string_view xml) {
     FSafeParser.Parse(xml);
+    // expat tells the declaration once it has read its name and what follows it.
+    if (FAt) FAt = std::min(*FAt, xml.rfind("<!DOCTYPE", *FAt));
     return FAt;
   }
 

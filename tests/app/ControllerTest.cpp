@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <stdexcept>
 
 #include "ControllerTestSupport.h"
@@ -62,6 +63,11 @@ struct TScriptedCase {
   std::vector<std::string> Published;
   bool Valid;
 };
+
+// The case as its name, where gtest would print the struct's raw bytes (heap addresses too).
+void PrintTo(const TScriptedCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class ControllerTest : public ::testing::Test {
  protected:
@@ -265,6 +271,11 @@ struct TRoadCase {
   std::string ReasonStart;
   std::string VersaoTiss;
 };
+
+// The case as its name, where gtest would print the struct's raw bytes (heap addresses too).
+void PrintTo(const TRoadCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class ControllerRoadTest : public ControllerTest,
                            public ::testing::WithParamInterface<TRoadCase> {};

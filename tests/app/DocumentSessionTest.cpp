@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 
 #include "app/zelvano/Controller.h"
 #include "app/zelvano/DocumentLog.h"
@@ -165,6 +166,11 @@ struct TCommandCase {
   int GuidesAfter;
   bool Modified;
 };
+
+// The case as its name, where gtest would print the struct's raw bytes (heap addresses too).
+void PrintTo(const TCommandCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class DocumentSessionCommandTest : public DocumentSessionTest,
                                    public ::testing::WithParamInterface<TCommandCase> {};

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ struct TGolden {
   TStep Step;
   std::vector<std::string> Kinds;
 };
+
+// The case as its name, where gtest would print the struct's raw bytes (heap addresses too).
+void PrintTo(const TGolden& c, std::ostream* os) {
+  *os << c.Step.From << "-" << c.Step.To;
+}
 
 std::string Label(const TStep& step, const std::string& kind) {
   return step.From + "-" + step.To + "-" + kind;

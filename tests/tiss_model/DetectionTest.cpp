@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "support/CaseNames.h"
@@ -49,6 +50,11 @@ struct TDetectionCase {
   // The version text, or nothing for ETissVersionNotFound.
   std::optional<std::string> Versao;
 };
+
+// The case as its name, where gtest would print the struct's raw bytes (heap addresses too).
+void PrintTo(const TDetectionCase& c, std::ostream* os) {
+  *os << c.Label;
+}
 
 TDetectionCase Valid(const char* label, std::string xml, TEnumTipoArquivoTiss tipo,
                      TEnumTipoTransacaoTiss transacao, std::optional<std::string> versao) {
@@ -249,6 +255,11 @@ struct TFactoryErrorCase {
   std::string Xml;
   std::string Message;
 };
+
+// The case as its name, where gtest would print the struct's raw bytes (heap addresses too).
+void PrintTo(const TFactoryErrorCase& c, std::ostream* os) {
+  *os << c.Label;
+}
 
 class ArquivoTissFactoryErrorTest : public ::testing::TestWithParam<TFactoryErrorCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "support/CaseNames.h"
@@ -166,6 +167,11 @@ struct TMonitoramentoCase {
   std::string ExpectedCompetencia;
   std::string ExpectedQtd;
 };
+
+// The case as its name, where gtest would print the struct's raw bytes (heap addresses too).
+void PrintTo(const TMonitoramentoCase& c, std::ostream* os) {
+  *os << c.Label;
+}
 
 class MonitoramentoSummaryTest : public ::testing::TestWithParam<TMonitoramentoCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "ModelFixtures.h"
@@ -73,6 +74,11 @@ struct TNomeCase {
   const char* Id;
   const char* Expected;
 };
+
+// The case as its name, where gtest would print the struct's raw bytes (heap addresses too).
+void PrintTo(const TNomeCase& c, std::ostream* os) {
+  *os << c.Label;
+}
 
 class NomeContratadoTest : public ::testing::TestWithParam<TNomeCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "support/CaseNames.h"
@@ -12,6 +13,11 @@ struct TDocumentCase {
   std::string Text;
   bool Valid;
 };
+
+// The case as its name, where gtest would print the struct's raw bytes (heap addresses too).
+void PrintTo(const TDocumentCase& c, std::ostream* os) {
+  *os << '"' << c.Text << (c.Valid ? "\" valid" : "\" invalid");
+}
 
 class CpfTest : public testing::TestWithParam<TDocumentCase> {};
 class CnpjTest : public testing::TestWithParam<TDocumentCase> {};

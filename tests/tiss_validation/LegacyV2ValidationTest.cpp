@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,6 +61,11 @@ struct TNamespaceCase {
   std::string Written;
   std::string Expected;
 };
+
+// The case as its name, where gtest would print the struct's raw bytes (heap addresses too).
+void PrintTo(const TNamespaceCase& c, std::ostream* os) {
+  *os << c.Versao << " " << c.Kind << " " << c.Written;
+}
 
 class LegacyV2NamespaceTest : public testing::TestWithParam<TNamespaceCase> {
  protected:

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "tiss/validation/TussBuilder.h"
@@ -114,6 +115,11 @@ struct TMalformedCase {
   std::string Text;
   std::string Error;
 };
+
+// The case as its name, where gtest would print the struct's raw bytes (heap addresses too).
+void PrintTo(const TMalformedCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class TussBuilderMalformedTest : public TussBuilderTest,
                                  public testing::WithParamInterface<TMalformedCase> {};

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <stdlib.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -19,6 +18,7 @@
 
 #include "platform/DataFolders.h"
 #include "platform/Files.h"
+#include "platform/RunLocks.h"
 
 namespace vexa::tiss::schemas {
 
@@ -111,22 +111,6 @@ std::string ReadEntry(zip_t* archive, const Entry& entry) {
   return content;
 }
 
-// Closes a descriptor on every path out of a scope.
-class TDescriptor {
- public:
-  explicit TDescriptor(int fd) : FFd(fd) {}
-  ~TDescriptor() {
-    if (FFd >= 0) ::close(FFd);
-  }
-  TDescriptor(const TDescriptor&) = delete;
-  TDescriptor& operator=(const TDescriptor&) = delete;
-
-  int Get() const { return FFd; }
-
- private:
-  int FFd;
-};
-
 // Opens what the relative name names below the folder open as root, through no symbolic link:
 // each folder on the way and the last name itself must be what they are, not links to it.
 int OpenBelow(int root, const fs::path& relative, int lastFlags) {
@@ -134,7 +118,7 @@ int OpenBelow(int root, const fs::path& relative, int lastFlags) {
   if (!steps.empty() && steps.back().empty()) steps.pop_back();  // "v/" names the folder v
   if (steps.empty()) return -1;
   int folder = root;
-  std::optional<TDescriptor> held;
+  std::optional<platform::TDescriptor> held;
   for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
     const int next =
         ::openat(folder, steps[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -148,7 +132,7 @@ int OpenBelow(int root, const fs::path& relative, int lastFlags) {
 // The bytes of the regular file below root, or nothing when it is no regular file (a link, a
 // folder) or cannot be read.
 std::optional<std::string> ReadBelow(int root, const fs::path& relative, std::uintmax_t maxSize) {
-  const TDescriptor fd(OpenBelow(root, relative, O_RDONLY | O_NONBLOCK | O_NOCTTY));
+  const platform::TDescriptor fd(OpenBelow(root, relative, O_RDONLY | O_NONBLOCK | O_NOCTTY));
   struct stat status {};
   if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
       static_cast<std::uintmax_t>(status.st_size) > maxSize) {
@@ -170,7 +154,8 @@ std::optional<std::string> ReadBelow(int root, const fs::path& relative, std::ui
 // schemas are written without flushes to disk, so a crash may lose one; and a link planted in
 // a schema's place would be written through). Only reads.
 bool IsUpToDate(const fs::path& folder) {
-  const TDescriptor root(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  const platform::TDescriptor root(
+      ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (root.Get() < 0) return false;
   const std::optional<std::string> digest = ReadBelow(root.Get(), fs::path(kDigestFileName), 256);
   if (!digest || *digest != EmbeddedSchemaArchiveDigest()) return false;
@@ -178,7 +163,7 @@ bool IsUpToDate(const fs::path& folder) {
   for (const Entry& entry : CheckedEntries(zip.get())) {
     const fs::path relative(entry.name);
     if (entry.IsFolder()) {
-      const TDescriptor fd(OpenBelow(root.Get(), relative, O_RDONLY | O_DIRECTORY));
+      const platform::TDescriptor fd(OpenBelow(root.Get(), relative, O_RDONLY | O_DIRECTORY));
       if (fd.Get() < 0) return false;
       continue;
     }
@@ -204,43 +189,28 @@ void MakeRealFolder(const fs::path& path) {
 constexpr std::string_view kPrivateFolderPrefix = "zezoveduroz-schemas-";
 
 // The private folders under the system's temporary folder that runs killed before their end
-// left: this user's, and no longer locked by the run that made them (see TSchemaFolder).
+// left (see TSchemaFolder).
 void RemoveLeftPrivateFolders() {
   std::error_code error;
   const fs::path temporary = fs::temp_directory_path(error);
   if (error) return;
-  for (fs::directory_iterator entry(temporary, error), end; !error && entry != end;
-       entry.increment(error)) {
-    const fs::path left = entry->path();
-    if (!left.filename().string().starts_with(kPrivateFolderPrefix)) continue;
-    const TDescriptor fd(::open(left.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status {};
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0 || status.st_uid != ::geteuid() ||
-        ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
-      continue;
-    }
-    std::error_code ignored;
-    fs::remove_all(left, ignored);
-  }
+  platform::RemoveLeftByKilledRuns(
+      temporary, [](std::string_view name) { return name.starts_with(kPrivateFolderPrefix); });
 }
 
 // A new folder that only this user can enter, under the system's temporary folder, held
 // locked through lock for as long as this run uses it.
-fs::path CreatePrivateFolder(int& lock) {
+fs::path CreatePrivateFolder(platform::TDescriptor& lock) {
   for (;;) {
     std::string name = (fs::temp_directory_path() / kPrivateFolderPrefix).string() + "XXXXXX";
     if (::mkdtemp(name.data()) == nullptr)
       throw ESchemaArchiveError(fmt::format(
           "Não foi possível criar uma pasta temporária para os schemas: {}", std::strerror(errno)));
-    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat status {};
-    // Another run's cleaning may have taken the new folder for a left one: a fresh one then.
-    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &status) == 0 &&
-        status.st_nlink > 0) {
-      lock = fd;
+    platform::TDescriptor fd(::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.Get() >= 0 && platform::LockMadeByThisRun(fd.Get())) {
+      lock = std::move(fd);
       return name;
     }
-    if (fd >= 0) ::close(fd);
   }
 }
 
@@ -308,7 +278,7 @@ TSchemaFolder::~TSchemaFolder() {
 void TSchemaFolder::Remove() noexcept {
   std::error_code ignored;
   fs::remove_all(FPath, ignored);
-  ::close(FLock);
+  FLock.Close();
 }
 
 }  // namespace vexa::tiss::schemas

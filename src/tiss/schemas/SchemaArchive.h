@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/RunLocks.h"
+
 // The ANS schemas that the program carries: one zip archive, compiled in, whose entries are
 // <version folder>/<schema file>. Each version keeps its own folder because the ANS published
 // different files under the same name in different versions.
@@ -61,7 +63,7 @@ class TSchemaFolder {
 
   std::filesystem::path FPath;
   bool FPrivate = false;
-  int FLock = -1;
+  platform::TDescriptor FLock;
 };
 
 }  // namespace vexa::tiss::schemas

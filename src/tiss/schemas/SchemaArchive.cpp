@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -129,24 +130,27 @@ int OpenBelow(int root, const fs::path& relative, int lastFlags) {
   return ::openat(folder, steps.back().c_str(), lastFlags | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// The bytes of the regular file below root, or nothing when it is no regular file (a link, a
-// folder) or cannot be read.
-std::optional<std::string> ReadBelow(int root, const fs::path& relative, std::uintmax_t maxSize) {
+// Hands the bytes of the regular file below root to sink, a piece at a time; false when it is
+// no regular file (a link, a folder), is larger than maxSize or cannot be read.
+bool ReadBelow(int root, const fs::path& relative, std::uintmax_t maxSize,
+               const std::function<void(std::string_view)>& sink) {
   const platform::TDescriptor fd(OpenBelow(root, relative, O_RDONLY | O_NONBLOCK | O_NOCTTY));
   struct stat status {};
   if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
       static_cast<std::uintmax_t>(status.st_size) > maxSize) {
-    return std::nullopt;
+    return false;
   }
-  std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t read = ::read(fd.Get(), bytes.data() + done, bytes.size() - done);
+  char buffer[65536];
+  std::uintmax_t total = 0;
+  for (;;) {
+    const ssize_t read = ::read(fd.Get(), buffer, sizeof buffer);
     if (read < 0 && errno == EINTR) continue;
-    if (read <= 0) return std::nullopt;
-    done += static_cast<std::size_t>(read);
+    if (read < 0) return false;
+    if (read == 0) return true;
+    total += static_cast<std::uintmax_t>(read);
+    if (total > maxSize) return false;
+    sink(std::string_view(buffer, static_cast<std::size_t>(read)));
   }
-  return bytes;
 }
 
 // The folder holds what the built-in archive holds: the digest file names it and every entry
@@ -157,8 +161,12 @@ bool IsUpToDate(const fs::path& folder) {
   const platform::TDescriptor root(
       ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (root.Get() < 0) return false;
-  const std::optional<std::string> digest = ReadBelow(root.Get(), fs::path(kDigestFileName), 256);
-  if (!digest || *digest != EmbeddedSchemaArchiveDigest()) return false;
+  std::string digest;
+  if (!ReadBelow(root.Get(), fs::path(kDigestFileName), 256,
+                 [&](std::string_view piece) { digest += piece; }) ||
+      digest != EmbeddedSchemaArchiveDigest()) {
+    return false;
+  }
   ArchivePtr zip = OpenFromMemory(EmbeddedSchemaArchive());
   for (const Entry& entry : CheckedEntries(zip.get())) {
     const fs::path relative(entry.name);
@@ -167,10 +175,15 @@ bool IsUpToDate(const fs::path& folder) {
       if (fd.Get() < 0) return false;
       continue;
     }
-    const std::optional<std::string> bytes = ReadBelow(root.Get(), relative, entry.size);
-    if (!bytes || bytes->size() != entry.size ||
-        crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes->data()),
-              static_cast<uInt>(bytes->size())) != entry.crc) {
+    uLong crc = crc32(0, nullptr, 0);
+    std::uintmax_t size = 0;
+    if (!ReadBelow(root.Get(), relative, entry.size,
+                   [&](std::string_view piece) {
+                     size += piece.size();
+                     crc = crc32(crc, reinterpret_cast<const Bytef*>(piece.data()),
+                                 static_cast<uInt>(piece.size()));
+                   }) ||
+        size != entry.size || crc != entry.crc) {
       return false;
     }
   }

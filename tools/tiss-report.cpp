@@ -165,10 +165,9 @@ int main(int argc, char** argv) {
     reports::ui::TFCustomPreview::Display(report, nullptr);
     return 0;
   }
-  try {
-    format->Write(*report, *options.Output, {});
-  } catch (const std::exception& e) {
-    tools::PrintError(kSpec, e.what());
+  if (const auto outcome = format->Write(*report, {}, *options.Output, {});
+      !outcome.Error.empty()) {
+    tools::PrintError(kSpec, outcome.Error);
     return tools::kCannotRun;
   }
   return 0;

@@ -27,8 +27,8 @@
 #include "app/ui/Program.h"
 #include "app/ui/ProgramServices.h"
 #include "app/ui/ProxySettingsDialog.h"
-#include "platform/Executor.h"
 #include "app_ui/support/RecordingDialogs.h"
+#include "platform/Executor.h"
 #include "platform/Files.h"
 #include "support/TempFolder.h"
 #include "support/http/LocalHttpServer.h"
@@ -430,13 +430,14 @@ class CrashReportDialogTest : public DialogsTestBase {
     QVERIFY(dialog.findChild<QPushButton*>(QStringLiteral("btnEnviar")) != nullptr);
     server.SetAnswer(500, "");
     dialog.Enviar();
-    QCOMPARE(FDialogs->Shown.size(), qsizetype{1});
+    QVERIFY(QTest::qWaitFor([&] { return FDialogs->Shown.size() == 1; }, 20000));
     QVERIFY(FDialogs->Shown.front().startsWith(
         QStringLiteral("Erro: Erro ao enviar o Relatório.\r\n")));
     QVERIFY2(std::filesystem::exists(pending), "kept for another try");
     FDialogs->Shown.clear();
     server.SetAnswer(200, "");
     dialog.Enviar();
+    QVERIFY(QTest::qWaitFor([&] { return FDialogs->Shown.size() == 1; }, 20000));
     QCOMPARE(FDialogs->Shown,
              QStringList{QStringLiteral(
                  "Informação: Relatório enviado o suporte do Zelvano com sucesso.")});
@@ -475,12 +476,13 @@ class ProgramServicesTest : public DialogsTestBase {
         file, vexa::platform::ReadRegularFile(std::filesystem::path(ZEZ_FIXTURES_DIR) / "tiss" /
                                               "4.01.00" / "consulta.xml"));
     {
-      TFPrincipal window(std::make_shared<TProgramServices>(), std::make_shared<vexa::platform::TInlineExecutor>());
+      TFPrincipal window(std::make_shared<TProgramServices>(),
+                         std::make_shared<vexa::platform::TInlineExecutor>());
       window.show();
       QVERIFY(QTest::qWaitForWindowExposed(&window));
       window.AbrirArquivos({QString::fromStdString(file.string())});
       QVERIFY(TDataService::AguardarGravacoes(20s));
-      QVERIFY(TLogManager::Aguardar(20s));
+      QVERIFY(QTest::qWaitFor([] { return TLogManager::EmCurso() == 0; }, 20000));
       auto* validacoes = window.findChild<QAction*>(QStringLiteral("MenuConfiguracaoValidacoes"));
       QVERIFY(validacoes != nullptr && validacoes->isEnabled());
       QVERIFY(window.findChild<QAction*>(QStringLiteral("MenuProxy")) != nullptr);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -144,14 +145,22 @@ TEST(CrashReportTest, AnExceptionThatEndsTheProgramLeavesItsMessage) {
 
 class CrashSendTest : public vexa::test::ServicesTest {};
 
-TEST_F(CrashSendTest, SendingGoesThroughTheUsageLogAtOnce) {
+// The failure of a send, waited for.
+std::string Enviar(const TCrashReport& report) {
+  std::optional<std::string> failure;
+  TCrashReporter::Enviar(report, [&](const std::string& error) { failure = error; });
+  EXPECT_TRUE(vexa::test::ServeUntil([&] { return failure.has_value(); }));
+  return failure.value_or("no answer");
+}
+
+TEST_F(CrashSendTest, SendingGoesThroughTheUsageLog) {
   vexa::test::TLocalHttpServer server;
   SetWebSettingsSource([&] {
     return TWebSettings{server.Address(), {}, std::chrono::seconds(10)};
   });
   const TCrashReport report = TCrashReporter::Capture("Falha");
-  TCrashReporter::Enviar(report);
-  ASSERT_EQ(server.Requests().size(), 1u) << "synchronous";
+  EXPECT_EQ(Enviar(report), "");
+  ASSERT_EQ(server.Requests().size(), 1u);
   const auto log = nlohmann::json::parse(server.Requests()[0].Body)["ALog"];
   EXPECT_EQ(log["Tipo"], "MADEXCEPT");
   EXPECT_EQ(log["Subtipo"], fmt::format("{:08x}", report.CallstackCrc()));
@@ -159,7 +168,7 @@ TEST_F(CrashSendTest, SendingGoesThroughTheUsageLogAtOnce) {
 }
 
 TEST_F(CrashSendTest, AFailedSendReachesTheCaller) {
-  EXPECT_THROW(TCrashReporter::Enviar(TCrashReporter::Capture("Falha")), std::exception);
+  EXPECT_NE(Enviar(TCrashReporter::Capture("Falha")), "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 
 #include "ServicesTestSupport.h"
 #include "app/services/database/DataService.h"
@@ -31,8 +32,16 @@ class InboxTest : public vexa::test::ServicesTest {
   }
 
   void TearDown() override {
-    TLogManager::Aguardar(5s);  // the usage events go to the same server
+    // The usage events go to the same server.
+    vexa::test::ServeUntil([] { return TLogManager::EmCurso() == 0; }, 5s);
     ServicesTest::TearDown();
+  }
+
+  // One periodic run, waited for until its counter was refreshed.
+  void RunJob(std::vector<int>& notified, int& refreshed) {
+    const int before = refreshed;
+    TInbox::ExecutarJob([&](int n) { notified.push_back(n); }, [&] { ++refreshed; });
+    EXPECT_TRUE(vexa::test::ServeUntil([&] { return refreshed > before; }));
   }
 
   // The requests of the inbox, without the usage log's.
@@ -51,8 +60,7 @@ TEST_F(InboxTest, TheJobSyncsTheServiceIntoTheDatabaseAndTellsOfTheUnread) {
   FServer.SetAnswer(200, vexa::test::ServicesFixtureText("mensagens.json"));
   std::vector<int> notified;
   int refreshed = 0;
-  TInbox::ExecutarJob(
-      {}, [&](int n) { notified.push_back(n); }, [&] { ++refreshed; });
+  RunJob(notified, refreshed);
   EXPECT_THAT(InboxTargets(), ElementsAre("/tiss/util/MensagemService/Mensagem"));
   EXPECT_THAT(Rows("SELECT ID, LIDA, CATEGORIA, TIPO_CONTEUDO FROM MENSAGEM ORDER BY ID"),
               ElementsAre(ElementsAre("n-01", "0", "MENSAGEM", "TEXT"),
@@ -71,8 +79,7 @@ TEST_F(InboxTest, TheJobSyncsTheServiceIntoTheDatabaseAndTellsOfTheUnread) {
   EXPECT_TRUE(manager.Mensagens().front().FLida);
 
   // A second run stores nothing new and still tells of the unread ones.
-  TInbox::ExecutarJob(
-      {}, [&](int n) { notified.push_back(n); }, [&] { ++refreshed; });
+  RunJob(notified, refreshed);
   EXPECT_THAT(notified, ElementsAre(3, 2));
   EXPECT_EQ(Rows("SELECT ID FROM MENSAGEM").size(), 3u);
 }
@@ -81,13 +88,15 @@ TEST_F(InboxTest, AFailedSyncShowsNothingAndKeepsWhatIsStored) {
   FServer.SetAnswer(500, "{}");
   std::vector<int> notified;
   int refreshed = 0;
-  TInbox::ExecutarJob(
-      {}, [&](int n) { notified.push_back(n); }, [&] { ++refreshed; });
+  RunJob(notified, refreshed);
   EXPECT_TRUE(notified.empty());
   EXPECT_EQ(refreshed, 1);
 
   SetWebSettingsSource(nullptr);  // no endpoint: no connection at all
-  TInbox::SincronizarMensagens();
+  std::optional<int> naoLidas;
+  TInbox::SincronizarMensagens([&](int n) { naoLidas = n; });
+  EXPECT_TRUE(vexa::test::ServeUntil([&] { return naoLidas.has_value(); }));
+  EXPECT_EQ(naoLidas, 0);
   EXPECT_EQ(FServer.Connections(), 1);
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "ServicesTestSupport.h"
 #include "app/services/log/LogManager.h"
@@ -41,9 +42,23 @@ class LogManagerTest : public vexa::test::ServicesTest {
     SetWebSettingsSource([=] { return TWebSettings{endpoint, proxy, timeout}; });
   }
 
-  // The body of the last request, once the log's worker is idle.
+  // Every event called for was sent or given up.
+  static bool Idle(std::chrono::milliseconds timeout = 20s) {
+    return vexa::test::ServeUntil([] { return TLogManager::EmCurso() == 0; }, timeout);
+  }
+
+  // The failure of a send of one event, waited for.
+  static std::string Enviar() {
+    std::optional<std::string> failure;
+    TLogManager::Enviar("MADEXCEPT", "crc", "report",
+                        [&](const std::string& error) { failure = error; });
+    EXPECT_TRUE(vexa::test::ServeUntil([&] { return failure.has_value(); }));
+    return failure.value_or("no answer");
+  }
+
+  // The body of the last request, once every event was sent.
   nlohmann::json LastBody() {
-    EXPECT_TRUE(TLogManager::Aguardar(20s));
+    EXPECT_TRUE(Idle());
     const auto requests = FServer.Requests();
     if (requests.empty()) return {};
     return nlohmann::json::parse(requests.back().Body);
@@ -144,13 +159,13 @@ TEST_F(LogManagerTest, TheValidationSummaryGoesWithTheFileSize) {
   EXPECT_EQ(body["AValidacaoInfo"]["VersaoSistema"], "4.21.0");
 }
 
-// Log hands the event to its worker and returns: the sends are still pending after the calls.
+// Log starts the send and returns: the sends are still in flight after the calls.
 TEST_F(LogManagerTest, LogNeverWaitsForTheService) {
   FServer.SetNeverAnswer();
   UseSettings(FServer.Address(), {}, 500ms);
   for (int i = 0; i < 3; ++i) TLogManager::Login();
-  EXPECT_FALSE(TLogManager::Aguardar(0ms));
-  EXPECT_TRUE(TLogManager::Aguardar(20s)) << "each send ends at its time-out";
+  EXPECT_EQ(TLogManager::EmCurso(), 3);
+  EXPECT_TRUE(Idle()) << "each send ends at its time-out";
 }
 
 TEST_F(LogManagerTest, WithoutAnEndpointNothingIsSentAndNothingConnects) {
@@ -159,8 +174,8 @@ TEST_F(LogManagerTest, WithoutAnEndpointNothingIsSentAndNothingConnects) {
   TLogManager::Login();
   TLogManager::LogValidacaoInfo("/x.xml", 1, "4.01.00", "tmEnvioLoteGuias", "", "", "",
                                 "NAO_IDENTIFICADO", "", "", "", "");
-  EXPECT_TRUE(TLogManager::Aguardar(20s));
-  EXPECT_THROW(TLogManager::LogSincrono("MADEXCEPT", "crc", "report"), EApiClientError);
+  EXPECT_TRUE(Idle());
+  EXPECT_THAT(Enviar(), testing::HasSubstr("não está configurado"));
   EXPECT_EQ(FServer.Connections(), 0);
 }
 
@@ -184,16 +199,18 @@ TEST_F(LogManagerTest, TheStationIsAskedOnlyWhenAServiceIsSet) {
   TLogManager::Login();
   TLogManager::LogValidacaoInfo("/x.xml", 1, "4.01.00", "tmEnvioLoteGuias", "", "", "",
                                 "NAO_IDENTIFICADO", "", "", "", "");
-  EXPECT_TRUE(TLogManager::Aguardar(20s));
-  EXPECT_THROW(TLogManager::LogSincrono("MADEXCEPT", "crc", "report"), EApiClientError);
+  EXPECT_TRUE(Idle());
+  EXPECT_NE(Enviar(), "");
   EXPECT_EQ(asked, 1);
 }
 
-TEST_F(LogManagerTest, TheSynchronousSendReportsTheFailure) {
+TEST_F(LogManagerTest, TheToldSendReportsTheFailure) {
   FServer.SetAnswer(503, "{}");
-  EXPECT_THROW(TLogManager::LogSincrono("MADEXCEPT", "crc", "report"), EApiClientError);
+  EXPECT_EQ(Enviar(), "O servidor respondeu com o código HTTP 503.");
   FServer.SetAnswer(200, "");
-  EXPECT_NO_THROW(TLogManager::LogSincrono("MADEXCEPT", "crc", "report"));
+  EXPECT_EQ(Enviar(), "");
+  ASSERT_EQ(FServer.Requests().size(), 2u);
+  EXPECT_EQ(nlohmann::json::parse(FServer.Requests().back().Body)["ALog"]["Tipo"], "MADEXCEPT");
 }
 
 TEST(DescricaoTamanhoArquivoTest, SizesInBrazilianForm) {

@@ -4,6 +4,8 @@
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +18,17 @@
 #include "platform/Windows1252.h"
 
 namespace vexa::test {
+
+// Serves the application's events (the network's, the executor's continuations) until done()
+// holds or timeout has passed; whether it held.
+template <class TPredicate>
+bool ServeUntil(TPredicate done, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  while (!done() && std::chrono::steady_clock::now() < until) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return done();
+}
 
 inline std::string FixtureBytes(const std::string& relativePath) {
   std::ifstream file(std::filesystem::path(ZEZ_FIXTURES_DIR) / relativePath, std::ios::binary);

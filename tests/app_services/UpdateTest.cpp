@@ -51,10 +51,20 @@ class UpdateTest : public vexa::test::ServicesTest {
   vexa::test::TLocalHttpServer FServer;
 };
 
+// The list of a fetch, or nothing when it failed.
+std::optional<TVersionList> LastVersions(TAtualizacao& atualizacao) {
+  std::optional<std::optional<TVersionList>> answer;
+  atualizacao.LastVersions([&](bool failed, const TVersionList& versions) {
+    answer = failed ? std::nullopt : std::optional<TVersionList>(versions);
+  });
+  EXPECT_TRUE(vexa::test::ServeUntil([&] { return answer.has_value(); }));
+  return answer.value_or(std::nullopt);
+}
+
 TEST_F(UpdateTest, TheListIsFetchedIntoTheCacheFolderAndRead) {
   FServer.SetAnswer(200, kList);
   TAtualizacao atualizacao;
-  const TVersionList versions = atualizacao.LastVersions();
+  const TVersionList versions = LastVersions(atualizacao).value_or(TVersionList{});
   ASSERT_EQ(versions.size(), 2u);
   EXPECT_EQ(versions[0].versao, "4.22.0");
   EXPECT_TRUE(ContainMandatoryVersions(versions));
@@ -84,12 +94,7 @@ TEST_F(UpdateTest, AFailedFetchGivesTheConnectionErrorText) {
     if (entry.Raw) FServer.SetRawAnswer({*entry.Raw});
     UseSite(entry.Site);
     TAtualizacao atualizacao;
-    try {
-      atualizacao.DownloadChangelog();
-      ADD_FAILURE() << entry.Case << ": no failure";
-    } catch (const EConexaoInternet& error) {
-      EXPECT_EQ(error.what(), entry.Text) << entry.Case;
-    }
+    EXPECT_FALSE(LastVersions(atualizacao)) << entry.Case << ": no failure";
     EXPECT_TRUE(atualizacao.Error()) << entry.Case;
     EXPECT_EQ(atualizacao.ErrorText(), entry.Text) << entry.Case;
     EXPECT_FALSE(std::filesystem::exists(TAtualizacao::ChangelogFileName())) << entry.Case;
@@ -112,10 +117,7 @@ std::optional<TCheckAnswer> RunCheck(TAtualizacao& atualizacao) {
       [&](bool newer, const TVersionList& versions, bool failed, bool mandatory) {
         answer = TCheckAnswer{newer, versions, failed, mandatory, QThread::currentThread()};
       });
-  const auto until = std::chrono::steady_clock::now() + 10s;
-  while (!answer && std::chrono::steady_clock::now() < until) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
+  vexa::test::ServeUntil([&] { return answer.has_value(); }, 10s);
   return answer;
 }
 
@@ -146,9 +148,9 @@ TEST_F(UpdateTest, AnAnswerNotDeliveredWhenTheCheckObjectGoesIsDropped) {
   {
     TAtualizacao atualizacao;
     atualizacao.VerifyNewVersion([&](bool, const TVersionList&, bool, bool) { called = true; });
-    ASSERT_TRUE(FServer.WaitForRequests(1, 10s));
+    ASSERT_TRUE(vexa::test::ServeUntil([&] { return FServer.Requests().size() == 1; }, 10s));
   }
-  QCoreApplication::processEvents();
+  vexa::test::ServeUntil([] { return false; }, 300ms);
   EXPECT_FALSE(called);
 }
 
@@ -179,8 +181,10 @@ struct TObserved {
 
 class DownloadTest : public testing::Test {
  protected:
-  // Downloads from the local server into a buffer, with the three observers.
-  void Download(QBuffer& target) {
+  // Downloads from the local server into a buffer, with the three observers; the failure, or
+  // nothing. cancelAfter: the download is cancelled once that many bytes are in.
+  std::optional<std::string> Download(QBuffer& target,
+                                      std::optional<std::int64_t> cancelAfter = std::nullopt) {
     TWebSettings settings;
     settings.Timeout = 5s;
     TFileDownloader downloader(target, settings);
@@ -190,8 +194,32 @@ class DownloadTest : public testing::Test {
         [&](const std::string& text) { FObserved.Bytes.push_back(text); }));
     downloader.AddObserver(std::make_shared<TDownloadSpeedObserver>(
         [&](const std::string& text) { FObserved.Speeds.push_back(text); }));
-    downloader.Get(FServer.Address() + "/pacotes/zezoveduroz.deb");
+    if (cancelAfter) {
+      downloader.AddObserver(std::make_shared<TCancelAfter>(downloader, *cancelAfter));
+    }
+    std::optional<std::string> failure;
+    downloader.Get(FServer.Address() + "/pacotes/zezoveduroz.deb",
+                   [&](const std::string& error) { failure = error; });
+    EXPECT_TRUE(vexa::test::ServeUntil([&] { return failure.has_value(); }));
+    if (failure && failure->empty()) return std::nullopt;
+    return failure.value_or("no answer");
   }
+
+  // Cancels its download as a user would, from the progress, once enough has arrived.
+  class TCancelAfter : public IDownloadObserver {
+   public:
+    TCancelAfter(TFileDownloader& downloader, std::int64_t bytes)
+        : FDownloader(downloader), FBytes(bytes) {}
+    void OnWorkBegin(std::int64_t) override {}
+    void OnWorkEnd() override {}
+    void OnWork(std::int64_t count) override {
+      if (count >= FBytes) FDownloader.Cancel();
+    }
+
+   private:
+    TFileDownloader& FDownloader;
+    std::int64_t FBytes;
+  };
 
   vexa::test::TLocalHttpServer FServer;
   TObserved FObserved;
@@ -202,7 +230,7 @@ TEST_F(DownloadTest, AnUnknownLengthIsReadToTheEndWithTheProgressInMarquee) {
   FServer.SetRawAnswer({RawAnswer("200 OK", "", body.substr(0, 3000)), body.substr(3000)}, 100ms);
   QBuffer target;
   target.open(QIODevice::WriteOnly);
-  Download(target);
+  EXPECT_EQ(Download(target), std::nullopt);
   EXPECT_EQ(target.data().toStdString(), body);
   EXPECT_EQ(FObserved.Percents.front(), 0);
   EXPECT_EQ(FObserved.Percents.back(), 100);
@@ -225,7 +253,7 @@ TEST_F(DownloadTest, AShortPieceBeforeTheEndDoesNotCutTheFile) {
                        150ms);
   QBuffer target;
   target.open(QIODevice::WriteOnly);
-  Download(target);
+  EXPECT_EQ(Download(target), std::nullopt);
   EXPECT_EQ(target.data().size(), 30000);
   EXPECT_EQ(target.data().toStdString(), body);
   EXPECT_EQ(FObserved.Percents.back(), 100);
@@ -251,16 +279,25 @@ TEST_F(DownloadTest, ARefusedOrCutAnswerIsAnErrorAndNeverEnds) {
     FObserved = {};
     QBuffer target;
     target.open(QIODevice::WriteOnly);
-    try {
-      Download(target);
-      ADD_FAILURE() << entry.Case << ": no failure";
-    } catch (const EDownloadError& error) {
-      EXPECT_THAT(error.what(), HasSubstr(entry.Error)) << entry.Case;
-    }
+    EXPECT_THAT(Download(target).value_or("no failure"), HasSubstr(entry.Error)) << entry.Case;
     EXPECT_EQ(FObserved.Percents.empty(), !entry.Began) << entry.Case;
     EXPECT_TRUE(FObserved.Percents.empty() || FObserved.Percents.back() != 100) << entry.Case;
     EXPECT_TRUE(entry.Began || target.data().isEmpty()) << entry.Case;
   }
+}
+
+TEST_F(DownloadTest, ACancelledDownloadEndsWithItsFailureAndNeverCompletes) {
+  const std::string body(50000, 'x');
+  FServer.SetRawAnswer({RawAnswer("200 OK", "Content-Length: 50000\r\n", body.substr(0, 4000)),
+                        body.substr(4000, 4000), body.substr(8000)},
+                       300ms);
+  QBuffer target;
+  target.open(QIODevice::WriteOnly);
+  EXPECT_EQ(Download(target, 4000), "O download foi cancelado.");
+  EXPECT_LT(target.data().size(), 50000);
+  ASSERT_FALSE(FObserved.Percents.empty());
+  EXPECT_NE(FObserved.Percents.back(), 100);
+  EXPECT_NE(FObserved.Speeds.back(), "Download Completed!");
 }
 
 TEST(DownloadSpeedObserverTest, ReportsAtMostOnceASecond) {

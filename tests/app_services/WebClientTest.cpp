@@ -6,10 +6,12 @@
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <chrono>
-#include <thread>
+#include <optional>
 
 #include "ServicesTestSupport.h"
 #include "app/services/web/ApiClient.h"
+#include "app/services/web/NetworkClient.h"
+#include "app/services/web/TransportPolicy.h"
 #include "app/services/web/WebServices.h"
 #include "support/TempFolder.h"
 #include "support/http/LocalHttpServer.h"
@@ -72,10 +74,27 @@ class WebClientTest : public testing::Test {
   vexa::test::TLocalHttpServer FServer;
 };
 
+// The result of a request that start begins with the continuation given, waited for.
+template <class TStart>
+TNetworkResult Result(TStart start) {
+  std::optional<TNetworkResult> result;
+  start([&](TNetworkResult answer) { result = std::move(answer); });
+  EXPECT_TRUE(vexa::test::ServeUntil([&] { return result.has_value(); }, 30s));
+  return result.value_or(TNetworkResult{});
+}
+
+TNetworkResult Post(const TApiClient& client) {
+  return Result([&](auto done) { client.Post("LogGeralService/Log", "{}", done); });
+}
+
 TEST_F(WebClientTest, TheUsageLogPostsItsEntryToItsRoute) {
   TApiClient client("", false, Direct());
   client.SetUri(client.ServiceAddress(kLogServicePath));
-  TLogGeralService(client).Log(SampleLog());
+  FServer.SetAnswer(204, "");
+  const TNetworkResult result =
+      Result([&](auto done) { TLogGeralService(client).Log(SampleLog(), done); });
+  EXPECT_TRUE(result.Ok()) << result.Error;
+  EXPECT_EQ(result.Head.Status, 204);
   ASSERT_EQ(FServer.Requests().size(), 1u);
   auto request = FServer.Requests()[0];
   EXPECT_EQ(request.Method, "POST");
@@ -88,8 +107,10 @@ TEST_F(WebClientTest, TheUsageLogPostsItsEntryToItsRoute) {
 TEST_F(WebClientTest, TheValidationSummaryPostsTheStationAndTheSummary) {
   TApiClient client("", false, Direct());
   client.SetUri(client.ServiceAddress(kLogServicePath));
-  TLogGeralService(client).ValidacaoInfo("0f2c6b1e-7d1a-4c55-9a1b-2e3f4a5b6c7d",
-                                         SampleValidacaoInfo());
+  EXPECT_TRUE(Result([&](auto done) {
+                TLogGeralService(client).ValidacaoInfo("0f2c6b1e-7d1a-4c55-9a1b-2e3f4a5b6c7d",
+                                                       SampleValidacaoInfo(), done);
+              }).Ok());
   ASSERT_EQ(FServer.Requests().size(), 1u);
   EXPECT_EQ(FServer.Requests()[0].Method, "POST");
   EXPECT_EQ(FServer.Requests()[0].Target, "/tiss/log/LogGeralService/ValidacaoInfo");
@@ -104,7 +125,14 @@ TEST_F(WebClientTest, TheInboxGetsItsNoticesAndIgnoresUnknownMembers) {
                          R"("LinkUrl":"","Publicada":true,"Novo":1}]})");
   TApiClient client("Util", true, Direct());
   client.SetUri(client.ServiceAddress(kUtilServicePath));
-  const std::vector<TMensagemDTO> mensagens = TMensagemService(client).ListMensagens();
+  std::optional<std::vector<TMensagemDTO>> listed;
+  TMensagemService(client).ListMensagens(
+      [&](const std::string& failure, std::vector<TMensagemDTO> answer) {
+        EXPECT_EQ(failure, "");
+        listed = std::move(answer);
+      });
+  ASSERT_TRUE(vexa::test::ServeUntil([&] { return listed.has_value(); }));
+  const std::vector<TMensagemDTO>& mensagens = *listed;
   ASSERT_EQ(FServer.Requests().size(), 1u);
   EXPECT_EQ(FServer.Requests()[0].Method, "GET");
   EXPECT_EQ(FServer.Requests()[0].Target, "/tiss/util/MensagemService/Mensagem");
@@ -136,18 +164,28 @@ TEST_F(WebClientTest, AMalformedNoticeIsSkippedAlone) {
   }
 }
 
-TEST_F(WebClientTest, FailedAnswersRaise) {
+TEST_F(WebClientTest, AnHttpErrorOrATooLargeAnswerIsAFailureWithTheStatusKept) {
   TApiClient client("", false, Direct());
   client.SetUri(client.ServiceAddress(kLogServicePath));
-  FServer.SetAnswer(500, "{}");
-  EXPECT_THROW(client.Post("LogGeralService/Log", "{}"), EApiClientError);
+  FServer.SetAnswer(500, "{\"erro\":1}");
+  const TNetworkResult failed = Post(client);
+  EXPECT_EQ(failed.Error, "O servidor respondeu com o código HTTP 500.");
+  EXPECT_EQ(failed.Head.Status, 500);
+  EXPECT_EQ(failed.Body, "{\"erro\":1}") << "the server's error is kept";
+
   FServer.SetAnswer(200, std::string(TApiClient::MaxAnswerBytes + 1, ' '));
-  try {
-    client.Get("MensagemService/Mensagem");
-    ADD_FAILURE() << "a too large answer was accepted";
-  } catch (const EApiClientError& error) {
-    EXPECT_THAT(error.what(), HasSubstr("grande demais"));
-  }
+  std::optional<std::string> failure;
+  TMensagemService(client).ListMensagens(
+      [&](const std::string& error, std::vector<TMensagemDTO>) { failure = error; });
+  ASSERT_TRUE(vexa::test::ServeUntil([&] { return failure.has_value(); }));
+  EXPECT_THAT(*failure, HasSubstr("grande demais"));
+
+  FServer.SetAnswer(200, "[]");
+  failure.reset();
+  TMensagemService(client).ListMensagens(
+      [&](const std::string& error, std::vector<TMensagemDTO>) { failure = error; });
+  ASSERT_TRUE(vexa::test::ServeUntil([&] { return failure.has_value(); }));
+  EXPECT_THAT(*failure, HasSubstr("fora do formato"));
 }
 
 TEST_F(WebClientTest, AServerThatNeverAnswersEndsAtTheTimeout) {
@@ -155,38 +193,67 @@ TEST_F(WebClientTest, AServerThatNeverAnswersEndsAtTheTimeout) {
   TApiClient client("", false, Direct(300ms));
   client.SetUri(client.ServiceAddress(kLogServicePath));
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_THROW(client.Post("LogGeralService/Log", "{}"), EApiClientError);
+  const TNetworkResult result = Post(client);
+  EXPECT_TRUE(result.TimedOut);
+  EXPECT_EQ(result.Error, "O servidor não respondeu a tempo.");
   EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
   EXPECT_EQ(FServer.Requests().size(), 1u);
 }
 
-TEST_F(WebClientTest, AStopRequestEndsARequestInProgress) {
+TEST_F(WebClientTest, ARefusedConnectionGivesTheSystemsError) {
+  int port = 0;
+  {
+    const vexa::test::TLocalHttpServer closed;  // a port that nobody listens on once it is gone
+    port = closed.Port();
+  }
+  TWebSettings settings = Direct();
+  settings.ApiEndpoint = "http://127.0.0.1:" + std::to_string(port);
+  TApiClient client("", false, settings);
+  client.SetUri(client.ServiceAddress(kLogServicePath));
+  const TNetworkResult result = Post(client);
+  EXPECT_THAT(result.Error, HasSubstr("refused"));
+  EXPECT_EQ(result.Head.Status, 0);
+  EXPECT_FALSE(result.TimedOut);
+}
+
+TEST_F(WebClientTest, ACancelEndsARequestInProgressAndStillAnswers) {
   FServer.SetNeverAnswer();
   TApiClient client("", false, Direct(600s));
   client.SetUri(client.ServiceAddress(kLogServicePath));
-  std::stop_source stop;
-  std::jthread stopper([&] {
-    FServer.WaitForRequests(1, 20s);
-    stop.request_stop();
-  });
-  try {
-    client.Post("LogGeralService/Log", "{}", stop.get_token());
-    ADD_FAILURE() << "the request was not stopped";
-  } catch (const EApiClientError& error) {
-    EXPECT_THAT(error.what(), HasSubstr("interrompido"));
-  }
+  std::optional<TNetworkResult> result;
+  const TNetworkTransferPtr transfer = client.Post(
+      "LogGeralService/Log", "{}", [&](TNetworkResult answer) { result = std::move(answer); });
+  ASSERT_TRUE(vexa::test::ServeUntil([&] { return FServer.Requests().size() == 1; }));
+  transfer->Cancel();
+  ASSERT_TRUE(vexa::test::ServeUntil([&] { return result.has_value(); }, 5s));
+  EXPECT_TRUE(result->Cancelled);
+  EXPECT_EQ(result->Error, "A transferência foi cancelada.");
+}
+
+TEST_F(WebClientTest, TheAnswerComesOnTheExecutorNeverInsideTheCall) {
+  FServer.SetAnswer(200, "{}");
+  TApiClient client("", false, Direct());
+  client.SetUri(client.ServiceAddress(kLogServicePath));
+  bool answered = false;
+  client.Post("LogGeralService/Log", "{}", [&](const TNetworkResult&) { answered = true; });
+  EXPECT_FALSE(answered);
+  EXPECT_TRUE(vexa::test::ServeUntil([&] { return answered; }));
+
+  // A request refused before the network is answered the same way, later.
+  TApiClient unset("", false, ThroughLocalProxy(""));
+  answered = false;
+  unset.Post("LogGeralService/Log", "{}", [&](const TNetworkResult&) { answered = true; });
+  EXPECT_FALSE(answered);
+  EXPECT_TRUE(vexa::test::ServeUntil([&] { return answered; }));
 }
 
 TEST_F(WebClientTest, WithoutAnEndpointNoConnectionIsAttempted) {
   TApiClient client("", false, ThroughLocalProxy(""));
   client.SetUri(client.ServiceAddress(kLogServicePath));
   EXPECT_EQ(client.Uri(), "");
-  try {
-    TLogGeralService(client).Log(SampleLog());
-    ADD_FAILURE() << "sent without an address";
-  } catch (const EApiClientError& error) {
-    EXPECT_THAT(error.what(), HasSubstr("não está configurado"));
-  }
+  const TNetworkResult result =
+      Result([&](auto done) { TLogGeralService(client).Log(SampleLog(), done); });
+  EXPECT_THAT(result.Error, HasSubstr("não está configurado"));
   EXPECT_EQ(FServer.Connections(), 0);
 }
 
@@ -195,7 +262,7 @@ TEST_F(WebClientTest, OnlyHttpsLeavesTheMachine) {
        {"http://example.com", "ftp://example.com", "example.com", "https://"}) {
     TApiClient client("", false, ThroughLocalProxy(endpoint));
     client.SetUri(client.ServiceAddress(kLogServicePath));
-    EXPECT_THROW(client.Post("LogGeralService/Log", "{}"), EApiClientError) << endpoint;
+    EXPECT_THAT(Post(client).Error, HasSubstr("recusado")) << endpoint;
   }
   EXPECT_EQ(FServer.Connections(), 0);
 }
@@ -206,59 +273,73 @@ TEST_F(WebClientTest, RequestsAskForTls12OrLaterWithTheCertificateCheckedAndATim
   settings.Timeout = 1234ms;
   TApiClient client("", false, settings);
   client.SetUri(client.ServiceAddress(kLogServicePath));
-  const QNetworkRequest request = client.Request("LogGeralService/Log");
-  EXPECT_EQ(request.url().toString().toStdString(),
-            "https://servico.invalid/tiss/log/LogGeralService/Log");
-  EXPECT_EQ(request.sslConfiguration().protocol(), QSsl::TlsV1_2OrLater);
-  EXPECT_EQ(request.sslConfiguration().peerVerifyMode(), QSslSocket::VerifyPeer);
-  EXPECT_EQ(request.transferTimeout(), 1234);
-  EXPECT_EQ(request.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt(),
-            QNetworkRequest::ManualRedirectPolicy);
+  const TNetworkRequest request = client.Request("LogGeralService/Log", "{}");
+  EXPECT_EQ(request.Address, "https://servico.invalid/tiss/log/LogGeralService/Log");
+  EXPECT_EQ(request.Timeout, 1234ms);
+  EXPECT_EQ(request.Deadline, 1234ms) << "the whole request ends by the time-out";
+  EXPECT_FALSE(request.FollowRedirects);
+
+  QNetworkRequest network(QUrl(QString::fromStdString(request.Address)));
+  ApplyTransportPolicy(network, request.Timeout);
+  EXPECT_EQ(network.sslConfiguration().protocol(), QSsl::TlsV1_2OrLater);
+  EXPECT_EQ(network.sslConfiguration().peerVerifyMode(), QSslSocket::VerifyPeer);
+  EXPECT_EQ(network.transferTimeout(), 1234);
 }
 
 TEST_F(WebClientTest, AManualProxyCarriesTheRequest) {
   TApiClient client("", false, ThroughLocalProxy("https://servico.invalid"));
   client.SetUri(client.ServiceAddress(kLogServicePath));
-  EXPECT_THROW(client.Post("LogGeralService/Log", "{}"), EApiClientError);
+  EXPECT_FALSE(Post(client).Ok());
   ASSERT_GE(FServer.Requests().size(), 1u);
   EXPECT_EQ(FServer.Requests()[0].Method, "CONNECT");
   EXPECT_EQ(FServer.Requests()[0].Target, "servico.invalid:443");
 }
 
-TEST_F(WebClientTest, DirectModeIgnoresTheEnvironmentsProxy) {
+// One manager serves every request: a proxy of one request's settings does not stay for the
+// next, direct one.
+TEST_F(WebClientTest, DirectModeIgnoresTheEnvironmentsAndTheLastRequestsProxy) {
   vexa::test::TLocalHttpServer trap;
   const vexa::test::ScopedEnv httpProxy("http_proxy", trap.Address());
+  TWebSettings proxied = Direct();
+  proxied.Proxy = {2, "127.0.0.1", trap.Port()};
+  TApiClient viaTrap("", false, proxied);
+  viaTrap.SetUri(viaTrap.ServiceAddress(kLogServicePath));
+  Post(viaTrap);
+  const int trapped = trap.Connections();
+  EXPECT_GE(trapped, 1);
+
   TWebSettings settings = Direct();
   settings.Proxy.Mode = 0;
   TApiClient client("", false, settings);
   client.SetUri(client.ServiceAddress(kLogServicePath));
-  client.Post("LogGeralService/Log", "{}");
+  EXPECT_TRUE(Post(client).Ok());
   EXPECT_EQ(FServer.Requests().size(), 1u);
-  EXPECT_EQ(trap.Connections(), 0);
+  EXPECT_EQ(trap.Connections(), trapped);
 }
 
 TEST_F(WebClientTest, ProxyModesOfTheIni) {
   QNetworkAccessManager manager;
-  TApiClient::ApplyProxySettings(manager, {2, "proxy.local", 8080});
+  EXPECT_EQ(TNetworkClient::ApplyProxy(manager, {2, "proxy.local", 8080}), "");
   EXPECT_EQ(manager.proxy().type(), QNetworkProxy::HttpProxy);
   EXPECT_EQ(manager.proxy().hostName().toStdString() + ":" + std::to_string(manager.proxy().port()),
             "proxy.local:8080");
 
-  TApiClient::ApplyProxySettings(manager, {0, "proxy.local", 8080});
+  TNetworkClient::ApplyProxy(manager, {0, "proxy.local", 8080});
   EXPECT_EQ(manager.proxy().type(), QNetworkProxy::NoProxy);
 
   QNetworkAccessManager automatic;
-  TApiClient::ApplyProxySettings(automatic, {1, "", 0});
+  TNetworkClient::ApplyProxy(automatic, {1, "", 0});
   EXPECT_NE(automatic.proxyFactory(), nullptr) << "the system's configuration decides";
 
   QNetworkAccessManager untouched;
-  TApiClient::ApplyProxySettings(untouched, {7, "proxy.local", 8080});
+  TNetworkClient::ApplyProxy(untouched, {7, "proxy.local", 8080});
   EXPECT_EQ(untouched.proxy().type(), QNetworkProxy::DefaultProxy);
   EXPECT_EQ(untouched.proxyFactory(), nullptr);
 
   for (const TProxyValues& wrong : {TProxyValues{2, "proxy.local", 65536},
                                     TProxyValues{2, "proxy.local", 0}, TProxyValues{2, "", 8080}}) {
-    EXPECT_THROW(TApiClient::ApplyProxySettings(manager, wrong), EApiClientError) << wrong.Port;
+    EXPECT_THAT(TNetworkClient::ApplyProxy(manager, wrong), HasSubstr("Proxy manual inválido"))
+        << wrong.Port;
   }
 }
 
@@ -267,7 +348,7 @@ TEST_F(WebClientTest, APortAbove65535SendsNothing) {
   settings.Proxy.Port = 70000;
   TApiClient client("", false, settings);
   client.SetUri(client.ServiceAddress(kLogServicePath));
-  EXPECT_THROW(client.Post("LogGeralService/Log", "{}"), EApiClientError);
+  EXPECT_THAT(Post(client).Error, HasSubstr("Proxy manual inválido"));
   EXPECT_EQ(FServer.Connections(), 0);
 }
 

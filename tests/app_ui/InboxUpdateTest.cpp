@@ -63,7 +63,10 @@ class TInboxServices : public IProgramServices {
  public:
   void StartInbox(TInboxView view) override { View = std::move(view); }
   int QtdMensagensNaoLidas() override { return NaoLidas; }
-  void AbrirMensagens(QWidget*) override { ++Aberturas; }
+  void AbrirMensagens(QWidget*, std::function<void()> closed) override {
+    ++Aberturas;
+    closed();
+  }
 
   TInboxView View;
   int NaoLidas = 0;
@@ -144,7 +147,7 @@ class InboxUpdateTest : public QObject {
       TFMensagens window;
       window.show();
     }
-    QVERIFY(TLogManager::Aguardar(10s));
+    QVERIFY(QTest::qWaitFor([] { return TLogManager::EmCurso() == 0; }, 10000));
     int readings = 0;
     for (const auto& request : api.Requests()) {
       if (request.Body.find("\"LEITURA\"") != std::string::npos) ++readings;
@@ -346,10 +349,11 @@ class InboxUpdateTest : public QObject {
       QVERIFY(WaitUntil([&] { return pages.size() == 3; }));
       QCOMPARE(pages, (QStringList{"nova_versao", "concluido", "30000"}));
       window.Mensagens()->trigger();
+      QVERIFY(WaitUntil([&] { return pages.size() == 4; }));
       QCOMPARE(pages.last(), QStringLiteral("mensagens:3"));
       QCOMPARE(window.Mensagens()->text(), QStringLiteral("2 mensagens não lidas"));
     }
-    TLogManager::Aguardar(5s);
+    QVERIFY(QTest::qWaitFor([] { return TLogManager::EmCurso() == 0; }, 5000));
   }
 
   // With no site and no service configured (the default), the manual update check and the

@@ -12,6 +12,7 @@
 #include "ReportTestSupport.h"
 #include "platform/Files.h"
 #include "reports/listings/Listings.h"
+#include "reports/render/ExportFormats.h"
 #include "reports/render/PageOutput.h"
 #include "reports/render/QtTextMetrics.h"
 #include "support/Patterns.h"
@@ -442,6 +443,79 @@ TEST(PdfExportTest, GridLinesAndHeadingsShowInThePdf) {
   const test::TPattern columnLetters(R"(A\s+B\s+C\s+D\s+E)");
   EXPECT_TRUE(columnLetters.FoundIn(PdfText(headings)));
   EXPECT_FALSE(columnLetters.FoundIn(PdfText(plain)));
+}
+
+TEST(ExportFormatsTest, AnExtensionMatchesWhateverItsCase) {
+  const struct {
+    const char* Name;
+    const TExportFormat* Format;
+  } cases[] = {
+      {"lista.pdf", &ExportFormat(TExportKind::Pdf)},
+      {"LISTA.PDF", &ExportFormat(TExportKind::Pdf)},
+      {"/dados/Lista.Pdf", &ExportFormat(TExportKind::Pdf)},
+      {"guias.XLSX", &ExportFormat(TExportKind::Xlsx)},
+      {"guias.xLsX", &ExportFormat(TExportKind::Xlsx)},
+      {"guias.xls", nullptr},
+      {"guias.pdfx", nullptr},
+      {"pdf", nullptr},
+      {"guias", nullptr},
+  };
+  for (const auto& entry : cases) EXPECT_EQ(ExportFormatOf(entry.Name), entry.Format) << entry.Name;
+}
+
+// A report without worksheets: the spreadsheet does not apply to it, and a write says so as a
+// value, leaving no file.
+class TPagesOnlyReport : public TReportBase {
+ public:
+  TPagesOnlyReport() : TReportBase("/dados/lote.xml", nullptr, QtSettings()) {}
+  std::string Name() const override { return "report.paginas"; }
+
+ protected:
+  TReportContent Build() override {
+    TReportContent content;
+    content.Title = "Páginas";
+    content.PageCount = 1;
+    content.MakePage = [](int) { return page::TPage{}; };
+    return content;
+  }
+};
+
+TEST(ExportFormatsTest, EachFormatSaysWhichReportsItAppliesToAndFailsAsAValue) {
+  test::TempFolder folder;
+  TPagesOnlyReport pagesOnly;
+  const TExportFormat& pdf = ExportFormat(TExportKind::Pdf);
+  const TExportFormat& xlsx = ExportFormat(TExportKind::Xlsx);
+  EXPECT_TRUE(pdf.AppliesTo(pagesOnly));
+  EXPECT_FALSE(xlsx.AppliesTo(pagesOnly));
+  const auto sheet = folder.Path() / "paginas.xlsx";
+  const TExportOutcome refused = xlsx.Write(pagesOnly, {}, sheet, {});
+  EXPECT_EQ(refused.Error, "este relatório não se exporta como planilha");
+  EXPECT_FALSE(std::filesystem::exists(sheet));
+  EXPECT_TRUE(pdf.Write(pagesOnly, {}, folder.Path() / "paginas.pdf", {}).Written());
+
+  const auto listing = LongListing(3);
+  EXPECT_TRUE(xlsx.AppliesTo(*listing));
+  EXPECT_TRUE(xlsx.Write(*listing, {}, folder.Path() / "guias.xlsx", {}).Written());
+  const TExportOutcome unwritable =
+      pdf.Write(*listing, {}, folder.Path() / "nao" / "existe" / "guias.pdf", {});
+  EXPECT_FALSE(unwritable.Written());
+  EXPECT_FALSE(unwritable.Cancelled);
+  EXPECT_NE(unwritable.Error, "");
+}
+
+TEST(TissReportToolTest, AnUpperCaseExtensionChoosesItsFormat) {
+  test::TempFolder folder;
+  const auto pdf = folder.Path() / "LISTA.PDF";
+  const TRun run =
+      RunTool(Fixture("reports/consulta-tres-guias.xml") + " guias -o '" + pdf.string() + "'");
+  ASSERT_EQ(run.Status, 0) << run.Output;
+  EXPECT_EQ(PdfPages(pdf), 1);
+  const auto xlsx = folder.Path() / "GUIAS.XLSX";
+  ASSERT_EQ(
+      RunTool(Fixture("reports/consulta-tres-guias.xml") + " guias -o '" + xlsx.string() + "'")
+          .Status,
+      0);
+  EXPECT_EQ(test::SheetCells(xlsx).at("A1"), "Guias TISS");
 }
 
 TEST(TissReportToolTest, ExitStatus) {

@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -41,17 +42,21 @@ void TFCrashReport::DismissPendingFile() {
 }
 
 void TFCrashReport::Enviar() {
-  try {
-    TCrashReporter::Enviar(FReport);
-  } catch (const std::exception& error) {
-    TDialogUtils::ShowMessage(
-        QStringLiteral("Erro ao enviar o Relatório.\r\n") + QString::fromUtf8(error.what()),
-        TMsgDlgType::Error);
-    return;
-  }
-  DismissPendingFile();
-  TDialogUtils::ShowMessage(QStringLiteral("Relatório enviado o suporte do Zelvano com sucesso."),
-                            TMsgDlgType::Information);
+  auto* button = qobject_cast<QPushButton*>(sender());
+  if (button != nullptr) button->setEnabled(false);  // one send at a time
+  TCrashReporter::Enviar(FReport, [self = QPointer<TFCrashReport>(this), button,
+                                   pendingFile = FPendingFile](const std::string& failure) {
+    if (self && button != nullptr) button->setEnabled(true);
+    if (!failure.empty()) {
+      TDialogUtils::ShowMessage(
+          QStringLiteral("Erro ao enviar o Relatório.\r\n") + QString::fromStdString(failure),
+          TMsgDlgType::Error);
+      return;
+    }
+    if (!pendingFile.empty()) TCrashReporter::DismissPendingReport(pendingFile);
+    TDialogUtils::ShowMessage(QStringLiteral("Relatório enviado o suporte do Zelvano com sucesso."),
+                              TMsgDlgType::Information);
+  });
 }
 
 }  // namespace zelvano::ui

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -429,8 +430,9 @@ void TFPrincipal::NotificarNovasMensagens(int naoLidas) {
 }
 
 void TFPrincipal::AbrirMensagens() {
-  FServices->AbrirMensagens(this);
-  AtualizarContadorMensagens();
+  FServices->AbrirMensagens(this, [self = QPointer<TFPrincipal>(this)] {
+    if (self) self->AtualizarContadorMensagens();
+  });
 }
 
 void TFPrincipal::AbrirDialogo() {

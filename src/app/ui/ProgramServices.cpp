@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <chrono>
 
@@ -16,7 +17,6 @@
 #include "app/ui/inbox/Mensagens.h"
 #include "app/ui/update/Atualizacao.h"
 #include "app/util/TextoDoErro.h"
-#include "platform/JobRunner.h"
 #include "tiss/model/BindingInterfaces.h"
 
 namespace zelvano::ui {
@@ -46,54 +46,59 @@ void TProgramServices::LogLogin() {
 }
 
 void TProgramServices::StartInbox(TInboxView view) {
-  if (FJobRunnerMensagens || view.Context == nullptr) return;
-  auto runner = std::make_unique<vexa::platform::TJobRunner>();
-  runner->SetPeriod(std::chrono::seconds(TInbox::PeriodSeconds));
-  runner->SetJob([view](std::stop_token stopToken) {
+  if (FTimerMensagens || view.Context == nullptr) return;
+  // A run's answers are dropped once the window that they go to has gone.
+  const auto run = [view, context = QPointer<QObject>(view.Context)] {
     TInbox::ExecutarJob(
-        stopToken,
-        [&view](int naoLidas) {
-          OnUiThread(view.Context, [view, naoLidas] { view.NotificarNovasMensagens(naoLidas); });
+        [view, context](int naoLidas) {
+          if (context) view.NotificarNovasMensagens(naoLidas);
         },
-        [&view] { OnUiThread(view.Context, [view] { view.AtualizarContadorMensagens(); }); });
-  });
-  runner->Start();
-  FJobRunnerMensagens = std::move(runner);
+        [view, context] {
+          if (context) view.AtualizarContadorMensagens();
+        });
+  };
+  FTimerMensagens = std::make_unique<QTimer>();
+  FTimerMensagens->setInterval(std::chrono::seconds(TInbox::PeriodSeconds));
+  QObject::connect(FTimerMensagens.get(), &QTimer::timeout, run);
+  FTimerMensagens->start();
+  run();
 }
 
 void TProgramServices::StopInbox() {
-  if (!FJobRunnerMensagens) return;
-  FJobRunnerMensagens->Stop();
-  // Joined here: a run never outlives the window that its calls go to (every request has its
-  // time-out and gives up when asked).
-  FJobRunnerMensagens.reset();
+  FTimerMensagens.reset();
 }
 
 int TProgramServices::QtdMensagensNaoLidas() {
   return TDataService::QtdMensagensNaoLidas();
 }
 
-void TProgramServices::AbrirMensagens(QWidget* mainWindow) {
+void TProgramServices::AbrirMensagens(QWidget* mainWindow, std::function<void()> closed) {
   if (FAbrindoMensagens) return;
   if (CurrentWebSettings().ApiEndpoint.empty()) {
     TDialogUtils::ShowMessage(
         QStringLiteral("Nenhum serviço de mensagens está configurado: não há mensagens a receber."),
         TMsgDlgType::Information);
+    if (closed) closed();
     return;
   }
   FAbrindoMensagens = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  TInbox::SincronizarMensagens();
-  QApplication::restoreOverrideCursor();
-  try {
-    TFMensagens window(mainWindow);
-    TDialogUtils::Dialogs().Execute(window);
-  } catch (const std::exception& error) {
-    TDialogUtils::ShowMessage(QStringLiteral("Não foi possível abrir as mensagens: %1")
-                                  .arg(QString::fromStdString(TextoDoErro(error))),
-                              TMsgDlgType::Error);
-  }
-  FAbrindoMensagens = false;
+  // The window opens once the synchronisation has ended, over what is stored then.
+  TInbox::SincronizarMensagens(
+      [this, window = QPointer<QWidget>(mainWindow), closed = std::move(closed)](int) {
+        QApplication::restoreOverrideCursor();
+        if (!window) return;
+        try {
+          TFMensagens mensagens(window);
+          TDialogUtils::Dialogs().Execute(mensagens);
+        } catch (const std::exception& error) {
+          TDialogUtils::ShowMessage(QStringLiteral("Não foi possível abrir as mensagens: %1")
+                                        .arg(QString::fromStdString(TextoDoErro(error))),
+                                    TMsgDlgType::Error);
+        }
+        FAbrindoMensagens = false;
+        if (closed) closed();
+      });
 }
 
 void TProgramServices::StartUpdateCheck(QWidget* mainWindow) {

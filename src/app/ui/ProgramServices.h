@@ -5,9 +5,8 @@
 #include "app/services/update/Changelog.h"
 #include "app/ui/Services.h"
 
-namespace vexa::platform {
-class TJobRunner;
-}
+class QTimer;
+
 namespace zelvano {
 class TAtualizacao;
 }
@@ -26,7 +25,7 @@ class TProgramServices : public IProgramServices {
   void StartInbox(TInboxView view) override;
   void StopInbox() override;
   int QtdMensagensNaoLidas() override;
-  void AbrirMensagens(QWidget* mainWindow) override;
+  void AbrirMensagens(QWidget* mainWindow, std::function<void()> closed) override;
   void StartUpdateCheck(QWidget* mainWindow) override;
   void VerificarAtualizacoes(QWidget* mainWindow) override;
   void LogSolverAction(const vexa::xml::ISolver& solver) override;
@@ -55,7 +54,8 @@ class TProgramServices : public IProgramServices {
   void Verificar(QWidget* mainWindow, bool manual);
   void ShowUpdateWindow(QWidget* mainWindow, const TVersionList& versions);
 
-  std::unique_ptr<vexa::platform::TJobRunner> FJobRunnerMensagens;
+  // The inbox's periodic synchronisation while the main window is open.
+  std::unique_ptr<QTimer> FTimerMensagens;
   // The main window's check, from its start until its answer has run.
   std::unique_ptr<TAtualizacao> FVerificacao;
   bool FAbrindoMensagens = false;

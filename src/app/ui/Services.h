@@ -36,9 +36,12 @@ class IProgramServices : public IDocumentLog {
   // The main window closes: waits up to 15 s for an inbox run in progress.
   virtual void StopInbox() {}
 
-  // The inbox: the unread counter, and the inbox window after a synchronisation.
+  // The inbox: the unread counter, and the inbox window after a synchronisation; closed runs
+  // once the window has been closed (or could not open).
   virtual int QtdMensagensNaoLidas() { return 0; }
-  virtual void AbrirMensagens(QWidget* /*mainWindow*/) {}
+  virtual void AbrirMensagens(QWidget* /*mainWindow*/, std::function<void()> closed) {
+    if (closed) closed();
+  }
   // "Verificar se há atualizações...": the update window, or the box saying that this is the
   // latest version.
   virtual void VerificarAtualizacoes(QWidget* /*mainWindow*/) {}

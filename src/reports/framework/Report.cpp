@@ -87,6 +87,12 @@ page::TPageDocumentPtr TReportBase::Document(const sheet::TPrintOptions& options
   return found->second;
 }
 
+bool TReportBase::HasSheets() {
+  const std::lock_guard run(FRunMutex);
+  Prepare();
+  return static_cast<bool>(FContent->MakeSheets);
+}
+
 const std::vector<sheet::TSheet>& TReportBase::Sheets() {
   const std::lock_guard lock(FSheetsMutex);
   if (FSheets) return *FSheets;
@@ -96,7 +102,7 @@ const std::vector<sheet::TSheet>& TReportBase::Sheets() {
     Prepare();
     makeSheets = FContent->MakeSheets;
   }
-  FSheets = makeSheets();
+  FSheets = makeSheets ? makeSheets() : std::vector<sheet::TSheet>{};
   return *FSheets;
 }
 

@@ -51,6 +51,8 @@ class IReport {
   // The worksheets of the spreadsheet export, made when first asked for (on a worker: a long
   // listing takes its time); raises what the report's build raises, as Run does.
   virtual const std::vector<sheet::TSheet>& Sheets() = 0;
+  // Whether the report makes worksheets at all, without making them.
+  virtual bool HasSheets() = 0;
 };
 
 struct TValor {
@@ -95,9 +97,8 @@ struct TReportContent {
   // for, in place of PageCount and MakePage; called once, by the run.
   std::function<std::shared_ptr<const sheet::TSheetPagination>()> MakePrintSheet = {};
   // Makes the worksheets of the spreadsheet export; called once, when they are first asked for.
-  std::function<std::vector<sheet::TSheet>()> MakeSheets = [] {
-    return std::vector<sheet::TSheet>{};
-  };
+  // Not set: the report has none.
+  std::function<std::vector<sheet::TSheet>()> MakeSheets = {};
 };
 
 class TReportBase : public IReport {
@@ -110,6 +111,7 @@ class TReportBase : public IReport {
   void Run() final;
   page::TPageDocumentPtr Document(const sheet::TPrintOptions& options) final;
   const std::vector<sheet::TSheet>& Sheets() final;
+  bool HasSheets() final;
 
   const std::vector<TGrupo>& Grupos() const { return FGrupos; }
   const std::filesystem::path& FileName() const { return FFileName; }

@@ -1,6 +1,9 @@
 #include "reports/render/ExportFormats.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <exception>
 
 #include "reports/render/PageOutput.h"
 #include "reports/sheet/XlsxWriter.h"
@@ -9,23 +12,60 @@ namespace vexa::reports::render {
 
 namespace {
 
-bool WritePdf(IReport& report, const std::filesystem::path& fileName,
-              const TOutputProgress& progress) {
-  return ExportToPdf(*report.Document(), fileName, progress);
+bool HasPages(IReport&) {
+  return true;  // every report is laid out in pages
 }
 
-bool WriteXlsx(IReport& report, const std::filesystem::path& fileName,
+bool HasSheets(IReport& report) {
+  return report.HasSheets();
+}
+
+bool WritePdf(IReport& report, const sheet::TPrintOptions& options,
+              const std::filesystem::path& fileName, const TOutputProgress& progress) {
+  return ExportToPdf(*report.Document(options), fileName, progress);
+}
+
+bool WriteXlsx(IReport& report, const sheet::TPrintOptions&, const std::filesystem::path& fileName,
                const TOutputProgress& progress) {
   return sheet::WriteXlsx(report.Sheets(), fileName, progress);
 }
 
+// The writer of a format with its failures (the report's build, the file's write) as a value.
+template <TExportKind Kind, bool (*Writer)(IReport&, const sheet::TPrintOptions&,
+                                           const std::filesystem::path&, const TOutputProgress&)>
+TExportOutcome Guarded(IReport& report, const sheet::TPrintOptions& options,
+                       const std::filesystem::path& fileName, const TOutputProgress& progress) {
+  try {
+    const TExportFormat& format = ExportFormat(Kind);
+    if (!format.AppliesTo(report)) {
+      return {false, fmt::format("este relatório não se exporta como {}", format.ShortName)};
+    }
+    return {!Writer(report, options, fileName, progress), {}};
+  } catch (const std::exception& error) {
+    return {false, error.what()};
+  }
+}
+
 // The workbook written is Office Open XML whatever the name, so only its extension is offered.
 constexpr TExportFormat kExportFormats[] = {
-    {TExportKind::Pdf, "Arquivos PDF (*.pdf)", "pdf", WritePdf},
-    {TExportKind::Xlsx, "Excel 2007 ou mais recente (*.xlsx)", "xlsx", WriteXlsx},
+    {TExportKind::Pdf, "PDF", "Arquivos PDF (*.pdf)", "pdf", HasPages,
+     Guarded<TExportKind::Pdf, WritePdf>},
+    {TExportKind::Xlsx, "planilha", "Excel 2007 ou mais recente (*.xlsx)", "xlsx", HasSheets,
+     Guarded<TExportKind::Xlsx, WriteXlsx>},
 };
 
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 }  // namespace
+
+bool TExportFormat::Matches(const std::filesystem::path& fileName) const {
+  const std::string extension = fileName.extension().string();
+  const std::string wanted = std::string(".") + Extension;
+  return std::equal(extension.begin(), extension.end(), wanted.begin(), wanted.end(),
+                    [](char a, char b) { return Lower(a) == Lower(b); });
+}
 
 std::span<const TExportFormat> ExportFormats() {
   return kExportFormats;
@@ -37,11 +77,9 @@ const TExportFormat& ExportFormat(TExportKind kind) {
 }
 
 const TExportFormat* ExportFormatOf(const std::filesystem::path& fileName) {
-  const std::string extension = fileName.extension().string();
-  const auto found = std::find_if(std::begin(kExportFormats), std::end(kExportFormats),
-                                  [&](const TExportFormat& format) {
-                                    return extension == std::string(".") + format.Extension;
-                                  });
+  const auto found =
+      std::find_if(std::begin(kExportFormats), std::end(kExportFormats),
+                   [&](const TExportFormat& format) { return format.Matches(fileName); });
   return found != std::end(kExportFormats) ? &*found : nullptr;
 }
 

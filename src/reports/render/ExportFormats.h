@@ -2,30 +2,48 @@
 
 #include <filesystem>
 #include <span>
+#include <string>
 
 #include "reports/framework/Report.h"
 #include "reports/page/OutputProgress.h"
 
-// The files a report is exported to, in one table: the save dialog's filter and extension, and
-// the writer. The window's menus, the preview and `tiss-report` pick their writer here.
+// The files a report is exported to, in one table: the save dialog's filter and extension, the
+// reports each applies to, and the writer. The window's menus, the preview and `tiss-report`
+// write through it.
 namespace vexa::reports::render {
 
 enum class TExportKind { Pdf, Xlsx };
 
+// How a write ended: written, cancelled (the file then as it was), or failed with the reason.
+struct TExportOutcome {
+  bool Cancelled = false;
+  std::string Error;
+
+  bool Written() const { return !Cancelled && Error.empty(); }
+};
+
 struct TExportFormat {
   TExportKind Kind;
+  // "PDF", "planilha": how messages name the format.
+  const char* ShortName;
   const char* Filter;
   // Without the dot.
   const char* Extension;
-  // Runs the report when it has not run; raises what the writer raises. False when cancelled,
-  // the file then as it was.
-  bool (*Write)(IReport& report, const std::filesystem::path& fileName,
-                const TOutputProgress& progress);
+  // Whether the report has what the format writes (its pages, its worksheets); may build the
+  // report's content, and raises what its build raises.
+  bool (*AppliesTo)(IReport& report);
+  // Runs the report when it has not run; the pages are laid out with options (the grid lines
+  // and headings of a worksheet's pages). Never raises.
+  TExportOutcome (*Write)(IReport& report, const sheet::TPrintOptions& options,
+                          const std::filesystem::path& fileName, const TOutputProgress& progress);
+
+  // Whether the file name ends in the format's extension, whatever its case.
+  bool Matches(const std::filesystem::path& fileName) const;
 };
 
 std::span<const TExportFormat> ExportFormats();
 const TExportFormat& ExportFormat(TExportKind kind);
-// The format of a file name's extension; nothing for another.
+// The format of a file name's extension, whatever its case; nothing for another.
 const TExportFormat* ExportFormatOf(const std::filesystem::path& fileName);
 
 }  // namespace vexa::reports::render

@@ -25,7 +25,6 @@
 
 #include "platform/qt/QtExecutor.h"
 #include "reports/render/PageRenderer.h"
-#include "reports/sheet/XlsxWriter.h"
 #include "reports/ui/PreviewZoom.h"
 
 namespace vexa::reports::ui {
@@ -655,10 +654,9 @@ void TFCustomPreview::ExportToPdf() {
   if (fileName.isEmpty()) return;
   if (FLog.ExportarParaPDF) FLog.ExportarParaPDF(FReport->Name());
   FPdfFileName = fileName;
-  const std::filesystem::path path = fileName.toStdString();
-  StartJob(FPdf, [document = FDocument, path](const render::TPageProgress& progress) {
-    return render::ExportToPdf(*document, path, progress);
-  });
+  // The pages as shown: laid out with the print options chosen.
+  StartJob(FPdf, ExportWork(render::TExportKind::Pdf, FReport, FPrintOptions,
+                            std::filesystem::path(fileName.toStdString())));
 }
 
 void TFCustomPreview::ExportToExcel() {
@@ -670,10 +668,8 @@ void TFCustomPreview::ExportToExcel() {
   SetCommandsEnabled(false);
   FExcel->Start(
       FExecutor,
-      [report = FReport, path = std::filesystem::path(fileName.toStdString())](
-          const render::TPageProgress& progress) {
-        return sheet::WriteXlsx(report->Sheets(), path, progress);
-      },
+      ExportWork(render::TExportKind::Xlsx, FReport, FPrintOptions,
+                 std::filesystem::path(fileName.toStdString())),
       [this, fileName](bool ok, const QString& message) {
         SetCommandsEnabled(true);
         if (FExcel->Canceled()) return;

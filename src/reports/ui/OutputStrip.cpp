@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <stdexcept>
 
 namespace vexa::reports::ui {
 
@@ -14,6 +15,17 @@ QString ExportCaption(render::TExportKind kind) {
 
 TOutputJob::TStepText ExportSteps(render::TExportKind kind) {
   return kind == render::TExportKind::Pdf ? ProgressText : CellProgressText;
+}
+
+TOutputJob::TWork ExportWork(render::TExportKind kind, IReportPtr report,
+                             sheet::TPrintOptions options, std::filesystem::path fileName) {
+  return [kind, report = std::move(report), options,
+          fileName = std::move(fileName)](const render::TPageProgress& progress) {
+    const render::TExportOutcome outcome =
+        render::ExportFormat(kind).Write(*report, options, fileName, progress);
+    if (!outcome.Error.empty()) throw std::runtime_error(outcome.Error);
+    return !outcome.Cancelled;
+  };
 }
 
 TOutputStrip::TOutputStrip(const QString& caption, QWidget* parent) : QFrame(parent) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <filesystem>
 #include <memory>
 
 #include "platform/Executor.h"
@@ -20,6 +21,10 @@ namespace vexa::reports::ui {
 // for the PDF, cells for the workbook.
 QString ExportCaption(render::TExportKind kind);
 TOutputJob::TStepText ExportSteps(render::TExportKind kind);
+// The work of an export through its format, for a strip: false when cancelled, the format's
+// failure raised for the strip to show.
+TOutputJob::TWork ExportWork(render::TExportKind kind, IReportPtr report,
+                             sheet::TPrintOptions options, std::filesystem::path fileName);
 
 class TOutputStrip final : public QFrame {
   Q_OBJECT

@@ -174,10 +174,10 @@ std::string TCrashReporter::CallstackCrcOf(const std::string& reportText) {
   return std::regex_search(reportText, match, field) ? match[1].str() : std::string();
 }
 
-void TCrashReporter::Enviar(const TCrashReport& report) {
+void TCrashReporter::Enviar(const TCrashReport& report, TLogManager::TEnviado done) {
   const std::string text = report.Text();
   const std::string crc = CallstackCrcOf(text);
-  TLogManager::LogSincrono("MADEXCEPT", crc.empty() ? report.Message : crc, text);
+  TLogManager::Enviar("MADEXCEPT", crc.empty() ? report.Message : crc, text, std::move(done));
 }
 
 std::filesystem::path TCrashReporter::DefaultPendingReportFile() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/services/log/LogManager.h"
+
 // Crash reports: what went wrong and where. The exception guard of the event loop makes one at
 // once; std::terminate and the fatal signals leave one in a file, written with async-signal-safe
 // calls only, which the next start offers to send.
@@ -37,10 +39,9 @@ class TCrashReporter {
 
   // The "callstack crc" field of a report text; empty when it has none.
   static std::string CallstackCrcOf(const std::string& reportText);
-  // Sends the report to the maker through the usage log, on the calling thread: "MADEXCEPT",
-  // the callstack crc (the message when it is empty) and the report text. Raises what the send
-  // raises.
-  static void Enviar(const TCrashReport& report);
+  // Sends the report to the maker through the usage log: "MADEXCEPT", the callstack crc (the
+  // message when it is empty) and the report text; done gets the send's failure, or nothing.
+  static void Enviar(const TCrashReport& report, TLogManager::TEnviado done);
 
   // Where the program keeps the report of a crash for the next start.
   static std::filesystem::path DefaultPendingReportFile();

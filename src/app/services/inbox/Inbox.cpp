@@ -2,42 +2,64 @@
 
 #include <fmt/format.h>
 
-#include <exception>
+#include <memory>
+#include <vector>
 
 #include "app/services/database/DataService.h"
 #include "app/services/log/LogManager.h"
 #include "app/services/web/ApiClient.h"
+#include "app/services/web/NetworkClient.h"
 #include "app/services/web/WebServices.h"
 
 namespace zelvano {
 
-void TInbox::SincronizarMensagens(std::stop_token stopToken) noexcept {
+namespace {
+
+// Stores the notices fetched (none after a failure) on a worker, then tells done the unread ones.
+void Guardar(std::vector<TMensagemDTO> mensagens, const TInbox::TSincronizado& done) {
+  auto naoLidas = std::make_shared<int>(0);
+  Network().Executor()->Run(
+      [mensagens = std::move(mensagens), naoLidas] {
+        try {
+          TDataService::SincronizarMensagens(mensagens, [](int novas) {
+            if (novas > 0) TLogManager::Log("MENSAGEM", "SINCRONIZACAO", std::to_string(novas));
+          });
+        } catch (...) {
+          // The counter and the balloon use what is stored.
+        }
+        *naoLidas = TInbox::QtdNaoLidas();
+      },
+      [naoLidas, done] {
+        if (done) done(*naoLidas);
+      });
+}
+
+}  // namespace
+
+void TInbox::SincronizarMensagens(TSincronizado done) noexcept {
   try {
     TApiClient client("Util", true);
     client.SetUri(client.ServiceAddress(kUtilServicePath));
-    if (client.Uri().empty()) return;  // no service set: no connection at all
-    const std::vector<TMensagemDTO> mensagens = TMensagemService(client).ListMensagens(stopToken);
-    TDataService::SincronizarMensagens(mensagens, [](int novas) {
-      if (novas > 0) TLogManager::Log("MENSAGEM", "SINCRONIZACAO", std::to_string(novas));
-    });
+    if (client.Uri().empty()) return Guardar({}, done);  // no service set: no connection at all
+    TMensagemService(client).ListMensagens(
+        [done](const std::string&, std::vector<TMensagemDTO> mensagens) {
+          Guardar(std::move(mensagens), done);
+        });
   } catch (...) {
-    // The counter and the balloon use what is stored.
+    // Nothing could be started: nothing to tell.
   }
 }
 
-void TInbox::ExecutarJob(std::stop_token stopToken, const std::function<void(int)>& notify,
-                         const std::function<void()>& refreshCounter) noexcept {
-  try {
-    SincronizarMensagens(stopToken);
-    if (stopToken.stop_requested()) return;
-    if (const int naoLidas = QtdNaoLidas(); naoLidas > 0) {
-      if (notify) notify(naoLidas);
-      TLogManager::Log("MENSAGEM", "NOTIFICACAO", std::to_string(naoLidas));
-    }
-    if (refreshCounter) refreshCounter();
-  } catch (...) {
-    // A background run never ends the runner.
-  }
+void TInbox::ExecutarJob(std::function<void(int)> notify,
+                         std::function<void()> refreshCounter) noexcept {
+  SincronizarMensagens(
+      [notify = std::move(notify), refreshCounter = std::move(refreshCounter)](int naoLidas) {
+        if (naoLidas > 0) {
+          if (notify) notify(naoLidas);
+          TLogManager::Log("MENSAGEM", "NOTIFICACAO", std::to_string(naoLidas));
+        }
+        if (refreshCounter) refreshCounter();
+      });
 }
 
 int TInbox::QtdNaoLidas() noexcept {

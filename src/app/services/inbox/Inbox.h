@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <stop_token>
 #include <string>
 
 // The inbox of the maker's notices, without its windows: the synchronisation with the web
@@ -15,16 +14,20 @@ class TInbox {
   // The job's period.
   static constexpr int PeriodSeconds = 3600;
 
-  // Fetches the notices from the service ("Util" model, unknown members ignored) and stores the
-  // new ones, logging "MENSAGEM" / "SINCRONIZACAO" with their number when there are any. Every
-  // failure (no endpoint set, the network, the service, the database) is swallowed.
-  static void SincronizarMensagens(std::stop_token stopToken = {}) noexcept;
+  // The unread notices stored once a synchronisation has ended.
+  using TSincronizado = std::function<void(int naoLidas)>;
 
-  // The background run: synchronises; when notices are unread, calls notify with their number
-  // and logs "MENSAGEM" / "NOTIFICACAO"; then calls refreshCounter. Runs on the job runner's
-  // thread; the two calls are the caller's to bring to the UI thread. Never raises.
-  static void ExecutarJob(std::stop_token stopToken, const std::function<void(int)>& notify,
-                          const std::function<void()>& refreshCounter) noexcept;
+  // Fetches the notices from the service ("Util" model, unknown members ignored) and stores the
+  // new ones on a worker, logging "MENSAGEM" / "SINCRONIZACAO" with their number when there are
+  // any; then done runs on the application's thread. Every failure (no endpoint set, the
+  // network, the service, the database) is swallowed: done still runs, with what is stored.
+  static void SincronizarMensagens(TSincronizado done) noexcept;
+
+  // The periodic run: synchronises; when notices are unread, calls notify with their number and
+  // logs "MENSAGEM" / "NOTIFICACAO"; then calls refreshCounter. Both run on the application's
+  // thread. Never raises.
+  static void ExecutarJob(std::function<void(int)> notify,
+                          std::function<void()> refreshCounter) noexcept;
 
   // The unread notices stored; 0 when the database cannot tell.
   static int QtdNaoLidas() noexcept;

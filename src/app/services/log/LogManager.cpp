@@ -3,13 +3,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <system_error>
 
 #include "app/services/log/LogDto.h"
+#include "app/services/web/NetworkClient.h"
 #include "app/services/web/WebServices.h"
 #include "platform/StationInfo.h"
-#include "platform/WorkQueue.h"
 #include "tiss/model/PtBrFormat.h"
 
 namespace zelvano {
@@ -18,12 +20,10 @@ using vexa::platform::TFuncoesEstacao;
 
 namespace {
 
-// Enough for a burst of events while the service is slow; later ones are dropped.
-constexpr std::size_t kQueueCapacity = 256;
-
-vexa::platform::TWorkQueue& Envios() {
-  static vexa::platform::TWorkQueue queue(kQueueCapacity);
-  return queue;
+// The events and summaries between their call and their send's end.
+std::atomic<int>& InFlight() {
+  static std::atomic<int> count = 0;
+  return count;
 }
 
 std::string VersaoArquivoTamanho(const std::string& versao, const std::string& arquivo) {
@@ -68,15 +68,46 @@ TLogGeralDTO Estacao(const TApiClient& client) {
   return EstacaoSource()();
 }
 
+// Builds an entry on a worker (the station's values take a moment to read), then sends it with
+// client; done gets the failure, empty once sent.
+template <class TBuild, class TSend>
+void SendEntry(TBuild build, TSend send, std::function<void(const std::string&)> done) {
+  ++InFlight();
+  auto client = std::make_shared<TApiClient>("", false);
+  client->SetUri(client->ServiceAddress(kLogServicePath));
+  auto failure = std::make_shared<std::string>();
+  Network().Executor()->Run(
+      [client, failure, build = std::move(build)]() mutable {
+        try {
+          build(*client);
+        } catch (const std::exception& error) {
+          *failure = error.what();
+        }
+      },
+      [client, failure, send = std::move(send), done = std::move(done)]() mutable {
+        const auto end = [done = std::move(done)](const std::string& text) {
+          --InFlight();
+          if (done) done(text);
+        };
+        if (!failure->empty()) return end(*failure);
+        send(*client, [end](const TNetworkResult& result) { end(result.Error); });
+      });
+}
+
 void SendLog(const std::string& tipo, const std::string& subTipo, const std::string& historico,
-             std::stop_token stopToken) {
-  TApiClient client("", false);
-  client.SetUri(client.ServiceAddress(kLogServicePath));
-  TLogGeralDTO log = Estacao(client);
-  log.Tipo = tipo;
-  log.Subtipo = subTipo;
-  log.Historico = historico;
-  TLogGeralService(client).Log(log, stopToken);
+             std::function<void(const std::string&)> done) {
+  auto log = std::make_shared<TLogGeralDTO>();
+  SendEntry(
+      [log, tipo, subTipo, historico](const TApiClient& client) {
+        *log = Estacao(client);
+        log->Tipo = tipo;
+        log->Subtipo = subTipo;
+        log->Historico = historico;
+      },
+      [log](const TApiClient& client, TNetworkClient::TDone sent) {
+        TLogGeralService(client).Log(*log, std::move(sent));
+      },
+      std::move(done));
 }
 
 }  // namespace
@@ -89,17 +120,15 @@ void TLogManager::SetEstacaoSource(TEstacaoSource source) {
 void TLogManager::Log(const std::string& tipo, const std::string& subTipo,
                       const std::string& historico) noexcept {
   try {
-    Envios().Post([tipo, subTipo, historico](std::stop_token stopToken) {
-      SendLog(tipo, subTipo, historico, stopToken);
-    });
+    SendLog(tipo, subTipo, historico, {});
   } catch (...) {
-    // A usage event that cannot even be queued is not worth troubling the user.
+    // A usage event that cannot even be started is not worth troubling the user.
   }
 }
 
-void TLogManager::LogSincrono(const std::string& tipo, const std::string& subTipo,
-                              const std::string& historico) {
-  SendLog(tipo, subTipo, historico, {});
+void TLogManager::Enviar(const std::string& tipo, const std::string& subTipo,
+                         const std::string& historico, TEnviado done) {
+  SendLog(tipo, subTipo, historico, std::move(done));
 }
 
 void TLogManager::LogValidacaoInfo(
@@ -110,25 +139,29 @@ void TLogManager::LogValidacaoInfo(
     const std::string& nomePrestador, const std::string& cnesPrestador,
     const std::string& operadora) noexcept {
   try {
-    TValidacaoInfoDTO info;
-    info.Arquivo = arquivo;
-    info.ElapsedTime = elapsedTime;
-    info.VersaoTISS = versaoTiss;
-    info.TipoTransacao = tipoTransacao;
-    info.SequencialTransacao = sequencialTransacao;
-    info.DataRegistroTransacao = dataRegistroTransacao;
-    info.HoraRegistroTransacao = horaRegistroTransacao;
-    info.TipoIdentificacaoPrestador = tipoIdentificacaoPrestador;
-    info.IdentificaoPrestador = identificaoPrestador;
-    info.NomePrestador = nomePrestador;
-    info.CnesPrestador = cnesPrestador;
-    info.Operadora = operadora;
-    Envios().Post([info = std::move(info)](std::stop_token stopToken) mutable {
-      info.TamanhoArquivo = DescricaoTamanhoArquivo(info.Arquivo);
-      TApiClient client("", false);
-      client.SetUri(client.ServiceAddress(kLogServicePath));
-      TLogGeralService(client).ValidacaoInfo(Estacao(client).MachineGuid, info, stopToken);
-    });
+    auto info = std::make_shared<TValidacaoInfoDTO>();
+    info->Arquivo = arquivo;
+    info->ElapsedTime = elapsedTime;
+    info->VersaoTISS = versaoTiss;
+    info->TipoTransacao = tipoTransacao;
+    info->SequencialTransacao = sequencialTransacao;
+    info->DataRegistroTransacao = dataRegistroTransacao;
+    info->HoraRegistroTransacao = horaRegistroTransacao;
+    info->TipoIdentificacaoPrestador = tipoIdentificacaoPrestador;
+    info->IdentificaoPrestador = identificaoPrestador;
+    info->NomePrestador = nomePrestador;
+    info->CnesPrestador = cnesPrestador;
+    info->Operadora = operadora;
+    auto machineGuid = std::make_shared<std::string>();
+    SendEntry(
+        [info, machineGuid](const TApiClient& client) {
+          info->TamanhoArquivo = DescricaoTamanhoArquivo(info->Arquivo);
+          *machineGuid = Estacao(client).MachineGuid;
+        },
+        [info, machineGuid](const TApiClient& client, TNetworkClient::TDone sent) {
+          TLogGeralService(client).ValidacaoInfo(*machineGuid, *info, std::move(sent));
+        },
+        {});
   } catch (...) {
     // As Log: the summary is not worth troubling the user.
   }
@@ -245,12 +278,8 @@ std::string TLogManager::DescricaoTamanhoArquivo(const std::filesystem::path& pa
   return "0 KB";
 }
 
-bool TLogManager::Aguardar(std::chrono::milliseconds timeout) {
-  return Envios().WaitIdle(timeout);
-}
-
-void TLogManager::Encerrar(std::chrono::milliseconds timeout) noexcept {
-  Envios().Shutdown(timeout);
+int TLogManager::EmCurso() {
+  return InFlight();
 }
 
 }  // namespace zelvano

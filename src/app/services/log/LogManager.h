@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -14,9 +13,9 @@
 namespace zelvano {
 
 // The usage log: every usage event of the program, the summary of every validation that
-// recognised a TISS file and the crash reports go through it to the maker's service. The
-// asynchronous calls return at once: their sends run one after another on the log's worker,
-// every failure there is swallowed, and at exit the worker gets Encerrar's time and no more.
+// recognised a TISS file and the crash reports go through it to the maker's service. Every call
+// returns at once: the station's values are read on a worker of the network client's executor,
+// the send goes through the network client, and the events still in flight at exit are dropped.
 // Without a service address nothing is sent and the station is not asked for its data.
 class TLogManager {
  public:
@@ -30,9 +29,12 @@ class TLogManager {
   // Queues one usage event. Never blocks, never raises.
   static void Log(const std::string& tipo, const std::string& subTipo,
                   const std::string& historico) noexcept;
-  // Sends one usage event on the calling thread; every failure reaches the caller.
-  static void LogSincrono(const std::string& tipo, const std::string& subTipo,
-                          const std::string& historico);
+  // The failure of a send, empty once the service took it.
+  using TEnviado = std::function<void(const std::string& failure)>;
+  // Sends one usage event and tells done, on the application's thread, how it went: every
+  // failure (the station's values included) reaches it.
+  static void Enviar(const std::string& tipo, const std::string& subTipo,
+                     const std::string& historico, TEnviado done);
   // Queues one validation summary. Never blocks, never raises.
   static void LogValidacaoInfo(const std::string& arquivo, std::int64_t elapsedTime,
                                const std::string& versaoTiss, const std::string& tipoTransacao,
@@ -75,11 +77,8 @@ class TLogManager {
   // from 1,048,576 bytes, "#0.00 KB" from 1024, "#0.00 B" below, with the decimal comma.
   static std::string DescricaoTamanhoArquivo(const std::filesystem::path& path);
 
-  // True once every event queued before the call was sent or given up.
-  static bool Aguardar(std::chrono::milliseconds timeout);
-  // At exit: the queued events get at most timeout, then the rest is dropped and a send in
-  // progress is broken off.
-  static void Encerrar(std::chrono::milliseconds timeout) noexcept;
+  // The events and summaries called for and not yet sent or given up.
+  static int EmCurso();
 };
 
 }  // namespace zelvano

@@ -2,11 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <QCoreApplication>
 #include <QStandardPaths>
 #include <exception>
 
-#include "app/services/web/HttpGet.h"
 #include "platform/Files.h"
 
 namespace zelvano {
@@ -33,131 +31,70 @@ std::filesystem::path TAtualizacao::ChangelogFileName() {
 }
 
 TAtualizacao::~TAtualizacao() {
-  {
-    std::lock_guard lock(FMutex);
-    FAnswer.reset();
-  }
-  if (FThreadTask.joinable()) {
-    FThreadTask.request_stop();
-    FThreadTask.join();
-  }
+  FAlive.reset();
+  if (FTransfer) FTransfer->Cancel();
 }
 
 void TAtualizacao::SetOutcome(bool error, std::string text) {
-  std::lock_guard lock(FMutex);
   FError = error;
   FErrorText = std::move(text);
 }
 
-bool TAtualizacao::Error() const {
-  std::lock_guard lock(FMutex);
-  return FError;
-}
-
-std::string TAtualizacao::ErrorText() const {
-  std::lock_guard lock(FMutex);
-  return FErrorText;
-}
-
-void TAtualizacao::DownloadChangelog(std::stop_token stopToken) {
-  THttpHead head;
-  std::string bytes;
-  try {
-    const TWebSettings settings = CurrentWebSettings();
-    std::string site = settings.WebSite;
-    while (!site.empty() && site.back() == '/') site.pop_back();
-    if (site.empty()) throw EHttpError("O endereço do site não está configurado.");
-    THttpGet http(settings);
-    head = http.Get(
-        site + VersionListPath, [](const THttpHead&) {},
-        [&](std::string_view piece) {
-          bytes += piece;
-          if (bytes.size() > kMaxListBytes) throw EHttpError("A lista de versões é grande demais.");
-        },
-        stopToken);
-    if (head.Status == 200) {
-      vexa::platform::WriteFileSafely(ChangelogFileName(), bytes);
+void TAtualizacao::LastVersions(TVersionsDone done) {
+  if (FTransfer) FTransfer->Cancel();
+  FAlive = std::make_shared<int>(0);
+  const TWebSettings settings = CurrentWebSettings();
+  std::string site = settings.WebSite;
+  while (!site.empty() && site.back() == '/') site.pop_back();
+  TNetworkRequest request;
+  if (!site.empty()) request.Address = site + VersionListPath;
+  request.FollowRedirects = true;
+  request.Proxy = settings.Proxy;
+  request.Timeout = settings.Timeout;
+  request.MaxBytes = kMaxListBytes;
+  FTransfer = Network().Send(std::move(request), [this, alive = std::weak_ptr<int>(FAlive),
+                                                  done = std::move(done)](TNetworkResult result) {
+    if (alive.expired()) return;
+    FTransfer.reset();
+    const int status = result.Head.Status;
+    bool written = false;
+    if (status == 200 && result.Ok()) {
+      try {
+        vexa::platform::WriteFileSafely(ChangelogFileName(), result.Body);
+        written = true;
+      } catch (const std::exception&) {
+        // told below as a failed connection
+      }
     }
-  } catch (const std::exception&) {
-    SetOutcome(true, kConexaoFalhou);
-    throw EConexaoInternet(kConexaoFalhou);
-  }
-  if (head.Status != 200) {
-    std::string text =
-        fmt::format("{}\r\nCódigo: {}\r\nErro: {}", kConexaoFalhou, head.Status, head.Reason);
-    SetOutcome(true, text);
-    throw EConexaoInternet(text);
-  }
-  SetOutcome(false, {});
-}
-
-TVersionList TAtualizacao::LastVersions(std::stop_token stopToken) {
-  DownloadChangelog(stopToken);
-  std::string text;
-  try {
-    text = vexa::platform::ReadRegularFile(ChangelogFileName(), kMaxListBytes);
-  } catch (const std::exception&) {
-    // A list that cannot be read back reads as empty: no newer version.
-  }
-  return LerVersoes(text);
+    if (!written) {
+      SetOutcome(true, status != 0 && status != 200
+                           ? fmt::format("{}\r\nCódigo: {}\r\nErro: {}", kConexaoFalhou, status,
+                                         result.Head.Reason)
+                           : kConexaoFalhou);
+      return done(true, {});
+    }
+    SetOutcome(false, {});
+    std::string text;
+    try {
+      text = vexa::platform::ReadRegularFile(ChangelogFileName(), kMaxListBytes);
+    } catch (const std::exception&) {
+      // A list that cannot be read back reads as empty: no newer version.
+    }
+    done(false, LerVersoes(text));
+  });
 }
 
 void TAtualizacao::VerifyNewVersion(TProcVerifyNewVersion callback) {
-  if (FThreadTask.joinable()) {
-    FThreadTask.request_stop();
-    FThreadTask.join();
-  }
-  auto answer = std::make_shared<TAnswer>(TAnswer{std::move(callback)});
-  {
-    std::lock_guard lock(FMutex);
-    FAnswer = answer;
-  }
-  FThreadTask = std::jthread([this, weak = std::weak_ptr<TAnswer>(answer)](
-                                 std::stop_token stopToken) { Check(stopToken, weak); });
-}
-
-void TAtualizacao::Check(std::stop_token stopToken, std::weak_ptr<TAnswer> answer) {
-  bool newer = false;
-  bool failed = false;
-  bool mandatory = false;
-  TVersionList versions;
-  try {
-    versions = LastVersions(stopToken);
-    newer = IsNewerThanCurrent(versions.front().versao);
-    mandatory = ContainMandatoryVersions(versions);
-  } catch (const EConexaoInternet&) {
-    failed = true;
-    versions.clear();
-  } catch (const std::exception&) {
-    return;  // nothing else is expected; no answer rather than a wrong one
-  }
-  if (stopToken.stop_requested() || QCoreApplication::instance() == nullptr) return;
-  // Delivered on the application's thread; dropped when the check object went meanwhile.
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [answer, newer, versions = std::move(versions), failed, mandatory] {
-        if (const std::shared_ptr<TAnswer> alive = answer.lock()) {
-          alive->Callback(newer, versions, failed, mandatory);
-        }
-      },
-      Qt::QueuedConnection);
+  LastVersions([callback = std::move(callback)](bool failed, const TVersionList& versions) {
+    if (failed) return callback(false, {}, true, false);
+    callback(IsNewerThanCurrent(versions.front().versao), versions, false,
+             ContainMandatoryVersions(versions));
+  });
 }
 
 TAtualizacao& GetAtualizacao() {
-  static std::mutex mutex;
-  static std::unique_ptr<TAtualizacao> instance;
-  std::lock_guard lock(mutex);
-  if (!instance) {
-    instance = std::make_unique<TAtualizacao>();
-    // Its check thread ends while the application still runs.
-    if (QCoreApplication::instance() != nullptr) {
-      qAddPostRoutine([] {
-        std::lock_guard end(mutex);
-        instance.reset();
-      });
-    }
-  }
-  return *instance;
+  static TAtualizacao instance;
+  return instance;
 }
 
 }  // namespace zelvano

@@ -3,23 +3,15 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
-#include <stop_token>
 #include <string>
-#include <thread>
 
 #include "app/services/update/Changelog.h"
+#include "app/services/web/NetworkClient.h"
 
 // The update check: the version list of the maker's site, fetched into the per-user cache
-// folder and read there, and the check that runs on a thread of its own.
+// folder and read there, through the program's network client.
 namespace zelvano {
-
-// The version list could not be fetched; the text is the one the update window shows.
-class EConexaoInternet : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // Whether the newest entry is newer than the running version, the list, whether the check
 // failed, and whether the list holds a mandatory newer version.
@@ -34,44 +26,40 @@ class TAtualizacao {
   static std::filesystem::path CacheDirectory();
   static std::filesystem::path ChangelogFileName();
 
+  // The list as read, or nothing with failed set (ErrorText then says why).
+  using TVersionsDone = std::function<void(bool failed, const TVersionList& versions)>;
+
   TAtualizacao() = default;
-  // Asks a check in progress to give up and waits for its thread; an answer not delivered yet
-  // is dropped.
+  // Ends a check in progress; its answer is dropped.
   ~TAtualizacao();
   TAtualizacao(const TAtualizacao&) = delete;
   TAtualizacao& operator=(const TAtualizacao&) = delete;
 
-  // GETs the list (https only, plain http only to the loopback host) into changelog.ini.
-  // EConexaoInternet with ErrorText on any failure: no web site set, the network, a status
-  // other than 200 ("Código: %d" and "Erro: %s" on the lines after the first), a failed write.
-  void DownloadChangelog(std::stop_token stopToken = {});
-  // Fetches the list again and reads it (see LerVersoes).
-  TVersionList LastVersions(std::stop_token stopToken = {});
+  // GETs the list (https only, plain http only to the loopback host) into changelog.ini, reads
+  // it back (see LerVersoes) and answers on the application's thread. A failure gives ErrorText:
+  // no web site set, the network, a status other than 200 ("Código: %d" and "Erro: %s" on the
+  // lines after the first), a failed write.
+  void LastVersions(TVersionsDone done);
 
-  bool Error() const;
-  std::string ErrorText() const;
+  bool Error() const { return FError; }
+  const std::string& ErrorText() const { return FErrorText; }
 
-  // Runs a check on a new thread and answers through callback on the UI thread (the thread of
-  // the Qt application), once. A new check replaces one still running, whose answer is dropped.
+  // Runs a check and answers through callback on the application's thread, once. A new check
+  // replaces one still running, whose answer is dropped.
   void VerifyNewVersion(TProcVerifyNewVersion callback);
 
  private:
-  struct TAnswer {
-    TProcVerifyNewVersion Callback;
-  };
-
   void SetOutcome(bool error, std::string text);
-  void Check(std::stop_token stopToken, std::weak_ptr<TAnswer> answer);
 
-  mutable std::mutex FMutex;
   bool FError = false;
   std::string FErrorText;
-  std::shared_ptr<TAnswer> FAnswer;
-  std::jthread FThreadTask;
+  TNetworkTransferPtr FTransfer;
+  // Shared with the answers in flight: they are dropped once it is replaced or gone.
+  std::shared_ptr<int> FAlive;
 };
 
-// The process-wide check object of the update window, made on first use; it lives until the
-// program ends.
+// The process-wide check object of the update window, made on first use on the application's
+// thread; it lives until the program ends.
 TAtualizacao& GetAtualizacao();
 
 }  // namespace zelvano

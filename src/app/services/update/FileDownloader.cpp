@@ -45,36 +45,47 @@ std::string TBytesMultipleUtils::GetSizeDescription(std::int64_t ABytes) {
 }
 
 TFileDownloader::TFileDownloader(QIODevice& AStream, TWebSettings settings)
-    : FStream(AStream), FHttp(std::move(settings)) {}
+    : FStream(AStream), FSettings(std::move(settings)) {}
 
 void TFileDownloader::AddObserver(IDownloadObserverPtr observer) {
   if (observer) FObservers.push_back(std::move(observer));
 }
 
-void TFileDownloader::Get(const std::string& AUri) {
-  std::int64_t total = 0;
-  const auto onHead = [&](const THttpHead& head) {
+void TFileDownloader::Get(const std::string& AUri, TDone done) {
+  auto total = std::make_shared<std::int64_t>(0);
+  TNetworkRequest request;
+  request.Address = AUri;
+  request.FollowRedirects = true;
+  request.Proxy = FSettings.Proxy;
+  request.Timeout = FSettings.Timeout;
+  request.OnHead = [this](const THttpHead& head) -> std::string {
     if (head.Status != 200) {
-      throw EDownloadError(
-          fmt::format("O servidor respondeu com o código {} ({}).", head.Status, head.Reason));
+      return fmt::format("O servidor respondeu com o código {} ({}).", head.Status, head.Reason);
     }
     for (const auto& observer : FObservers) observer->OnWorkBegin(head.ContentLength);
+    return {};
   };
-  const auto onData = [&](std::string_view piece) {
+  request.OnData = [this, total](std::string_view piece) -> std::string {
     if (FStream.write(piece.data(), static_cast<qint64>(piece.size())) !=
         static_cast<qint64>(piece.size())) {
-      throw EDownloadError(
-          fmt::format("Erro ao gravar o arquivo: {}", FStream.errorString().toStdString()));
+      return fmt::format("Erro ao gravar o arquivo: {}", FStream.errorString().toStdString());
     }
-    total += static_cast<std::int64_t>(piece.size());
-    for (const auto& observer : FObservers) observer->OnWork(total);
+    *total += static_cast<std::int64_t>(piece.size());
+    for (const auto& observer : FObservers) observer->OnWork(*total);
+    return {};
   };
-  try {
-    FHttp.Get(AUri, onHead, onData);
-  } catch (const EHttpError& error) {
-    throw EDownloadError(error.what());
-  }
-  for (const auto& observer : FObservers) observer->OnWorkEnd();
+  FTransfer = Network().Send(std::move(request),
+                             [this, done = std::move(done)](const TNetworkResult& result) {
+                               FTransfer.reset();
+                               if (result.Cancelled) return done("O download foi cancelado.");
+                               if (!result.Ok()) return done(result.Error);
+                               for (const auto& observer : FObservers) observer->OnWorkEnd();
+                               done({});
+                             });
+}
+
+void TFileDownloader::Cancel() {
+  if (FTransfer) FTransfer->Cancel();
 }
 
 TDownloadProgressObserver::TDownloadProgressObserver(std::function<void(int)> ProgressPercentProc)

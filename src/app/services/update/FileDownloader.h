@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/services/web/HttpGet.h"
+#include "app/services/web/NetworkClient.h"
 
 class QIODevice;
 
@@ -40,30 +39,31 @@ class IDownloadObserver {
 };
 using IDownloadObserverPtr = std::shared_ptr<IDownloadObserver>;
 
-// The answer was not 200, or the transfer failed (EHttpError's reasons).
-class EDownloadError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 class TFileDownloader {
  public:
   // The bytes go to stream, which the caller owns and keeps open.
   explicit TFileDownloader(QIODevice& AStream, TWebSettings settings = CurrentWebSettings());
 
   void AddObserver(IDownloadObserverPtr observer);
-  // Downloads AUri into the stream on the calling thread, telling the observers in the order of
-  // addition. Only a 200 answer is taken, and only whole: EDownloadError when the status is
-  // another, when the body ends before its announced length, when the stream refuses a write,
-  // or on any failure of the transfer. OnWorkEnd is told only of a complete download.
-  void Get(const std::string& AUri);
-  // Ends a download in progress (from an observer or a UI event); Get then raises.
-  void Cancel() { FHttp.Cancel(); }
+  // The failure of a download, empty when the whole file is in the stream.
+  using TDone = std::function<void(const std::string& failure)>;
+
+  // Starts downloading AUri into the stream through the program's network client (redirects
+  // followed), telling the observers in the order of addition as the pieces arrive, and done at
+  // the end; both on the application's thread. Only a 200 answer is taken, and only whole: a
+  // failure when the status is another, when the body ends before its announced length, when
+  // the stream refuses a write, or when the transfer fails. OnWorkEnd is told only of a complete
+  // download. The downloader, the stream and the observers must stay until done has run.
+  void Get(const std::string& AUri, TDone done);
+  // Ends a download in progress (from an observer or a UI event); done then gets the failure
+  // "O download foi cancelado.".
+  void Cancel();
 
  private:
   QIODevice& FStream;
-  THttpGet FHttp;
+  TWebSettings FSettings;
   std::vector<IDownloadObserverPtr> FObservers;
+  TNetworkTransferPtr FTransfer;
 };
 
 // Calls ProgressPercentProc with 0 at the start, the whole percentage while the length is known

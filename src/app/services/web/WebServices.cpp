@@ -136,20 +136,30 @@ std::string TLogGeralService::ValidacaoInfoBody(const std::string& machineGuid,
   return Text(body);
 }
 
-void TLogGeralService::Log(const TLogGeralDTO& log, std::stop_token stopToken) {
-  FClient.Post("LogGeralService/Log", LogBody(log), stopToken);
+TNetworkTransferPtr TLogGeralService::Log(const TLogGeralDTO& log, TNetworkClient::TDone done) {
+  return FClient.Post("LogGeralService/Log", LogBody(log), std::move(done));
 }
 
-void TLogGeralService::ValidacaoInfo(const std::string& machineGuid,
-                                     const TValidacaoInfoDTO& validacaoInfo,
-                                     std::stop_token stopToken) {
-  FClient.Post("LogGeralService/ValidacaoInfo", ValidacaoInfoBody(machineGuid, validacaoInfo),
-               stopToken);
+TNetworkTransferPtr TLogGeralService::ValidacaoInfo(const std::string& machineGuid,
+                                                    const TValidacaoInfoDTO& validacaoInfo,
+                                                    TNetworkClient::TDone done) {
+  return FClient.Post("LogGeralService/ValidacaoInfo",
+                      ValidacaoInfoBody(machineGuid, validacaoInfo), std::move(done));
 }
 
-std::vector<TMensagemDTO> TMensagemService::ListMensagens(std::stop_token stopToken) {
-  return ParseMensagens(FClient.Get("MensagemService/Mensagem", stopToken),
-                        FClient.IgnoreUnknownProperties());
+TNetworkTransferPtr TMensagemService::ListMensagens(TDone done) {
+  return FClient.Get("MensagemService/Mensagem",
+                     [ignoreUnknown = FClient.IgnoreUnknownProperties(),
+                      done = std::move(done)](const TNetworkResult& result) {
+                       if (!result.Ok()) return done(result.Error, {});
+                       std::vector<TMensagemDTO> mensagens;
+                       try {
+                         mensagens = ParseMensagens(result.Body, ignoreUnknown);
+                       } catch (const EApiClientError& error) {
+                         return done(error.what(), {});
+                       }
+                       done({}, std::move(mensagens));
+                     });
 }
 
 std::vector<TMensagemDTO> TMensagemService::ParseMensagens(const std::string& answer,

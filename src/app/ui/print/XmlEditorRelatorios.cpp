@@ -318,10 +318,7 @@ void TFXmlEditor::ExportarRelatorio(const IReportPtr& report, TExportKind kind) 
   TOutputStrip* strip = ExportStrip(kind);
   strip->Start(
       std::make_shared<TSessionWork>(*FSession, FExecutor),
-      [report, &format, path = std::filesystem::path(target.toStdString())](
-          const vexa::reports::TOutputProgress& progress) {
-        return format.Write(*report, path, progress);
-      },
+      vexa::reports::ui::ExportWork(kind, report, {}, std::filesystem::path(target.toStdString())),
       [strip, target](bool ok, const QString& message) {
         if (strip->Canceled()) return;
         if (!ok) {

@@ -22,7 +22,6 @@
 #include "app/ui/DialogUtils.h"
 #include "app/ui/Icons.h"
 #include "app/util/ProgramVersion.h"
-#include "platform/qt/QtExecutor.h"
 
 namespace zelvano::ui {
 
@@ -245,8 +244,7 @@ void TFAtualizacao::Download(const RVersion& version) {
   ShowPage(PageCarregando);
   const QString folder = QString::fromStdString(TAtualizacao::CacheDirectory().string());
   const QString path = QDir(folder).filePath(PackageFileName(version));
-  // Written under a temporary name and put in place only when complete. The worker writes it;
-  // the window only sees the progress and the end.
+  // Written under a temporary name and put in place only when complete.
   auto file = std::make_shared<QSaveFile>(path);
   if (!file->open(QIODevice::WriteOnly)) {
     ShowError(
@@ -254,41 +252,27 @@ void TFAtualizacao::Download(const RVersion& version) {
     return;
   }
   auto downloader = std::make_shared<TFileDownloader>(*file);
-  const auto onWindow = [executor = FExecutor, self = QPointer<TFAtualizacao>(this)](
-                            std::function<void(TFAtualizacao&)> call) {
-    executor->Post([self, call = std::move(call)] {
-      if (self) call(*self);
-    });
-  };
-  downloader->AddObserver(std::make_shared<TDownloadProgressObserver>([onWindow](int percent) {
-    onWindow([percent](TFAtualizacao& window) { window.OnProgress(percent); });
+  const QPointer<TFAtualizacao> self(this);
+  downloader->AddObserver(std::make_shared<TDownloadProgressObserver>([self](int percent) {
+    if (self) self->OnProgress(percent);
   }));
   downloader->AddObserver(
-      std::make_shared<TBytesDownloadedObserver>([onWindow](const std::string& text) {
-        onWindow([text](TFAtualizacao& window) { window.FRecebidos->setText(Shown(text)); });
+      std::make_shared<TBytesDownloadedObserver>([self](const std::string& text) {
+        if (self) self->FRecebidos->setText(Shown(text));
       }));
-  downloader->AddObserver(
-      std::make_shared<TDownloadSpeedObserver>([onWindow](const std::string& text) {
-        onWindow([text](TFAtualizacao& window) { window.FVelocidade->setText(Shown(text)); });
-      }));
+  downloader->AddObserver(std::make_shared<TDownloadSpeedObserver>([self](const std::string& text) {
+    if (self) self->FVelocidade->setText(Shown(text));
+  }));
   FDownloader = downloader;
-  auto failure = std::make_shared<QString>();
-  FExecutor->Run(
-      [downloader, file, failure, path, link = version.link_download] {
-        try {
-          downloader->Get(link);
-          if (!file->commit()) {
-            throw EDownloadError(QStringLiteral("Erro ao gravar %1: %2")
-                                     .arg(path, file->errorString())
-                                     .toStdString());
-          }
-        } catch (const std::exception& error) {
-          file->cancelWriting();
-          *failure = QString::fromUtf8(error.what());
+  // The downloader and the file stay until the download's end.
+  downloader->Get(
+      version.link_download, [self, downloader, file, path, folder](const std::string& error) {
+        QString failure = QString::fromStdString(error);
+        if (failure.isEmpty() && !file->commit()) {
+          failure = QStringLiteral("Erro ao gravar %1: %2").arg(path, file->errorString());
         }
-      },
-      [self = QPointer<TFAtualizacao>(this), failure, path, folder] {
-        if (self) self->DownloadFinished(*failure, path, folder);
+        if (!failure.isEmpty()) file->cancelWriting();
+        if (self) self->DownloadFinished(failure, path, folder);
       });
 }
 

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "app/services/update/Changelog.h"
-#include "platform/qt/QtExecutor.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -76,8 +75,7 @@ class TFAtualizacao : public QDialog {
   TAtualizacao& FCheck;
   std::function<void()> FCloseProgram;
   bool FFormClosed = false;
-  vexa::platform::IExecutorPtr FExecutor = std::make_shared<vexa::platform::qt::TQtExecutor>();
-  // Set while a download runs on a worker; a close request meanwhile cancels it.
+  // Set while a download runs; a close request meanwhile cancels it.
   std::shared_ptr<TFileDownloader> FDownloader;
   bool FCloseAfterDownload = false;
   // Set when the user chose to close the program to install.

@@ -136,8 +136,31 @@ void DrawTitle(const TFormLayout& layout, TPage& page) {
   }
 }
 
+// The value fitted into its area; one that does not fit goes on the continuation sheet too.
+TFittedText FitValue(const std::string& value, const TRectMm& area, double sizePt,
+                     const ITextMetrics& metrics, TContinuedValue where,
+                     std::vector<TContinuedValue>* continued) {
+  // A box too narrow for the whole mark ends in the cut mark alone.
+  const std::string_view mark =
+      metrics.WidthMm(kContinuationMark, {kMinLegiblePt}) <= area.Width ? kContinuationMark
+                                                                        : kCutMark;
+  TFittedText fitted = FitText(value, area.Width, area.Height, {sizePt}, metrics, true, mark);
+  if (fitted.Cut && continued) {
+    where.Value = value;
+    continued->push_back(std::move(where));
+  }
+  return fitted;
+}
+
+void DrawSection(const TFormSection& section, TPage& page) {
+  page.Items.push_back(
+      TBox{{kLeft, section.Y, kRight - kLeft, section.Height}, kBandFill, std::nullopt});
+  page.Items.push_back(TText{
+      {kLeft + 2, section.Y, kRight - kLeft - 4, section.Height}, section.Caption, {7, true}});
+}
+
 void DrawBox(const TFormBox& box, const TFormRecord& record, const ITextMetrics& metrics,
-             TPage& page) {
+             TPage& page, std::vector<TContinuedValue>* continued) {
   page.Items.push_back(TBox{box.Rect, std::nullopt, kFormLine, 0.25});
   page.Items.push_back(
       TText{{box.Rect.X + 1, box.Rect.Y + 0.4, box.Rect.Width - 2, kBoxTitleHeight},
@@ -154,13 +177,13 @@ void DrawBox(const TFormBox& box, const TFormRecord& record, const ITextMetrics&
   const TRectMm area{box.Rect.X + 1.5, top, box.Rect.Width - 3, box.Rect.Bottom() - top - 0.3};
   const bool tall = box.Rect.Height >= kTallBoxMm;
   page.Items.push_back(
-      FittedTextItem(FitText(value->second, area.Width, area.Height, {box.FontSizePt}, metrics),
+      FittedTextItem(FitValue(value->second, area, box.FontSizePt, metrics, {box.Title}, continued),
                      area, box.Align, tall ? TVerticalAlign::Top : TVerticalAlign::Middle, kBlack));
 }
 
 // The heading of every column over its cells, one thin box per cell and a rule under each row.
 void DrawTable(const TFormTable& table, const TFormRecord& record, const ITextMetrics& metrics,
-               TPage& page) {
+               TPage& page, std::vector<TContinuedValue>* continued) {
   const double left = table.Left();
   const double right = table.Right();
   page.Items.push_back(
@@ -193,9 +216,11 @@ void DrawTable(const TFormTable& table, const TFormRecord& record, const ITextMe
       const std::string text = CellText(column, row, record);
       if (text.empty()) continue;
       const TRectMm area{cell.X + 0.8, cell.Y, cell.Width - 1.6, cell.Height};
+      const std::string caption =
+          column.Title.empty() ? std::to_string(column.Number) : column.Title;
       page.Items.push_back(
-          FittedTextItem(FitText(text, area.Width, area.Height, {table.FontSizePt}, metrics), area,
-                         column.Align, TVerticalAlign::Middle, kBlack));
+          FittedTextItem(FitValue(text, area, table.FontSizePt, metrics, {caption, row}, continued),
+                         area, column.Align, TVerticalAlign::Middle, kBlack));
     }
   }
   for (int row = 1; row < table.Rows; ++row) {
@@ -274,17 +299,15 @@ std::string CellText(const TFormColumn& column, int row, const TFormRecord& reco
   return text;
 }
 
-TPage FormPage(const TFormLayout& layout, const TFormRecord& record, const ITextMetrics& metrics) {
+TPage FormPage(const TFormLayout& layout, const TFormRecord& record, const ITextMetrics& metrics,
+               std::vector<TContinuedValue>* continued) {
   TPage page;
   DrawTitle(layout, page);
   for (const TFormSection& section : layout.Sections) {
-    page.Items.push_back(
-        TBox{{kLeft, section.Y, kRight - kLeft, section.Height}, kBandFill, std::nullopt});
-    page.Items.push_back(TText{
-        {kLeft + 2, section.Y, kRight - kLeft - 4, section.Height}, section.Caption, {7, true}});
+    DrawSection(section, page);
   }
-  for (const TFormBox& box : layout.Boxes) DrawBox(box, record, metrics, page);
-  for (const TFormTable& table : layout.Tables) DrawTable(table, record, metrics, page);
+  for (const TFormBox& box : layout.Boxes) DrawBox(box, record, metrics, page, continued);
+  for (const TFormTable& table : layout.Tables) DrawTable(table, record, metrics, page, continued);
   for (const TFormParagraph& paragraph : layout.Paragraphs) {
     page.Items.push_back(TText{paragraph.Rect,
                                paragraph.Text,
@@ -295,6 +318,62 @@ TPage FormPage(const TFormLayout& layout, const TFormRecord& record, const IText
                                true});
   }
   return page;
+}
+
+}  // namespace vexa::reports::forms
+
+namespace vexa::reports::forms {
+namespace {
+
+constexpr double kContinuationTop = 22;
+constexpr double kContinuationBottom = 200;
+constexpr TFont kContinuedValueFont{8};
+
+std::string ContinuedCaption(const TContinuedValue& value, bool severalPages) {
+  if (value.Row == 0 && !severalPages) return value.Caption;
+  std::string where = severalPages ? fmt::format("página {}", value.Page) : std::string();
+  if (value.Row > 0) where += fmt::format("{}linha {}", where.empty() ? "" : ", ", value.Row);
+  return fmt::format("{} ({})", value.Caption, where);
+}
+
+}  // namespace
+
+std::vector<TPage> ContinuationPages(const TFormLayout& layout, std::string_view numeroGuia,
+                                     const std::vector<TContinuedValue>& values, bool severalPages,
+                                     const ITextMetrics& metrics) {
+  std::vector<TPage> pages;
+  double y = kContinuationBottom;
+  const double width = kRight - kLeft - 3;
+  const double captionHeight = metrics.LineHeightMm(kBoxTitleFont) + 0.4;
+  for (const TContinuedValue& value : values) {
+    const std::vector<std::string> lines =
+        WrapText(value.Value, width, kContinuedValueFont, metrics);
+    const double valueHeight =
+        static_cast<double>(lines.size()) * metrics.LineHeightMm(kContinuedValueFont);
+    const double height = captionHeight + valueHeight + 1;
+    if (pages.empty() || y + height > kContinuationBottom) {
+      TPage& page = pages.emplace_back();
+      DrawTitle(layout, page);
+      DrawSection({kContinuationTop - 4.5, 3.4,
+                   fmt::format("Folha de Continuação - Nº Guia no Prestador: {}", numeroGuia)},
+                  page);
+      y = kContinuationTop;
+    }
+    TPage& page = pages.back();
+    const TRectMm box{kLeft, y, kRight - kLeft, height};
+    page.Items.push_back(TBox{box, std::nullopt, kFormLine, 0.25});
+    page.Items.push_back(TText{{kLeft + 1, y + 0.4, box.Width - 2, captionHeight},
+                               ContinuedCaption(value, severalPages),
+                               kBoxTitleFont,
+                               THorizontalAlign::Left,
+                               TVerticalAlign::Top,
+                               kTitleText});
+    page.Items.push_back(FittedTextItem({lines, kContinuedValueFont, false},
+                                        {kLeft + 1.5, y + captionHeight, width, valueHeight},
+                                        THorizontalAlign::Left, TVerticalAlign::Top, kBlack));
+    y += height + 1.5;
+  }
+  return pages;
 }
 
 }  // namespace vexa::reports::forms

@@ -371,6 +371,26 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
+// Elements of a fixture by name: `count` of them from the one after the first `skip`.
+struct TElements {
+  const char* Name;
+  std::size_t Skip = 0;
+  std::size_t Count = 99;
+};
+
+std::vector<std::string> ElementValues(const std::string& text, const TElements& elements) {
+  std::vector<std::string> values;
+  const std::string open = fmt::format("<ans:{}>", elements.Name);
+  std::size_t seen = 0;
+  for (std::size_t at = text.find(open); at != std::string::npos && values.size() < elements.Count;
+       at = text.find(open, at + 1)) {
+    if (seen++ < elements.Skip) continue;
+    const std::size_t start = at + open.size();
+    values.push_back(text.substr(start, text.find('<', start) - start));
+  }
+  return values;
+}
+
 // The longest values the schema allows print whole: each word of a 500-character observation,
 // a 500-character clinical indication, a 150-character description and 70-character names, on
 // the form and on the listing.
@@ -418,9 +438,9 @@ TEST(TissReportToolTest, LongValuesPrintEveryWord) {
     };
     EXPECT_EQ(count("…"), count("ver continuação"));
     for (const char* element : c.Elements) {
-      const std::string open = fmt::format("<ans:{}>", element);
-      const std::size_t start = text.find(open) + open.size();
-      const std::string value = text.substr(start, text.find('<', start) - start);
+      const std::vector<std::string> values = ElementValues(text, {element, 0, 1});
+      ASSERT_EQ(values.size(), 1u) << element;
+      const std::string& value = values.front();
       ASSERT_GE(value.size(), 20u) << element;
       for (const std::string& word : Words(value)) {
         EXPECT_NE(printed.find(word), std::string::npos) << element << ": " << word;
@@ -451,26 +471,6 @@ std::vector<TPdfWord> PdfWords(const std::filesystem::path& pdf) {
   return words;
 }
 
-// Elements of a fixture by name: `count` of them from the one after the first `skip`.
-struct TElements {
-  const char* Name;
-  std::size_t Skip = 0;
-  std::size_t Count = 99;
-};
-
-std::vector<std::string> ElementValues(const std::string& text, const TElements& elements) {
-  std::vector<std::string> values;
-  const std::string open = fmt::format("<ans:{}>", elements.Name);
-  std::size_t seen = 0;
-  for (std::size_t at = text.find(open); at != std::string::npos && values.size() < elements.Count;
-       at = text.find(open, at + 1)) {
-    if (seen++ < elements.Skip) continue;
-    const std::size_t start = at + open.size();
-    values.push_back(text.substr(start, text.find('<', start) - start));
-  }
-  return values;
-}
-
 // A guide of each form whose free-text fields hold as many characters as the schema allows:
 // every word prints, in its box or on the continuation sheet after the guide's pages, and no
 // text is smaller than the box captions' 5.5 pt, as the PDF's fonts say.
@@ -480,7 +480,7 @@ TEST(TissReportToolTest, ValuesAtTheirSchemaLengthsPrintWholeAndLegible) {
     const char* Fixture;
     const char* Version;
     const char* Report;
-    // The elements the form prints, each with how many of its first occurrences it prints.
+    // The elements the form prints: of some, only the occurrences it prints.
     std::vector<TElements> Elements;
     // The guide's own pages, and whether a continuation sheet follows them.
     int GuidePages;

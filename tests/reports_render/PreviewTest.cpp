@@ -257,7 +257,7 @@ TEST_F(PreviewTest, ClosingAnEmbeddedPreviewCancelsItsPdfExportAndKeepsTheOldFil
   release.set_value();
   EXPECT_TRUE(preview->isHidden());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->JobsRunning(); }, 30000));
-  EXPECT_EQ(platform::ReadRegularFile(target), "antes");
+  EXPECT_TRUE(platform::ReadRegularFile(target) == "antes") << "the export replaced the file";
   EXPECT_TRUE(FDialogs->Opened.isEmpty());
 }
 

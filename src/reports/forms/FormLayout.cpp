@@ -138,17 +138,14 @@ void DrawTitle(const TFormLayout& layout, TPage& page) {
 
 // The value fitted into its area; one that does not fit goes on the continuation sheet too.
 TFittedText FitValue(const std::string& value, const TRectMm& area, double sizePt,
-                     const ITextMetrics& metrics, TContinuedValue where,
+                     const ITextMetrics& metrics, const std::string& caption, int row,
                      std::vector<TContinuedValue>* continued) {
   // A box too narrow for the whole mark ends in the cut mark alone.
-  const std::string_view mark =
-      metrics.WidthMm(kContinuationMark, {kMinLegiblePt}) <= area.Width ? kContinuationMark
-                                                                        : kCutMark;
+  const std::string_view mark = metrics.WidthMm(kContinuationMark, {kMinLegiblePt}) <= area.Width
+                                    ? kContinuationMark
+                                    : kCutMark;
   TFittedText fitted = FitText(value, area.Width, area.Height, {sizePt}, metrics, true, mark);
-  if (fitted.Cut && continued) {
-    where.Value = value;
-    continued->push_back(std::move(where));
-  }
+  if (fitted.Cut && continued) continued->push_back({caption, row, 1, value});
   return fitted;
 }
 
@@ -176,9 +173,9 @@ void DrawBox(const TFormBox& box, const TFormRecord& record, const ITextMetrics&
   const double top = box.Rect.Y + 0.4 + metrics.LineHeightMm(kBoxTitleFont);
   const TRectMm area{box.Rect.X + 1.5, top, box.Rect.Width - 3, box.Rect.Bottom() - top - 0.3};
   const bool tall = box.Rect.Height >= kTallBoxMm;
-  page.Items.push_back(
-      FittedTextItem(FitValue(value->second, area, box.FontSizePt, metrics, {box.Title}, continued),
-                     area, box.Align, tall ? TVerticalAlign::Top : TVerticalAlign::Middle, kBlack));
+  page.Items.push_back(FittedTextItem(
+      FitValue(value->second, area, box.FontSizePt, metrics, box.Title, 0, continued), area,
+      box.Align, tall ? TVerticalAlign::Top : TVerticalAlign::Middle, kBlack));
 }
 
 // The heading of every column over its cells, one thin box per cell and a rule under each row.
@@ -219,7 +216,7 @@ void DrawTable(const TFormTable& table, const TFormRecord& record, const ITextMe
       const std::string caption =
           column.Title.empty() ? std::to_string(column.Number) : column.Title;
       page.Items.push_back(
-          FittedTextItem(FitValue(text, area, table.FontSizePt, metrics, {caption, row}, continued),
+          FittedTextItem(FitValue(text, area, table.FontSizePt, metrics, caption, row, continued),
                          area, column.Align, TVerticalAlign::Middle, kBlack));
     }
   }
@@ -325,7 +322,7 @@ TPage FormPage(const TFormLayout& layout, const TFormRecord& record, const IText
 namespace vexa::reports::forms {
 namespace {
 
-constexpr double kContinuationTop = 22;
+constexpr double kContinuationTop = 26;
 constexpr double kContinuationBottom = 200;
 constexpr TFont kContinuedValueFont{8};
 
@@ -354,7 +351,7 @@ std::vector<TPage> ContinuationPages(const TFormLayout& layout, std::string_view
     if (pages.empty() || y + height > kContinuationBottom) {
       TPage& page = pages.emplace_back();
       DrawTitle(layout, page);
-      DrawSection({kContinuationTop - 4.5, 3.4,
+      DrawSection({kContinuationTop - 5, 3.4,
                    fmt::format("Folha de Continuação - Nº Guia no Prestador: {}", numeroGuia)},
                   page);
       y = kContinuationTop;

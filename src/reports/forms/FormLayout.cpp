@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <tuple>
 
 #include "reports/forms/FormLayoutTexts.h"
 #include "reports/page/TextFit.h"
@@ -138,14 +139,14 @@ void DrawTitle(const TFormLayout& layout, TPage& page) {
 
 // The value fitted into its area; one that does not fit goes on the continuation sheet too.
 TFittedText FitValue(const std::string& value, const TRectMm& area, double sizePt,
-                     const ITextMetrics& metrics, const std::string& caption, int row,
+                     const ITextMetrics& metrics, int box, const std::string& caption, int row,
                      std::vector<TContinuedValue>* continued) {
   // A box too narrow for the whole mark ends in the cut mark alone.
   const std::string_view mark = metrics.WidthMm(kContinuationMark, {kMinLegiblePt}) <= area.Width
                                     ? kContinuationMark
                                     : kCutMark;
   TFittedText fitted = FitText(value, area.Width, area.Height, {sizePt}, metrics, true, mark);
-  if (fitted.Cut && continued) continued->push_back({caption, row, 1, value});
+  if (fitted.Cut && continued) continued->push_back({box, caption, row, 1, value});
   return fitted;
 }
 
@@ -174,8 +175,8 @@ void DrawBox(const TFormBox& box, const TFormRecord& record, const ITextMetrics&
   const TRectMm area{box.Rect.X + 1.5, top, box.Rect.Width - 3, box.Rect.Bottom() - top - 0.3};
   const bool tall = box.Rect.Height >= kTallBoxMm;
   page.Items.push_back(FittedTextItem(
-      FitValue(value->second, area, box.FontSizePt, metrics, box.Title, 0, continued), area,
-      box.Align, tall ? TVerticalAlign::Top : TVerticalAlign::Middle, kBlack));
+      FitValue(value->second, area, box.FontSizePt, metrics, box.Number, box.Title, 0, continued),
+      area, box.Align, tall ? TVerticalAlign::Top : TVerticalAlign::Middle, kBlack));
 }
 
 // The heading of every column over its cells, one thin box per cell and a rule under each row.
@@ -215,9 +216,9 @@ void DrawTable(const TFormTable& table, const TFormRecord& record, const ITextMe
       const TRectMm area{cell.X + 0.8, cell.Y, cell.Width - 1.6, cell.Height};
       const std::string caption =
           column.Title.empty() ? std::to_string(column.Number) : column.Title;
-      page.Items.push_back(
-          FittedTextItem(FitValue(text, area, table.FontSizePt, metrics, caption, row, continued),
-                         area, column.Align, TVerticalAlign::Middle, kBlack));
+      page.Items.push_back(FittedTextItem(
+          FitValue(text, area, table.FontSizePt, metrics, column.Number, caption, row, continued),
+          area, column.Align, TVerticalAlign::Middle, kBlack));
     }
   }
   for (int row = 1; row < table.Rows; ++row) {
@@ -338,11 +339,15 @@ std::string ContinuedCaption(const TContinuedValue& value, bool severalPages) {
 std::vector<TPage> ContinuationPages(const TFormLayout& layout, std::string_view numeroGuia,
                                      const std::vector<TContinuedValue>& values, bool severalPages,
                                      const ITextMetrics& metrics) {
+  std::vector<TContinuedValue> ordered = values;
+  std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.Page, a.Box, a.Row) < std::tie(b.Page, b.Box, b.Row);
+  });
   std::vector<TPage> pages;
   double y = kContinuationBottom;
   const double width = kRight - kLeft - 3;
   const double captionHeight = metrics.LineHeightMm(kBoxTitleFont) + 0.4;
-  for (const TContinuedValue& value : values) {
+  for (const TContinuedValue& value : ordered) {
     const std::vector<std::string> lines =
         WrapText(value.Value, width, kContinuedValueFont, metrics);
     const double valueHeight =

@@ -105,6 +105,7 @@ inline constexpr std::string_view kContinuationMark = "… ver continuação";
 // A value that its box could not hold at the smallest type: the continuation sheet prints it
 // whole.
 struct TContinuedValue {
+  int Box = 0;
   // The box's number and caption ("41 - Descrição").
   std::string Caption;
   // The table row, from 1; 0 for a box printed once a page.
@@ -121,7 +122,8 @@ page::TPage FormPage(const TFormLayout& layout, const TFormRecord& record,
                      std::vector<TContinuedValue>* continued = nullptr);
 
 // The continuation sheet of a guide, printed after its pages: the guide's number, then each
-// value its boxes could not hold, under its box's number and caption. Empty without values.
+// value its boxes could not hold, under its box's number and caption, page by page in the
+// order of the boxes' numbers. Empty without values.
 std::vector<page::TPage> ContinuationPages(const TFormLayout& layout, std::string_view numeroGuia,
                                            const std::vector<TContinuedValue>& values,
                                            bool severalPages, const page::ITextMetrics& metrics);

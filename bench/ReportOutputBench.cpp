@@ -4,7 +4,8 @@
 // program's preview on Qt's offscreen platform, in a child process of its own), and the PDF and
 // spreadsheet exports of tiss-report. Each row gives the median wall time of N runs (3 by
 // default), the tools taking turns, that run's peak memory and the ratios to tiss-check; the
-// preview's row also gives the longest pause of its event loop.
+// preview's row also gives the longest pause of its event loop; the listing's page count is
+// given with the row and column headings off and on.
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <spawn.h>
@@ -72,8 +73,10 @@ int PreviewFirstPage(int argc, char** argv, const char* file) {
   QObject::connect(&ticks, &QTimer::timeout, [&] {
     longestPause = std::max(longestPause, sinceTick.restart());
     if (preview == nullptr || !preview->PageDrawn(1)) return;
-    fmt::print("{:.3f} {} {}\n", static_cast<double>(clock.nsecsElapsed()) / 1e9, longestPause,
-               preview->PageCount());
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    // Outside the time: the pages with the row and column headings on.
+    fmt::print("{:.3f} {} {} {}\n", seconds, longestPause, preview->PageCount(),
+               report->Document({.Headings = true})->PageCount());
     std::fflush(stdout);
     application.exit(0);
   });
@@ -117,10 +120,13 @@ int main(int argc, char** argv) {
   double firstPage = 0;
   long long pause = 0;
   int pages = 0;
-  std::sscanf(previewed.Output.c_str(), "%lf %lld %d", &firstPage, &pause, &pages);
+  int pagesWithHeadings = 0;
+  std::sscanf(previewed.Output.c_str(), "%lf %lld %d %d", &firstPage, &pause, &pages,
+              &pagesWithHeadings);
 
   const double megabytes = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
-  fmt::print("monitoring listing of {:.2f} MB, {} pages\n\n", megabytes, pages);
+  fmt::print("monitoring listing of {:.2f} MB, {} pages ({} with the row and column headings)\n\n",
+             megabytes, pages, pagesWithHeadings);
   fmt::print(
       "| what | seconds | peak MB | time ratio | memory ratio | longest pause of the window (ms) "
       "|\n|---|---:|---:|---:|---:|---:|\n");

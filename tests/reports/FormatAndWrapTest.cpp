@@ -22,6 +22,20 @@ TEST(ReportFormatTest, AmountsQuantitiesAndDatesInPtBr) {
       {0.004, 2, "0,00"},
   };
   for (const auto& c : cases) EXPECT_EQ(TPtBrFormat::Number(c.Value, c.Decimals), c.Text);
+  // Quantities keep the decimals they have, up to four, and at least two.
+  const std::pair<double, const char*> quantities[] = {
+      {3, "3,00"},      {1.5, "1,50"},     {0.0025, "0,0025"},
+      {2.125, "2,125"}, {0.00004, "0,00"}, {1234.5678, "1.234,5678"},
+      {-0.25, "-0,25"},
+  };
+  for (const auto& [value, text] : quantities) {
+    EXPECT_EQ(TPtBrFormat::Quantity(value), text) << value;
+  }
+  // A number no format of cents can show is never "i,nf".
+  EXPECT_FALSE(TPtBrFormat::Printable(1e308));
+  EXPECT_TRUE(TPtBrFormat::Printable(1e15));
+  EXPECT_EQ(TPtBrFormat::Number(1e308, 2), "1e+308");
+  EXPECT_EQ(TPtBrFormat::Currency(1e308), "R$ 1e+308");
   EXPECT_EQ(TPtBrFormat::Date({2019, 6, 5}), "05/06/2019");
   EXPECT_EQ(sheet::DisplayText(1234.56, sheet::TNumberFormat::Amount), "1.234,56");
   EXPECT_EQ(sheet::DisplayText(xml::TDate{2016, 4, 1}, sheet::TNumberFormat::Date), "01/04/2016");

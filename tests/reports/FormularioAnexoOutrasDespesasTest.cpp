@@ -106,6 +106,22 @@ TEST(FormularioAnexoOutrasDespesasTest, AbsentValues) {
   EXPECT_EQ(pages.at(0).at("Campo24"), "");  // a total the guide does not state
 }
 
+// A quantity prints the decimals it has, up to the schema's four, so that a small one never
+// reads 0,00 beside a total that is not zero; a number no amount format can show prints as
+// the file writes it.
+TEST(FormularioAnexoOutrasDespesasTest, QuantitiesWithTheirDecimalsAndNumbersBeyondTheFormat) {
+  std::string text = test::FixtureText("tiss/4.01.00/spsadt.xml");
+  text = test::Replaced(text, "<ans:quantidadeExecutada>3.0000</ans:quantidadeExecutada>",
+                        "<ans:quantidadeExecutada>0.0025</ans:quantidadeExecutada>");
+  text = test::Replaced(text, "<ans:valorUnitario>2.50</ans:valorUnitario>",
+                        "<ans:valorUnitario> 1e308 </ans:valorUnitario>");
+  const auto pages = Pages(text);
+  EXPECT_EQ(pages.at(0).at("Campo12_1"), "0,0025");
+  EXPECT_EQ(pages.at(0).at("Campo12_2"), "1,00");
+  EXPECT_EQ(pages.at(0).at("Campo15_1"), "1e308");
+  EXPECT_EQ(pages.at(0).at("Campo16_1"), "7,50");
+}
+
 TEST(FormularioAnexoOutrasDespesasTest, SpSadtAndHospitalisationGuidesOnly) {
   const auto internacao = Pages(test::FixtureText("tiss/4.01.00/internacao.xml"));
   ASSERT_EQ(internacao.size(), 1u);

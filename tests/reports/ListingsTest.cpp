@@ -13,6 +13,7 @@
 #include "reports/sheet/XlsxWriter.h"
 #include "support/Patterns.h"
 #include "support/TempFolder.h"
+#include "tiss/model/PtBrFormat.h"
 
 namespace vexa::reports {
 namespace {
@@ -203,7 +204,9 @@ TEST(ListagemGuiasMonitoramentoTest, FoldsOnTheLandscapePage) {
     }
     return -1;
   };
+  // Every page that holds guides has the headings over them.
   for (const auto& texts : pages) {
+    if (!Contains(texts, "INCLUSÃO") && !Contains(texts, "ALTERAÇÃO")) continue;
     for (const char* whole : {"Identificação da Transação", "Quantidade de Declarações",
                               "Valores Totais da Guia", "Co-Participação"}) {
       EXPECT_TRUE(Contains(texts, whole)) << whole;
@@ -263,6 +266,68 @@ TEST(ListagemGuiasMonitoramentoTest, ProceduresRunOnOverPagesAndPrintOnce) {
   EXPECT_EQ(printed["Código Procedimento"], 3);
 }
 
+// Guides of 1 to 3 procedures, each with an amount of its own on its last line.
+std::vector<rows::TGuiaMonitoramentoRow> GuidesWithProcedures(int count) {
+  std::vector<rows::TGuiaMonitoramentoRow> guias(static_cast<std::size_t>(count));
+  for (int g = 0; g < count; ++g) {
+    rows::TGuiaMonitoramentoRow& guia = guias[static_cast<std::size_t>(g)];
+    guia.Ordem = g + 1;
+    guia.GuiaNumeroPrestador = fmt::format("GUIA-{}", g + 1);
+    guia.ValorTotalInformado = 1000 + g;
+    for (int p = 1; p <= 1 + g % 3; ++p) {
+      rows::TProcedimentoMonitoramentoRow procedimento;
+      procedimento.Ordem = p;
+      procedimento.CodigoProcedimento = fmt::format("P{}-{}", g + 1, p);
+      guia.Procedimentos.push_back(procedimento);
+    }
+  }
+  return guias;
+}
+
+// At a page break a guide's last line stays on the page of its procedures' heading and first
+// procedure: procedures never open a page under the headings without their guide.
+TEST(ListagemGuiasMonitoramentoTest, AGuidesLastLineStaysWithItsFirstProcedure) {
+  const auto guias = GuidesWithProcedures(80);
+  TListagemGuiasMonitoramentoReport report("guias.xml", nullptr, guias, test::FixedSettings());
+  const auto document = report.Document();
+  ASSERT_GT(document->PageCount(), 5);
+  std::map<std::string, int> pageOf;
+  for (int p = 0; p < document->PageCount(); ++p) {
+    for (const std::string& text : JoinedTexts(document->Page(p))) pageOf.emplace(text, p);
+  }
+  for (const rows::TGuiaMonitoramentoRow& guia : guias) {
+    const std::string lastLine = tiss::TPtBrFormat::Number(guia.ValorTotalInformado, 2);
+    ASSERT_TRUE(pageOf.count(lastLine)) << lastLine;
+    EXPECT_EQ(pageOf[lastLine], pageOf[guia.Procedimentos.front().CodigoProcedimento])
+        << guia.GuiaNumeroPrestador;
+    EXPECT_EQ(pageOf[guia.GuiaNumeroPrestador], pageOf[lastLine]) << guia.GuiaNumeroPrestador;
+  }
+}
+
+// The row numbers' column takes its room from the columns: with headings on, and grid lines,
+// the listings keep their page count and nothing stands beyond the printable width.
+TEST(ListingPrintOptionsTest, HeadingsAndGridLinesKeepThePageCount) {
+  TListagemGuiasMonitoramentoReport monitoring("guias.xml", nullptr, GuidesWithProcedures(80),
+                                               test::FixedSettings());
+  TListagemGuiasTissReport tiss("/dados/lote.xml", nullptr, GuideRows(300), test::FixedSettings());
+  for (TReportBase* report : std::initializer_list<TReportBase*>{&monitoring, &tiss}) {
+    const int plain = report->Document()->PageCount();
+    for (const sheet::TPrintOptions& options :
+         {sheet::TPrintOptions{.Headings = true},
+          sheet::TPrintOptions{.GridLines = true, .Headings = true}}) {
+      const auto document = report->Document(options);
+      EXPECT_EQ(document->PageCount(), plain) << report->Name();
+      for (const page::TPage& page : test::AllPages(*document)) {
+        for (const page::TPageItem& item : page.Items) {
+          if (const auto* box = std::get_if<page::TBox>(&item)) {
+            EXPECT_LE(box->Rect.Right(), document->Size().WidthMm - 10 + 0.01) << report->Name();
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(MensagensReportTest, LongMessagesWrapAndTheirRowsGrow) {
   std::string longText;
   while (longText.size() < 300) longText += "xxxxxxxxx ";
@@ -307,11 +372,9 @@ TEST(ListingPrintOptionsTest, GridLinesAndHeadingsFollowTheOptions) {
   const auto headings = report.Document({.Headings = true});
   EXPECT_EQ(report.Document(), plain);
   EXPECT_GT(lines(grid->Page(0)), lines(plain->Page(0)) + 20);
-  // The row numbers take room: the last column goes on to a strip of its own.
-  std::vector<std::string> texts;
-  for (const page::TPage& page : test::AllPages(*headings)) {
-    for (const std::string& text : PageTexts(page)) texts.push_back(text);
-  }
+  // The row numbers take their room from the columns: every column stays on the page.
+  EXPECT_EQ(headings->PageCount(), plain->PageCount());
+  const std::vector<std::string> texts = PageTexts(headings->Page(0));
   for (const char* heading : {"A", "J", "1", "12"})
     EXPECT_TRUE(Contains(texts, heading)) << heading;
   EXPECT_FALSE(Contains(PageTexts(plain->Page(0)), "J"));

@@ -53,16 +53,16 @@ TEST(TextFitTest, WrapsThenShrinksThenMarksTheCut) {
        20,
        std::nullopt,
        true,
-       {Repeat("x", 25), Repeat("x", 5)},
-       4,
+       {Repeat("x", 18), Repeat("x", 12)},
+       5.5,
        false},
       {"past the minimum the last line shows the cut",
        Repeat("ab ", 60),
        20,
        3.6,
        true,
-       {Repeat("ab ", 7) + "ab", Repeat("ab ", 7) + "ab…"},
-       4,
+       {Repeat("ab ", 5) + "ab…"},
+       5.5,
        true},
       {"one line shrinks",
        "abcdefghij klmnop",
@@ -77,8 +77,8 @@ TEST(TextFitTest, WrapsThenShrinksThenMarksTheCut) {
        20,
        std::nullopt,
        false,
-       {Repeat("ção", 8) + "…"},
-       4,
+       {Repeat("ção", 5) + "çã…"},
+       5.5,
        true},
       {"line breaks of the text stay",
        "um\ndois",
@@ -105,7 +105,8 @@ TEST(TextFitTest, WrapsThenShrinksThenMarksTheCut) {
 }
 
 // Every box and table cell of every form, filled with a value far longer than it holds: the
-// value stays inside its box at a legible size, and what does not fit is marked.
+// value stays inside its box no smaller than the captions, and what does not fit ends in the
+// mark that sends the reader to the continuation sheet, which gets the whole value.
 TEST(TextFitTest, EveryFormValueStaysInItsBoxWholeOrMarked) {
   const test::TFixedMetrics metrics;
   const std::string longValue = Repeat("PALAVRA ", 79) + "FIM";
@@ -125,9 +126,16 @@ TEST(TextFitTest, EveryFormValueStaysInItsBoxWholeOrMarked) {
       }
     }
     int values = 0;
-    for (const TPageItem& item : forms::FormPage(layout, record, metrics).Items) {
+    int marked = 0;
+    std::vector<forms::TContinuedValue> continued;
+    for (const TPageItem& item : forms::FormPage(layout, record, metrics, &continued).Items) {
       const auto* text = std::get_if<TText>(&item);
-      if (!text || (!text->Text.starts_with("PALAVRA") && !text->Text.starts_with("V "))) continue;
+      if (!text) continue;
+      const bool isMarked =
+          text->Text.ends_with(forms::kContinuationMark) || text->Text.ends_with(kCutMark);
+      if (!isMarked && !text->Text.starts_with("PALAVRA") && !text->Text.starts_with("V ")) {
+        continue;
+      }
       ++values;
       EXPECT_GE(text->Font.SizePt, kMinLegiblePt);
       const Lines lines = WrapText(text->Text, text->Rect.Width, text->Font, metrics);
@@ -136,9 +144,18 @@ TEST(TextFitTest, EveryFormValueStaysInItsBoxWholeOrMarked) {
           << text->Text << " w=" << text->Rect.Width << " size=" << text->Font.SizePt;
       std::string joined = text->Text;
       std::replace(joined.begin(), joined.end(), '\n', ' ');
-      EXPECT_TRUE(joined.ends_with(longValue) || joined.ends_with(kCutMark)) << joined;
+      if (isMarked) {
+        ++marked;
+      } else {
+        EXPECT_TRUE(joined.ends_with(longValue)) << joined;
+      }
     }
     EXPECT_GT(values, 0);
+    ASSERT_EQ(static_cast<int>(continued.size()), marked);
+    for (const forms::TContinuedValue& value : continued) {
+      EXPECT_TRUE(value.Value.ends_with(longValue)) << value.Caption;
+      EXPECT_FALSE(value.Caption.empty());
+    }
   }
 }
 

@@ -1,12 +1,17 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page.h>
 #include <sys/resource.h>
 
 #include <QPrinter>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "ReportTestSupport.h"
@@ -367,6 +372,26 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
+// Elements of a fixture by name: `count` of them from the one after the first `skip`.
+struct TElements {
+  const char* Name;
+  std::size_t Skip = 0;
+  std::size_t Count = 99;
+};
+
+std::vector<std::string> ElementValues(const std::string& text, const TElements& elements) {
+  std::vector<std::string> values;
+  const std::string open = fmt::format("<ans:{}>", elements.Name);
+  std::size_t seen = 0;
+  for (std::size_t at = text.find(open); at != std::string::npos && values.size() < elements.Count;
+       at = text.find(open, at + 1)) {
+    if (seen++ < elements.Skip) continue;
+    const std::size_t start = at + open.size();
+    values.push_back(text.substr(start, text.find('<', start) - start));
+  }
+  return values;
+}
+
 // The longest values the schema allows print whole: each word of a 500-character observation,
 // a 500-character clinical indication, a 150-character description and 70-character names, on
 // the form and on the listing.
@@ -402,15 +427,178 @@ TEST(TissReportToolTest, LongValuesPrintEveryWord) {
     const TRun run = RunTool(Fixture(c.Fixture) + " " + c.Report + " -o '" + pdf.string() + "'");
     ASSERT_EQ(run.Status, 0) << run.Output;
     const std::string printed = Output("pdftotext '" + pdf.string() + "' -");
-    EXPECT_EQ(printed.find("…"), std::string::npos);
+    // Nothing is cut: a box that cannot hold its value only sends the reader to the
+    // continuation sheet.
+    const auto count = [&](const std::string& piece) {
+      std::size_t n = 0;
+      for (std::size_t at = printed.find(piece); at != std::string::npos;
+           at = printed.find(piece, at + 1)) {
+        ++n;
+      }
+      return n;
+    };
+    EXPECT_EQ(count("…"), count("ver continuação"));
     for (const char* element : c.Elements) {
-      const std::string open = fmt::format("<ans:{}>", element);
-      const std::size_t start = text.find(open) + open.size();
-      const std::string value = text.substr(start, text.find('<', start) - start);
+      const std::vector<std::string> values = ElementValues(text, {element, 0, 1});
+      ASSERT_EQ(values.size(), 1u) << element;
+      const std::string& value = values.front();
       ASSERT_GE(value.size(), 20u) << element;
       for (const std::string& word : Words(value)) {
         EXPECT_NE(printed.find(word), std::string::npos) << element << ": " << word;
       }
+    }
+  }
+}
+
+// A word of a PDF with the size of its type, as the PDF's fonts give it.
+struct TPdfWord {
+  int Page = 0;
+  std::string Text;
+  double SizePt = 0;
+};
+
+std::vector<TPdfWord> PdfWords(const std::filesystem::path& pdf) {
+  std::vector<TPdfWord> words;
+  const std::unique_ptr<poppler::document> document(
+      poppler::document::load_from_file(pdf.string()));
+  if (!document) return words;
+  for (int p = 0; p < document->pages(); ++p) {
+    const std::unique_ptr<poppler::page> page(document->create_page(p));
+    for (const poppler::text_box& box : page->text_list(poppler::page::text_list_include_font)) {
+      const poppler::byte_array utf8 = box.text().to_utf8();
+      words.push_back({p + 1, std::string(utf8.begin(), utf8.end()), box.get_font_size()});
+    }
+  }
+  return words;
+}
+
+// A guide of each form whose free-text fields hold as many characters as the schema allows:
+// every word prints, in its box or on the continuation sheet after the guide's pages, and no
+// text is smaller than the box captions' 5.5 pt, as the PDF's fonts say.
+TEST(TissReportToolTest, ValuesAtTheirSchemaLengthsPrintWholeAndLegible) {
+  test::TempFolder folder;
+  const struct {
+    const char* Fixture;
+    const char* Version;
+    const char* Report;
+    // The elements the form prints: of some, only the occurrences it prints.
+    std::vector<TElements> Elements;
+    // The guide's own pages, and whether a continuation sheet follows them.
+    int GuidePages;
+    bool Continued;
+  } cases[] = {
+      {"reports/consulta-campos-maximos.xml",
+       "4.01.00",
+       "guia",
+       {{"numeroGuiaPrestador"}, {"numeroGuiaOperadora"}, {"nomeProfissional"}, {"observacao"}},
+       1,
+       false},
+      {"reports/spsadt-campos-maximos.xml",
+       "4.01.00",
+       "guia",
+       {{"numeroGuiaPrestador"},
+        {"guiaPrincipal"},
+        {"numeroGuiaOperadora"},
+        {"senha"},
+        {"nomeContratadoSolicitante"},
+        {"nomeProfissional"},
+        {"indicacaoClinica"},
+        {"codigoPrestadorNaOperadora"},
+        {"descricaoProcedimento", 0, 2},
+        {"nomeProf"},
+        {"observacao"}},
+       1,
+       true},
+      {"reports/internacao-campos-maximos.xml",
+       "3.05.00",
+       "guia",
+       {{"numeroGuiaPrestador"},
+        {"numeroGuiaSolicitacaoInternacao"},
+        {"numeroGuiaOperadora"},
+        {"senha"},
+        {"nomeBeneficiario"},
+        {"nomeContratado"},
+        {"descricaoProcedimento"},
+        {"nomeProf"},
+        {"observacao"}},
+       1,
+       true},
+      {"reports/odonto-campos-maximos.xml",
+       "3.05.00",
+       "guia",
+       {{"numeroGuiaPrestador"},
+        {"numeroGuiaPrincipal"},
+        {"senhaAutorizacao"},
+        {"numeroGuiaOperadora"},
+        {"nomeBeneficiario"},
+        {"planoBeneficiario"},
+        {"nomeEmpresa"},
+        {"nomeTitular"},
+        {"nomeProfSolic"},
+        {"croSolic"},
+        {"nomeProfExec"},
+        {"croExec"},
+        {"descricaoProcedimento"},
+        {"observacao"}},
+       1,
+       true},
+      {"reports/honorarios-campos-maximos.xml",
+       "4.01.00",
+       "guia",
+       {{"numeroGuiaPrestador"},
+        {"guiaSolicInternacao"},
+        {"senha"},
+        {"numeroGuiaOperadora"},
+        {"nomeContratado"},
+        {"descricaoProcedimento"},
+        {"nomeProfissional"},
+        {"observacao"}},
+       2,
+       true},
+      {"reports/anexo-campos-maximos.xml",
+       "4.01.00",
+       "anexo",
+       {{"numeroGuiaPrestador"},
+        {"descricaoProcedimento", 2},
+        {"codigoRefFabricante"},
+        {"autorizacaoFuncionamento"}},
+       2,
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Fixture);
+    const std::string text = test::FixtureText(c.Fixture);
+    EXPECT_EQ(test::SchemaErrors(text, c.Version), std::vector<std::string>{});
+    const auto pdf = folder.Path() / "maximos.pdf";
+    const TRun run = RunTool(Fixture(c.Fixture) + " " + c.Report + " -o '" + pdf.string() + "'");
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    const std::vector<TPdfWord> words = PdfWords(pdf);
+    ASSERT_FALSE(words.empty());
+    const auto smallest = std::min_element(words.begin(), words.end(),
+                                           [](auto& a, auto& b) { return a.SizePt < b.SizePt; });
+    EXPECT_GE(smallest->SizePt, 5.5 - 0.01) << smallest->Text << " on page " << smallest->Page;
+    std::cout << c.Fixture << ": smallest text " << smallest->SizePt << " pt (\"" << smallest->Text
+              << "\")\n";
+    std::set<std::string> printed;
+    for (const TPdfWord& word : words) printed.insert(word.Text);
+    for (const TElements& elements : c.Elements) {
+      const std::vector<std::string> values = ElementValues(text, elements);
+      ASSERT_FALSE(values.empty()) << elements.Name;
+      for (const std::string& value : values) {
+        for (const std::string& word : Words(value)) {
+          EXPECT_TRUE(printed.count(word)) << elements.Name << ": " << word;
+        }
+      }
+    }
+    // The guide's pages, then its continuation sheet for the values its boxes cannot hold.
+    const std::vector<std::string> pages = PdfPageTexts(pdf);
+    ASSERT_EQ(static_cast<int>(pages.size()), c.GuidePages + (c.Continued ? 1 : 0));
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      const bool sheet = c.Continued && p + 1 == pages.size();
+      EXPECT_EQ(pages[p].find("Folha de Continuação") != std::string::npos, sheet) << p + 1;
+    }
+    if (c.Continued) {
+      EXPECT_NE(pages.front().find("ver continuação"), std::string::npos) << pages.front();
     }
   }
 }

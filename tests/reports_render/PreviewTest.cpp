@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPrinter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QThread>
@@ -234,6 +235,51 @@ TEST_F(PreviewTest, ClosingThePreviewStopsItsExports) {
   }
   EXPECT_TRUE(FDialogs->Errors.isEmpty());
   EXPECT_TRUE(FDialogs->Opened.isEmpty());
+}
+
+// Closing a preview embedded in the document window only hides it: its PDF export is cancelled
+// there and then, and the file chosen keeps what it held, however long the worker waits.
+TEST_F(PreviewTest, ClosingAnEmbeddedPreviewCancelsItsPdfExportAndKeepsTheOldFile) {
+  QWidget window;
+  window.resize(1000, 700);
+  auto* preview = new TFCustomPreview(FReport, FDialogs, &window);
+  window.show();
+  const std::filesystem::path target = FFolder.Path() / "lote.pdf";
+  platform::WriteFileSafely(target, "antes");
+  FDialogs->PdfFile = QString::fromStdString(target.string());
+  // The export's worker starts only after the close, as on a busy machine.
+  std::promise<void> release;
+  const std::shared_future<void> released = release.get_future().share();
+  QThreadPool& pool = *QThreadPool::globalInstance();
+  for (int i = 0; i < pool.maxThreadCount(); ++i) pool.start([released] { released.wait(); });
+  preview->ExportToPdf();
+  ActionOf(*preview, "Fechar")->trigger();
+  release.set_value();
+  EXPECT_TRUE(preview->isHidden());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->JobsRunning(); }, 30000));
+  EXPECT_TRUE(platform::ReadRegularFile(target) == "antes") << "the export replaced the file";
+  EXPECT_TRUE(FDialogs->Opened.isEmpty());
+}
+
+// The thumbnail of the page shown stays in sight, and with the panel open the fitted page
+// shows its whole width, no horizontal scroll bar needed.
+TEST_F(PreviewTest, ThumbnailsFollowThePageShownAndTheFitKeepsTheWholeWidth) {
+  FPreview->FitWidth();
+  ActionOf(*FPreview, "Exibir/Ocultar Miniaturas")->trigger();
+  QApplication::processEvents();
+  auto* scroll = FPreview->findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+  QListView* thumbnails = FPreview->Thumbnails();
+  for (const int page : {FPreview->PageCount(), 5, FPreview->PageCount() / 2}) {
+    FPreview->ShowPage(page);
+    QApplication::processEvents();
+    const QModelIndex current = thumbnails->currentIndex();
+    EXPECT_EQ(current.row(), FPreview->FirstPageShown() - 1);
+    EXPECT_TRUE(thumbnails->viewport()->rect().intersects(thumbnails->visualRect(current)))
+        << "page " << page;
+  }
 }
 
 // A spreadsheet that cannot be written is one message with the reason, never a failure of the

@@ -34,7 +34,7 @@ void PreencherProcedimentoExecutado(IProcedimento& procedimento, int primeira, i
   dto[Campo(primeira + 3, linha)] = Texto(identificacao->CodigoTabela());
   dto[Campo(primeira + 4, linha)] = Texto(identificacao->CodigoProcedimento());
   dto[Campo(primeira + 5, linha)] = Texto(identificacao->DescricaoProcedimento());
-  dto[Campo(primeira + 6, linha)] = Valor(procedimento.QuantidadeExecutada());
+  dto[Campo(primeira + 6, linha)] = Quantidade(procedimento.QuantidadeExecutada());
   dto[Campo(primeira + 7, linha)] = Texto(procedimento.ViaAcesso());
   dto[Campo(primeira + 8, linha)] = Texto(procedimento.TecnicaUtilizada());
   dto[Campo(primeira + 9, linha)] = ValorSePresente(procedimento.ReducaoAcrescimo());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <tuple>
 
 #include "reports/forms/FormLayoutTexts.h"
 #include "reports/page/TextFit.h"
@@ -136,8 +137,28 @@ void DrawTitle(const TFormLayout& layout, TPage& page) {
   }
 }
 
+// The value fitted into its area; one that does not fit goes on the continuation sheet too.
+TFittedText FitValue(const std::string& value, const TRectMm& area, double sizePt,
+                     const ITextMetrics& metrics, int box, const std::string& caption, int row,
+                     std::vector<TContinuedValue>* continued) {
+  // A box too narrow for the whole mark ends in the cut mark alone.
+  const std::string_view mark = metrics.WidthMm(kContinuationMark, {kMinLegiblePt}) <= area.Width
+                                    ? kContinuationMark
+                                    : kCutMark;
+  TFittedText fitted = FitText(value, area.Width, area.Height, {sizePt}, metrics, true, mark);
+  if (fitted.Cut && continued) continued->push_back({box, caption, row, 1, value});
+  return fitted;
+}
+
+void DrawSection(const TFormSection& section, TPage& page) {
+  page.Items.push_back(
+      TBox{{kLeft, section.Y, kRight - kLeft, section.Height}, kBandFill, std::nullopt});
+  page.Items.push_back(TText{
+      {kLeft + 2, section.Y, kRight - kLeft - 4, section.Height}, section.Caption, {7, true}});
+}
+
 void DrawBox(const TFormBox& box, const TFormRecord& record, const ITextMetrics& metrics,
-             TPage& page) {
+             TPage& page, std::vector<TContinuedValue>* continued) {
   page.Items.push_back(TBox{box.Rect, std::nullopt, kFormLine, 0.25});
   page.Items.push_back(
       TText{{box.Rect.X + 1, box.Rect.Y + 0.4, box.Rect.Width - 2, kBoxTitleHeight},
@@ -153,14 +174,14 @@ void DrawBox(const TFormBox& box, const TFormRecord& record, const ITextMetrics&
   const double top = box.Rect.Y + 0.4 + metrics.LineHeightMm(kBoxTitleFont);
   const TRectMm area{box.Rect.X + 1.5, top, box.Rect.Width - 3, box.Rect.Bottom() - top - 0.3};
   const bool tall = box.Rect.Height >= kTallBoxMm;
-  page.Items.push_back(
-      FittedTextItem(FitText(value->second, area.Width, area.Height, {box.FontSizePt}, metrics),
-                     area, box.Align, tall ? TVerticalAlign::Top : TVerticalAlign::Middle, kBlack));
+  page.Items.push_back(FittedTextItem(
+      FitValue(value->second, area, box.FontSizePt, metrics, box.Number, box.Title, 0, continued),
+      area, box.Align, tall ? TVerticalAlign::Top : TVerticalAlign::Middle, kBlack));
 }
 
 // The heading of every column over its cells, one thin box per cell and a rule under each row.
 void DrawTable(const TFormTable& table, const TFormRecord& record, const ITextMetrics& metrics,
-               TPage& page) {
+               TPage& page, std::vector<TContinuedValue>* continued) {
   const double left = table.Left();
   const double right = table.Right();
   page.Items.push_back(
@@ -193,9 +214,11 @@ void DrawTable(const TFormTable& table, const TFormRecord& record, const ITextMe
       const std::string text = CellText(column, row, record);
       if (text.empty()) continue;
       const TRectMm area{cell.X + 0.8, cell.Y, cell.Width - 1.6, cell.Height};
-      page.Items.push_back(
-          FittedTextItem(FitText(text, area.Width, area.Height, {table.FontSizePt}, metrics), area,
-                         column.Align, TVerticalAlign::Middle, kBlack));
+      const std::string caption =
+          column.Title.empty() ? std::to_string(column.Number) : column.Title;
+      page.Items.push_back(FittedTextItem(
+          FitValue(text, area, table.FontSizePt, metrics, column.Number, caption, row, continued),
+          area, column.Align, TVerticalAlign::Middle, kBlack));
     }
   }
   for (int row = 1; row < table.Rows; ++row) {
@@ -274,17 +297,15 @@ std::string CellText(const TFormColumn& column, int row, const TFormRecord& reco
   return text;
 }
 
-TPage FormPage(const TFormLayout& layout, const TFormRecord& record, const ITextMetrics& metrics) {
+TPage FormPage(const TFormLayout& layout, const TFormRecord& record, const ITextMetrics& metrics,
+               std::vector<TContinuedValue>* continued) {
   TPage page;
   DrawTitle(layout, page);
   for (const TFormSection& section : layout.Sections) {
-    page.Items.push_back(
-        TBox{{kLeft, section.Y, kRight - kLeft, section.Height}, kBandFill, std::nullopt});
-    page.Items.push_back(TText{
-        {kLeft + 2, section.Y, kRight - kLeft - 4, section.Height}, section.Caption, {7, true}});
+    DrawSection(section, page);
   }
-  for (const TFormBox& box : layout.Boxes) DrawBox(box, record, metrics, page);
-  for (const TFormTable& table : layout.Tables) DrawTable(table, record, metrics, page);
+  for (const TFormBox& box : layout.Boxes) DrawBox(box, record, metrics, page, continued);
+  for (const TFormTable& table : layout.Tables) DrawTable(table, record, metrics, page, continued);
   for (const TFormParagraph& paragraph : layout.Paragraphs) {
     page.Items.push_back(TText{paragraph.Rect,
                                paragraph.Text,
@@ -295,6 +316,66 @@ TPage FormPage(const TFormLayout& layout, const TFormRecord& record, const IText
                                true});
   }
   return page;
+}
+
+}  // namespace vexa::reports::forms
+
+namespace vexa::reports::forms {
+namespace {
+
+constexpr double kContinuationTop = 26;
+constexpr double kContinuationBottom = 200;
+constexpr TFont kContinuedValueFont{8};
+
+std::string ContinuedCaption(const TContinuedValue& value, bool severalPages) {
+  if (value.Row == 0 && !severalPages) return value.Caption;
+  std::string where = severalPages ? fmt::format("página {}", value.Page) : std::string();
+  if (value.Row > 0) where += fmt::format("{}linha {}", where.empty() ? "" : ", ", value.Row);
+  return fmt::format("{} ({})", value.Caption, where);
+}
+
+}  // namespace
+
+std::vector<TPage> ContinuationPages(const TFormLayout& layout, std::string_view numeroGuia,
+                                     const std::vector<TContinuedValue>& values, bool severalPages,
+                                     const ITextMetrics& metrics) {
+  std::vector<TContinuedValue> ordered = values;
+  std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.Page, a.Box, a.Row) < std::tie(b.Page, b.Box, b.Row);
+  });
+  std::vector<TPage> pages;
+  double y = kContinuationBottom;
+  const double width = kRight - kLeft - 3;
+  const double captionHeight = metrics.LineHeightMm(kBoxTitleFont) + 0.4;
+  for (const TContinuedValue& value : ordered) {
+    const std::vector<std::string> lines =
+        WrapText(value.Value, width, kContinuedValueFont, metrics);
+    const double valueHeight =
+        static_cast<double>(lines.size()) * metrics.LineHeightMm(kContinuedValueFont);
+    const double height = captionHeight + valueHeight + 1;
+    if (pages.empty() || y + height > kContinuationBottom) {
+      TPage& page = pages.emplace_back();
+      DrawTitle(layout, page);
+      DrawSection({kContinuationTop - 5, 3.4,
+                   fmt::format("Folha de Continuação - Nº Guia no Prestador: {}", numeroGuia)},
+                  page);
+      y = kContinuationTop;
+    }
+    TPage& page = pages.back();
+    const TRectMm box{kLeft, y, kRight - kLeft, height};
+    page.Items.push_back(TBox{box, std::nullopt, kFormLine, 0.25});
+    page.Items.push_back(TText{{kLeft + 1, y + 0.4, box.Width - 2, captionHeight},
+                               ContinuedCaption(value, severalPages),
+                               kBoxTitleFont,
+                               THorizontalAlign::Left,
+                               TVerticalAlign::Top,
+                               kTitleText});
+    page.Items.push_back(FittedTextItem({lines, kContinuedValueFont, false},
+                                        {kLeft + 1.5, y + captionHeight, width, valueHeight},
+                                        THorizontalAlign::Left, TVerticalAlign::Top, kBlack));
+    y += height + 1.5;
+  }
+  return pages;
 }
 
 }  // namespace vexa::reports::forms

@@ -98,8 +98,34 @@ std::vector<std::string> CellFields(const TFormColumn& column, int row);
 // The text of that cell: its fields' values joined.
 std::string CellText(const TFormColumn& column, int row, const TFormRecord& record);
 
-// The form drawn with one record, every value fitted into its box.
+// Ends a box whose value goes on on the guide's continuation sheet; a box too narrow for it
+// ends in the cut mark alone.
+inline constexpr std::string_view kContinuationMark = "… ver continuação";
+
+// A value that its box could not hold at the smallest type: the continuation sheet prints it
+// whole.
+struct TContinuedValue {
+  int Box = 0;
+  // The box's number and caption ("41 - Descrição").
+  std::string Caption;
+  // The table row, from 1; 0 for a box printed once a page.
+  int Row = 0;
+  // The guide's page the box is on, from 1.
+  int Page = 1;
+  std::string Value;
+};
+
+// The form drawn with one record, every value fitted into its box; a value that does not fit
+// ends in the continuation mark and is added to `continued`.
 page::TPage FormPage(const TFormLayout& layout, const TFormRecord& record,
-                     const page::ITextMetrics& metrics);
+                     const page::ITextMetrics& metrics,
+                     std::vector<TContinuedValue>* continued = nullptr);
+
+// The continuation sheet of a guide, printed after its pages: the guide's number, then each
+// value its boxes could not hold, under its box's number and caption, page by page in the
+// order of the boxes' numbers. Empty without values.
+std::vector<page::TPage> ContinuationPages(const TFormLayout& layout, std::string_view numeroGuia,
+                                           const std::vector<TContinuedValue>& values,
+                                           bool severalPages, const page::ITextMetrics& metrics);
 
 }  // namespace vexa::reports::forms

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
 #include <typeinfo>
 
 #include "reports/rows/ArquivoRows.h"
@@ -56,26 +57,39 @@ TFormularioReport::TFormularioReport(const std::filesystem::path& fileName,
       FArquivoTiss(arquivoTiss),
       FGuiaNodeId(guiaNodeId) {}
 
-std::vector<TFormRecord> TFormularioReport::CriarDTOs() const {
+std::vector<TFormularioReport::TGuiaPaginas> TFormularioReport::PaginasPorGuia() const {
   const IArquivoTissPtr arquivo = FArquivoTiss.lock();
   const ILoteGuiasPtr lote = arquivo ? rows::LoteGuiasOf(*arquivo) : nullptr;
   if (!lote) throw std::bad_cast();
-  std::vector<TFormRecord> pages;
+  std::vector<TGuiaPaginas> guias;
+  const auto preencher = [&](IGuiaTiss& guia) {
+    TGuiaPaginas& paginas = guias.emplace_back();
+    paginas.NumeroGuia = guia.NumeroGuia();
+    PreencherDTO(guia, paginas.Pages);
+  };
   for (const IGuiaTissPtr& guia : lote->Guias()) {
     if (FGuiaNodeId == kTodasAsGuias) {
-      PreencherDTO(*guia, pages);
+      preencher(*guia);
       continue;
     }
     const xml::IXmlNodePtr node = guia->Node();
     if (node && node->Id() == FGuiaNodeId) {
-      PreencherDTO(*guia, pages);
-      return pages;
+      preencher(*guia);
+      return guias;
     }
   }
   // An empty form would read as a guide without data.
   if (FGuiaNodeId != kTodasAsGuias) {
     throw EGuiaNaoEncontrada(fmt::format(
         "A guia selecionada (nó {}) não está no lote: não há o que imprimir.", FGuiaNodeId));
+  }
+  return guias;
+}
+
+std::vector<TFormRecord> TFormularioReport::CriarDTOs() const {
+  std::vector<TFormRecord> pages;
+  for (TGuiaPaginas& guia : PaginasPorGuia()) {
+    std::move(guia.Pages.begin(), guia.Pages.end(), std::back_inserter(pages));
   }
   return pages;
 }
@@ -85,12 +99,23 @@ TReportContent TFormularioReport::Build() {
   TReportContent content;
   content.Title = layout.TitleText();
   content.Size = page::kA4Landscape;
-  const std::vector<TFormRecord> records = CriarDTOs();
   std::vector<page::TPage> pages;
   auto sheets = std::make_shared<std::vector<sheet::TSheet>>();
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    pages.push_back(FormPage(layout, records[i], Metrics()));
-    sheets->push_back(RecordSheet(layout, records[i], i + 1));
+  // Each guide's pages, then its continuation sheet when a box could not hold its value.
+  for (const TGuiaPaginas& guia : PaginasPorGuia()) {
+    std::vector<TContinuedValue> continued;
+    for (std::size_t i = 0; i < guia.Pages.size(); ++i) {
+      const std::size_t before = continued.size();
+      pages.push_back(FormPage(layout, guia.Pages[i], Metrics(), &continued));
+      for (std::size_t c = before; c < continued.size(); ++c) {
+        continued[c].Page = static_cast<int>(i) + 1;
+      }
+      sheets->push_back(RecordSheet(layout, guia.Pages[i], sheets->size() + 1));
+    }
+    for (page::TPage& sheetPage :
+         ContinuationPages(layout, guia.NumeroGuia, continued, guia.Pages.size() > 1, Metrics())) {
+      pages.push_back(std::move(sheetPage));
+    }
   }
   content.PageCount = static_cast<int>(pages.size());
   content.MakePage = page::StoredPages(std::move(pages));

@@ -37,6 +37,14 @@ class TFormularioReport : public TReportBase {
   std::vector<TFormRecord> CriarDTOs() const;
 
  protected:
+  // The page records of one guide, with its number for the continuation sheet.
+  struct TGuiaPaginas {
+    std::string NumeroGuia;
+    std::vector<TFormRecord> Pages;
+  };
+  // CriarDTOs guide by guide.
+  std::vector<TGuiaPaginas> PaginasPorGuia() const;
+
   bool ShowPageHeaderAndFooter() const override { return false; }
   virtual const TFormLayout& Layout() const = 0;
   // Appends the pages of one guide.

@@ -4,6 +4,7 @@
 
 #include "tiss/model/Formatador.h"
 #include "tiss/model/PtBrFormat.h"
+#include "xml/XmlNode.h"
 
 namespace vexa::reports::forms {
 
@@ -29,8 +30,35 @@ std::string Hora(const xml::Node<xml::TTime>& node) {
   return fmt::format("{:02}:{:02}:{:02}", time.Hour, time.Minute, time.Second);
 }
 
+namespace {
+
+// The number in the pt-BR form that format gives it, or as the element writes it when no
+// format can show it.
+std::string Numero(const xml::Node<double>& node, std::string (*format)(double)) {
+  const double value = node.ValueOrDefault();
+  if (tiss::TPtBrFormat::Printable(value)) return format(value);
+  const xml::IXmlNodePtr element = node.XmlNode();
+  if (!element) return format(value);
+  // The number's text, without the blanks around it that the schema ignores.
+  const std::string text = element->Text();
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  return first == std::string::npos
+             ? std::string()
+             : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::string DuasCasas(double value) {
+  return tiss::TPtBrFormat::Number(value, 2);
+}
+
+}  // namespace
+
 std::string Valor(const xml::Node<double>& node) {
-  return tiss::TPtBrFormat::Number(node.ValueOrDefault(), 2);
+  return Numero(node, DuasCasas);
+}
+
+std::string Quantidade(const xml::Node<double>& node) {
+  return Numero(node, tiss::TPtBrFormat::Quantity);
 }
 
 std::string ValorSePresente(const xml::Node<double>& node) {

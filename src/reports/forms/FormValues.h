@@ -26,10 +26,13 @@ inline std::string Texto(const xml::Node<std::string>& node) {
 std::string Data(const xml::Node<xml::TDate>& node);
 // "hh:mm:ss" when the element is present, else empty.
 std::string Hora(const xml::Node<xml::TTime>& node);
-// "#,0.00" in the pt-BR form ("1.234,56"); zero ("0,00") when absent.
+// "#,0.00" in the pt-BR form ("1.234,56"); zero ("0,00") when absent; a number that the format
+// cannot show (1e308) as the file writes it.
 std::string Valor(const xml::Node<double>& node);
 // The same, but empty when absent.
 std::string ValorSePresente(const xml::Node<double>& node);
+// A quantity as Valor, with the decimals it has up to four ("0,0025").
+std::string Quantidade(const xml::Node<double>& node);
 // "03": a row number of at least two digits.
 std::string Sequencia(int number);
 // "03 - ": the label in front of a table row.

@@ -21,7 +21,7 @@ void PreencherDespesa(IDespesa& despesa, int linha, int numero, TFormRecord& dto
   dto[Campo(9, linha)] = horario.Final;
   dto[Campo(10, linha)] = Texto(executada->CodigoTabela());
   dto[Campo(11, linha)] = Texto(executada->CodigoProcedimento());
-  dto[Campo(12, linha)] = Valor(executada->QuantidadeExecutada());
+  dto[Campo(12, linha)] = Quantidade(executada->QuantidadeExecutada());
   dto[Campo(13, linha)] = Texto(executada->UnidadeMedida());
   dto[Campo(14, linha)] = Valor(executada->ReducaoAcrescimo());
   dto[Campo(15, linha)] = Valor(executada->ValorUnitario());

@@ -72,8 +72,8 @@ void PreencherProcedimento(IProcedimentoOdonto& procedimento, int linha, int num
   dto[Campo(32, linha)] = Texto(solicitado->DescricaoProcedimento());
   dto[Campo(33, linha)] = DenteOuRegiao(*procedimento.DenteRegiao());
   dto[Campo(34, linha)] = Texto(procedimento.DenteFace());
-  dto[Campo(35, linha)] = Valor(procedimento.QuantidadeProcedimento());
-  dto[Campo(36, linha)] = Valor(procedimento.QuantidadeUS());
+  dto[Campo(35, linha)] = Quantidade(procedimento.QuantidadeProcedimento());
+  dto[Campo(36, linha)] = Quantidade(procedimento.QuantidadeUS());
   dto[Campo(37, linha)] = Valor(procedimento.ValorProcedimento());
   dto[Campo(38, linha)] = Valor(procedimento.ValorFanquia());
   dto[Campo(39, linha)] = SimOuNao(procedimento.Autorizado());

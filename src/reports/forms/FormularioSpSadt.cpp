@@ -55,8 +55,8 @@ void PreencherProcedimento(IProcedimento& procedimento, int linha, int numero, T
   dto[Campo(24, linha)] = Texto(identificacao->CodigoTabela());
   dto[Campo(25, linha)] = Texto(identificacao->CodigoProcedimento());
   dto[Campo(26, linha)] = Texto(identificacao->DescricaoProcedimento());
-  dto[Campo(27, linha)] = Valor(procedimento.QuantidadeExecutada());
-  dto[Campo(28, linha)] = Valor(procedimento.QuantidadeExecutada());
+  dto[Campo(27, linha)] = Quantidade(procedimento.QuantidadeExecutada());
+  dto[Campo(28, linha)] = Quantidade(procedimento.QuantidadeExecutada());
   PreencherProcedimentoExecutado(procedimento, 36, linha, numero, kDigitosRotulo, dto);
 }
 

@@ -241,12 +241,13 @@ class TListingPlacer {
     firstRows.reserve(records.RecordCount());
     for (std::size_t r = 0; r < records.RecordCount(); ++r) {
       firstRows.push_back(row);
-      // A record's lines stay on one page, and its details' headings with the first detail.
-      for (int line = 0; line + 1 < FPlacement.Lines; ++line) {
-        sheet.RowAt(row + line).KeepWithNext = true;
-      }
+      // A record's lines stay on one page, its last with its details' headings and these with
+      // the first detail: details never open a page without the record they belong to.
+      const std::size_t details = records.DetailCount(r);
+      const int keptLines = FPlacement.Lines - (details > 0 ? 0 : 1);
+      for (int line = 0; line < keptLines; ++line) sheet.RowAt(row + line).KeepWithNext = true;
       row += FPlacement.Lines;
-      if (const std::size_t details = records.DetailCount(r); details > 0) {
+      if (details > 0) {
         sheet.RowAt(row).KeepWithNext = true;
         row += 1 + static_cast<int>(details);
       }

@@ -37,10 +37,10 @@ std::string SingleLine(std::string_view text) {
   return line;
 }
 
-// The line shortened until it and the cut mark fit the width.
-std::string WithCutMark(std::string line, double widthMm, const TFont& font,
-                        const ITextMetrics& metrics) {
-  const std::string mark(kCutMark);
+// The line shortened until it and the mark fit the width.
+std::string WithMark(std::string line, std::string_view markText, double widthMm, const TFont& font,
+                     const ITextMetrics& metrics) {
+  const std::string mark(markText);
   while (!line.empty() && metrics.WidthMm(line + mark, font) > widthMm + kToleranceMm) {
     // Drops one character, whole: its continuation bytes (10xxxxxx), then its lead byte.
     while (!line.empty() && (static_cast<unsigned char>(line.back()) & 0xC0) == 0x80) {
@@ -65,7 +65,8 @@ std::string TFittedText::Text() const {
 }
 
 TFittedText FitText(std::string_view text, double widthMm, std::optional<double> heightMm,
-                    const TFont& font, const ITextMetrics& metrics, bool wrap) {
+                    const TFont& font, const ITextMetrics& metrics, bool wrap,
+                    std::string_view mark) {
   // Most values fit as they are: one measure.
   if (text.find('\n') == std::string_view::npos &&
       metrics.WidthMm(text, font) <= widthMm + kToleranceMm) {
@@ -91,7 +92,7 @@ TFittedText FitText(std::string_view text, double widthMm, std::optional<double>
     f.SizePt -= kStepPt;
   }
   // At the smallest type a word wider than the box breaks where it overflows; what is left
-  // past the box's last line goes, and the cut mark shows it.
+  // past the box's last line goes, and the mark shows it.
   TFittedText fitted{linesAt(f), f, false};
   const std::size_t shown = maxLines(f);
   if (fitted.Lines.size() > shown) {
@@ -99,7 +100,7 @@ TFittedText FitText(std::string_view text, double widthMm, std::optional<double>
     fitted.Cut = true;
   }
   if (fitted.Cut || metrics.WidthMm(fitted.Lines.back(), f) > widthMm + kToleranceMm) {
-    fitted.Lines.back() = WithCutMark(fitted.Lines.back(), widthMm, f, metrics);
+    fitted.Lines.back() = WithMark(fitted.Lines.back(), mark, widthMm, f, metrics);
     fitted.Cut = true;
   }
   return fitted;

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
 #include <mutex>
 #include <set>
 
@@ -36,7 +35,7 @@ std::string DisplayText(const TCellValue& value, TNumberFormat format) {
   if (const auto* date = std::get_if<xml::TDate>(&value)) return TPtBrFormat::Date(*date);
   if (const auto* number = std::get_if<double>(&value)) {
     // A value too large for the format's digits shows in the plain form of its digits.
-    if (!std::isfinite(*number * 100)) return fmt::format("{}", *number);
+    if (!TPtBrFormat::Printable(*number)) return fmt::format("{}", *number);
     switch (format) {
       case TNumberFormat::Integer:
         return TPtBrFormat::Number(*number, 0);

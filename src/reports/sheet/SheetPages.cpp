@@ -88,13 +88,23 @@ class TRowMeasure {
   std::vector<std::pair<TFont, double>> FLineHeights;
 };
 
-// The left edge of each column of a strip, and the right edge of the last.
-std::vector<double> ColumnEdges(const TSheet& sheet, const std::vector<int>& strip, double leftMm) {
+// The left edge of each column of a strip, and the right edge of the last. The row numbers'
+// column, when it prints, takes its room from the strip's columns, narrowed alike: the options
+// never push a column onto pages of its own.
+std::vector<double> ColumnEdges(const TSheet& sheet, const std::vector<int>& strip,
+                                double headingsMm) {
+  const TPrintSetup& print = sheet.Print;
+  const double room = print.Size.WidthMm - print.LeftMarginMm - print.RightMarginMm;
+  double total = 0;
+  for (const int column : strip) total += sheet.Columns[static_cast<std::size_t>(column)].WidthMm;
+  // A column wider than the page stands as wide as it is, less the row numbers' room.
+  const double scale =
+      total > 0 ? std::min(1.0, (std::max(room, total) - headingsMm) / total) : 1.0;
   std::vector<double> edges;
-  double x = leftMm;
+  double x = print.LeftMarginMm + headingsMm;
   for (const int column : strip) {
     edges.push_back(x);
-    x += sheet.Columns[static_cast<std::size_t>(column)].WidthMm;
+    x += sheet.Columns[static_cast<std::size_t>(column)].WidthMm * scale;
   }
   edges.push_back(x);
   return edges;
@@ -272,10 +282,9 @@ void FixMergedRowHeights(TSheet& sheet, const ITextMetrics& metrics) {
   }
 }
 
-std::vector<std::vector<int>> ColumnStrips(const TSheet& sheet, const TPrintOptions& options) {
+std::vector<std::vector<int>> ColumnStrips(const TSheet& sheet) {
   const TPrintSetup& print = sheet.Print;
-  const double width = print.Size.WidthMm - print.LeftMarginMm - print.RightMarginMm -
-                       (options.Headings ? kHeadingsColumnMm : 0);
+  const double width = print.Size.WidthMm - print.LeftMarginMm - print.RightMarginMm;
   const int count = static_cast<int>(sheet.Columns.size());
   auto columnWidth = [&](int c) { return sheet.Columns[static_cast<std::size_t>(c)].WidthMm; };
   std::vector<std::vector<int>> strips;
@@ -304,13 +313,12 @@ TSheetPagination::TSheetPagination(std::shared_ptr<const TSheet> sheet, TBodyAre
 
 TSheetPagination::TSheetPagination(std::shared_ptr<const TMeasuredSheet> measured,
                                    const TPrintOptions& options)
-    : FMeasured(std::move(measured)),
-      FOptions(options),
-      FStrips(ColumnStrips(*FMeasured->Sheet, options)) {
+    : FMeasured(std::move(measured)), FOptions(options), FStrips(ColumnStrips(*FMeasured->Sheet)) {
   const TSheet& sheet = *FMeasured->Sheet;
   const std::vector<double>& heights = FMeasured->Heights;
   const TPrintSetup& print = sheet.Print;
-  const double top = BodyTop();
+  // The breaks are those of the page without the options: their room comes out of the rows.
+  const double top = FMeasured->Area.TopMm;
   const double bottom = print.Size.HeightMm - FMeasured->Area.BottomMm;
   const bool repeats = print.RepeatFirstRow >= 0 && print.RepeatLastRow >= print.RepeatFirstRow;
   double headingsHeight = 0;
@@ -344,6 +352,13 @@ double TSheetPagination::BodyTop() const {
   return FMeasured->Area.TopMm + (FOptions.Headings ? kHeadingsRowMm : 0);
 }
 
+double TSheetPagination::RowScale() const {
+  if (!FOptions.Headings) return 1;
+  const double body = FMeasured->Sheet->Print.Size.HeightMm - FMeasured->Area.BottomMm -
+                      FMeasured->Area.TopMm;
+  return (body - kHeadingsRowMm) / body;
+}
+
 std::vector<std::vector<const TCell*>> TSheetPagination::RowCells(int first, int last,
                                                                   std::vector<TCell>& made) const {
   std::vector<std::vector<const TCell*>> rows(
@@ -367,7 +382,7 @@ TPage TSheetPagination::Page(int index) const {
   const TPrintSetup& print = sheet.Print;
   const std::vector<int>& strip = FStrips[static_cast<std::size_t>(span.Strip)];
   const std::vector<double> columnX =
-      ColumnEdges(sheet, strip, print.LeftMarginMm + (FOptions.Headings ? kHeadingsColumnMm : 0));
+      ColumnEdges(sheet, strip, FOptions.Headings ? kHeadingsColumnMm : 0);
   std::vector<TCell> madeHeadings, madeBody;
   const auto headingCells = span.Headings
                                 ? RowCells(print.RepeatFirstRow, print.RepeatLastRow, madeHeadings)
@@ -376,8 +391,9 @@ TPage TSheetPagination::Page(int index) const {
   TPage page;
   std::vector<TPrintedRow> printed;
   double y = BodyTop();
+  const double rowScale = RowScale();
   auto paint = [&](int row, const std::vector<const TCell*>& cells) {
-    const double height = FMeasured->Heights[static_cast<std::size_t>(row)];
+    const double height = FMeasured->Heights[static_cast<std::size_t>(row)] * rowScale;
     TPagePainter(cells, strip, columnX, *FMeasured->Metrics).PaintRow(page, y, height);
     printed.push_back({row, y, height, &cells});
     y += height;

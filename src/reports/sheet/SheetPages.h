@@ -9,7 +9,9 @@
 
 // A worksheet laid out on pages as a spreadsheet program prints it: rows fill a page from the
 // top margin to the bottom margin, the sheet's heading rows start every later page, and a sheet
-// wider than the page prints in strips of columns, all pages of one strip before the next.
+// wider than the page prints in strips of columns, all pages of one strip before the next. The
+// grid lines and the row and column headings, when asked for, take their room from the rows and
+// columns: the pages break where they do without them.
 namespace vexa::reports::sheet {
 
 struct TBodyArea {
@@ -36,8 +38,9 @@ std::vector<double> RowHeights(const TSheet& sheet, const page::ITextMetrics& me
 // programs fit a row to the wrapped text of a single cell only.
 void FixMergedRowHeights(TSheet& sheet, const page::ITextMetrics& metrics);
 
-// The columns of each strip, in print order; row headings take room from the first.
-std::vector<std::vector<int>> ColumnStrips(const TSheet& sheet, const TPrintOptions& options = {});
+// The columns of each strip, in print order, the same with row headings or without: their
+// room comes out of the strip's columns.
+std::vector<std::vector<int>> ColumnStrips(const TSheet& sheet);
 
 // Where the pages of a worksheet break, found from the row heights alone; each page is drawn
 // up only when asked for. Immutable once made: pages may be asked for from any thread.
@@ -83,6 +86,9 @@ class TSheetPagination {
   TSheetPagination(std::shared_ptr<const TMeasuredSheet> measured, const TPrintOptions& options);
   // Where the rows start: under the column headings when they print.
   double BodyTop() const;
+  // The rows' heights on the page: pressed together by the column headings' row, so that a
+  // page holds the rows it holds without them.
+  double RowScale() const;
 
   std::shared_ptr<const TMeasuredSheet> FMeasured;
   TPrintOptions FOptions;

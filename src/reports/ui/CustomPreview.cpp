@@ -266,7 +266,7 @@ TFCustomPreview::TFCustomPreview(IReportPtr report, std::shared_ptr<IPreviewDial
   FScroll->setWidget(FView);
   FScroll->setAlignment(Qt::AlignHCenter);
   // The fit follows the room the pages have: the window's size and the thumbnails panel.
-  FScroll->installEventFilter(this);
+  FScroll->viewport()->installEventFilter(this);
   body->addWidget(FScroll, 1);
   layout->addLayout(body, 1);
   connect(FScroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -367,13 +367,7 @@ void TFCustomPreview::BuildToolBar() {
   spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   bar->addWidget(spacer);
   QAction* close = bar->addAction(Icon("actions/22/window-close"), QStringLiteral("Fechar"));
-  connect(close, &QAction::triggered, this, [this] {
-    if (parentWidget() && !qobject_cast<QDialog*>(parentWidget())) {
-      hide();
-    } else {
-      deleteLater();
-    }
-  });
+  connect(close, &QAction::triggered, this, [this] { Close(); });
 }
 
 void TFCustomPreview::BuildStrips() {
@@ -530,6 +524,8 @@ void TFCustomPreview::ShowPageNumbers() {
     const QSignalBlocker block(FThumbnails->selectionModel());
     FThumbnails->setCurrentIndex(FThumbnails->model()->index(first - 1, 0));
   }
+  // The thumbnail of the page shown stays in sight.
+  FThumbnails->scrollTo(FThumbnails->currentIndex());
 }
 
 void TFCustomPreview::GoToTypedPage() {
@@ -587,7 +583,10 @@ void TFCustomPreview::ApplyZoom() {
 }
 
 bool TFCustomPreview::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == FScroll && event->type() == QEvent::Resize && FFit != TFit::None) ApplyZoom();
+  // The viewport has its new size only once the scroll area has laid it out.
+  if (watched == FScroll->viewport() && event->type() == QEvent::Resize && FFit != TFit::None) {
+    ApplyZoom();
+  }
   return QWidget::eventFilter(watched, event);
 }
 
@@ -603,14 +602,24 @@ void TFCustomPreview::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     if (FPageBox->hasFocus()) {
       ShowPageNumbers();
-    } else if (parentWidget() && !qobject_cast<QDialog*>(parentWidget())) {
-      hide();
     } else {
-      deleteLater();
+      Close();
     }
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+void TFCustomPreview::Close() {
+  // An export the user can no longer see is not left to replace its file later: it stops,
+  // and the old file stays as it was.
+  CancelPdf();
+  CancelExcel();
+  if (parentWidget() && !qobject_cast<QDialog*>(parentWidget())) {
+    hide();
+  } else {
+    deleteLater();
+  }
 }
 
 bool TFCustomPreview::PageDrawn(int page) const {

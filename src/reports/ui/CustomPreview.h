@@ -66,6 +66,9 @@ class TFCustomPreview final : public QWidget {
   void CancelPrint();
   void CancelPdf();
   void CancelExcel();
+  // "Fechar" and Esc: the running exports are cancelled, then the preview is hidden (embedded)
+  // or goes.
+  void Close();
   // The worksheet's options to print grid lines and row and column headings, which the pages
   // shown, printed and exported follow.
   void ShowGridLines(bool on);

@@ -38,6 +38,8 @@ TCents SplitCents(double value, int decimals = 2) {
                       digits.size() > size ? digits.substr(digits.size() - size) : digits, size)};
 }
 
+constexpr int kQuantityDecimals = 4;
+
 }  // namespace
 
 std::string TPtBrFormat::Count(int64_t value) {
@@ -46,21 +48,40 @@ std::string TPtBrFormat::Count(int64_t value) {
   return (value < 0 ? "-" : "") + GroupThousands(digits);
 }
 
+bool TPtBrFormat::Printable(double value, int decimals) {
+  return std::isfinite(std::fabs(value) * std::pow(10.0, decimals) * 10);
+}
+
 std::string TPtBrFormat::Currency(double value) {
+  if (!Printable(value)) return fmt::format("R$ {}", value);
   const TCents cents = SplitCents(value);
   return fmt::format("{}R$ {},{}", cents.Negative ? "-" : "", GroupThousands(cents.Units),
                      cents.Decimals);
 }
 
 std::string TPtBrFormat::Amount(double value) {
+  if (!Printable(value)) return fmt::format("{}", value);
   const TCents cents = SplitCents(value);
   return fmt::format("{}{}.{}", cents.Negative ? "-" : "", cents.Units, cents.Decimals);
 }
 
 std::string TPtBrFormat::Number(double value, int decimals) {
+  if (!Printable(value, decimals)) return fmt::format("{}", value);
   const TCents cents = SplitCents(value, decimals);
   return fmt::format("{}{}{}{}", cents.Negative ? "-" : "", GroupThousands(cents.Units),
                      decimals > 0 ? "," : "", cents.Decimals);
+}
+
+std::string TPtBrFormat::Quantity(double value) {
+  if (!Printable(value, kQuantityDecimals)) return Number(value);
+  // The value in ten-thousandths: the fewest places from two on that hold it.
+  const double units = std::round(std::fabs(value) * std::pow(10.0, kQuantityDecimals));
+  for (int decimals = 2; decimals < kQuantityDecimals; ++decimals) {
+    if (std::fmod(units, std::pow(10.0, kQuantityDecimals - decimals)) == 0) {
+      return Number(value, decimals);
+    }
+  }
+  return Number(value, kQuantityDecimals);
 }
 
 std::string TPtBrFormat::Date(const xml::TDate& date) {

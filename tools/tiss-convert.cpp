@@ -49,8 +49,8 @@ const tools::TToolSpec kSpec{
       "output)"},
      {"--in-place", "", "replace FILE, only with a result valid against the schema of VERSION"},
      {"--regime", "CODE",
-      "the regime of attendance of every consultation and SP/SADT guide that has none (table "
-      "76: 01 Ambulatorial, 02 Domiciliar, 03 Internação, 04 Pronto Socorro, 05 Telessaúde)"}},
+      "the regime of attendance, a code of table 76 of the terminology, of every consultation "
+      "and SP/SADT guide that has none"}},
     "  0  the file was converted and is valid against the schema of VERSION\n"
     "  1  it was converted but has schema errors (with -o it was written, with --in-place FILE\n"
     "     was left as it was), or it cannot be converted (not a guide batch, a version the chain\n"
@@ -76,8 +76,9 @@ std::string RegimeCodes(std::string_view version) {
 // Nothing when the regime is one of the version's, else the usage error's reason.
 std::optional<std::string> RegimeRefusal(const std::string& regime, std::string_view version) {
   const auto regimes = tiss::document::RegimesAtendimento(version);
-  if (regimes.empty())
+  if (regimes.empty()) {
     return fmt::format("--regime: version {} has no regime of attendance", version);
+  }
   const bool listed = std::any_of(regimes.begin(), regimes.end(),
                                   [&](const auto& r) { return r.Codigo == regime; });
   if (listed) return std::nullopt;

@@ -5,40 +5,57 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/ProgramVersion.h"
+
 namespace vexa::tools {
 
 namespace {
 
-constexpr std::string_view kHelpOption = "--help, -h";
-constexpr std::string_view kHelpHelp = "print this help and exit";
+struct TBuiltInOption {
+  std::string_view Names;
+  std::string_view Help;
+};
+constexpr TBuiltInOption kHelp{"--help, -h", "print this help and exit"};
+constexpr TBuiltInOption kVersion{"--version", "print the program's version and exit"};
+constexpr TBuiltInOption kEnd{"--",
+                              "ends the options: what follows is taken as is, even a name "
+                              "starting with -"};
+
+std::string Names(const TOptionSpec& option) {
+  std::string names = option.Short.empty() ? std::string(option.Name)
+                                           : fmt::format("{}, {}", option.Short, option.Name);
+  if (!option.Value.empty()) names += fmt::format(" {}", option.Value);
+  return names;
+}
 
 std::string UsageLine(const TToolSpec& spec) {
   std::string line = fmt::format("usage: {}", spec.Name);
   for (const TOptionSpec& option : spec.Options) {
-    line += fmt::format(" [{} {}]", option.Name, option.Value);
+    const std::string_view name = option.Short.empty() ? option.Name : option.Short;
+    line += option.Value.empty() ? fmt::format(" [{}]", name)
+                                 : fmt::format(" [{} {}]", name, option.Value);
   }
   return line + fmt::format(" [--] {}", spec.Operands);
 }
 
 std::string Help(const TToolSpec& spec) {
-  std::size_t width = kHelpOption.size();
-  for (const TOptionSpec& option : spec.Options) {
-    width = std::max(width, option.Name.size() + 1 + option.Value.size());
-  }
+  std::size_t width = kHelp.Names.size();
+  for (const TOptionSpec& option : spec.Options) width = std::max(width, Names(option).size());
   std::string help = fmt::format("{}\n\n{}\n\nOptions:\n", UsageLine(spec), spec.Summary);
   for (const TOptionSpec& option : spec.Options) {
-    help += fmt::format("  {:<{}}  {}\n", fmt::format("{} {}", option.Name, option.Value), width,
-                        option.Help);
+    help += fmt::format("  {:<{}}  {}\n", Names(option), width, option.Help);
   }
-  help += fmt::format("  {:<{}}  {}\n", kHelpOption, width, kHelpHelp);
-  help += fmt::format("  {:<{}}  {}\n", "--", width,
-                      "ends the options: what follows is taken as is, even a name starting with -");
+  for (const TBuiltInOption& option : {kHelp, kVersion, kEnd}) {
+    help += fmt::format("  {:<{}}  {}\n", option.Names, width, option.Help);
+  }
   return help + fmt::format("\nExit status:\n{}", spec.ExitStatuses);
 }
 
 const TOptionSpec* FindOption(const TToolSpec& spec, std::string_view name) {
-  const auto found = std::find_if(spec.Options.begin(), spec.Options.end(),
-                                  [&](const TOptionSpec& option) { return option.Name == name; });
+  const auto found =
+      std::find_if(spec.Options.begin(), spec.Options.end(), [&](const TOptionSpec& option) {
+        return option.Name == name || (!option.Short.empty() && option.Short == name);
+      });
   return found == spec.Options.end() ? nullptr : &*found;
 }
 
@@ -48,6 +65,10 @@ std::optional<std::string> TCommandLine::Value(std::string_view option) const {
   const auto found = Values.find(option);
   if (found == Values.end()) return std::nullopt;
   return found->second;
+}
+
+bool TCommandLine::Has(std::string_view option) const {
+  return Switches.contains(option);
 }
 
 void PrintError(const TToolSpec& spec, std::string_view message) {
@@ -63,30 +84,52 @@ int UsageError(const TToolSpec& spec, std::string_view reason) {
 TParsedCommandLine ParseCommandLine(const TToolSpec& spec, int argc, const char* const* argv) {
   TCommandLine commandLine;
   bool optionsEnded = false;
+  const auto refuse = [&](const std::string& reason) {
+    return TParsedCommandLine{std::nullopt, UsageError(spec, reason)};
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
+    if (optionsEnded || argument == kStandardStream || !argument.starts_with("-")) {
       commandLine.Operands.emplace_back(argument);
-    } else if (argument == "--") {
+      continue;
+    }
+    if (argument == "--") {
       optionsEnded = true;
-    } else if (argument == "--help" || argument == "-h") {
+      continue;
+    }
+    if (argument == "--help" || argument == "-h") {
       fmt::print("{}", Help(spec));
       return {std::nullopt, 0};
-    } else if (const TOptionSpec* option = FindOption(spec, argument)) {
-      if (i + 1 >= argc) {
-        return {std::nullopt,
-                UsageError(spec, fmt::format("option {} needs {}", argument, option->Value))};
-      }
-      if (!commandLine.Values.emplace(std::string(argument), argv[++i]).second) {
-        return {std::nullopt, UsageError(spec, fmt::format("option {} given twice", argument))};
-      }
+    }
+    if (argument == "--version") {
+      fmt::print("{} {}\n", spec.Name, platform::kProgramVersion);
+      return {std::nullopt, 0};
+    }
+    // "--name=value" gives the value in the same argument.
+    const std::size_t equals = argument.starts_with("--") ? argument.find('=') : argument.npos;
+    const std::string_view name = argument.substr(0, equals);
+    const TOptionSpec* option = FindOption(spec, name);
+    if (option == nullptr) return refuse(fmt::format("unknown option {}", name));
+    std::string value;
+    if (option->Value.empty()) {
+      if (equals != argument.npos) return refuse(fmt::format("option {} takes no value", name));
+      commandLine.Switches.emplace(option->Name);
+      continue;
+    }
+    if (equals != argument.npos) {
+      value = argument.substr(equals + 1);
+    } else if (i + 1 < argc) {
+      value = argv[++i];
     } else {
-      return {std::nullopt, UsageError(spec, fmt::format("unknown option {}", argument))};
+      return refuse(fmt::format("option {} needs {}", name, option->Value));
+    }
+    if (!commandLine.Values.emplace(std::string(option->Name), std::move(value)).second) {
+      return refuse(fmt::format("option {} given twice", option->Name));
     }
   }
   const std::size_t count = commandLine.Operands.size();
   if (count < spec.MinOperands || (spec.MaxOperands && count > *spec.MaxOperands)) {
-    return {std::nullopt, UsageError(spec, fmt::format("expected {}", spec.Operands))};
+    return refuse(fmt::format("expected {}", spec.Operands));
   }
   return {std::move(commandLine), 0};
 }

@@ -2,23 +2,28 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The command line of every tool, declared as data: the options it takes, its operands and its
-// exit statuses, which --help prints whole. "--" ends the options, so that a file whose name
-// starts with "-" can follow it; any other argument that starts with "-" is an option and an
-// unknown one is refused.
+// exit statuses, which --help prints whole. An option's value follows it ("--format tsv") or
+// joins it after "=" ("--format=tsv"). "--" ends the options, so that a file whose name starts
+// with "-" can follow it; "-" alone is an operand (standard input, where the tool reads it); any
+// other argument that starts with "-" is an option and an unknown one is refused.
 namespace vexa::tools {
 
-// The exit status of a run that cannot start: bad usage, an unreadable input.
+// The exit statuses that every tool shares: 0 done, 1 findings or a refusal (each tool's help
+// says which), 2 a run that cannot start or finish: bad usage, a file that cannot be read or
+// written.
 inline constexpr int kCannotRun = 2;
 
 struct TOptionSpec {
   std::string_view Name;   // "--format"
-  std::string_view Value;  // the value's placeholder ("text|tsv"); every option takes one
+  std::string_view Value;  // the value's placeholder ("text|tsv"); empty for a switch
   std::string_view Help;
+  std::string_view Short{};  // "-q", or empty
 };
 
 struct TToolSpec {
@@ -32,14 +37,18 @@ struct TToolSpec {
 };
 
 struct TCommandLine {
+  // Keyed by the option's long name, whichever name was given.
   std::map<std::string, std::string, std::less<>> Values;
+  std::set<std::string, std::less<>> Switches;
   std::vector<std::string> Operands;
 
   std::optional<std::string> Value(std::string_view option) const;
+  bool Has(std::string_view option) const;
 };
 
-// The parsed command line, or the status to exit with at once: 0 after --help (printed on
-// standard output), kCannotRun after a usage error (printed on standard error with the usage).
+// The parsed command line, or the status to exit with at once: 0 after --help or --version
+// (printed on standard output), kCannotRun after a usage error (printed on standard error with
+// the usage).
 struct TParsedCommandLine {
   std::optional<TCommandLine> CommandLine;
   int ExitStatus = 0;
@@ -52,5 +61,8 @@ int UsageError(const TToolSpec& spec, std::string_view reason);
 
 // Prints "TOOL: message" on standard error.
 void PrintError(const TToolSpec& spec, std::string_view message);
+
+// The operand that names standard input.
+inline constexpr std::string_view kStandardStream = "-";
 
 }  // namespace vexa::tools

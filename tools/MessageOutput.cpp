@@ -160,12 +160,18 @@ void AppendEscaped(std::string& escaped, std::string_view text) {
 }
 
 void WriteMessages(std::string_view file, const std::vector<xml::IXmlMessagePtr>& messages,
-                   TFormat format, const TOutputSink& write) {
+                   TFormat format, TShown shown, const TOutputSink& write) {
+  const auto isShown = [shown](const xml::IXmlMessage& message) {
+    const xml::TMessageType type = message.MsgType();
+    return shown == TShown::All || type == xml::mtError || type == xml::mtWarning ||
+           type == xml::mtFatal;
+  };
   constexpr std::size_t kPiece = 64 * 1024;
   const std::string escapedFile = Escaped(file);
   std::string output;
   output.reserve(kPiece + 4 * 1024);
   for (const auto& message : messages) {
+    if (!isShown(*message)) continue;
     if (format == TFormat::Tsv) {
       AppendTsvLine(output, escapedFile, *message);
     } else {

@@ -14,6 +14,10 @@ namespace vexa::tools {
 
 enum class TFormat { Text, Tsv };
 
+// Which messages get a line: all of them, or only errors, warnings and fatal messages (the
+// text summary still counts every message).
+enum class TShown { All, Problems };
+
 // "text" or "tsv"; nothing for any other name.
 std::optional<TFormat> ParseFormat(std::string_view name);
 
@@ -31,6 +35,6 @@ using TOutputSink = std::function<void(std::string_view)>;
 //         "FILE: 1 erro fatal, 2 erros, 0 avisos, 0 informações, 3 sucessos"
 //   tsv:  FILE, TYPE, LINE, COLUMN, RULE KEY, GUIDE NUMBER, FIELD, REASON, separated by tabs
 void WriteMessages(std::string_view file, const std::vector<xml::IXmlMessagePtr>& messages,
-                   TFormat format, const TOutputSink& write);
+                   TFormat format, TShown shown, const TOutputSink& write);
 
 }  // namespace vexa::tools

@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -17,16 +16,13 @@
 #include "CommandLine.h"
 #include "MessageOutput.h"
 #include "ProcessEnd.h"
+#include "ToolInput.h"
 #include "platform/Files.h"
 #include "platform/Processors.h"
-#include "tiss/document/DocumentFile.h"
 #include "tiss/document/DocumentValidation.h"
-#include "tiss/schemas/SchemaArchive.h"
-#include "tiss/validation/DatabaseTuss.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace vexa;
 
 constexpr int kFound = 1;
@@ -36,21 +32,24 @@ const tools::TToolSpec kSpec{
     "FILE...",
     1,
     std::nullopt,
-    "Validates each TISS file as the desktop program does: the well-formedness check (its errors\n"
-    "end there), the file factory, then every rule, with the schema of the file's kind and\n"
-    "version. Files are read as Windows-1252 whatever their XML declaration says. Prints every\n"
-    "message in order; writes nothing but the per-user schema folder, and that only when it is\n"
-    "missing or differs from the schemas built into the program.\n"
+    "Validates each TISS file (\"-\" reads standard input) as the desktop program does: the\n"
+    "well-formedness check (its errors end there), the file factory, then every rule, with the\n"
+    "schema of the file's kind and version. Files are read as Windows-1252 whatever their XML\n"
+    "declaration says. Prints every message in order (a sample terminology database adds a\n"
+    "warning that says so); writes nothing but the per-user schema folder, and that only when it\n"
+    "is missing or differs from the schemas built into the program.\n"
     "\n"
     "  text: FILE:LINE:COLUMN: TYPE: MESSAGE [RULE KEY], then one summary line per file\n"
     "  tsv:  FILE, TYPE, LINE, COLUMN, RULE KEY, GUIDE NUMBER, FIELD, REASON, separated by tabs\n"
     "  In both, a backslash in a value is written \\\\, a tab \\t and a line break \\n.",
-    {{"--schemas", "DIR", "the schema folder (default: the schemas built into the program)"},
-     {"--tuss", "FILE", "the terminology database (default: tuss.db beside the program)"},
-     {"--format", "text|tsv", "the output format (default: text)"}},
+    {tools::kSchemasOption,
+     tools::kTussOption,
+     {"--format", "text|tsv", "the output format (default: text)"},
+     {"--quiet", "", "print only error, warning and fatal messages (and the summary)", "-q"}},
     "  0  no file has an error or fatal message\n"
     "  1  a file has one\n"
-    "  2  bad usage, an unreadable file, a missing or damaged TUSS database or schema folder\n"};
+    "  2  bad usage, a file that cannot be read, a missing or damaged TUSS database or schema\n"
+    "     folder\n"};
 
 // The output of one file and its exit status: standard output, then standard error.
 struct TFileReport {
@@ -67,12 +66,13 @@ struct TCheckedFile {
 
 // The messages go to output as they are written; the report keeps the errors and the status.
 TCheckedFile CheckFile(const std::string& file, const tiss::document::TValidationSetup& setup,
-                       tools::TFormat format, const tools::TOutputSink& output) {
+                       tools::TFormat format, tools::TShown shown,
+                       const tools::TOutputSink& output) {
   TCheckedFile checked;
   TFileReport& report = checked.Report;
   std::string text;
   try {
-    text = tiss::document::ReadDocument(file);
+    text = tools::ReadDocumentOperand(file);
   } catch (const platform::EFileError& e) {
     report.Errors = fmt::format("{}: {}\n", kSpec.Name, e.what());
     report.Status = tools::kCannotRun;
@@ -80,7 +80,7 @@ TCheckedFile CheckFile(const std::string& file, const tiss::document::TValidatio
   }
   const tiss::document::TValidation& validation =
       checked.Validation.emplace(tiss::document::ValidateText(std::move(text), setup));
-  tools::WriteMessages(file, validation.Messages, format, output);
+  tools::WriteMessages(file, validation.Messages, format, shown, output);
   if (tiss::document::HasErrors(validation.Messages)) report.Status = kFound;
   return checked;
 }
@@ -89,7 +89,7 @@ TCheckedFile CheckFile(const std::string& file, const tiss::document::TValidatio
 // prints each file's report in the order of the files as soon as it and those before it are
 // done. Returns the highest exit status.
 int CheckFiles(const std::vector<std::string>& files, const tiss::document::TValidationSetup& setup,
-               tools::TFormat format) {
+               tools::TFormat format, tools::TShown shown) {
   std::vector<std::optional<TFileReport>> reports(files.size());
   std::mutex guard;
   std::condition_variable reported;
@@ -109,7 +109,7 @@ int CheckFiles(const std::vector<std::string>& files, const tiss::document::TVal
           kept += piece;
         }
       };
-      TCheckedFile checked = CheckFile(files[i], setup, format, output);
+      TCheckedFile checked = CheckFile(files[i], setup, format, shown, output);
       checked.Report.Output = std::move(kept);
       last = std::move(checked.Validation);
       {
@@ -148,20 +148,6 @@ int CheckFiles(const std::vector<std::string>& files, const tiss::document::TVal
   return status;
 }
 
-// Checks that cannot wait for the first file: a bad folder or database is one line, once.
-std::optional<std::string> SetupError(const tiss::document::TValidationSetup& setup) {
-  std::error_code error;
-  if (!fs::is_directory(setup.SchemaFolder, error)) {
-    return fmt::format("schema folder {} not found", setup.SchemaFolder.string());
-  }
-  try {
-    tiss::validation::TDatabaseTuss::CheckDatabase(setup.TussDatabase);
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,24 +158,16 @@ int main(int argc, char** argv) {
       tools::ParseFormat(commandLine.Value("--format").value_or("text"));
   if (!format) return tools::UsageError(kSpec, "--format takes text or tsv");
 
-  std::optional<tiss::schemas::TSchemaFolder> builtIn;
-  tiss::document::TValidationSetup setup;
+  const tools::TShown shown =
+      commandLine.Has("--quiet") ? tools::TShown::Problems : tools::TShown::All;
+  // What cannot wait for the first file: a bad folder or database is one line, once.
+  std::optional<tools::TToolValidationSetup> setup;
   try {
-    if (const auto folder = commandLine.Value("--schemas")) {
-      setup.SchemaFolder = *folder;
-    } else {
-      setup.SchemaFolder = builtIn.emplace().Path();
-    }
-    setup.TussDatabase = commandLine.Value("--tuss").value_or(
-        tiss::validation::TDatabaseTuss::DatabaseFileName().string());
+    setup.emplace(commandLine);
   } catch (const std::exception& e) {
     tools::PrintError(kSpec, e.what());
     return tools::kCannotRun;
   }
-  if (const auto error = SetupError(setup)) {
-    tools::PrintError(kSpec, *error);
-    return tools::kCannotRun;
-  }
 
-  return CheckFiles(commandLine.Operands, setup, *format);
+  return CheckFiles(commandLine.Operands, setup->Setup(), *format, shown);
 }

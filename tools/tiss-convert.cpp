@@ -1,19 +1,26 @@
 // tiss-convert: converts a TISS guide batch to another TISS version, as the desktop program does.
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CommandLine.h"
 #include "MessageOutput.h"
+#include "ToolInput.h"
 #include "platform/Files.h"
+#include "platform/Windows1252.h"
 #include "tiss/document/DocumentConversion.h"
 #include "tiss/document/DocumentFile.h"
 #include "tiss/schemas/SchemaArchive.h"
+#include "tiss/validation/Schema.h"
 
 namespace {
 
@@ -29,18 +36,76 @@ const tools::TToolSpec kSpec{
     2,
     "Converts a TISS guide batch to VERSION: the chain of version converters (up to any later\n"
     "version; down only inside 3.02.00-3.03.03, 3.04.00-3.05.00 and 4.00.00-4.01.00), then a\n"
-    "new hash over the result. Reads FILE as Windows-1252 whatever its XML declaration says and\n"
-    "writes the result in Windows-1252 to OUT, by default over FILE, through a temporary file\n"
-    "renamed at the end: a failed run leaves the old file whole, and a file keeps its mode and\n"
-    "its symbolic links. Then checks the result against the schema of VERSION built into the\n"
-    "program and prints each error as \"OUT:LINE:COLUMN: error: reason\"; from before 4.00.00 to\n"
+    "new hash over the result, which is checked against the schema of VERSION built into the\n"
+    "program; each schema error goes to standard error as \"OUT:LINE:COLUMN: error: reason\".\n"
+    "Reads FILE (\"-\": standard input) as Windows-1252 whatever its XML declaration says and\n"
+    "writes the result in Windows-1252 where -o or --in-place says, one of which is required.\n"
+    "A file is written through a temporary file renamed at the end: a failed run leaves the old\n"
+    "file whole, and a file keeps its mode and its symbolic links. From before 4.00.00 to\n"
     "4.00.00 or later, consultation and SP/SADT guides get an empty regime of attendance, which\n"
-    "the schema refuses until it is filled in.",
-    {{"-o", "OUT", "the file to write (default: FILE itself)"}},
+    "the schema refuses until it is filled in: --regime fills it.",
+    {{"-o", "OUT",
+      "the file to write, even when the result has schema errors (\"-\": standard "
+      "output)"},
+     {"--in-place", "", "replace FILE, only with a result valid against the schema of VERSION"},
+     {"--regime", "CODE",
+      "the regime of attendance, a code of table 76 of the terminology, of every consultation "
+      "and SP/SADT guide that has none"}},
     "  0  the file was converted and is valid against the schema of VERSION\n"
-    "  1  it was converted and written but has schema errors, or it cannot be converted (not a\n"
-    "     guide batch, a version the chain cannot reach, a value the conversion refuses)\n"
+    "  1  it was converted but has schema errors (with -o it was written, with --in-place FILE\n"
+    "     was left as it was), or it cannot be converted (not a guide batch, a version the chain\n"
+    "     cannot reach, a value the conversion refuses)\n"
     "  2  bad usage, or a file that cannot be read or written\n"};
+
+// Where the result goes: a file, or standard output (named "-").
+struct TTarget {
+  fs::path File;
+  bool InPlace = false;
+  bool ToStandardOutput() const { return !InPlace && File == tools::kStandardStream; }
+};
+
+// The codes of the regimes of attendance of a version, "01, 02, ...".
+std::string RegimeCodes(std::string_view version) {
+  std::vector<std::string_view> codes;
+  for (const auto& regime : tiss::document::RegimesAtendimento(version)) {
+    codes.push_back(regime.Codigo);
+  }
+  return fmt::format("{}", fmt::join(codes, ", "));
+}
+
+// Nothing when the regime is one of the version's, else the usage error's reason.
+std::optional<std::string> RegimeRefusal(const std::string& regime, std::string_view version) {
+  const auto regimes = tiss::document::RegimesAtendimento(version);
+  if (regimes.empty()) {
+    return fmt::format("--regime: version {} has no regime of attendance", version);
+  }
+  const bool listed = std::any_of(regimes.begin(), regimes.end(),
+                                  [&](const auto& r) { return r.Codigo == regime; });
+  if (listed) return std::nullopt;
+  return fmt::format("--regime {}: not a regime of attendance of version {} ({})", regime, version,
+                     RegimeCodes(version));
+}
+
+void WriteStandardOutput(std::string_view text) {
+  const std::string bytes = platform::windows1252::FromUtf8(text);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+      std::fflush(stdout) != 0) {
+    throw platform::EFileError("write", "standard output", std::strerror(errno));
+  }
+}
+
+// The schema errors of the converted text, one line each on standard error, named as target.
+// Raises what the check raises (a schema that cannot be had).
+bool PrintSchemaErrors(const std::string& converted, const std::string& name) {
+  const tiss::schemas::TSchemaFolder schemas;
+  const auto errors = tiss::document::SchemaErrors(converted, schemas.Path());
+  for (const auto& error : errors) {
+    fmt::print(stderr, "{}:{}:{}: error: {}\n", tools::Escaped(name), error->Line(),
+               error->LinePos(),
+               tools::Escaped(tiss::validation::SchemaErrorReason(error->Reason())));
+  }
+  return errors.empty();
+}
 
 }  // namespace
 
@@ -50,41 +115,72 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   const tools::TParsedCommandLine parsed = tools::ParseCommandLine(kSpec, argc, argv);
   if (!parsed.CommandLine) return parsed.ExitStatus;
-  const fs::path file = parsed.CommandLine->Operands[0];
-  const std::string& version = parsed.CommandLine->Operands[1];
-  const fs::path out = parsed.CommandLine->Value("-o").value_or(file.string());
+  const tools::TCommandLine& commandLine = *parsed.CommandLine;
+  const std::string& file = commandLine.Operands[0];
+  const std::string& version = commandLine.Operands[1];
+  const std::optional<std::string> out = commandLine.Value("-o");
+  const bool inPlace = commandLine.Has("--in-place");
+  if (out && inPlace) return tools::UsageError(kSpec, "give -o OUT or --in-place, not both");
+  if (!out && !inPlace) return tools::UsageError(kSpec, "give -o OUT or --in-place");
+  if (inPlace && file == tools::kStandardStream) {
+    return tools::UsageError(kSpec, "--in-place needs a FILE, not standard input");
+  }
+  const std::optional<std::string> regime = commandLine.Value("--regime");
+  if (regime) {
+    if (const auto refusal = RegimeRefusal(*regime, version)) {
+      return tools::UsageError(kSpec, *refusal);
+    }
+  }
+  const TTarget target{inPlace ? fs::path(file) : fs::path(*out), inPlace};
+  const std::string name = target.File.string();
 
   std::string converted;
   try {
-    converted = tiss::document::ConvertText(tiss::document::ReadDocument(file), version);
+    converted = tiss::document::ConvertText(tools::ReadDocumentOperand(file), version, regime);
   } catch (const platform::EFileError& e) {
     tools::PrintError(kSpec, e.what());
     return tools::kCannotRun;
   } catch (const std::exception& e) {
-    tools::PrintError(kSpec, fmt::format("{}: {}", file.string(), e.what()));
+    tools::PrintError(kSpec, fmt::format("{}: {}", file, e.what()));
+    return kNotConverted;
+  }
+
+  bool valid = false;
+  std::optional<std::string> uncheckable;
+  try {
+    valid = PrintSchemaErrors(converted, name);
+  } catch (const platform::EFileError& e) {
+    // The schemas could not be unpacked: nothing is written.
+    tools::PrintError(kSpec, e.what());
+    return tools::kCannotRun;
+  } catch (const std::exception& e) {
+    uncheckable = e.what();
+  }
+  if (target.InPlace && !valid) {
+    tools::PrintError(kSpec, uncheckable ? fmt::format("{} was left as it was: the result cannot "
+                                                       "be checked: {}",
+                                                       name, *uncheckable)
+                                         : fmt::format("{} was left as it was: the result is not "
+                                                       "valid against the schema of {}",
+                                                       name, version));
     return kNotConverted;
   }
   try {
-    tiss::document::SaveDocument(out, converted);
+    if (target.ToStandardOutput()) {
+      WriteStandardOutput(converted);
+    } else {
+      tiss::document::SaveDocument(target.File, converted);
+    }
   } catch (const platform::EFileError& e) {
     tools::PrintError(kSpec, e.what());
     return tools::kCannotRun;
   }
-
-  try {
-    const tiss::schemas::TSchemaFolder schemas;
-    const auto errors = tiss::document::SchemaErrors(converted, schemas.Path());
-    for (const auto& error : errors) {
-      fmt::print("{}:{}:{}: error: {}\n", tools::Escaped(out.string()), error->Line(),
-                 error->LinePos(), tools::Escaped(error->Reason()));
-    }
-    if (errors.empty()) return 0;
-    std::fflush(stdout);
-    tools::PrintError(kSpec, fmt::format("{} was written but is not valid against the schema of {}",
-                                         out.string(), version));
-  } catch (const std::exception& e) {
-    tools::PrintError(
-        kSpec, fmt::format("{} was written but cannot be checked: {}", out.string(), e.what()));
-  }
+  if (valid) return 0;
+  tools::PrintError(
+      kSpec, uncheckable
+                 ? fmt::format("{} was written but cannot be checked: {}", name, *uncheckable)
+                 : fmt::format("{} was written but is not valid against the schema "
+                               "of {}",
+                               name, version));
   return kNotConverted;
 }

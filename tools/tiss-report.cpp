@@ -1,6 +1,7 @@
 // tiss-report: one report of a TISS file as PDF or spreadsheet, or in the preview window.
 #include <fmt/format.h>
 #include <malloc.h>
+#include <stdlib.h>
 
 #include <QApplication>
 #include <QIcon>
@@ -11,7 +12,7 @@
 #include <variant>
 
 #include "CommandLine.h"
-#include "platform/DataFolders.h"
+#include "ToolInput.h"
 #include "platform/Files.h"
 #include "reports/forms/FormReport.h"
 #include "reports/framework/ReportCatalogue.h"
@@ -21,8 +22,6 @@
 #include "tiss/bindings/VersionRegistry.h"
 #include "tiss/document/DocumentFile.h"
 #include "tiss/document/DocumentValidation.h"
-#include "tiss/schemas/SchemaArchive.h"
-#include "tiss/validation/DatabaseTuss.h"
 #include "tiss/validation/Validator.h"
 #include "xml/Xml.h"
 
@@ -33,6 +32,9 @@ using namespace vexa;
 
 constexpr int kNotApplicable = 1;
 
+// The one report that validates the file.
+constexpr std::string_view kMessagesReport = "mensagens";
+
 const tools::TToolSpec kSpec{
     "tiss-report",
     "FILE REPORT",
@@ -41,12 +43,15 @@ const tools::TToolSpec kSpec{
     "Makes one report of a TISS file as the document window's print menu makes it. REPORT is\n"
     "guias (the listing of the guides of a guide batch), monitoramento (the listing of the\n"
     "guides of a monitoring file, with their procedures), mensagens (the validation messages,\n"
-    "every rule enabled), guia (the paper form of every guide of a guide batch) or anexo (the\n"
+    "every rule enabled, with --schemas and --tuss as tiss-check takes them), guia (the paper form "
+    "of every guide of a guide batch) or anexo (the\n"
     "annex of other expenses of every guide of an SP/SADT or hospitalisation batch). OUT ending\n"
     "in .pdf writes the pages as printed, with the page header and footer (the paper forms\n"
     "have none); .xlsx writes the spreadsheet, without them. Without -o the report opens in the\n"
     "print preview window, which needs a display.",
-    {{"-o", "OUT", "the PDF or spreadsheet file to write (replaced whole)"}},
+    {{"-o", "OUT", "the PDF or spreadsheet file to write (replaced whole)"},
+     tools::kSchemasOption,
+     tools::kTussOption},
     "  0  the report was written (or the preview closed)\n"
     "  1  the file cannot be bound, or the report does not apply to it\n"
     "  2  bad usage, or a file that cannot be read or written\n"};
@@ -55,6 +60,7 @@ struct TOptions {
   fs::path File;
   std::string Report;
   std::optional<fs::path> Output;
+  tools::TCommandLine CommandLine;
 };
 
 // The options, or the status to exit with.
@@ -62,7 +68,7 @@ std::variant<TOptions, int> ParseOptions(int argc, char** argv) {
   const tools::TParsedCommandLine parsed = tools::ParseCommandLine(kSpec, argc, argv);
   if (!parsed.CommandLine) return parsed.ExitStatus;
   TOptions options{fs::absolute(parsed.CommandLine->Operands[0]), parsed.CommandLine->Operands[1],
-                   std::nullopt};
+                   std::nullopt, *parsed.CommandLine};
   if (reports::FindReportKind(options.Report) == nullptr) {
     return tools::UsageError(kSpec, fmt::format("unknown report {}", options.Report));
   }
@@ -89,25 +95,48 @@ std::vector<std::string> AllRuleKeys() {
 
 // What the report is made of. The messages report prints the messages that the program shows
 // after a validation with every rule enabled; the others need only the bound file.
+// setup: what the messages report validates with; nothing for the other reports.
 reports::TReportSource Source(const TOptions& options, std::string text,
+                              const tools::TToolValidationSetup* setup,
                               reports::TReportSettings settings) {
   reports::TReportSource source{
       options.File, nullptr, {}, reports::forms::kTodasAsGuias, std::move(settings)};
-  if (options.Report != "mensagens") {
+  if (setup == nullptr) {
     source.ArquivoTiss =
         tiss::binding::ArquivoTissFactory().GetNewArquivoTiss(xml::TXml::Create(std::move(text)));
     return source;
   }
-  tiss::schemas::ExtrairSchemasTiss();
-  const tiss::document::TValidationSetup setup{platform::TConstantes::SchemaTissDirectory(),
-                                               tiss::validation::TDatabaseTuss::DatabaseFileName()};
-  const tiss::document::TValidation validation = tiss::document::ValidateText(text, setup);
+  const tiss::document::TValidation validation =
+      tiss::document::ValidateText(std::move(text), setup->Setup());
   source.ArquivoTiss = validation.ArquivoTiss;
   if (source.ArquivoTiss) {
     source.Messages = tiss::document::Publish(validation, AllRuleKeys()).Messages;
   }
   return source;
 }
+
+// Outside a desktop session (cron, ssh) XDG_RUNTIME_DIR is not set and Qt warns about it on
+// standard error: the run then gets a private one (mode 0700) of its own, removed at the end.
+class TRuntimeFolder {
+ public:
+  TRuntimeFolder() {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
+    std::string pattern = (fs::temp_directory_path() / "tiss-report-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    FPath = pattern;
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(pattern));
+  }
+  ~TRuntimeFolder() {
+    if (FPath.empty()) return;
+    std::error_code ignored;
+    fs::remove_all(FPath, ignored);
+  }
+  TRuntimeFolder(const TRuntimeFolder&) = delete;
+  TRuntimeFolder& operator=(const TRuntimeFolder&) = delete;
+
+ private:
+  fs::path FPath;
+};
 
 }  // namespace
 
@@ -127,11 +156,14 @@ int main(int argc, char** argv) {
   if (!preview && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
+  const TRuntimeFolder runtimeFolder;
   QApplication application(argc, argv);
 
   std::string text;
+  std::optional<tools::TToolValidationSetup> setup;
   try {
     text = tiss::document::ReadDocument(options.File);
+    if (options.Report == kMessagesReport) setup.emplace(options.CommandLine);
   } catch (const std::exception& e) {
     tools::PrintError(kSpec, e.what());
     return tools::kCannotRun;
@@ -142,7 +174,8 @@ int main(int argc, char** argv) {
       preview ? nullptr : reports::render::ExportFormatOf(*options.Output);
   reports::IReportPtr report;
   try {
-    reports::TReportSource source = Source(options, std::move(text), std::move(settings));
+    reports::TReportSource source =
+        Source(options, std::move(text), setup ? &*setup : nullptr, std::move(settings));
     report = reports::MakeReport(options.Report, source);
     // A form reads the bound file as it runs; a listing has its rows, and the file's tree and
     // text go before its pages or its spreadsheet are made.

@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "CommandLine.h"
+#include "ToolInput.h"
+#include "platform/Files.h"
 #include "tiss/validation/TussBuilder.h"
 
 namespace {
@@ -20,20 +22,29 @@ const tools::TToolSpec kSpec{
     "file per table (tabela_18.csv ... tabela_87.csv, tabela_64.csv, termos_inativados.csv,\n"
     "municipios.csv; layout in src/tiss/validation/TussBuilder.h), read as Windows-1252. Writes\n"
     "only OUTPUT.db, whole and through a temporary file renamed at the end: a refused row or a\n"
-    "failed write leaves an existing OUTPUT.db as it was.",
-    {},
+    "failed write leaves an existing OUTPUT.db as it was. The program reads tuss.db from the\n"
+    "per-user data folder (~/.local/share/MorvessaTISS/ZezovedUROZ), else from beside itself.",
+    {{"--sample", "",
+      "mark the database as a sample: every validation made with it warns that it is one"}},
     "  0  the database was written\n"
-    "  1  a table was refused (the error names its file and line) or the output not written\n"
-    "  2  bad usage\n"};
+    "  1  a table was refused (the error names its file and line)\n"
+    "  2  bad usage, or a folder or file that cannot be read or written\n"};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const tools::TParsedCommandLine parsed = tools::ParseCommandLine(kSpec, argc, argv);
   if (!parsed.CommandLine) return parsed.ExitStatus;
+  const tools::TCommandLine& commandLine = *parsed.CommandLine;
   try {
-    tiss::validation::BuildTussDatabase(parsed.CommandLine->Operands[0],
-                                        parsed.CommandLine->Operands[1]);
+    tools::RequireFolder(commandLine.Operands[0]);
+    tiss::validation::BuildTussDatabase(commandLine.Operands[0], commandLine.Operands[1],
+                                        commandLine.Has("--sample")
+                                            ? tiss::validation::TTussContent::Sample
+                                            : tiss::validation::TTussContent::Complete);
+  } catch (const platform::EFileError& e) {
+    tools::PrintError(kSpec, e.what());
+    return tools::kCannotRun;
   } catch (const std::exception& e) {
     tools::PrintError(kSpec, e.what());
     return kRefused;

@@ -10,8 +10,9 @@
 #include "CommandLine.h"
 #include "MessageOutput.h"
 #include "ProcessEnd.h"
+#include "ToolInput.h"
 #include "platform/Files.h"
-#include "tiss/document/DocumentFile.h"
+#include "tiss/validation/Schema.h"
 #include "xml/Xml.h"
 #include "xml/XmlSchema.h"
 
@@ -26,21 +27,22 @@ const tools::TToolSpec kSpec{
     "FILE...",
     1,
     std::nullopt,
-    "Checks that each file (read as Windows-1252 whatever its XML declaration says) is well\n"
-    "formed and, with a schema, that it matches it. Prints each error as\n"
+    "Checks that each file (\"-\" reads standard input; read as Windows-1252 whatever its XML\n"
+    "declaration says) is well formed and, with a schema, that it matches it. Prints each error "
+    "as\n"
     "\"FILE:LINE:COLUMN: reason\" (a backslash, tab or line break in it escaped as \\\\, \\t and\n"
     "\\n), or \"FILE: ok\" for a file without errors. Writes nothing.",
     {{"--schema", "XSD", "the schema the files must match"}},
     "  0  no file has an error\n"
     "  1  a file has one\n"
-    "  2  bad usage, an unreadable file or schema\n"};
+    "  2  bad usage, a file or schema that cannot be read\n"};
 
 // The errors of one file, a line each; nothing when it cannot be read (said on standard error).
 // The last file's tree is left to the process's end.
 int CheckFile(const std::string& file, const xml::TXmlSchemaPtr& schema, bool isLast) {
   std::string text;
   try {
-    text = tiss::document::ReadDocument(file);
+    text = tools::ReadDocumentOperand(file);
   } catch (const platform::EFileError& e) {
     tools::PrintError(kSpec, e.what());
     return tools::kCannotRun;
@@ -55,7 +57,7 @@ int CheckFile(const std::string& file, const xml::TXmlSchemaPtr& schema, bool is
   }
   for (const auto& error : xml->XmlErrors()) {
     fmt::print("{}:{}:{}: {}\n", tools::Escaped(file), error->Line(), error->LinePos(),
-               tools::Escaped(error->Reason()));
+               tools::Escaped(tiss::validation::SchemaErrorReason(error->Reason())));
   }
   if (!xml->XmlErrors().empty()) return kFound;
   fmt::print("{}: ok\n", tools::Escaped(file));

@@ -27,9 +27,16 @@ struct TRun {
   std::string Errors;
 };
 
-// tiss-check with its per-user data folder in the test's own folder.
+// tiss-check with its per-user data folder in the test's own folder, holding the tests' complete
+// terminology database (the sample beside the tool would add its warning to every file).
 class TissCheckTest : public testing::Test {
  protected:
+  TissCheckTest() {
+    const fs::path data = FFolder.Path() / "MorvessaTISS" / "ZezovedUROZ";
+    fs::create_directories(data);
+    fs::copy_file(ZEZ_TUSS_DB, data / "tuss.db");
+  }
+
   TRun Run(const std::vector<std::string>& arguments, const fs::path& workingFolder = {}) {
     const vexa::test::TToolRun run =
         vexa::test::RunTool(ZEZ_TISS_CHECK, arguments, {FFolder.Path(), workingFolder});
@@ -233,9 +240,11 @@ TEST_F(TissCheckTest, HelpEndOfOptionsAndNamesStartingWithADash) {
     EXPECT_EQ(run.Status, 0);
     ASSERT_FALSE(run.Lines.empty());
     EXPECT_EQ(run.Lines[0],
-              "usage: tiss-check [--schemas DIR] [--tuss FILE] [--format text|tsv] [--] FILE...");
-    for (const char* line : {"  --schemas DIR ", "  --tuss FILE ", "  --format text|tsv ",
-                             "  --help, -h ", "Exit status:", "  2  "}) {
+              "usage: tiss-check [--schemas DIR] [--tuss FILE] [--format text|tsv] [-q] [--] "
+              "FILE...");
+    for (const char* line :
+         {"  --schemas DIR ", "  --tuss FILE ", "  --format text|tsv ", "  -q, --quiet ",
+          "  --help, -h ", "  --version ", "Exit status:", "  2  "}) {
       EXPECT_TRUE(std::any_of(run.Lines.begin(), run.Lines.end(), [&](const std::string& l) {
         return l.starts_with(line);
       })) << line;
@@ -361,7 +370,8 @@ TEST_F(TissCheckTest, BadUsageUnreadableFilesAndAMissingDatabaseExitWithTwo) {
   for (const std::vector<std::string>& arguments :
        std::vector<std::vector<std::string>>{{},
                                              {"--format", "xml", valid.string()},
-                                             {"--quiet", valid.string()},
+                                             {"--loud", valid.string()},
+                                             {"--quiet=yes", valid.string()},
                                              {valid.string(), "--schemas"}}) {
     const TRun run = Run(arguments);
     EXPECT_EQ(run.Status, 2);
@@ -382,11 +392,14 @@ TEST_F(TissCheckTest, BadUsageUnreadableFilesAndAMissingDatabaseExitWithTwo) {
   run = Run({"--schemas", schemas, "--tuss", noDatabase.string(), valid.string()});
   EXPECT_EQ(run.Status, 2);
   EXPECT_TRUE(run.Lines.empty());
-  EXPECT_EQ(run.Errors, "tiss-check: Terminology database " + noDatabase.string() + " not found\n");
+  EXPECT_EQ(run.Errors,
+            "tiss-check: cannot read " + noDatabase.string() + ": No such file or directory\n");
 
-  run = Run({"--schemas", (FFolder.Path() / "sem-schemas").string(), valid.string()});
+  const fs::path noSchemas = FFolder.Path() / "sem-schemas";
+  run = Run({"--schemas", noSchemas.string(), valid.string()});
   EXPECT_EQ(run.Status, 2);
-  EXPECT_EQ(run.Errors.find("tiss-check: schema folder"), 0u);
+  EXPECT_EQ(run.Errors,
+            "tiss-check: cannot read " + noSchemas.string() + ": No such file or directory\n");
 }
 
 }  // namespace

@@ -72,20 +72,35 @@ TEST_F(TissConvertToolTest, TheConvertedFileHasItsVersionAndAValidHash) {
             vexa::platform::windows1252::FromUtf8(FixtureText("3.02.02", "consulta")));
 }
 
-// Without -o the file itself is converted; an earlier version of the span converts down.
-TEST_F(TissConvertToolTest, WithoutOutputTheFileItselfIsConverted) {
+// --in-place converts the file itself; an earlier version of the span converts down.
+TEST_F(TissConvertToolTest, InPlaceTheFileItselfIsConverted) {
   const fs::path file = Write("odonto.xml", FixtureText("4.01.00", "odonto"));
-  const vexa::test::TToolRun run = RunTool(ZEZ_TISS_CONVERT, {file.string(), "4.00.00"});
+  const vexa::test::TToolRun run =
+      RunTool(ZEZ_TISS_CONVERT, {"--in-place", file.string(), "4.00.00"});
   ASSERT_EQ(run.Status, 0) << run.Errors;
   EXPECT_EQ(Bind(vexa::platform::windows1252::ToUtf8(ReadBytes(file)))->Versao(), "4.00.00");
   EXPECT_EQ(std::distance(fs::directory_iterator(FFolder.Path()), fs::directory_iterator()), 1);
+}
+
+// "-o -" writes the converted file on standard output, nothing else there.
+TEST_F(TissConvertToolTest, ADashAsOutputIsStandardOutput) {
+  const std::string text = FixtureText("4.01.00", "odonto");
+  const fs::path file = Write("odonto.xml", text);
+  const vexa::test::TToolRun run =
+      RunTool(ZEZ_TISS_CONVERT, {"-o", "-", file.string(), "4.00.00"}, FFolder.Path());
+  ASSERT_EQ(run.Status, 0) << run.Errors;
+  EXPECT_EQ(run.Errors, "");
+  EXPECT_EQ(Bind(vexa::platform::windows1252::ToUtf8(run.Output))->Versao(), "4.00.00");
+  EXPECT_EQ(ReadBytes(file), vexa::platform::windows1252::FromUtf8(text));
+  EXPECT_FALSE(fs::exists(FFolder.Path() / "-"));
 }
 
 // A conversion the chain refuses changes nothing.
 TEST_F(TissConvertToolTest, AFileThatCannotBeConvertedIsLeftAlone) {
   const std::string text = FixtureText("4.00.00", "spsadt");
   const fs::path file = Write("spsadt.xml", text);
-  const vexa::test::TToolRun run = RunTool(ZEZ_TISS_CONVERT, {file.string(), "3.05.00"});
+  const vexa::test::TToolRun run =
+      RunTool(ZEZ_TISS_CONVERT, {"--in-place", file.string(), "3.05.00"});
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Errors, "tiss-convert: " + file.string() +
                             ": Conversão não suportada da versão 4.00.00 para a versão 3.05.00.\n");
@@ -94,7 +109,8 @@ TEST_F(TissConvertToolTest, AFileThatCannotBeConvertedIsLeftAlone) {
 
 TEST_F(TissConvertToolTest, BadUsageAndUnreadableFilesExitWithTwo) {
   const fs::path file = Write("consulta.xml", FixtureText("3.04.00", "consulta"));
-  const std::string usage = "usage: tiss-convert [-o OUT] [--] FILE VERSION\n";
+  const std::string usage =
+      "usage: tiss-convert [-o OUT] [--in-place] [--regime CODE] [--] FILE VERSION\n";
   const struct {
     std::vector<std::string> Arguments;
     std::string Reason;
@@ -105,19 +121,32 @@ TEST_F(TissConvertToolTest, BadUsageAndUnreadableFilesExitWithTwo) {
       {{file.string(), "3.05.00", "-o"}, "option -o needs OUT"},
       {{"--quiet", file.string(), "3.05.00"}, "unknown option --quiet"},
       {{"-o", "a.xml", "-o", "b.xml", file.string(), "3.05.00"}, "option -o given twice"},
+      {{file.string(), "4.01.00"}, "give -o OUT or --in-place"},
+      {{"-o", "a.xml", "--in-place", file.string(), "4.01.00"},
+       "give -o OUT or --in-place, not both"},
+      {{"--in-place", "-", "4.01.00"}, "--in-place needs a FILE, not standard input"},
+      {{"--in-place", "--regime", "06", file.string(), "4.01.00"},
+       "--regime 06: not a regime of attendance of version 4.01.00 (01, 02, 03, 04, 05)"},
+      {{"--in-place", "--regime=1", file.string(), "4.00.00"},
+       "--regime 1: not a regime of attendance of version 4.00.00 (01, 02, 03, 04, 05)"},
+      {{"--in-place", "--regime", "01", file.string(), "3.05.00"},
+       "--regime: version 3.05.00 has no regime of attendance"},
   };
   for (const auto& c : cases) {
     const vexa::test::TToolRun run = RunTool(ZEZ_TISS_CONVERT, c.Arguments);
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Errors, "tiss-convert: " + c.Reason + "\n" + usage);
+    EXPECT_EQ(ReadBytes(file),
+              vexa::platform::windows1252::FromUtf8(FixtureText("3.04.00", "consulta")));
   }
   const fs::path missing = FFolder.Path() / "nao-existe.xml";
-  const vexa::test::TToolRun run = RunTool(ZEZ_TISS_CONVERT, {missing.string(), "3.05.00"});
+  const vexa::test::TToolRun run =
+      RunTool(ZEZ_TISS_CONVERT, {"--in-place", missing.string(), "3.05.00"});
   EXPECT_EQ(run.Status, 2);
   EXPECT_EQ(run.Errors,
             "tiss-convert: cannot read " + missing.string() + ": No such file or directory\n");
   const vexa::test::TToolRun folder =
-      RunTool(ZEZ_TISS_CONVERT, {FFolder.Path().string(), "3.05.00"});
+      RunTool(ZEZ_TISS_CONVERT, {"--in-place", FFolder.Path().string(), "3.05.00"});
   EXPECT_EQ(folder.Status, 2);
   EXPECT_EQ(folder.Errors,
             "tiss-convert: cannot read " + FFolder.Path().string() + ": Is a directory\n");
@@ -127,8 +156,11 @@ TEST_F(TissConvertToolTest, HelpShowsEveryOptionAndTheExitStatuses) {
   for (const char* help : {"--help", "-h"}) {
     const vexa::test::TToolRun run = RunTool(ZEZ_TISS_CONVERT, {help});
     EXPECT_EQ(run.Status, 0);
-    EXPECT_TRUE(run.Output.starts_with("usage: tiss-convert [-o OUT] [--] FILE VERSION\n"));
-    EXPECT_NE(run.Output.find("\n  -o OUT "), std::string::npos) << run.Output;
+    EXPECT_TRUE(run.Output.starts_with(
+        "usage: tiss-convert [-o OUT] [--in-place] [--regime CODE] [--] FILE VERSION\n"));
+    for (const char* option : {"\n  -o OUT ", "\n  --in-place ", "\n  --regime CODE "}) {
+      EXPECT_NE(run.Output.find(option), std::string::npos) << option;
+    }
     EXPECT_NE(run.Output.find("\nExit status:\n  0  "), std::string::npos) << run.Output;
     EXPECT_EQ(run.Errors, "");
   }
@@ -138,7 +170,7 @@ TEST_F(TissConvertToolTest, HelpShowsEveryOptionAndTheExitStatuses) {
 TEST_F(TissConvertToolTest, FileNamesStartingWithADashFollowTheEndOfOptions) {
   Write("-odonto.xml", FixtureText("4.01.00", "odonto"));
   const vexa::test::TToolRun run =
-      RunTool(ZEZ_TISS_CONVERT, {"--", "-odonto.xml", "4.00.00"}, FFolder.Path());
+      RunTool(ZEZ_TISS_CONVERT, {"--in-place", "--", "-odonto.xml", "4.00.00"}, FFolder.Path());
   EXPECT_EQ(run.Status, 0) << run.Errors;
   EXPECT_EQ(Bind(vexa::platform::windows1252::ToUtf8(ReadBytes(FFolder.Path() / "-odonto.xml")))
                 ->Versao(),
@@ -158,14 +190,26 @@ TEST_F(TissConvertToolTest, AnOutputThatCannotBeWrittenIsAnErrorWithItsReason) {
 }
 
 // A write that the file-size limit stops: the run says why and ends with 2, the file as it was
-// and nothing left beside it.
+// and nothing left beside it; so does the unpacking of the schemas that the check needs, before
+// anything is written.
 TEST_F(TissConvertToolTest, AWriteStoppedByTheFileSizeLimitFailsWithItsReason) {
   const std::string bytes = vexa::platform::windows1252::FromUtf8(FixtureText("4.01.00", "odonto"));
   const fs::path file = Write("odonto.xml", FixtureText("4.01.00", "odonto"));
   ASSERT_GT(bytes.size(), 2048u);
   // ulimit -f counts blocks of 512 bytes in the POSIX shell.
-  const vexa::test::TToolRun run = RunTool("sh", {"-c", "ulimit -f 2 && exec \"$0\" \"$@\"",
-                                                  ZEZ_TISS_CONVERT, file.string(), "4.00.00"});
+  const auto limited = [&] {
+    return RunTool("sh", {"-c", "ulimit -f 2 && exec \"$0\" \"$@\"", ZEZ_TISS_CONVERT,
+                          "--in-place", file.string(), "4.00.00"});
+  };
+  vexa::test::TToolRun run = limited();
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_TRUE(run.Errors.starts_with("tiss-convert: cannot write ")) << run.Errors;
+  EXPECT_TRUE(run.Errors.ends_with(".xsd: File too large\n")) << run.Errors;
+  EXPECT_EQ(ReadBytes(file), bytes);
+
+  // With the schemas unpacked by a run before, the file's own write is what the limit stops.
+  ASSERT_EQ(RunTool(ZEZ_TISS_CONVERT, {"-o", "-", file.string(), "4.00.00"}).Status, 0);
+  run = limited();
   EXPECT_EQ(run.Status, 2);
   EXPECT_EQ(run.Errors, "tiss-convert: cannot write " + file.string() + ": File too large\n");
   EXPECT_EQ(ReadBytes(file), bytes);
@@ -188,7 +232,7 @@ TEST_F(TissConvertToolTest, AReadOnlyFileIsRefusedWithItsReason) {
     tool = vexa::test::CopyForEveryUser(tool, FFolder.Path() / "ferramenta");
     arguments = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
   }
-  arguments.insert(arguments.end(), {tool.string(), file.string(), "4.00.00"});
+  arguments.insert(arguments.end(), {tool.string(), "--in-place", file.string(), "4.00.00"});
   const vexa::test::TToolRun run = RunTool("env", arguments);
   EXPECT_EQ(run.Status, 2);
   EXPECT_EQ(run.Errors, "tiss-convert: cannot write " + file.string() + ": Permission denied\n");
@@ -209,7 +253,7 @@ TEST_F(TissConvertToolTest, AnInPlaceConversionKeepsLinksModeAndTheUsersFiles) {
   std::ofstream(FFolder.Path() / "dados" / "odonto.xml.tmp") << "do usuário";
 
   const vexa::test::TToolRun run =
-      RunTool(ZEZ_TISS_CONVERT, {(FFolder.Path() / "elo.xml").string(), "4.00.00"});
+      RunTool(ZEZ_TISS_CONVERT, {"--in-place", (FFolder.Path() / "elo.xml").string(), "4.00.00"});
   ASSERT_EQ(run.Status, 0) << run.Errors;
   EXPECT_TRUE(fs::is_symlink(FFolder.Path() / "elo.xml"));
   EXPECT_EQ(Bind(vexa::platform::windows1252::ToUtf8(ReadBytes(real)))->Versao(), "4.00.00");
@@ -222,18 +266,72 @@ TEST_F(TissConvertToolTest, AnInPlaceConversionKeepsLinksModeAndTheUsersFiles) {
       std::distance(fs::directory_iterator(FFolder.Path() / "dados"), fs::directory_iterator()), 2);
 }
 
-// To 4.00.00 a consultation gets an empty regime of attendance: the file is written, each schema
-// error is printed with its position, and the run ends with 1.
-TEST_F(TissConvertToolTest, AResultThatIsNotValidAgainstItsSchemaIsWrittenAndReported) {
-  const fs::path file = Write("consulta.xml", FixtureText("3.04.00", "consulta"));
-  const vexa::test::TToolRun run = RunTool(ZEZ_TISS_CONVERT, {file.string(), "4.00.00"});
-  EXPECT_EQ(run.Status, 1);
-  EXPECT_EQ(Bind(vexa::platform::windows1252::ToUtf8(ReadBytes(file)))->Versao(), "4.00.00");
-  EXPECT_TRUE(run.Output.starts_with(file.string() + ":48:60: error: Element '{")) << run.Output;
-  EXPECT_NE(run.Output.find("regimeAtendimento"), std::string::npos);
-  EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), 1);
-  EXPECT_EQ(run.Errors, "tiss-convert: " + file.string() +
-                            " was written but is not valid against the schema of 4.00.00\n");
+// To 4.01.00 a consultation and an SP/SADT batch get an empty regime of attendance: with -o the
+// result is written and each schema error printed with its position (the namespace left out);
+// --in-place leaves the file as it was; --regime fills every guide's regime and the result is
+// valid.
+TEST_F(TissConvertToolTest, AResultThatFailsItsSchemaIsNeverWrittenInPlace) {
+  const auto count = [](const std::string& text, const std::string& what) {
+    std::size_t found = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  // The consultation batch with its guide written three times.
+  std::string consultas = FixtureText("3.04.00", "consulta");
+  const std::size_t begin = consultas.find("<ans:guiaConsulta>");
+  const std::size_t end = consultas.find("</ans:guiaConsulta>") + 19;
+  const std::string copy = consultas.substr(begin, end - begin);
+  consultas.insert(end, copy + copy);
+  const struct {
+    std::string Kind;
+    std::string Text;
+    std::string Guide;
+  } cases[] = {
+      {"consulta", consultas, "<ans:guiaConsulta>"},
+      {"spsadt", FixtureText("3.04.00", "spsadt"), "<ans:guiaSP-SADT>"},
+  };
+  for (const auto& [kind, text, guide] : cases) {
+    SCOPED_TRACE(kind);
+    const fs::path file = Write(kind + ".xml", text);
+    const fs::path out = FFolder.Path() / (kind + "-4.xml");
+
+    vexa::test::TToolRun run =
+        RunTool(ZEZ_TISS_CONVERT, {"-o", out.string(), file.string(), "4.01.00"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Output, "");
+    EXPECT_EQ(Bind(vexa::platform::windows1252::ToUtf8(ReadBytes(out)))->Versao(), "4.01.00");
+    EXPECT_TRUE(run.Errors.starts_with(out.string() + ":")) << run.Errors;
+    EXPECT_NE(run.Errors.find(": error: Element 'regimeAtendimento'"), std::string::npos)
+        << run.Errors;
+    EXPECT_EQ(run.Errors.find("{http"), std::string::npos) << run.Errors;
+    EXPECT_TRUE(run.Errors.ends_with("tiss-convert: " + out.string() +
+                                     " was written but is not valid against the schema of "
+                                     "4.01.00\n"))
+        << run.Errors;
+
+    run = RunTool(ZEZ_TISS_CONVERT, {"--in-place", file.string(), "4.01.00"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(run.Errors.starts_with(file.string() + ":")) << run.Errors;
+    EXPECT_TRUE(run.Errors.ends_with("tiss-convert: " + file.string() +
+                                     " was left as it was: the result is not valid against the "
+                                     "schema of 4.01.00\n"))
+        << run.Errors;
+    EXPECT_EQ(ReadBytes(file), vexa::platform::windows1252::FromUtf8(text));
+
+    run = RunTool(ZEZ_TISS_CONVERT, {"--in-place", "--regime", "01", file.string(), "4.01.00"});
+    ASSERT_EQ(run.Status, 0) << run.Errors;
+    EXPECT_EQ(run.Errors, "");
+    const std::string converted = vexa::platform::windows1252::ToUtf8(ReadBytes(file));
+    EXPECT_EQ(Bind(converted)->Versao(), "4.01.00");
+    EXPECT_EQ(count(converted, "<ans:regimeAtendimento>01</ans:regimeAtendimento>"),
+              count(text, guide));
+    EXPECT_EQ(count(converted, "<ans:regimeAtendimento"), count(text, guide));
+    if (kind == "consulta") {
+      EXPECT_EQ(count(text, guide), 3u);
+    }
+  }
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ TEST(TussBuildToolTest, OptionsAreNeverTakenForTheFolder) {
   const auto run = [&](const std::vector<std::string>& arguments) {
     return vexa::test::RunTool(ZEZ_TUSS_BUILD, arguments, {folder.Path(), folder.Path()});
   };
-  const std::string usage = "usage: tuss-build [--] CSV_FOLDER OUTPUT.db\n";
+  const std::string usage = "usage: tuss-build [--sample] [--] CSV_FOLDER OUTPUT.db\n";
   TToolRun result = run({"--bogus", "x"});
   EXPECT_EQ(result.Status, 2);
   EXPECT_EQ(result.Errors, "tuss-build: unknown option --bogus\n" + usage);

@@ -231,6 +231,38 @@ TEST(TissReportToolTest, MonitoringListingAndMessagesReport) {
   EXPECT_NE(text.find("[Guia: C-1002]"), std::string::npos);
 }
 
+// The messages report validates as tiss-check does: the sample terminology beside the tool names
+// itself there, --tuss and --schemas choose others, and a database that cannot be read is said
+// as every tool says it. Outside a desktop session (no XDG_RUNTIME_DIR) nothing else is printed.
+TEST(TissReportToolTest, TheMessagesReportTakesTheTerminologyAndSchemasOfTissCheck) {
+  test::TempFolder folder;
+  const auto messages = folder.Path() / "mensagens.pdf";
+  const std::string report =
+      Fixture("reports/consulta-tres-guias.xml") + " mensagens -o '" + messages.string() + "'";
+  TRun run = RunTool(report);
+  ASSERT_EQ(run.Status, 0) << run.Output;
+  EXPECT_NE(PdfText(messages).find("uma base de exemplo"), std::string::npos);
+
+  run = RunTool("--tuss=" ZEZ_TUSS_DB " --schemas '" ZEZ_SCHEMA_DIR "' " + report);
+  ASSERT_EQ(run.Status, 0) << run.Output;
+  const std::string text = PdfText(messages);
+  EXPECT_EQ(text.find("uma base de exemplo"), std::string::npos);
+  EXPECT_NE(text.find("informado no arquivo está inválido"), std::string::npos);
+
+  const std::string missing = (folder.Path() / "nao-existe.db").string();
+  run = RunTool("--tuss '" + missing + "' " + report);
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Output, "tiss-report: cannot read " + missing + ": No such file or directory\n");
+
+  const std::string alone = Output("env -u XDG_RUNTIME_DIR -u DISPLAY -u WAYLAND_DISPLAY " +
+                                   std::string(ZEZ_TISS_REPORT) + " " + report + " 2>&1");
+  EXPECT_EQ(alone, "");
+
+  run = RunTool("--version");
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Output, "tiss-report 4.21.0\n");
+}
+
 TEST(TissReportToolTest, ConsultationFormOfAThreeGuideBatch) {
   test::TempFolder folder;
   const auto pdf = folder.Path() / "consulta.pdf";

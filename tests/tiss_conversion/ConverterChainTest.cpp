@@ -111,9 +111,9 @@ TEST_F(ConverterChainTest, FilesThatAreNoBatchOfTheChainAreNotConverted) {
   };
   const std::vector<TCase> cases{
       {monitoramento,
-       "Conversão não suportada para esse tipo de transação (tmMonitoramento). 1.04.01 -> 4.01.00"},
+       "Conversão não suportada para esse tipo de transação (MONITORAMENTO). 1.04.01 -> 4.01.00"},
       {solicitacao,
-       "Conversão não suportada para esse tipo de transação (tmSolicitacaoProcedimentos). "
+       "Conversão não suportada para esse tipo de transação (SOLICITACAO_PROCEDIMENTOS). "
        "3.02.02 -> 4.01.00"},
       {foraDaCadeia, "Conversão não suportada da versão 3.01.00 para a versão 4.01.00."},
   };
@@ -139,7 +139,7 @@ TEST(ConverterStepTest, AStepRefusesAFileOfAnotherTransaction) {
     ADD_FAILURE() << "converted";
   } catch (const EConversionNotSupported& e) {
     EXPECT_STREQ(e.what(),
-                 "Conversão não suportada para esse tipo de transação (tmMonitoramento). "
+                 "Conversão não suportada para esse tipo de transação (MONITORAMENTO). "
                  "3.02.00 -> 3.02.01");
   }
   TTissConverterEnvioLoteGuias_3_05_00 names;

@@ -17,6 +17,7 @@
 #include "tiss/document/DocumentFile.h"
 #include "tiss/document/DocumentValidation.h"
 #include "tiss/model/TissExceptions.h"
+#include "tiss/validation/DatabaseTuss.h"
 #include "xml/XmlExceptions.h"
 
 namespace vexa::tiss::document {
@@ -165,6 +166,30 @@ TEST_F(DocumentRoadTest, AFailingTerminologyDatabaseIsOneFatalLineAndTheFileStay
     EXPECT_FALSE(validation.Unexpected);
     ASSERT_NE(validation.ArquivoTiss, nullptr);
     EXPECT_EQ(validation.VersaoTiss, "4.01.00");
+  }
+}
+
+// A sample terminology database names itself first in every validation made with it: a warning,
+// which the window shows and which leaves the file valid; a complete database adds nothing.
+TEST_F(DocumentRoadTest, TheSampleTerminologyAddsOneWarningThatLeavesTheFileValid) {
+  const std::string text = HashText(kValidHash);
+  const TValidation sample = ValidateText(text, {kTestSchemas, ZEZ_TUSS_SAMPLE_DB});
+  ASSERT_FALSE(sample.Messages.empty());
+  const xml::IXmlMessage& warning = *sample.Messages.front();
+  EXPECT_EQ(warning.MsgType(), xml::mtWarning);
+  EXPECT_THAT(warning.Reason(),
+              testing::StartsWith("A base de terminologia TUSS em uso é uma base de exemplo, com "
+                                  "12 termos: "));
+  EXPECT_THAT(warning.Reason(),
+              testing::EndsWith(validation::TDatabaseTuss::UserDatabaseFileName().string() + "."));
+  const TPublishedValidation published = Publish(sample, {});
+  EXPECT_TRUE(published.Valid);
+  EXPECT_EQ(published.Messages.front()->Reason(), warning.Reason());
+
+  const TValidation complete = ValidateText(text, ValidationSetup());
+  EXPECT_EQ(Reasons(complete.Messages).size() + 1, Reasons(sample.Messages).size());
+  for (const std::string& reason : Reasons(complete.Messages)) {
+    EXPECT_THAT(reason, testing::Not(HasSubstr("base de exemplo")));
   }
 }
 

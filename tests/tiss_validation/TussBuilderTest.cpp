@@ -7,9 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 
+#include "platform/DataFolders.h"
+#include "support/TempFolder.h"
+#include "tiss/validation/DatabaseTuss.h"
 #include "tiss/validation/TussBuilder.h"
 
 namespace vexa::tiss::validation {
@@ -94,14 +98,16 @@ class TussBuilderTest : public testing::Test {
     std::ofstream(Folder / "csv" / file, std::ios::binary) << text;
   }
 
-  // The error of a build that must fail, with the csv folder's path cut from its start.
+  // The error of a build that must fail (a refused table, or a file that cannot be read), with
+  // the csv folder's path cut from it.
   std::string BuildError() {
     try {
       BuildTussDatabase(Folder / "csv", Folder / "tuss.db");
-    } catch (const ETussBuildError& e) {
+    } catch (const std::runtime_error& e) {
       const std::string prefix = (Folder / "csv").string() + "/";
       std::string message = e.what();
-      return message.starts_with(prefix) ? message.substr(prefix.size()) : message;
+      const std::size_t at = message.find(prefix);
+      return at == std::string::npos ? message : message.erase(at, prefix.size());
     }
     return "built";
   }
@@ -196,9 +202,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TussBuilderMalformedTest, testing::Values(
 
 TEST_F(TussBuilderTest, MissingFileIsNamed) {
   fs::remove(Folder / "csv" / "termos_inativados.csv");
-  EXPECT_EQ(BuildError(), "termos_inativados.csv: No such file or directory");
+  EXPECT_EQ(BuildError(), "cannot read termos_inativados.csv: No such file or directory");
   fs::create_directory(Folder / "csv" / "termos_inativados.csv");
-  EXPECT_EQ(BuildError(), "termos_inativados.csv: Is a directory");
+  EXPECT_EQ(BuildError(), "cannot read termos_inativados.csv: Is a directory");
 }
 
 // A term table needs terms; the inactivations may be none.
@@ -257,6 +263,31 @@ TEST_F(TussBuilderTest, CodesAreStoredAsWritten) {
   BuildTussDatabase(Folder / "csv", Folder / "tuss.db");
   SQLite::Database db(Folder / "tuss.db", SQLite::OPEN_READONLY);
   EXPECT_EQ(Rows(db, "SELECT CODIGO FROM TB_TUSS_20 ORDER BY rowid"), "0090000010|a'b|%");
+}
+
+// A sample holds the same tables and one more, with the number of its terms, which the
+// validations read; a complete database answers nothing there.
+TEST_F(TussBuilderTest, ASampleIsMarkedWithItsNumberOfTerms) {
+  BuildTussDatabase(Folder / "csv", Folder / "amostra.db", TTussContent::Sample);
+  BuildTussDatabase(Folder / "csv", Folder / "completa.db");
+  SQLite::Database sample(Folder / "amostra.db", SQLite::OPEN_READONLY);
+  EXPECT_EQ(Rows(sample, "SELECT * FROM TB_SAMPLE"), "12");
+  EXPECT_EQ(TDatabaseTuss::SampleTerms(sample), 12);
+  TDatabaseTuss::CheckDatabase(Folder / "amostra.db");
+  SQLite::Database complete(Folder / "completa.db", SQLite::OPEN_READONLY);
+  EXPECT_EQ(TDatabaseTuss::SampleTerms(complete), std::nullopt);
+}
+
+// The per-user data folder's tuss.db comes first; beside the program is the fallback; with
+// neither, the per-user one is named, where the complete database goes.
+TEST_F(TussBuilderTest, TheUsersDatabaseComesBeforeTheOneBesideTheProgram) {
+  const test::ScopedEnv data("XDG_DATA_HOME", (Folder / "data").string());
+  const fs::path user = Folder / "data" / "MorvessaTISS" / "ZezovedUROZ" / "tuss.db";
+  EXPECT_EQ(TDatabaseTuss::UserDatabaseFileName(), user);
+  const fs::path beside = platform::TConstantes::ProgramDirectory() / "tuss.db";
+  EXPECT_EQ(TDatabaseTuss::DatabaseFileName(), fs::exists(beside) ? beside : user);
+  BuildTussDatabase(Folder / "csv", user);
+  EXPECT_EQ(TDatabaseTuss::DatabaseFileName(), user);
 }
 
 }  // namespace

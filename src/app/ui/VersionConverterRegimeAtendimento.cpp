@@ -8,18 +8,21 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <array>
+#include <span>
+#include <string>
 
 #include "app/ui/DialogParts.h"
 #include "app/ui/DialogUtils.h"
+#include "tiss/document/DocumentConversion.h"
 
 namespace zelvano::ui {
 
 namespace {
 
-// Table 76 of the terminology; an item's code is its position plus 1.
-constexpr std::array kRegimes = {"01 - Ambulatorial", "02 - Domiciliar", "03 - Internação",
-                                 "04 - Pronto Socorro", "05 - Telessaúde"};
+// The list is the same in every version that has the field.
+std::span<const vexa::tiss::document::TRegimeAtendimento> Regimes() {
+  return vexa::tiss::document::RegimesAtendimento("4.01.00");
+}
 
 }  // namespace
 
@@ -50,7 +53,10 @@ TFVersionConverterRegimeAtendimento::TFVersionConverterRegimeAtendimento(QWidget
   FPreencherAutomaticamente->setObjectName(QStringLiteral("rbPreencherAutomaticamente"));
   FRegimeAtendimento = new QComboBox(opcoes);
   FRegimeAtendimento->setObjectName(QStringLiteral("cbRegimeAtendimento"));
-  for (const char* regime : kRegimes) FRegimeAtendimento->addItem(QString::fromUtf8(regime));
+  for (const auto& regime : Regimes()) {
+    FRegimeAtendimento->addItem(
+        QString::fromUtf8(std::string(regime.Codigo) + " - " + std::string(regime.Nome)));
+  }
   FRegimeAtendimento->setCurrentIndex(-1);
   opcoesLayout->addWidget(FNaoPreencher, 0, 0, 1, 2);
   opcoesLayout->addWidget(FPreencherAutomaticamente, 1, 0);
@@ -73,7 +79,7 @@ TFVersionConverterRegimeAtendimento::TFVersionConverterRegimeAtendimento(QWidget
 std::optional<std::string> TFVersionConverterRegimeAtendimento::RegimeAtendimento() const {
   const int index = FRegimeAtendimento->currentIndex();
   if (!FPreencherAutomaticamente->isChecked() || index < 0) return std::nullopt;
-  return QStringLiteral("%1").arg(index + 1, 2, 10, QLatin1Char('0')).toStdString();
+  return std::string(Regimes()[static_cast<std::size_t>(index)].Codigo);
 }
 
 void TFVersionConverterRegimeAtendimento::accept() {

@@ -14,9 +14,11 @@ namespace vexa::tiss::conversion {
 EConversionNotSupported EConversionNotSupported::TipoTransacao(TEnumTipoTransacaoTiss tipo,
                                                                std::string_view from,
                                                                std::string_view to) {
+  // The transaction as the file's header writes it; an unknown one has no text.
+  const auto texts = TipoTransacaoTexts(tipo);
   return EConversionNotSupported(
       fmt::format("Conversão não suportada para esse tipo de transação ({}). {} -> {}",
-                  TipoTransacaoIdentifier(tipo), from, to));
+                  texts.empty() ? std::string_view("desconhecido") : texts.front(), from, to));
 }
 
 EConversionNotSupported EConversionNotSupported::TipoArquivo(TEnumTipoArquivoTiss tipo,
@@ -24,7 +26,7 @@ EConversionNotSupported EConversionNotSupported::TipoArquivo(TEnumTipoArquivoTis
                                                              std::string_view to) {
   return EConversionNotSupported(
       fmt::format("Conversão não suportada para esse tipo de arquivo ({}). {} -> {}",
-                  TipoArquivoIdentifier(tipo), from, to));
+                  TipoArquivoNome(tipo), from, to));
 }
 
 EConversionNotSupported EConversionNotSupported::Versao(std::string_view from,

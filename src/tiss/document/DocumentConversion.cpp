@@ -1,6 +1,7 @@
 #include "tiss/document/DocumentConversion.h"
 
 #include <algorithm>
+#include <array>
 
 #include "tiss/bindings/VersionRegistry.h"
 #include "tiss/conversion/VersionConverters.h"
@@ -35,7 +36,21 @@ void FillEmptyRegimes(const TGuias& guias, const std::string& regime) {
   }
 }
 
+// The same list in every version from 4.00.00 on.
+constexpr std::array<TRegimeAtendimento, 5> kRegimesAtendimento = {{{"01", "Ambulatorial"},
+                                                                    {"02", "Domiciliar"},
+                                                                    {"03", "Internação"},
+                                                                    {"04", "Pronto Socorro"},
+                                                                    {"05", "Telessaúde"}}};
+
+constexpr std::string_view kFirstVersionWithRegime = "4.00.00";
+
 }  // namespace
+
+std::span<const TRegimeAtendimento> RegimesAtendimento(std::string_view targetVersion) {
+  if (targetVersion < kFirstVersionWithRegime) return {};
+  return kRegimesAtendimento;
+}
 
 TConversionTargets ConversionTargets(const std::string& text) {
   const binding::IArquivoTissPtr source = Bind(text);
@@ -48,7 +63,9 @@ TConversionTargets ConversionTargets(const std::string& text) {
 
 bool AsksRegimeAtendimento(const std::string& text, std::string_view targetVersion) {
   const binding::IArquivoTissPtr source = Bind(text);
-  if (!(source->Versao() < "4.00.00" && targetVersion >= "4.00.00")) return false;
+  if (!(source->Versao() < kFirstVersionWithRegime && targetVersion >= kFirstVersionWithRegime)) {
+    return false;
+  }
   const binding::ILoteGuiasPtr lote = LoteGuias(source);
   return lote && (lote->TipoGuia() == tgConsulta || lote->TipoGuia() == tgSPSADT);
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,16 @@ struct TConversionTargets {
 
 // Raises what parsing and binding raise for a text that is no TISS file.
 TConversionTargets ConversionTargets(const std::string& text);
+
+// A regime of attendance of table 76 of the terminology.
+struct TRegimeAtendimento {
+  std::string_view Codigo;  // "01"
+  std::string_view Nome;    // "Ambulatorial"
+};
+
+// The regimes of attendance that the schema of targetVersion lists, in code order; none before
+// 4.00.00, which has no such field.
+std::span<const TRegimeAtendimento> RegimesAtendimento(std::string_view targetVersion);
 
 // True when the conversion writes a regime of attendance that the file lacks: from before
 // 4.00.00 to 4.00.00 or later, for a batch of consultation or SP/SADT guides.

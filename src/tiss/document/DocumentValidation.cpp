@@ -106,6 +106,19 @@ void ReleaseTextForTheRules(xml::IXml& xml, const std::filesystem::path& schemaF
   if (const xml::TXmlSchemaPtr schema = SchemaIfAtHand(schemaFile)) xml.ReleaseText(schema);
 }
 
+// The warning of a validation made with the sample terminology, whose look-ups miss every code
+// it lacks: how small it is and where the complete database goes.
+xml::IXmlMessagePtr SampleTerminologyWarning(std::int64_t terms) {
+  return xml::TXmlMessage::Create(
+      xml::mtWarning,
+      fmt::format("A base de terminologia TUSS em uso é uma base de exemplo, com {} {}: os "
+                  "códigos que ela não tem são dados como não localizados. Instale a base "
+                  "completa, feita pelo tuss-build com as tabelas TUSS da ANS, em {}.",
+                  TPtBrFormat::Count(terms), terms == 1 ? "termo" : "termos",
+                  validation::TDatabaseTuss::UserDatabaseFileName().string()),
+      "", 0, 0, 0);
+}
+
 }  // namespace
 
 std::filesystem::path SchemaFileOf(const std::filesystem::path& schemaFolder,
@@ -144,6 +157,9 @@ TValidation ValidateSharedText(std::shared_ptr<const std::string> text,
     const std::filesystem::path schemaFile = SchemaFileOf(setup.SchemaFolder, *arquivoTiss);
     SQLite::Database tussConnection =
         validation::TDatabaseTuss::CreateConnection(setup.TussDatabase);
+    if (const auto terms = validation::TDatabaseTuss::SampleTerms(tussConnection)) {
+      validation.Messages.push_back(SampleTerminologyWarning(*terms));
+    }
     validation::TTissValidator validator(arquivoTiss, schemaFile, &tussConnection);
     ReleaseTextForTheRules(*xml, schemaFile);
     for (const auto& message : validator.Validate()) validation.Messages.push_back(message);

@@ -110,6 +110,10 @@ constexpr std::array kTipoTransacao{
 };
 static_assert(kTipoTransacao.size() == tmRespostaRecursoGlosa + 1);
 
+constexpr std::array kTipoArquivoNomes{"mensagem TISS"sv, "monitoramento"sv,
+                                       "monitoramento de qualidade"sv};
+static_assert(kTipoArquivoNomes.size() == kTipoArquivoTissCount);
+
 constexpr std::array kTipoArquivo{"taMensagemTISS"sv, "taMonitoramento"sv,
                                   "taMonitoramentoQualidade"sv};
 static_assert(kTipoArquivo.size() == kTipoArquivoTissCount);
@@ -135,6 +139,10 @@ TEnumTipoTransacaoTiss TipoTransacaoFromText(std::string_view text) {
 
 std::string_view TipoGuiaNome(TEnumTipoGuia tipo) {
   return kTipoGuiaNomes.at(static_cast<std::size_t>(tipo));
+}
+
+std::string_view TipoArquivoNome(TEnumTipoArquivoTiss tipo) {
+  return kTipoArquivoNomes.at(static_cast<std::size_t>(tipo));
 }
 
 std::string_view TipoTransacaoIdentifier(TEnumTipoTransacaoTiss tipo) {

@@ -52,8 +52,11 @@ TEnumTipoTransacaoTiss TipoTransacaoFromText(std::string_view text);
 // The name of a guide kind as the summary shows it ("Consulta", "SP/SADT", ...).
 std::string_view TipoGuiaNome(TEnumTipoGuia tipo);
 
+// The name of a file kind as a message names it ("mensagem TISS", "monitoramento", ...).
+std::string_view TipoArquivoNome(TEnumTipoArquivoTiss tipo);
+
 // The identifiers of the values as the code spells them ("tmEnvioLoteGuias", "tgSPSADT"): the
-// conversion errors, the usage log and the validation history show them.
+// usage log and the validation history record them; no message shows them.
 std::string_view TipoTransacaoIdentifier(TEnumTipoTransacaoTiss tipo);
 std::string_view TipoArquivoIdentifier(TEnumTipoArquivoTiss tipo);
 std::string_view TipoGuiaIdentifier(TEnumTipoGuia tipo);

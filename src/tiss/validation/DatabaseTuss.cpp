@@ -12,8 +12,22 @@
 
 namespace vexa::tiss::validation {
 
+namespace {
+
+constexpr std::string_view kFileName = "tuss.db";
+
+}  // namespace
+
+std::filesystem::path TDatabaseTuss::UserDatabaseFileName() {
+  return platform::TConstantes::ZelvanoDirectory() / kFileName;
+}
+
 std::filesystem::path TDatabaseTuss::DatabaseFileName() {
-  return platform::TConstantes::ProgramDirectory() / "tuss.db";
+  std::error_code error;
+  const std::filesystem::path user = UserDatabaseFileName();
+  if (std::filesystem::exists(user, error)) return user;
+  const std::filesystem::path beside = platform::TConstantes::ProgramDirectory() / kFileName;
+  return std::filesystem::exists(beside, error) ? beside : user;
 }
 
 SQLite::Database TDatabaseTuss::CreateConnection() {
@@ -48,6 +62,12 @@ void TDatabaseTuss::CheckDatabase(const std::filesystem::path& AFileName) {
           SQLITE_CORRUPT);
     }
   }
+}
+
+std::optional<std::int64_t> TDatabaseTuss::SampleTerms(SQLite::Database& AConnection) {
+  if (!AConnection.tableExists(std::string(kTussSampleTable))) return std::nullopt;
+  SQLite::Statement query(AConnection, fmt::format("SELECT TERMS FROM {}", kTussSampleTable));
+  return query.executeStep() ? query.getColumn(0).getInt64() : 0;
 }
 
 }  // namespace vexa::tiss::validation

@@ -2,9 +2,12 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 
-// The connection to the terminology database tuss.db, which travels beside the program. It is
+// The connection to the terminology database tuss.db. A user's complete database lives in the
+// per-user data folder; the one beside the program (the build's sample) is the fallback. It is
 // opened read-only and never created.
 namespace vexa::tiss::validation {
 
@@ -12,7 +15,11 @@ class TDatabaseTuss {
  public:
   TDatabaseTuss() = delete;
 
-  // tuss.db in the folder of the running executable.
+  // tuss.db in the per-user data folder, beside config.json: where the complete database goes.
+  static std::filesystem::path UserDatabaseFileName();
+
+  // The database that validations use: UserDatabaseFileName() when it is there, else tuss.db in
+  // the folder of the running executable; when neither is, UserDatabaseFileName().
   static std::filesystem::path DatabaseFileName();
 
   // A new read-only connection to DatabaseFileName(); one per validation, shared by its rules.
@@ -26,6 +33,10 @@ class TDatabaseTuss {
   // empty or damaged file) or lacks one of the tables of tuss.db; a connection opens lazily and
   // would otherwise fail only at the first look-up.
   static void CheckDatabase(const std::filesystem::path& AFileName);
+
+  // The number of terms of a sample database (made by tuss-build --sample); nothing for a
+  // complete one.
+  static std::optional<std::int64_t> SampleTerms(SQLite::Database& AConnection);
 };
 
 }  // namespace vexa::tiss::validation

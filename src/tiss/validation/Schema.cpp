@@ -11,8 +11,14 @@
 namespace vexa::tiss::validation {
 namespace {
 
-// A qualified name in the validator's reason, "{namespace}local", keeps its local name.
-std::string WithoutTissNamespace(std::string reason) {
+std::string Utf8(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+}  // namespace
+
+std::string SchemaErrorReason(std::string reason) {
   const std::string braced = fmt::format("{{{}}}", kTissNamespace);
   for (std::size_t at = reason.find(braced); at != std::string::npos;
        at = reason.find(braced, at)) {
@@ -20,13 +26,6 @@ std::string WithoutTissNamespace(std::string reason) {
   }
   return reason;
 }
-
-std::string Utf8(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
-}  // namespace
 
 void TXmlSchemaValidation::Check(const binding::IArquivoTissPtr& arquivoTiss) {
   ClearValidationMessages();
@@ -44,7 +43,7 @@ void TXmlSchemaValidation::Check(const binding::IArquivoTissPtr& arquivoTiss) {
     }
   }
   for (const auto& error : errors) {
-    std::string reason = WithoutTissNamespace(error.Reason);
+    std::string reason = SchemaErrorReason(error.Reason);
     std::string srcText = TrimBlanks(error.SrcText);
     const int line = static_cast<int>(error.Line);
     const int linePos = static_cast<int>(error.Column);

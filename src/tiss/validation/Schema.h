@@ -11,6 +11,10 @@
 // the program, one per schema file.
 namespace vexa::tiss::validation {
 
+// A schema error's reason as every message shows it: a qualified name of the TISS namespace,
+// "{namespace}local", keeps its local name.
+std::string SchemaErrorReason(std::string reason);
+
 class TXmlSchemaValidation : public TArquivoTissValidation {
  protected:
   // schemaFilename: the full path of the XSD of the file's kind and version.

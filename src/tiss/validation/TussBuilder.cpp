@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,14 +91,6 @@ std::optional<std::vector<std::string>> SplitCsvLine(std::string_view line, std:
   }
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  try {
-    return platform::ReadRegularFile(path);
-  } catch (const platform::EFileError& e) {
-    throw ETussBuildError(fmt::format("{}: {}", path.string(), e.Reason()));
-  }
-}
-
 // A cell as an error quotes it: a long one is cut, so that a runaway cell (a missing line break,
 // a binary file) does not flood the message.
 constexpr std::size_t kQuotedCellLength = 40;
@@ -176,7 +169,7 @@ std::string InsertSql(const TCsvLayout& layout) {
 
 void LoadCsv(SQLite::Database& db, const std::filesystem::path& path, const TCsvLayout& layout) {
   const TTussTable& table = *FindTussTable(layout.Table);
-  const std::string text = platform::windows1252::ToUtf8(ReadFile(path));
+  const std::string text = platform::windows1252::ToUtf8(platform::ReadRegularFile(path));
   const auto lines = Lines(text);
   const auto fail = [&](std::size_t line, std::string_view reason) {
     return ETussBuildError(fmt::format("{}:{}: {}", path.string(), line, reason));
@@ -242,21 +235,30 @@ void RefuseInputAsOutput(const std::filesystem::path& csvFolder,
   }
 }
 
+// The sample's row: how many terms its term tables hold.
+void MarkAsSample(SQLite::Database& db) {
+  std::int64_t terms = 0;
+  for (const auto& term : kTussTermTables) {
+    terms += db.execAndGet(fmt::format("SELECT COUNT(*) FROM {}", term.TableName)).getInt64();
+  }
+  db.exec(fmt::format("CREATE TABLE {} (TERMS INTEGER NOT NULL)", kTussSampleTable));
+  SQLite::Statement insert(db, fmt::format("INSERT INTO {} (TERMS) VALUES (?)", kTussSampleTable));
+  insert.bind(1, terms);
+  insert.exec();
+}
+
 }  // namespace
 
 void BuildTussDatabase(const std::filesystem::path& ACsvFolder,
-                       const std::filesystem::path& AOutput) {
+                       const std::filesystem::path& AOutput, TTussContent AContent) {
   RefuseInputAsOutput(ACsvFolder, AOutput);
   SQLite::Database db(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
   SQLite::Transaction transaction(db);
   for (const auto& table : TussTables()) db.exec(CreateTableSql(table));
   for (const auto& layout : CsvLayouts()) LoadCsv(db, ACsvFolder / layout.FileName, layout);
+  if (AContent == TTussContent::Sample) MarkAsSample(db);
   transaction.commit();
-  try {
-    platform::WriteFileSafely(AOutput, Serialized(db));
-  } catch (const platform::EFileError& e) {
-    throw ETussBuildError(fmt::format("{}: {}", AOutput.string(), e.Reason()));
-  }
+  platform::WriteFileSafely(AOutput, Serialized(db));
 }
 
 }  // namespace vexa::tiss::validation

@@ -33,10 +33,15 @@ class ETussBuildError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What the database is: complete tables, or a sample that names itself in every validation.
+enum class TTussContent { Complete, Sample };
+
 // Builds the database in memory and writes it at AOutput through the safe write, so that a
 // refused row or a failed write leaves AOutput as it was. AOutput may not be one of the CSV
-// files it reads.
+// files it reads. A file that cannot be read, and an output that cannot be written,
+// raise platform::EFileError; a refused row or table, ETussBuildError.
 void BuildTussDatabase(const std::filesystem::path& ACsvFolder,
-                       const std::filesystem::path& AOutput);
+                       const std::filesystem::path& AOutput,
+                       TTussContent AContent = TTussContent::Complete);
 
 }  // namespace vexa::tiss::validation

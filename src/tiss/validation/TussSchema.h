@@ -50,6 +50,10 @@ inline constexpr std::string_view kTussInativadoTable = "TB_TUSS_INATIVADO";
 inline constexpr std::string_view kTuss64Table = "TB_TUSS_64";
 inline constexpr std::string_view kCidadeTable = "TB_CIDADE";
 
+// The table that marks a sample database (tuss-build --sample): one row, the number of terms in
+// its term tables. A complete database has no such table, so it is not one of TussTables().
+inline constexpr std::string_view kTussSampleTable = "TB_SAMPLE";
+
 // The nine tables of tuss.db.
 const std::vector<TTussTable>& TussTables();
 

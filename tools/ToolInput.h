@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "CommandLine.h"
+#include "tiss/document/DocumentValidation.h"
+#include "tiss/schemas/SchemaArchive.h"
+
+// What the tools read: a document named on the command line, or standard input for "-"; the
+// schemas and the terminology database that a validation reads.
+namespace vexa::tools {
+
+// The text of a TISS document (Windows-1252 bytes, as the program reads files); "-" reads
+// standard input to its end. Raises platform::EFileError ("cannot read FILE: REASON").
+std::string ReadDocumentOperand(std::string_view operand);
+
+// Raises platform::EFileError ("cannot read FOLDER: REASON") unless folder is a folder.
+void RequireFolder(const std::filesystem::path& folder);
+
+// The options that name what a validation reads, as every validating tool takes them.
+inline constexpr TOptionSpec kSchemasOption{
+    "--schemas", "DIR", "the schema folder (default: the schemas built into the program)"};
+inline constexpr TOptionSpec kTussOption{
+    "--tuss", "FILE",
+    "the terminology database (default: tuss.db in the per-user data folder, else beside the "
+    "program)"};
+
+// The schema folder and terminology database of --schemas and --tuss, or their defaults, each
+// checked before the first file: raises platform::EFileError for a folder or database that
+// cannot be read, and the database's own error for one that is damaged.
+class TToolValidationSetup {
+ public:
+  explicit TToolValidationSetup(const TCommandLine& commandLine);
+
+  const tiss::document::TValidationSetup& Setup() const { return FSetup; }
+
+ private:
+  std::optional<tiss::schemas::TSchemaFolder> FBuiltIn;
+  tiss::document::TValidationSetup FSetup;
+};
+
+}  // namespace vexa::tools

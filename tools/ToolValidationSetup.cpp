@@ -1,0 +1,22 @@
+// Apart from ToolInput.cpp: only the validating tools carry the built-in schemas.
+#include "ToolInput.h"
+#include "platform/Files.h"
+#include "tiss/validation/DatabaseTuss.h"
+
+namespace vexa::tools {
+
+TToolValidationSetup::TToolValidationSetup(const TCommandLine& commandLine) {
+  if (const auto folder = commandLine.Value(kSchemasOption.Name)) {
+    FSetup.SchemaFolder = *folder;
+  } else {
+    FSetup.SchemaFolder = FBuiltIn.emplace().Path();
+  }
+  FSetup.TussDatabase = commandLine.Value(kTussOption.Name)
+                            .value_or(tiss::validation::TDatabaseTuss::DatabaseFileName().string());
+  RequireFolder(FSetup.SchemaFolder);
+  // A database that cannot be read is said as any file; one that is no database, by SQLite.
+  platform::OpenRegularFile(FSetup.TussDatabase);
+  tiss::validation::TDatabaseTuss::CheckDatabase(FSetup.TussDatabase);
+}
+
+}  // namespace vexa::tools

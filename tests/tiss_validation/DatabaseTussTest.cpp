@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "support/TempFolder.h"
 #include "tiss/validation/DatabaseTuss.h"
 
 namespace vexa::tiss::validation {
@@ -34,9 +36,17 @@ TEST(DatabaseTussTest, ConnectionIsReadOnly) {
   EXPECT_THROW(connection.exec("DELETE FROM TB_CIDADE"), SQLite::Exception);
 }
 
-TEST(DatabaseTussTest, DatabaseIsBesideTheExecutable) {
-  EXPECT_EQ(TDatabaseTuss::DatabaseFileName(),
-            fs::canonical("/proc/self/exe").parent_path() / "tuss.db");
+// The per-user data folder's tuss.db comes first; beside the executable is the fallback; with
+// neither, the per-user one is named, where the complete database goes.
+TEST(DatabaseTussTest, TheUsersDatabaseComesBeforeTheOneBesideTheExecutable) {
+  const test::TempFolder folder;
+  const test::ScopedEnv data("XDG_DATA_HOME", (folder.Path() / "data").string());
+  const fs::path user = folder.Path() / "data" / "MorvessaTISS" / "ZezovedUROZ" / "tuss.db";
+  EXPECT_EQ(TDatabaseTuss::UserDatabaseFileName(), user);
+  const fs::path beside = fs::canonical("/proc/self/exe").parent_path() / "tuss.db";
+  EXPECT_EQ(TDatabaseTuss::DatabaseFileName(), fs::exists(beside) ? beside : user);
+  std::ofstream{user};
+  EXPECT_EQ(TDatabaseTuss::DatabaseFileName(), user);
 }
 
 }  // namespace

@@ -11,8 +11,6 @@
 #include <ostream>
 #include <string>
 
-#include "platform/DataFolders.h"
-#include "support/TempFolder.h"
 #include "tiss/validation/DatabaseTuss.h"
 #include "tiss/validation/TussBuilder.h"
 
@@ -276,18 +274,6 @@ TEST_F(TussBuilderTest, ASampleIsMarkedWithItsNumberOfTerms) {
   TDatabaseTuss::CheckDatabase(Folder / "amostra.db");
   SQLite::Database complete(Folder / "completa.db", SQLite::OPEN_READONLY);
   EXPECT_EQ(TDatabaseTuss::SampleTerms(complete), std::nullopt);
-}
-
-// The per-user data folder's tuss.db comes first; beside the program is the fallback; with
-// neither, the per-user one is named, where the complete database goes.
-TEST_F(TussBuilderTest, TheUsersDatabaseComesBeforeTheOneBesideTheProgram) {
-  const test::ScopedEnv data("XDG_DATA_HOME", (Folder / "data").string());
-  const fs::path user = Folder / "data" / "MorvessaTISS" / "ZezovedUROZ" / "tuss.db";
-  EXPECT_EQ(TDatabaseTuss::UserDatabaseFileName(), user);
-  const fs::path beside = platform::TConstantes::ProgramDirectory() / "tuss.db";
-  EXPECT_EQ(TDatabaseTuss::DatabaseFileName(), fs::exists(beside) ? beside : user);
-  BuildTussDatabase(Folder / "csv", user);
-  EXPECT_EQ(TDatabaseTuss::DatabaseFileName(), user);
 }
 
 }  // namespace

@@ -723,19 +723,18 @@ TEST(ExportFormatsTest, EachFormatSaysWhichReportsItAppliesToAndFailsAsAValue) {
   EXPECT_NE(unwritable.Error, "");
 }
 
+// The extension chooses the format whatever its case.
 TEST(TissReportToolTest, AnUpperCaseExtensionChoosesItsFormat) {
   test::TempFolder folder;
-  const auto pdf = folder.Path() / "LISTA.PDF";
-  const TRun run =
-      RunTool(Fixture("reports/consulta-tres-guias.xml") + " guias -o '" + pdf.string() + "'");
-  ASSERT_EQ(run.Status, 0) << run.Output;
-  EXPECT_EQ(PdfPages(pdf), 1);
-  const auto xlsx = folder.Path() / "GUIAS.XLSX";
-  ASSERT_EQ(
-      RunTool(Fixture("reports/consulta-tres-guias.xml") + " guias -o '" + xlsx.string() + "'")
-          .Status,
-      0);
-  EXPECT_EQ(test::SheetCells(xlsx).at("A1"), "Guias TISS");
+  for (const char* name : {"LISTA.PDF", "GUIAS.XLSX"}) {
+    const auto out = folder.Path() / name;
+    const TRun run =
+        RunTool(Fixture("reports/consulta-tres-guias.xml") + " guias -o '" + out.string() + "'");
+    ASSERT_EQ(run.Status, 0) << name << ": " << run.Output;
+    EXPECT_EQ(test::ZipEntry(out, "[Content_Types].xml").empty(), name == std::string("LISTA.PDF"))
+        << name << ": a workbook is a zip archive, a PDF is not";
+  }
+  EXPECT_EQ(PdfPages(folder.Path() / "LISTA.PDF"), 1);
 }
 
 TEST(TissReportToolTest, ExitStatus) {

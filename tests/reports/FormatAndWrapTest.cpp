@@ -38,6 +38,8 @@ TEST(ReportFormatTest, AmountsQuantitiesAndDatesInPtBr) {
   EXPECT_EQ(TPtBrFormat::Currency(1e308), "R$ 1e+308");
   EXPECT_EQ(TPtBrFormat::Date({2019, 6, 5}), "05/06/2019");
   EXPECT_EQ(sheet::DisplayText(1234.56, sheet::TNumberFormat::Amount), "1.234,56");
+  EXPECT_EQ(sheet::DisplayText(0.0025, sheet::TNumberFormat::Quantity), "0,0025");
+  EXPECT_EQ(sheet::DisplayText(2.5, sheet::TNumberFormat::Quantity), "2,50");
   EXPECT_EQ(sheet::DisplayText(xml::TDate{2016, 4, 1}, sheet::TNumberFormat::Date), "01/04/2016");
   EXPECT_EQ(sheet::DisplayText(1234.0, sheet::TNumberFormat::General), "1234");
   EXPECT_EQ(sheet::DisplayText({}, sheet::TNumberFormat::Amount), "");

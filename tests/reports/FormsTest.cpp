@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ReportTestSupport.h"
 #include "platform/Files.h"
 #include "platform/Windows1252.h"
@@ -7,6 +9,7 @@
 #include "reports/forms/FormValues.h"
 #include "reports/forms/FormularioConsulta.h"
 #include "reports/forms/FormularioPorTipo.h"
+#include "reports/forms/FormularioSpSadt.h"
 #include "reports/rows/ArquivoRows.h"
 #include "support/TextEdits.h"
 
@@ -217,6 +220,54 @@ TEST(FormularioConsultaTest, OnePagePerGuideOrTheSelectedOne) {
   EXPECT_EQ(one[0].at("Campo02"), "C-1002");
   EXPECT_EQ(second.Document()->PageCount(), 1);
   EXPECT_EQ(second.Sheets().size(), 1u);
+}
+
+// A guide whose boxes cannot hold its values is followed by its continuation sheet: the
+// guide's number, then each value whole under its box's number and caption, in the boxes'
+// order; a guide whose values fit has none.
+TEST(FormularioSpSadtTest, AContinuationSheetFollowsTheGuideItBelongsTo) {
+  const std::string base = test::FixtureText("reports/spsadt-campos-maximos.xml");
+  const std::string longa = test::FirstElement(base, "ans:guiaSP-SADT");
+  const std::string curta =
+      test::FirstElement(test::FixtureText("reports/spsadt-duas-guias.xml"), "ans:guiaSP-SADT");
+  const auto bound = test::BindText(test::Repeated(base, "ans:guiaSP-SADT", {longa, curta}));
+  const auto document =
+      TFormularioSpSadtReport("lote.xml", bound.Arquivo, kTodasAsGuias, test::FixedSettings())
+          .Document();
+  ASSERT_EQ(document->PageCount(), 3);
+  auto joined = [&](int page) {
+    std::string all;
+    for (std::string text : test::PageTexts(document->Page(page))) {
+      std::replace(text.begin(), text.end(), '\n', ' ');
+      all += text + "|";
+    }
+    return all;
+  };
+  // The text of the guide's first element of that name.
+  auto content = [&](const char* element) {
+    const std::string tagged = test::FirstElement(longa, std::string("ans:") + element);
+    const std::size_t start = tagged.find('>') + 1;
+    return tagged.substr(start, tagged.rfind('<') - start);
+  };
+  const std::string sheet = joined(1);
+  EXPECT_NE(sheet.find("Folha de Continuação - Nº Guia no Prestador: " +
+                       content("numeroGuiaPrestador") + "|"),
+            std::string::npos)
+      << sheet;
+  EXPECT_NE(joined(0).find(kContinuationMark), std::string::npos);
+  EXPECT_EQ(joined(2).find(kContinuationMark), std::string::npos);
+  EXPECT_EQ(joined(2).find("Folha de Continuação"), std::string::npos);
+  std::size_t previous = 0;
+  for (const char* caption : {"23 - Indicação Clínica|", "41 - Descrição (linha 1)|",
+                              "41 - Descrição (linha 2)|", "58-Observação / Justificativa|"}) {
+    const std::size_t at = sheet.find(caption);
+    ASSERT_NE(at, std::string::npos) << caption << "\n" << sheet;
+    EXPECT_GT(at, previous) << caption;
+    previous = at;
+  }
+  for (const char* element : {"indicacaoClinica", "observacao"}) {
+    EXPECT_NE(sheet.find("|" + content(element) + "|"), std::string::npos) << element;
+  }
 }
 
 TEST(FormularioConsultaTest, AbsentDateIsEmptyAndAbsentAmountIsZero) {

@@ -12,6 +12,7 @@ constexpr auto kCenter = THorizontalAlign::Center;
 constexpr auto kRight = THorizontalAlign::Right;
 constexpr auto kText = TNumberFormat::General;
 constexpr auto kAmount = TNumberFormat::Amount;
+constexpr auto kQuantity = TNumberFormat::Quantity;
 constexpr auto kInteger = TNumberFormat::Integer;
 constexpr auto kDate = TNumberFormat::Date;
 
@@ -107,9 +108,9 @@ const TListingLayout kGuiasMonitoramento{
                       {"Código Dente", 14, kCenter, kText},
                       {"Código Região", 14, kCenter, kText},
                       {"Dente Face", 14, kCenter, kText},
-                      {"Quantidade Informada", 20, kRight, kAmount},
+                      {"Quantidade Informada", 20, kRight, kQuantity},
                       {"Valor Informado", 22, kRight, kAmount},
-                      {"Quantidade Paga", 20, kRight, kAmount},
+                      {"Quantidade Paga", 20, kRight, kQuantity},
                       {"Valor Pago Proc", 22, kRight, kAmount},
                       {"Valor Pago Fornecedor", 22, kRight, kAmount},
                       {"Valor CoParticipação", 22, kRight, kAmount}},

@@ -41,6 +41,8 @@ std::string DisplayText(const TCellValue& value, TNumberFormat format) {
         return TPtBrFormat::Number(*number, 0);
       case TNumberFormat::Amount:
         return TPtBrFormat::Number(*number, 2);
+      case TNumberFormat::Quantity:
+        return TPtBrFormat::Quantity(*number);
       case TNumberFormat::General:
       case TNumberFormat::Date:
         break;

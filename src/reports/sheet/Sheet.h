@@ -19,7 +19,9 @@ enum class TNumberFormat {
   General,
   Integer,  // "#,0"
   Amount,   // "#,0.00"
-  Date,     // "dd/mm/yyyy"
+  // "#,0.00##": a quantity, which the schema allows with four decimals.
+  Quantity,
+  Date,  // "dd/mm/yyyy"
 };
 
 struct TCellStyle {

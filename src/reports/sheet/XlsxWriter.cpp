@@ -26,6 +26,8 @@ const char* NumberFormatText(TNumberFormat format) {
       return "#,##0";
     case TNumberFormat::Amount:
       return "#,##0.00";
+    case TNumberFormat::Quantity:
+      return "#,##0.00##";
     case TNumberFormat::Date:
       return "dd/mm/yyyy";
     case TNumberFormat::General:

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <QThread>
 #include <chrono>
 #include <optional>
+#include <string>
 
 #include "ServicesTestSupport.h"
 #include "app/services/update/Atualizacao.h"
@@ -143,7 +145,11 @@ TEST_F(UpdateTest, TheCheckAnswersOnTheApplicationThread) {
 }
 
 TEST_F(UpdateTest, AnAnswerNotDeliveredWhenTheCheckObjectGoesIsDropped) {
-  FServer.SetAnswer(200, kList);
+  // The body comes a moment after the head, so that the object goes while the answer is on its
+  // way however fast the request was served.
+  const std::string body = kList;
+  FServer.SetRawAnswer(
+      {fmt::format("HTTP/1.1 200 OK\r\nContent-Length: {}\r\n\r\n", body.size()), body}, 200ms);
   bool called = false;
   {
     TAtualizacao atualizacao;

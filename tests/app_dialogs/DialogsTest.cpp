@@ -27,8 +27,8 @@
 #include "app/ui/Program.h"
 #include "app/ui/ProgramServices.h"
 #include "app/ui/ProxySettingsDialog.h"
-#include "platform/Executor.h"
 #include "app_ui/support/RecordingDialogs.h"
+#include "platform/Executor.h"
 #include "platform/Files.h"
 #include "support/TempFolder.h"
 #include "support/http/LocalHttpServer.h"
@@ -160,6 +160,32 @@ class ValidationSettingsTest : public DialogsTestBase {
     QCOMPARE(logged, log);
     QCOMPARE(FDialogs->Shown.size(), boxes);
     QCOMPARE(dialog.ConfiguracaoAlterada(), !log.isEmpty());
+  }
+
+  // A click on a rule's name selects it; only its check box, or Space, switches it.
+  void OnlyTheCheckBoxOrSpaceSwitchesARule() {
+    TConfig config;
+    config.EnabledValidations() = kAllKeys;
+    TFConfiguracaoValidacoes dialog(config, "", nullptr, SampleRules());
+    dialog.SetLogValidacao(nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTreeWidgetItem* node = dialog.NodeOf("r.g.x");
+    auto* tree = dialog.findChild<QTreeWidget*>(QStringLiteral("cktreeValidations"));
+    tree->expandAll();
+    tree->scrollToItem(node);
+    const QRect box = dialog.CheckBoxOf(node);
+    const QRect row = tree->visualItemRect(node);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      QPoint(box.right() + 40, row.center().y()));
+    QCOMPARE(node->checkState(0), Qt::Checked);
+    QCOMPARE(tree->currentItem(), node);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box.center());
+    QCOMPARE(node->checkState(0), Qt::Unchecked);
+    dialog.activateWindow();
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Space);
+    QCOMPARE(node->checkState(0), Qt::Checked);
   }
 
   void TheVetoNamesTheRuleAndItStaysEnabled() {
@@ -475,7 +501,8 @@ class ProgramServicesTest : public DialogsTestBase {
         file, vexa::platform::ReadRegularFile(std::filesystem::path(ZEZ_FIXTURES_DIR) / "tiss" /
                                               "4.01.00" / "consulta.xml"));
     {
-      TFPrincipal window(std::make_shared<TProgramServices>(), std::make_shared<vexa::platform::TInlineExecutor>());
+      TFPrincipal window(std::make_shared<TProgramServices>(),
+                         std::make_shared<vexa::platform::TInlineExecutor>());
       window.show();
       QVERIFY(QTest::qWaitForWindowExposed(&window));
       window.AbrirArquivos({QString::fromStdString(file.string())});

@@ -25,6 +25,7 @@
 #include "app/ui/grids/GuideGrid.h"
 #include "app/ui/guide/GuiaTiss.h"
 #include "platform/Files.h"
+#include "platform/qt/QtExecutor.h"
 #include "reports/rows/ArquivoRows.h"
 #include "support/WindowEnvironment.h"
 #include "tiss/bindings/VersionRegistry.h"
@@ -143,6 +144,42 @@ class GuideGridsTest : public QObject {
       QCOMPARE(page.View()->currentIndex().row(), 0);
       editor.ExecutarNovoTeste();
     }
+  }
+
+  // Files opened in one call validate on workers and finish in any order: each document shows
+  // the guide tab of its own kind, whichever window is in front.
+  void EveryFileOpenedTogetherShowsItsGuideTab() {
+    FWindow = std::make_unique<TFPrincipal>(FServices,
+                                            std::make_shared<vexa::platform::qt::TQtExecutor>());
+    FWindow->show();
+    const char* fixtures[] = {"tiss/3.02.00/monitoramento.xml",
+                              "tiss/monitoramento-1.04.01/guias.xml", "tiss/4.01.00/spsadt.xml"};
+    QStringList files;
+    for (const char* fixture : fixtures) {
+      const fs::path path = FEnvironment->Folder() /
+                            (std::to_string(files.size()) + fs::path(fixture).filename().string());
+      vexa::platform::WriteFileSafely(
+          path, vexa::platform::ReadRegularFile(fs::path(ZEZ_FIXTURES_DIR) / fixture));
+      files << QString::fromStdString(path.string());
+    }
+    FWindow->AbrirArquivos(files);
+    const QList<TFXmlEditor*> editors = FWindow->Editores();
+    QCOMPARE(editors.size(), 3);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          return std::all_of(editors.begin(), editors.end(), [](TFXmlEditor* editor) {
+            const TFileStateFlags flags = editor->ZelvanoController()->FileStateFlags();
+            return flags.Contains(sfValidado) && !flags.Contains(sfValidando);
+          });
+        },
+        30000));
+    QCoreApplication::processEvents();
+    const bool monitoramento[] = {true, true, false};
+    for (int i = 0; i < 3; ++i) {
+      QCOMPARE(editors[i]->GuiasMonitoramentoVisible(), monitoramento[i]);
+      QCOMPARE(editors[i]->GuiasTissVisible(), !monitoramento[i]);
+    }
+    QVERIFY(editors[0]->GuiasMonitoramentoPage()->Model().rowCount() > 0);
   }
 
   // The model reads a guide's row from the file's tree when it is first asked for: until then it
@@ -325,8 +362,42 @@ class GuideGridsTest : public QObject {
     QVERIFY(FDialogs->Executed.isEmpty());
     executor->Release();
     QVERIFY(editar->isEnabled());
-    editor.EditarGuia();
+    // The edit asked for meanwhile ran once the validation ended.
     QCOMPARE(FDialogs->Executed.size(), 1);
+    editor.EditarGuia();
+    QCOMPARE(FDialogs->Executed.size(), 2);
+  }
+
+  // Keys typed while a validation runs go into the text; the result of that validation, found
+  // for the text before them, says it is out of date until the next one.
+  void TypingWhileTheFileValidatesIsKeptAndTheResultShownOutOfDate() {
+    auto executor = std::make_shared<THeldExecutor>();
+    TFXmlEditor& editor = Open("reports/consulta-tres-guias.xml", executor);
+    QVERIFY(!editor.MessagesStale());
+    executor->Holding = true;
+    editor.ExecutarNovoTeste();
+    QVERIFY(!editor.Editor()->isReadOnly());
+    editor.Editor()->setFocus();
+    editor.Editor()->setCursorPosition(0, 0);
+    QTest::keyClicks(editor.Editor(), "<!-- x -->");
+    executor->Release();
+    QVERIFY(editor.Text().rfind("<!-- x -->", 0) == 0);
+    QVERIFY(editor.MessagesStale());
+    QVERIFY(editor.ZelvanoController()->Modified());
+    editor.ExecutarNovoTeste();
+    QVERIFY(!editor.MessagesStale());
+  }
+
+  // "Converter Versão" pressed while the file validates runs when the validation ends.
+  void ConversionAskedForWhileTheFileValidatesRunsAfterIt() {
+    auto executor = std::make_shared<THeldExecutor>();
+    TFXmlEditor& editor = Open("conversion/3.03.03-spsadt-tres-guias.xml", executor);
+    executor->Holding = true;
+    editor.ExecutarNovoTeste();
+    editor.ConverterVersao();
+    QVERIFY(FDialogs->Executed.isEmpty());
+    executor->Release();
+    QCOMPARE(FDialogs->Executed, QStringList{QStringLiteral("Converter Versão")});
   }
 
   void EditAfterTypingActsOnTheTypedText() {

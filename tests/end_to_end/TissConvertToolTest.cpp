@@ -229,7 +229,7 @@ TEST_F(TissConvertToolTest, AResultThatIsNotValidAgainstItsSchemaIsWrittenAndRep
   const vexa::test::TToolRun run = RunTool(ZEZ_TISS_CONVERT, {file.string(), "4.00.00"});
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(Bind(vexa::platform::windows1252::ToUtf8(ReadBytes(file)))->Versao(), "4.00.00");
-  EXPECT_TRUE(run.Output.starts_with(file.string() + ":48:60: error: Element '{")) << run.Output;
+  EXPECT_TRUE(run.Output.starts_with(file.string() + ":48:60: error: Elemento '{")) << run.Output;
   EXPECT_NE(run.Output.find("regimeAtendimento"), std::string::npos);
   EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), 1);
   EXPECT_EQ(run.Errors, "tiss-convert: " + file.string() +

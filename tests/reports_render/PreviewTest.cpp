@@ -74,6 +74,8 @@ class TFakeDialogs final : public IPreviewDialogs {
   QString PdfFile;
   QString SpreadsheetFile;
   bool OpenAnswer = false;
+  // Whether the system has a program for the files opened.
+  bool Opens = true;
   QStringList Opened;
 
   std::optional<TPageRange> ChoosePrinter(QWidget*, QPrinter& printer, int) override {
@@ -84,7 +86,10 @@ class TFakeDialogs final : public IPreviewDialogs {
   QString AskPdfFileName(QWidget*) override { return PdfFile; }
   QString AskSpreadsheetFileName(QWidget*) override { return SpreadsheetFile; }
   bool AskOpenGeneratedFile(QWidget*) override { return OpenAnswer; }
-  void OpenFile(const QString& fileName) override { Opened << fileName; }
+  bool OpenFile(const QString& fileName) override {
+    Opened << fileName;
+    return Opens;
+  }
   void ShowError(QWidget*, const QString& text) override { Errors << text; }
   QStringList Errors;
 };
@@ -191,6 +196,18 @@ TEST_F(PreviewTest, SpreadsheetExportRunsOnAWorkerAndAsksToOpenTheFile) {
   EXPECT_EQ(FDialogs->Opened, QStringList{FDialogs->SpreadsheetFile});
   EXPECT_TRUE(FDialogs->Errors.isEmpty());
   EXPECT_FALSE(FPreview->ExcelStrip()->isVisible());
+}
+
+TEST_F(PreviewTest, AGeneratedFileThatNoProgramOpensIsNamed) {
+  FDialogs->SpreadsheetFile = QString::fromStdString((FFolder.Path() / "lote.xlsx").string());
+  FDialogs->OpenAnswer = true;
+  FDialogs->Opens = false;
+  FPreview->ExportToExcel();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !FDialogs->Errors.isEmpty(); }, 30000));
+  EXPECT_EQ(FDialogs->Errors,
+            QStringList{QStringLiteral("Não há programa no sistema para abrir o arquivo %1. Ele "
+                                       "foi gravado e pode ser aberto por outro programa.")
+                            .arg(FDialogs->SpreadsheetFile)});
 }
 
 // A cancelled spreadsheet export is the user's choice: nothing is said and the old file stays.

@@ -28,7 +28,6 @@
 #include "app/ui/VersionConverterRegimeAtendimento.h"
 #include "app/ui/VersionConverterSelect.h"
 #include "app/ui/grids/GuiasTissPage.h"
-#include "app/util/TextoDoErro.h"
 #include "app/zelvano/Events.h"
 #include "platform/Files.h"
 #include "reports/ui/OutputStrip.h"
@@ -226,6 +225,14 @@ QWidget* TFXmlEditor::BuildMessagePanel() {
   bold.setBold(true);
   title->setFont(bold);
   captionLayout->addWidget(title);
+  FStaleNotice = new QLabel(QStringLiteral(
+      "O texto foi alterado durante a validação: as mensagens são do texto anterior. Clique em "
+      "\"Executar Novo Teste\" para validar o texto atual."));
+  FStaleNotice->setObjectName(QStringLiteral("lblMensagensDesatualizadas"));
+  FStaleNotice->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+  FStaleNotice->hide();
+  captionLayout->addSpacing(12);
+  captionLayout->addWidget(FStaleNotice);
   captionLayout->addStretch();
   const auto button = [&](TIcon icon, const QString& hint, bool enabled, auto action) {
     auto* tool = new QToolButton;
@@ -404,16 +411,19 @@ std::optional<std::string> TFXmlEditor::ChooseRegimeAtendimento() {
 }
 
 void TFXmlEditor::AplicarEstado(TFileStateFlags flags) {
-  // No text changes under a running validation or conversion, so that its result always matches
-  // the editor.
-  const bool busy = flags.Contains(sfValidando) || FSession->Busy() || Loading();
-  FEditor->setReadOnly(!flags.Contains(sfAberto) || busy || !FHoldsFileExactly);
-  FGuiasTissPage->HabilitarComandos(flags.Contains(sfAberto) && !busy);
+  // Typing goes on while a validation runs (its result is then marked out of date); a
+  // conversion or an export replaces or reads the text, which stays as it is meanwhile.
+  const bool validando = flags.Contains(sfValidando);
+  FEditor->setReadOnly(!flags.Contains(sfAberto) || FSession->Busy() || Loading() ||
+                       !FHoldsFileExactly);
+  FGuiasTissPage->HabilitarComandos(flags.Contains(sfAberto) && !validando && !FSession->Busy() &&
+                                    !Loading());
   if (!flags.Contains(sfModificado)) FEditor->setModified(false);
   if (flags.Empty()) {
     FPages->setCurrentIndex(0);
     EsconderGrades();
-  } else if (flags.Contains(sfValidando)) {
+  } else if (validando) {
+    FStaleNotice->hide();
     ExibirMensagemEmAndamento(TPlaceholder::Validando);
   }
   QString caption;
@@ -489,7 +499,8 @@ bool TFXmlEditor::Salvar(const std::string& fileName) {
     // The text and its modified mark stay: nothing was lost, the user may save elsewhere.
     TDialogUtils::ShowMessage(
         QStringLiteral("Não foi possível salvar o arquivo %1: %2")
-            .arg(QString::fromStdString(target), QString::fromStdString(TextoDoErro(e))),
+            .arg(QString::fromStdString(target),
+                 QString::fromStdString(vexa::platform::ReasonText(e.Reason()))),
         TMsgDlgType::Error);
     return false;
   }
@@ -513,6 +524,7 @@ void TFXmlEditor::ControllerLossySave(TLossySaveArgs& args) {
 }
 
 void TFXmlEditor::ControllerValidate(const TValidateArgs& args) {
+  FStaleNotice->setVisible(!FSession->IsCurrent());
   FPages->setCurrentIndex(0);
   EsconderGrades();
   if (args.ArquivoTiss()) FArquivoTissInformations = args.ArquivoTiss()->Informations();
@@ -600,6 +612,10 @@ void TFXmlEditor::ExportarMensagensTXT() {
 
 bool TFXmlEditor::SearchPanelVisible() const {
   return FSearchPanel->isVisibleTo(const_cast<TFXmlEditor*>(this));
+}
+
+bool TFXmlEditor::MessagesStale() const {
+  return FStaleNotice->isVisibleTo(const_cast<TFXmlEditor*>(this));
 }
 
 QString TFXmlEditor::SearchCountText() const {

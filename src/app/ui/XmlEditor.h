@@ -77,6 +77,8 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   QTableView* MessageView() const { return FMessageView; }
   QString SearchCountText() const;
   bool SearchPanelVisible() const;
+  // The messages are of a text that was edited while they were being found.
+  bool MessagesStale() const;
 
   void HabilitarPainelSearch(bool AHabilitar);
   void Localizar(const QString& text, bool backwards);
@@ -207,6 +209,8 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   QLabel* FSearchCountLabel = nullptr;
   QTableView* FMessageView = nullptr;
   QLabel* FRecordCounter = nullptr;
+  // Shown when the text changed while the messages' validation ran.
+  QLabel* FStaleNotice = nullptr;
   TMessageModel FMessages;
 
   vexa::tiss::TInformationGroupList FArquivoTissInformations;

@@ -50,4 +50,42 @@ void TDatabaseTuss::CheckDatabase(const std::filesystem::path& AFileName) {
   }
 }
 
+namespace {
+
+struct TDatabaseText {
+  int Code;
+  const char* Portuguese;
+};
+
+constexpr TDatabaseText kDatabaseTexts[] = {
+    {SQLITE_NOTADB, "O arquivo não é um banco de dados"},
+    {SQLITE_CORRUPT, "O banco de dados está danificado"},
+    {SQLITE_BUSY, "O banco de dados está bloqueado por outro programa"},
+    {SQLITE_LOCKED, "O banco de dados está bloqueado por outro programa"},
+    {SQLITE_CANTOPEN, "Não foi possível abrir o banco de dados"},
+    {SQLITE_READONLY, "O banco de dados não pode ser alterado"},
+    {SQLITE_FULL, "O disco está cheio"},
+    {SQLITE_IOERR, "Erro de leitura ou gravação no disco (o disco pode estar cheio)"},
+};
+
+}  // namespace
+
+std::string DatabaseReasonText(const SQLite::Exception& error) {
+  const int code = error.getErrorCode() & 0xFF;  // the primary code of an extended one
+  for (const TDatabaseText& text : kDatabaseTexts) {
+    if (text.Code == code) return text.Portuguese;
+  }
+  return error.what();
+}
+
+std::string TussDatabaseErrorText(const std::filesystem::path& file,
+                                  const SQLite::Exception& error) {
+  std::error_code ignored;
+  const std::string reason = std::filesystem::exists(file, ignored)
+                                 ? DatabaseReasonText(error)
+                                 : std::string("O arquivo não existe");
+  return fmt::format("Não foi possível usar o banco de dados de terminologia TUSS {}: {}.",
+                     file.string(), reason);
+}
+
 }  // namespace vexa::tiss::validation

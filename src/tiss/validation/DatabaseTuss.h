@@ -1,8 +1,10 @@
 #pragma once
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
 
 #include <filesystem>
+#include <string>
 
 // The connection to the terminology database tuss.db, which travels beside the program. It is
 // opened read-only and never created.
@@ -27,5 +29,13 @@ class TDatabaseTuss {
   // would otherwise fail only at the first look-up.
   static void CheckDatabase(const std::filesystem::path& AFileName);
 };
+
+// SQLite's failures that a person meets (a damaged, locked or missing database, a full disk) in
+// Portuguese; any other keeps SQLite's words.
+std::string DatabaseReasonText(const SQLite::Exception& error);
+
+// The validation's line for a terminology database that cannot be used: which one, and why.
+std::string TussDatabaseErrorText(const std::filesystem::path& file,
+                                  const SQLite::Exception& error);
 
 }  // namespace vexa::tiss::validation

@@ -94,7 +94,8 @@ std::string ReadFile(const std::filesystem::path& path) {
   try {
     return platform::ReadRegularFile(path);
   } catch (const platform::EFileError& e) {
-    throw ETussBuildError(fmt::format("{}: {}", path.string(), e.Reason()));
+    throw ETussBuildError(
+        fmt::format("{}: {}", path.string(), platform::EnglishReason(e.Reason())));
   }
 }
 
@@ -255,7 +256,8 @@ void BuildTussDatabase(const std::filesystem::path& ACsvFolder,
   try {
     platform::WriteFileSafely(AOutput, Serialized(db));
   } catch (const platform::EFileError& e) {
-    throw ETussBuildError(fmt::format("{}: {}", AOutput.string(), e.Reason()));
+    throw ETussBuildError(
+        fmt::format("{}: {}", AOutput.string(), platform::EnglishReason(e.Reason())));
   }
 }
 

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -173,11 +175,24 @@ class GuideGridsTest : public QObject {
           });
         },
         30000));
-    QCoreApplication::processEvents();
     const bool monitoramento[] = {true, true, false};
     for (int i = 0; i < 3; ++i) {
+      // Brought to the front as the clerk does, by opening it again.
+      FWindow->AbrirArquivos({files[i]});
+      QCOMPARE(FWindow->EditorAtivo(), editors[i]);
+      QCoreApplication::processEvents();
       QCOMPARE(editors[i]->GuiasMonitoramentoVisible(), monitoramento[i]);
       QCOMPARE(editors[i]->GuiasTissVisible(), !monitoramento[i]);
+      // The tab is on the tab bar, not only marked visible.
+      QTabBar* bar = editors[i]->findChild<QTabWidget*>()->tabBar();
+      const QString caption = monitoramento[i] ? QStringLiteral("Guias de Monitoramento")
+                                               : QStringLiteral("Guias TISS");
+      int shown = -1;
+      for (int tab = 0; tab < bar->count(); ++tab) {
+        if (bar->tabText(tab) == caption) shown = tab;
+      }
+      QVERIFY(shown > 0);
+      QVERIFY2(bar->rect().contains(bar->tabRect(shown)), qPrintable(caption));
     }
     QVERIFY(editors[0]->GuiasMonitoramentoPage()->Model().rowCount() > 0);
   }

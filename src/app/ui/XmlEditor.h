@@ -134,6 +134,7 @@ class TFXmlEditor : public QWidget, public IDocumentView {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // What the session asks of the window.

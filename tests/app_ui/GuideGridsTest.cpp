@@ -398,6 +398,12 @@ class GuideGridsTest : public QObject {
     executor->Release();
     QVERIFY(editor.Text().rfind("<!-- x -->", 0) == 0);
     QVERIFY(editor.MessagesStale());
+    // The caret stayed where the keys went.
+    int line = -1;
+    int index = -1;
+    editor.Editor()->getCursorPosition(&line, &index);
+    QCOMPARE(line, 0);
+    QCOMPARE(index, 10);
     QVERIFY(editor.ZelvanoController()->Modified());
     editor.ExecutarNovoTeste();
     QVERIFY(!editor.MessagesStale());

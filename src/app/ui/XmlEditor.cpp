@@ -225,14 +225,18 @@ QWidget* TFXmlEditor::BuildMessagePanel() {
   bold.setBold(true);
   title->setFont(bold);
   captionLayout->addWidget(title);
-  FStaleNotice = new QLabel(QStringLiteral(
-      "O texto foi alterado durante a validação: as mensagens são do texto anterior. Clique em "
-      "\"Executar Novo Teste\" para validar o texto atual."));
+  FStaleNotice =
+      new QLabel(QStringLiteral("O texto mudou durante a validação: mensagens desatualizadas"));
+  FStaleNotice->setToolTip(
+      QStringLiteral("As mensagens são do texto anterior. Clique em \"Executar Novo Teste\" "
+                     "para validar o texto atual."));
+  // The caption never widens the window: the notice is cut where the panel is narrow.
+  FStaleNotice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   FStaleNotice->setObjectName(QStringLiteral("lblMensagensDesatualizadas"));
   FStaleNotice->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
   FStaleNotice->hide();
   captionLayout->addSpacing(12);
-  captionLayout->addWidget(FStaleNotice);
+  captionLayout->addWidget(FStaleNotice, 1);
   captionLayout->addStretch();
   const auto button = [&](TIcon icon, const QString& hint, bool enabled, auto action) {
     auto* tool = new QToolButton;
@@ -524,19 +528,22 @@ void TFXmlEditor::ControllerLossySave(TLossySaveArgs& args) {
 }
 
 void TFXmlEditor::ControllerValidate(const TValidateArgs& args) {
-  FStaleNotice->setVisible(!FSession->IsCurrent());
+  const bool current = FSession->IsCurrent();
+  FStaleNotice->setVisible(!current);
   FPages->setCurrentIndex(0);
   EsconderGrades();
   if (args.ArquivoTiss()) FArquivoTissInformations = args.ArquivoTiss()->Informations();
-  if (!args.ValidationMessages().empty()) ExibirMensagens(args.ValidationMessages());
+  // The caret of a user typing on stays where it is.
+  if (!args.ValidationMessages().empty()) ExibirMensagens(args.ValidationMessages(), current);
   PreencherGrades(args.ArquivoTiss());
   ConfigurarMenuFormularios();
 }
 
-void TFXmlEditor::ExibirMensagens(const TMessageList& messages) {
+void TFXmlEditor::ExibirMensagens(const TMessageList& messages, bool irParaPrimeira) {
   FMessages.SetMessages(messages);
   AjustarLinhas();
-  if (const TMessageRow* first = FMessages.Row(0)) IrParaLinha(first->Line, first->LinePos);
+  const TMessageRow* first = FMessages.Row(0);
+  if (irParaPrimeira && first != nullptr) IrParaLinha(first->Line, first->LinePos);
 }
 
 void TFXmlEditor::AjustarLinhas() {

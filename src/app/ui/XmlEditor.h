@@ -167,7 +167,8 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   void ControllerChangedOnDisk(TChangedOnDiskArgs& args);
 
   void AplicarEstado(TFileStateFlags flags);
-  void ExibirMensagens(const TMessageList& messages);
+  // The messages in the panel; with irParaPrimeira the editor goes to the first one's line.
+  void ExibirMensagens(const TMessageList& messages, bool irParaPrimeira);
   void ExibirMensagemEmAndamento(TPlaceholder kind);
   // Sizes the rows (to their text when few enough) and selects the first.
   void AjustarLinhas();

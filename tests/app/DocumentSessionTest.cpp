@@ -314,6 +314,18 @@ TEST_F(DocumentSessionTest, ACommandAskedForWhileAConversionRunsSaysWhy) {
   FExecutor->Drain();
 }
 
+// A command on a text typed broken says why in Portuguese, with the place of the fault.
+TEST_F(DocumentSessionTest, CommandsOnABrokenTextSayWhyInPortuguese) {
+  FView.Editor = "<a>\n  <b>\n</a>";
+  FSession->ConverterVersao();
+  FSession->FormatarXML();
+  EXPECT_EQ(FView.Requests,
+            (std::vector<std::string>{
+                "Notify Conversão não realizada.\n\nO XML não é válido",
+                "Notify Não foi possível formatar o XML: marca de fechamento diferente da marca "
+                "aberta (linha 3, coluna 3)"}));
+}
+
 // Every rewrite keeps the file's line ends and its last line break.
 TEST_F(DocumentSessionTest, RewritesKeepTheLineEndsOfTheText) {
   std::string lf = FView.Editor;

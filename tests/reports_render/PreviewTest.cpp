@@ -260,9 +260,10 @@ TEST_F(PreviewTest, ASpreadsheetThatCannotBeWrittenSaysWhy) {
       QString::fromStdString((FFolder.Path() / "nao-existe" / "lote.xlsx").string());
   FPreview->ExportToExcel();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !FDialogs->Errors.isEmpty(); }, 30000));
-  EXPECT_TRUE(FDialogs->Errors.front().startsWith(
-      QStringLiteral("Não foi possível exportar o arquivo %1: ").arg(FDialogs->SpreadsheetFile)))
-      << FDialogs->Errors.front().toStdString();
+  EXPECT_EQ(FDialogs->Errors,
+            QStringList{QStringLiteral("Não foi possível exportar o arquivo %1: O arquivo ou a "
+                                       "pasta não existe")
+                            .arg(FDialogs->SpreadsheetFile)});
   EXPECT_TRUE(FDialogs->Opened.isEmpty());
 }
 

@@ -1,10 +1,8 @@
 #include "ToolInput.h"
 
-#include <fmt/format.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <system_error>
 
 #include "CommandLine.h"
@@ -27,13 +25,14 @@ std::string ReadStandardInput() {
     if (read == 0) return bytes;
     if (read < 0) {
       if (errno == EINTR) continue;
-      throw platform::EFileError("read", kStandardInputName, std::strerror(errno));
+      throw platform::EFileError("read", kStandardInputName, platform::TFileReason{.Errno = errno});
     }
     bytes.append(buffer, static_cast<std::size_t>(read));
     if (bytes.size() > platform::kMaxReadSize) {
       throw platform::EFileError(
           "read", kStandardInputName,
-          fmt::format("larger than the {} bytes the program reads", platform::kMaxReadSize));
+          platform::TFileReason{.Kind = platform::TFileReason::TKind::TooLarge,
+                                .Limit = platform::kMaxReadSize});
     }
   }
 }
@@ -50,7 +49,7 @@ void RequireFolder(const std::filesystem::path& folder) {
   const auto status = std::filesystem::status(folder, error);
   if (std::filesystem::is_directory(status)) return;
   const int reason = std::filesystem::exists(status) ? ENOTDIR : error ? error.value() : ENOENT;
-  throw platform::EFileError("read", folder, std::strerror(reason));
+  throw platform::EFileError("read", folder, platform::TFileReason{.Errno = reason});
 }
 
 }  // namespace vexa::tools

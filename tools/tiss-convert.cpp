@@ -90,7 +90,7 @@ void WriteStandardOutput(std::string_view text) {
   const std::string bytes = platform::windows1252::FromUtf8(text);
   if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
       std::fflush(stdout) != 0) {
-    throw platform::EFileError("write", "standard output", std::strerror(errno));
+    throw platform::EFileError("write", "standard output", platform::TFileReason{.Errno = errno});
   }
 }
 

@@ -21,26 +21,83 @@ namespace vexa::platform {
 
 namespace fs = std::filesystem;
 
-EFileError::EFileError(std::string_view action, const fs::path& file, std::string_view reason)
-    : std::runtime_error(fmt::format("cannot {} {}: {}", action, file.string(), reason)),
-      FAction(action),
+std::string EnglishReason(const TFileReason& reason) {
+  switch (reason.Kind) {
+    case TFileReason::TKind::NotRegular:
+      return "not a regular file";
+    case TFileReason::TKind::TooLarge:
+      return fmt::format("larger than the {} bytes the program reads", reason.Limit);
+    case TFileReason::TKind::System:
+      break;
+  }
+  return std::strerror(reason.Errno);
+}
+
+namespace {
+
+// The system's reasons that a person meets when a file is read or saved; any other keeps the
+// system's own words.
+struct TSystemReasonText {
+  int Errno;
+  const char* Portuguese;
+};
+
+constexpr TSystemReasonText kSystemReasons[] = {
+    {EACCES, "Permissão negada"},
+    {EPERM, "Operação não permitida"},
+    {ENOENT, "O arquivo ou a pasta não existe"},
+    {ENOTDIR, "Um nome do caminho não é uma pasta"},
+    {EISDIR, "É uma pasta, não um arquivo"},
+    {ENOSPC, "Não há espaço livre no disco"},
+    {EDQUOT, "A cota de disco do usuário foi excedida"},
+    {EROFS, "O disco ou a pasta só permite leitura"},
+    {EFBIG, "O arquivo passa do tamanho máximo permitido"},
+    {EIO, "Erro de leitura ou gravação no disco"},
+    {ENAMETOOLONG, "O nome do arquivo é longo demais"},
+    {ELOOP, "Há atalhos (links simbólicos) demais no caminho"},
+    {ETXTBSY, "O arquivo está em uso"},
+    {EBUSY, "O arquivo está em uso"},
+    {EMFILE, "Há arquivos abertos demais"},
+    {ENFILE, "Há arquivos abertos demais no sistema"},
+    {ENOMEM, "Não há memória suficiente"},
+};
+
+}  // namespace
+
+std::string ReasonText(const TFileReason& reason) {
+  switch (reason.Kind) {
+    case TFileReason::TKind::NotRegular:
+      return "Não é um arquivo comum";
+    case TFileReason::TKind::TooLarge:
+      return fmt::format("O arquivo é maior que os {} bytes que o programa lê", reason.Limit);
+    case TFileReason::TKind::System:
+      break;
+  }
+  for (const TSystemReasonText& text : kSystemReasons) {
+    if (text.Errno == reason.Errno) return text.Portuguese;
+  }
+  return std::strerror(reason.Errno);
+}
+
+EFileError::EFileError(std::string_view action, const fs::path& file, TFileReason reason)
+    : std::runtime_error(
+          fmt::format("cannot {} {}: {}", action, file.string(), EnglishReason(reason))),
+      FAction(action == "read" ? TAction::Read : TAction::Write),
       FFile(file),
       FReason(reason) {}
 
 namespace {
-
-constexpr std::string_view kNotRegular = "not a regular file";
 // As the kernel's own limit on the links followed for one path.
 constexpr int kMaxLinkHops = 40;
 // Room left in a file name for the temporary file's dot, random part and suffix.
 constexpr std::size_t kMaxTemporaryStem = 200;
 
-std::string SystemReason(int error) {
-  return std::strerror(error);
+TFileReason SystemReason(int error) {
+  return {TFileReason::TKind::System, error};
 }
 
-std::string ReasonForSpecialFile(mode_t mode) {
-  return S_ISDIR(mode) ? SystemReason(EISDIR) : std::string(kNotRegular);
+TFileReason ReasonForSpecialFile(mode_t mode) {
+  return S_ISDIR(mode) ? SystemReason(EISDIR) : TFileReason{TFileReason::TKind::NotRegular};
 }
 
 // The file that a chain of symbolic links ends at (the path itself when it is no link); that
@@ -206,14 +263,13 @@ TReadableFile::~TReadableFile() {
 namespace {
 
 EFileError TooLarge(const fs::path& file, std::uintmax_t maxSize) {
-  return EFileError("read", file,
-                    fmt::format("larger than the {} bytes the program reads", maxSize));
+  return EFileError("read", file, {TFileReason::TKind::TooLarge, 0, maxSize});
 }
 
 }  // namespace
 
 TReadableFile OpenRegularFile(const fs::path& file, std::uintmax_t maxSize) {
-  const auto fail = [&](std::string_view reason) { return EFileError("read", file, reason); };
+  const auto fail = [&](TFileReason reason) { return EFileError("read", file, reason); };
   struct stat status {};
   if (::stat(file.c_str(), &status) != 0) throw fail(SystemReason(errno));
   if (!S_ISREG(status.st_mode)) throw fail(ReasonForSpecialFile(status.st_mode));
@@ -273,7 +329,7 @@ bool ReplaceThroughTemporary(const fs::path& file, TDurability durability, TLink
   if (found && !exists && links == TLinks::Replace && S_ISDIR(original.st_mode)) {
     std::error_code error;
     fs::remove_all(target, error);
-    if (error) throw EFileError("write", file, error.message());
+    if (error) throw EFileError("write", file, SystemReason(error.value()));
   }
   if (found && !exists && links == TLinks::Follow) {
     throw EFileError("write", file, ReasonForSpecialFile(original.st_mode));

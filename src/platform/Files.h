@@ -12,21 +12,40 @@
 // in place of a good one.
 namespace vexa::platform {
 
-// A file that cannot be read or written: "cannot read FILE: REASON" / "cannot write FILE:
-// REASON", with the system's reason (strerror) or the program's own ("not a regular file").
+// Why a file could not be read or written: the system's error number, or one of the program's
+// own refusals. ReasonText words it.
+struct TFileReason {
+  enum class TKind { System, NotRegular, TooLarge };
+  TKind Kind = TKind::System;
+  // errno, for System.
+  int Errno = 0;
+  // The largest size read, for TooLarge.
+  std::uintmax_t Limit = 0;
+};
+
+// The reason in Portuguese, as a person reads it ("Permissão negada", "Não há espaço livre no
+// disco").
+std::string ReasonText(const TFileReason& reason);
+// The reason in the system's English ("Permission denied"), for logs and the tools' lines.
+std::string EnglishReason(const TFileReason& reason);
+
+// A file that cannot be read or written. what() is for logs, in English ("cannot read FILE:
+// REASON"); what a person reads is composed from the action, the file and the reason.
 class EFileError : public std::runtime_error {
  public:
-  EFileError(std::string_view action, const std::filesystem::path& file, std::string_view reason);
+  enum class TAction { Read, Write };
 
-  // "read" or "write".
-  const std::string& Action() const { return FAction; }
+  // action: "read" or "write".
+  EFileError(std::string_view action, const std::filesystem::path& file, TFileReason reason);
+
+  TAction Action() const { return FAction; }
   const std::filesystem::path& File() const { return FFile; }
-  const std::string& Reason() const { return FReason; }
+  const TFileReason& Reason() const { return FReason; }
 
  private:
-  std::string FAction;
+  TAction FAction;
   std::filesystem::path FFile;
-  std::string FReason;
+  TFileReason FReason;
 };
 
 // Larger files are refused before anything is read: the program holds a whole file in memory.

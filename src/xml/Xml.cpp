@@ -4,6 +4,7 @@
 
 #include "platform/Processors.h"
 #include "xml/XmlBuilder.h"
+#include "xml/XmlErrorText.h"
 #include "xml/XmlExceptions.h"
 
 namespace vexa::xml {
@@ -18,6 +19,12 @@ std::string Trimmed(const std::string& text) {
   while (begin < end && isBlank(text[begin])) ++begin;
   while (end > begin && isBlank(text[end - 1])) --end;
   return text.substr(begin, end - begin);
+}
+
+// The schema check's reasons as the user reads them.
+std::vector<TXmlTextError> InPortuguese(std::vector<TXmlTextError> errors) {
+  for (TXmlTextError& error : errors) error.Reason = XmlErrorText(error.Reason);
+  return errors;
 }
 
 IXmlMessagePtr ToMessage(const TXmlTextError& error, std::string srcText) {
@@ -52,7 +59,9 @@ void TXml::ParseXml(const std::string& text, const std::function<void(std::size_
   }
   TXmlTextError error;
   FDocumentNode = TXmlMappingBuilder().TryGetXml(text, error, passed);
-  if (!FDocumentNode) FXmlErrors.push_back(ToMessage(error, Trimmed(error.SrcText)));
+  if (FDocumentNode) return;
+  error.Reason = XmlErrorText(error.Reason);
+  FXmlErrors.push_back(ToMessage(error, Trimmed(error.SrcText)));
 }
 
 void TXml::ValidateSchema(const TXmlSchemaPtr& schema) {
@@ -83,10 +92,10 @@ std::vector<TXmlTextError> TXml::SchemaErrors(const TXmlSchemaPtr& schema) {
       FSchemaAheadOf.reset();
       FSchemaAhead = {};
     }
-    return errors;
+    return InPortuguese(std::move(errors));
   }
   if (!FXml) throw ETextReleased();
-  return schema->Validate(FXml->Text());
+  return InPortuguese(schema->Validate(FXml->Text()));
 }
 
 void TXml::HaveSchemaChecked(const TXmlSchemaPtr& schema) {

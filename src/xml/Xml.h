@@ -39,8 +39,9 @@ class IXml {
   // second processor, so that it runs while the tree is built and the rules run; nothing
   // otherwise, or when one was started already.
   virtual void CheckSchemaAhead(const TXmlSchemaPtr& schema) = 0;
-  // Every schema error of the text (see TXmlSchema::Validate): the result of the check started
-  // ahead with this schema, waited for, or else of a check run now.
+  // Every schema error of the text (see TXmlSchema::Validate), its reason in Portuguese
+  // (XmlErrorText): the result of the check started ahead with this schema, waited for, or else
+  // of a check run now.
   virtual std::vector<TXmlTextError> SchemaErrors(const TXmlSchemaPtr& schema) = 0;
   // For a validation that needs only the tree and one schema's errors: builds the tree, makes
   // sure the check of that schema has its result coming (the one started ahead, or one run now)

@@ -9,6 +9,7 @@
 
 #include "platform/Windows1252.h"
 #include "xml/XmlBuilder.h"
+#include "xml/XmlErrorText.h"
 #include "xml/XmlEscape.h"
 #include "xml/XmlExceptions.h"
 #include "xml/XmlSafeParser.h"
@@ -86,8 +87,8 @@ class TTokenReader {
     const auto offset = static_cast<std::size_t>(std::max<XML_Index>(0, at));
     const std::string reason = FFailure ? *FFailure : XML_ErrorString(XML_GetErrorCode(FParser));
     const TXmlTextError error = TTextPositions(FXml).ErrorAt(offset, reason);
-    throw EXmlException(
-        fmt::format("{} (line {}, column {})", error.Reason, error.Line, error.Column));
+    throw EXmlException(fmt::format("{} (linha {}, coluna {})", XmlErrorText(error.Reason),
+                                    error.Line, error.Column));
   }
 
   static void XMLCALL OnXmlDeclaration(void* self, const XML_Char* version,

@@ -294,19 +294,70 @@ std::string CaseName(const ::testing::TestParamInfo<TCommandCase>& param) {
 INSTANTIATE_TEST_SUITE_P(Commands, DocumentSessionCommandTest, ::testing::ValuesIn(kCommandCases),
                          CaseName);
 
-TEST_F(DocumentSessionTest, CommandsAreRefusedWhileAValidationRuns) {
+// A command asked for while a validation runs waits for its end and then runs; a fix has no
+// message to act on until then.
+TEST_F(DocumentSessionTest, CommandsAskedForWhileAValidationRunsRunWhenItEnds) {
   FSession->ExecutarNovoTeste();
   ASSERT_FALSE(FSession->Ready());
   FSession->ExecuteSolver(HashMessageId());
-  FSession->EditarGuia(1);
-  FSession->ExcluirGuias({1});
   FSession->OnValidatedText([this] { FView.Requests.push_back("Report"); });
-  FSession->FormatarXML();
+  FView.TargetVersion = "3.04.00";
   FSession->ConverterVersao();
-  FExecutor->Drain();
-  EXPECT_EQ(FRoadRuns, 1);
   EXPECT_TRUE(FView.Requests.empty());
-  EXPECT_FALSE(FController->Modified());
+  FExecutor->Drain();
+  EXPECT_EQ(FView.Requests, (std::vector<std::string>{"Report", "ChooseTargetVersion", "Converting",
+                                                      "Converted", "SetText"}));
+  EXPECT_EQ(FSession->ArquivoTiss()->Versao(), "3.04.00");
+}
+
+// While a conversion runs, a command is refused with the reason.
+TEST_F(DocumentSessionTest, ACommandAskedForWhileAConversionRunsSaysWhy) {
+  FView.TargetVersion = "3.04.00";
+  FSession->ConverterVersao();
+  FSession->FormatarXML();
+  EXPECT_EQ(FView.Requests.back(),
+            "Notify Aguarde o fim da conversão de versão do arquivo para executar este comando.");
+  FExecutor->Drain();
+}
+
+// A command on a text typed broken says why in Portuguese, with the place of the fault.
+TEST_F(DocumentSessionTest, CommandsOnABrokenTextSayWhyInPortuguese) {
+  FView.Editor = "<a>\n  <b>\n</a>";
+  FSession->ConverterVersao();
+  FSession->FormatarXML();
+  EXPECT_EQ(FView.Requests,
+            (std::vector<std::string>{
+                "Notify Conversão não realizada.\n\nO XML não é válido",
+                "Notify Não foi possível formatar o XML: marca de fechamento diferente da marca "
+                "aberta (linha 3, coluna 3)"}));
+}
+
+// Every rewrite keeps the file's line ends and its last line break.
+TEST_F(DocumentSessionTest, RewritesKeepTheLineEndsOfTheText) {
+  std::string lf = FView.Editor;
+  for (std::size_t at = lf.find("\r\n"); at != std::string::npos; at = lf.find("\r\n", at)) {
+    lf.erase(at, 1);
+  }
+  while (!lf.empty() && (lf.back() == '\n' || lf.back() == '\r')) lf.pop_back();
+  lf += "\n";
+  FView.Editor = lf;
+  const std::function<void()> rewrites[] = {
+      [this] { FSession->FormatarXML(); },
+      [this] { FSession->ExecuteSolver(HashMessageId()); },
+      [this] {
+        FView.TargetVersion = "3.04.00";
+        FSession->ConverterVersao();
+      },
+  };
+  for (const auto& rewrite : rewrites) {
+    FSession->ExecutarNovoTeste();
+    FExecutor->Drain();
+    rewrite();
+    FExecutor->Drain();
+    EXPECT_EQ(FView.Editor.find('\r'), std::string::npos);
+    ASSERT_GE(FView.Editor.size(), 2u);
+    EXPECT_EQ(FView.Editor.substr(FView.Editor.size() - 2), ">\n");
+  }
 }
 
 TEST_F(DocumentSessionTest, CommandsWaitingForAValidationWithoutResultAreDropped) {
@@ -343,8 +394,13 @@ TEST_F(DocumentSessionTest, ConversionRunsOnAWorkerAndHoldsTheCommandsMeanwhile)
   EXPECT_EQ(FView.Editor, before);
   FExecutor->Drain();
   EXPECT_FALSE(FSession->Busy());
-  EXPECT_EQ(FView.Requests, (std::vector<std::string>{"ChooseTargetVersion", "Converting",
-                                                      "Converted", "SetText"}));
+  // The guide edit asked for meanwhile was refused with the reason.
+  EXPECT_EQ(
+      FView.Requests,
+      (std::vector<std::string>{
+          "ChooseTargetVersion", "Converting",
+          "Notify Aguarde o fim da conversão de versão do arquivo para executar este comando.",
+          "Converted", "SetText"}));
   EXPECT_NE(FView.Editor.find("<ans:Padrao>3.04.00</ans:Padrao>"), std::string::npos);
   EXPECT_EQ(FSession->ArquivoTiss()->Versao(), "3.04.00");
   EXPECT_TRUE(FController->Modified());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -54,6 +55,7 @@ TEST(StringUtilsTest, CapitalsAccentsAndFilters) {
 // system's reason kept. The database failures are SQLite's own, made here for real.
 TEST(TextoDoErroTest, TheProgramsOwnTextsInPortuguese) {
   using vexa::platform::EFileError;
+  using vexa::platform::TFileReason;
   const vexa::test::TempFolder folder;
   const auto databaseError = [](const std::function<void()>& use) -> std::string {
     try {
@@ -73,15 +75,23 @@ TEST(TextoDoErroTest, TheProgramsOwnTextsInPortuguese) {
     std::string Text;
     std::string Expected;
   } cases[] = {
-      {TextoDoErro(EFileError("read", "/dados/fila.xml", "not a regular file")),
-       "Não foi possível ler o arquivo /dados/fila.xml: não é um arquivo comum"},
-      {TextoDoErro(EFileError("read", "/dados/a.xml",
-                              "larger than the 1073741824 bytes the "
-                              "program reads")),
-       "Não foi possível ler o arquivo /dados/a.xml: maior que os 1073741824 bytes que o "
-       "programa lê"},
-      {TextoDoErro(EFileError("write", "/dados/a.xml", "Permission denied")),
-       "Não foi possível gravar o arquivo /dados/a.xml: Permission denied"},
+      {TextoDoErro(EFileError("read", "/dados/fila.xml", {TFileReason::TKind::NotRegular})),
+       "Não foi possível ler o arquivo /dados/fila.xml: Não é um arquivo comum"},
+      {TextoDoErro(
+           EFileError("read", "/dados/a.xml", {TFileReason::TKind::TooLarge, 0, 1073741824})),
+       "Não foi possível ler o arquivo /dados/a.xml: O arquivo é maior que os 1073741824 bytes "
+       "que o programa lê"},
+      {TextoDoErro(EFileError("write", "/dados/a.xml", {TFileReason::TKind::System, EACCES})),
+       "Não foi possível gravar o arquivo /dados/a.xml: Permissão negada"},
+      {TextoDoErro(EFileError("write", "/dados/a.xml", {TFileReason::TKind::System, ENOSPC})),
+       "Não foi possível gravar o arquivo /dados/a.xml: Não há espaço livre no disco"},
+      {TextoDoErro(EFileError("write", "/dados/a.xml", {TFileReason::TKind::System, EROFS})),
+       "Não foi possível gravar o arquivo /dados/a.xml: O disco ou a pasta só permite leitura"},
+      {TextoDoErro(EFileError("write", "/dados/a.xml", {TFileReason::TKind::System, EFBIG})),
+       "Não foi possível gravar o arquivo /dados/a.xml: O arquivo passa do tamanho máximo "
+       "permitido"},
+      {TextoDoErro(SQLite::Exception("disk I/O error", SQLITE_IOERR_WRITE)),
+       "Erro de leitura ou gravação no disco (o disco pode estar cheio)"},
       {TextoDoErro(vexa::xml::EEmptyXml("Xml is empty.")), "O XML está vazio"},
       {TextoDoErro(vexa::xml::EInvalidXml("Invalid Xml.")), "O XML não é válido"},
       {databaseError([&] {

@@ -162,6 +162,32 @@ class ValidationSettingsTest : public DialogsTestBase {
     QCOMPARE(dialog.ConfiguracaoAlterada(), !log.isEmpty());
   }
 
+  // A click on a rule's name selects it; only its check box, or Space, switches it.
+  void OnlyTheCheckBoxOrSpaceSwitchesARule() {
+    TConfig config;
+    config.EnabledValidations() = kAllKeys;
+    TFConfiguracaoValidacoes dialog(config, "", nullptr, SampleRules());
+    dialog.SetLogValidacao(nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTreeWidgetItem* node = dialog.NodeOf("r.g.x");
+    auto* tree = dialog.findChild<QTreeWidget*>(QStringLiteral("cktreeValidations"));
+    tree->expandAll();
+    tree->scrollToItem(node);
+    const QRect box = dialog.CheckBoxOf(node);
+    const QRect row = tree->visualItemRect(node);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      QPoint(box.right() + 40, row.center().y()));
+    QCOMPARE(node->checkState(0), Qt::Checked);
+    QCOMPARE(tree->currentItem(), node);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box.center());
+    QCOMPARE(node->checkState(0), Qt::Unchecked);
+    dialog.activateWindow();
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Space);
+    QCOMPARE(node->checkState(0), Qt::Checked);
+  }
+
   void TheVetoNamesTheRuleAndItStaysEnabled() {
     TConfig config;
     config.EnabledValidations() = kAllKeys;

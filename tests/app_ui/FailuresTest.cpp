@@ -171,7 +171,9 @@ class FailuresTest : public QObject {
     FWindow->show();
     TFXmlEditor& editor = OpenInWindow("lote.xml", vexa::platform::ReadRegularFile(fixture));
     QCOMPARE(editor.Messages().rowCount(), 1);
-    QVERIFY(editor.Messages().Row(0)->Msg.find("Terminology database") != std::string::npos);
+    QCOMPARE(editor.Messages().Row(0)->Msg,
+             std::string("Não foi possível usar o banco de dados de terminologia TUSS "
+                         "/nao/existe/tuss.db: O arquivo não existe."));
     // What can be shown of the bound file still is.
     QVERIFY(editor.GuiasTissVisible());
   }

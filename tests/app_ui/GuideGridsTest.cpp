@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -25,6 +27,7 @@
 #include "app/ui/grids/GuideGrid.h"
 #include "app/ui/guide/GuiaTiss.h"
 #include "platform/Files.h"
+#include "platform/qt/QtExecutor.h"
 #include "reports/rows/ArquivoRows.h"
 #include "support/WindowEnvironment.h"
 #include "tiss/bindings/VersionRegistry.h"
@@ -143,6 +146,55 @@ class GuideGridsTest : public QObject {
       QCOMPARE(page.View()->currentIndex().row(), 0);
       editor.ExecutarNovoTeste();
     }
+  }
+
+  // Files opened in one call validate on workers and finish in any order: each document shows
+  // the guide tab of its own kind, whichever window is in front.
+  void EveryFileOpenedTogetherShowsItsGuideTab() {
+    FWindow = std::make_unique<TFPrincipal>(FServices,
+                                            std::make_shared<vexa::platform::qt::TQtExecutor>());
+    FWindow->show();
+    const char* fixtures[] = {"tiss/3.02.00/monitoramento.xml",
+                              "tiss/monitoramento-1.04.01/guias.xml", "tiss/4.01.00/spsadt.xml"};
+    QStringList files;
+    for (const char* fixture : fixtures) {
+      const fs::path path = FEnvironment->Folder() /
+                            (std::to_string(files.size()) + fs::path(fixture).filename().string());
+      vexa::platform::WriteFileSafely(
+          path, vexa::platform::ReadRegularFile(fs::path(ZEZ_FIXTURES_DIR) / fixture));
+      files << QString::fromStdString(path.string());
+    }
+    FWindow->AbrirArquivos(files);
+    const QList<TFXmlEditor*> editors = FWindow->Editores();
+    QCOMPARE(editors.size(), 3);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          return std::all_of(editors.begin(), editors.end(), [](TFXmlEditor* editor) {
+            const TFileStateFlags flags = editor->ZelvanoController()->FileStateFlags();
+            return flags.Contains(sfValidado) && !flags.Contains(sfValidando);
+          });
+        },
+        30000));
+    const bool monitoramento[] = {true, true, false};
+    for (int i = 0; i < 3; ++i) {
+      // Brought to the front as the clerk does, by opening it again.
+      FWindow->AbrirArquivos({files[i]});
+      QCOMPARE(FWindow->EditorAtivo(), editors[i]);
+      QCoreApplication::processEvents();
+      QCOMPARE(editors[i]->GuiasMonitoramentoVisible(), monitoramento[i]);
+      QCOMPARE(editors[i]->GuiasTissVisible(), !monitoramento[i]);
+      // The tab is on the tab bar, not only marked visible.
+      QTabBar* bar = editors[i]->findChild<QTabWidget*>()->tabBar();
+      const QString caption = monitoramento[i] ? QStringLiteral("Guias de Monitoramento")
+                                               : QStringLiteral("Guias TISS");
+      int shown = -1;
+      for (int tab = 0; tab < bar->count(); ++tab) {
+        if (bar->tabText(tab) == caption) shown = tab;
+      }
+      QVERIFY(shown > 0);
+      QVERIFY2(bar->rect().contains(bar->tabRect(shown)), qPrintable(caption));
+    }
+    QVERIFY(editors[0]->GuiasMonitoramentoPage()->Model().rowCount() > 0);
   }
 
   // The model reads a guide's row from the file's tree when it is first asked for: until then it
@@ -325,8 +377,48 @@ class GuideGridsTest : public QObject {
     QVERIFY(FDialogs->Executed.isEmpty());
     executor->Release();
     QVERIFY(editar->isEnabled());
-    editor.EditarGuia();
+    // The edit asked for meanwhile ran once the validation ended.
     QCOMPARE(FDialogs->Executed.size(), 1);
+    editor.EditarGuia();
+    QCOMPARE(FDialogs->Executed.size(), 2);
+  }
+
+  // Keys typed while a validation runs go into the text; the result of that validation, found
+  // for the text before them, says it is out of date until the next one.
+  void TypingWhileTheFileValidatesIsKeptAndTheResultShownOutOfDate() {
+    auto executor = std::make_shared<THeldExecutor>();
+    TFXmlEditor& editor = Open("reports/consulta-tres-guias.xml", executor);
+    QVERIFY(!editor.MessagesStale());
+    executor->Holding = true;
+    editor.ExecutarNovoTeste();
+    QVERIFY(!editor.Editor()->isReadOnly());
+    editor.Editor()->setFocus();
+    editor.Editor()->setCursorPosition(0, 0);
+    QTest::keyClicks(editor.Editor(), "<!-- x -->");
+    executor->Release();
+    QVERIFY(editor.Text().rfind("<!-- x -->", 0) == 0);
+    QVERIFY(editor.MessagesStale());
+    // The caret stayed where the keys went.
+    int line = -1;
+    int index = -1;
+    editor.Editor()->getCursorPosition(&line, &index);
+    QCOMPARE(line, 0);
+    QCOMPARE(index, 10);
+    QVERIFY(editor.ZelvanoController()->Modified());
+    editor.ExecutarNovoTeste();
+    QVERIFY(!editor.MessagesStale());
+  }
+
+  // "Converter Versão" pressed while the file validates runs when the validation ends.
+  void ConversionAskedForWhileTheFileValidatesRunsAfterIt() {
+    auto executor = std::make_shared<THeldExecutor>();
+    TFXmlEditor& editor = Open("conversion/3.03.03-spsadt-tres-guias.xml", executor);
+    executor->Holding = true;
+    editor.ExecutarNovoTeste();
+    editor.ConverterVersao();
+    QVERIFY(FDialogs->Executed.isEmpty());
+    executor->Release();
+    QCOMPARE(FDialogs->Executed, QStringList{QStringLiteral("Converter Versão")});
   }
 
   void EditAfterTypingActsOnTheTypedText() {

@@ -4,8 +4,10 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QTableView>
 #include <QtTest>
 #include <map>
@@ -439,10 +441,67 @@ class WindowTest : public QObject {
     // In the window's language; the system's reasons as the system gives them.
     QCOMPARE(FDialogs->Shown,
              QStringList{QStringLiteral("Erro: O arquivo \"%1\" não existe.\nNão foi possível ler "
-                                        "o arquivo %2: Is a directory\nNão foi possível ler o "
-                                        "arquivo %3: não é um arquivo comum")
+                                        "o arquivo %2: É uma pasta, não um arquivo\nNão foi "
+                                        "possível ler o arquivo %3: Não é um arquivo comum")
                              .arg(missing, folder, QString::fromStdString(fifo.string()))});
     QCOMPARE(window.StatusOf(window.Editores()[1]), 4);
+  }
+
+  // A file dropped on the editor, the search box, the messages or the open-files list opens; the
+  // editor's text stays as it was.
+  void AFileDroppedAnywhereInTheWindowOpens() {
+    TFPrincipal& window = Window(ScriptedRoad);
+    window.AbrirArquivos({Write("aberto.xml", "limpo")});
+    TFXmlEditor* editor = window.EditorAtivo();
+    editor->HabilitarPainelSearch(true);
+    const std::string before = editor->Text();
+    QWidget* parts[] = {editor->Editor()->viewport(), editor->findChild<QLineEdit*>(),
+                        editor->MessageView()->viewport(), window.Gallery()->viewport()};
+    int opened = 1;
+    for (QWidget* part : parts) {
+      const QString file = Write("solto" + std::to_string(opened) + ".xml", "limpo");
+      QMimeData data;
+      data.setUrls({QUrl::fromLocalFile(file)});
+      const QPoint at = part->rect().center();
+      QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(part, &enter);
+      QVERIFY(enter.isAccepted());
+      QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(part, &drop);
+      ++opened;
+      QTRY_COMPARE(window.Editores().size(), opened);
+      QCOMPARE(window.Editores().front()->Text(), before);
+    }
+  }
+
+  void TheOpenFilesListAndTheJanelaMenuFollowTheActiveFile() {
+    TFPrincipal& window = Window(ScriptedRoad);
+    window.AbrirArquivos({Write("a.xml", "limpo"), Write("b.xml", "limpo")});
+    QCOMPARE(window.Gallery()->currentRow(), 1);
+    window.Gallery()->setCurrentRow(1);
+    emit window.Gallery()->itemClicked(window.Gallery()->item(0));
+    QCOMPARE(window.EditorAtivo(), window.Editores()[0]);
+    QCOMPARE(window.Gallery()->currentRow(), 0);
+    window.MenuJanela()->actions()[1]->trigger();
+    QCOMPARE(window.EditorAtivo(), window.Editores()[1]);
+    QCOMPARE(window.Gallery()->currentRow(), 1);
+    FDialogs->SaveAs = QString::fromStdString((FEnvironment->Folder() / "c.xml").string());
+    window.SalvarComo();
+    QCOMPARE(MenuItems(window), (QStringList{"1. a.xml:5646", "2. c.xml:5647"}));
+  }
+
+  // A save refused by the system says why once, in Portuguese, and keeps the text.
+  void AFailedSaveStatesItsReasonOnce() {
+    TFPrincipal& window = Window(ScriptedRoad);
+    const QString file = Write("somente-leitura.xml", "limpo");
+    window.AbrirArquivos({file});
+    TFXmlEditor* editor = window.EditorAtivo();
+    const fs::path folder = FEnvironment->Folder() / "pasta-inexistente";
+    QVERIFY(!editor->Salvar((folder / "novo.xml").string()));
+    QCOMPARE(FDialogs->Shown,
+             QStringList{QStringLiteral("Erro: Não foi possível salvar o arquivo %1: O arquivo ou "
+                                        "a pasta não existe")
+                             .arg(QString::fromStdString((folder / "novo.xml").string()))});
   }
 
   // Tens of thousands of messages go into the panel at once: each row is made when it is first

@@ -303,7 +303,7 @@ TEST_F(TissConvertToolTest, AResultThatFailsItsSchemaIsNeverWrittenInPlace) {
     EXPECT_EQ(run.Output, "");
     EXPECT_EQ(Bind(vexa::platform::windows1252::ToUtf8(ReadBytes(out)))->Versao(), "4.01.00");
     EXPECT_TRUE(run.Errors.starts_with(out.string() + ":")) << run.Errors;
-    EXPECT_NE(run.Errors.find(": error: Element 'regimeAtendimento'"), std::string::npos)
+    EXPECT_NE(run.Errors.find(": error: Elemento 'regimeAtendimento'"), std::string::npos)
         << run.Errors;
     EXPECT_EQ(run.Errors.find("{http"), std::string::npos) << run.Errors;
     EXPECT_TRUE(run.Errors.ends_with("tiss-convert: " + out.string() +

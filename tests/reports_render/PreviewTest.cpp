@@ -75,6 +75,8 @@ class TFakeDialogs final : public IPreviewDialogs {
   QString PdfFile;
   QString SpreadsheetFile;
   bool OpenAnswer = false;
+  // Whether the system has a program for the files opened.
+  bool Opens = true;
   QStringList Opened;
 
   std::optional<TPageRange> ChoosePrinter(QWidget*, QPrinter& printer, int) override {
@@ -85,7 +87,10 @@ class TFakeDialogs final : public IPreviewDialogs {
   QString AskPdfFileName(QWidget*) override { return PdfFile; }
   QString AskSpreadsheetFileName(QWidget*) override { return SpreadsheetFile; }
   bool AskOpenGeneratedFile(QWidget*) override { return OpenAnswer; }
-  void OpenFile(const QString& fileName) override { Opened << fileName; }
+  bool OpenFile(const QString& fileName) override {
+    Opened << fileName;
+    return Opens;
+  }
   void ShowError(QWidget*, const QString& text) override { Errors << text; }
   QStringList Errors;
 };
@@ -194,6 +199,18 @@ TEST_F(PreviewTest, SpreadsheetExportRunsOnAWorkerAndAsksToOpenTheFile) {
   EXPECT_FALSE(FPreview->ExcelStrip()->isVisible());
 }
 
+TEST_F(PreviewTest, AGeneratedFileThatNoProgramOpensIsNamed) {
+  FDialogs->SpreadsheetFile = QString::fromStdString((FFolder.Path() / "lote.xlsx").string());
+  FDialogs->OpenAnswer = true;
+  FDialogs->Opens = false;
+  FPreview->ExportToExcel();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !FDialogs->Errors.isEmpty(); }, 30000));
+  EXPECT_EQ(FDialogs->Errors,
+            QStringList{QStringLiteral("Não há programa no sistema para abrir o arquivo %1. Ele "
+                                       "foi gravado e pode ser aberto por outro programa.")
+                            .arg(FDialogs->SpreadsheetFile)});
+}
+
 // A cancelled spreadsheet export is the user's choice: nothing is said and the old file stays.
 TEST_F(PreviewTest, CancelledSpreadsheetExportKeepsTheOldFile) {
   const std::filesystem::path target = FFolder.Path() / "lote.xlsx";
@@ -289,9 +306,10 @@ TEST_F(PreviewTest, ASpreadsheetThatCannotBeWrittenSaysWhy) {
       QString::fromStdString((FFolder.Path() / "nao-existe" / "lote.xlsx").string());
   FPreview->ExportToExcel();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !FDialogs->Errors.isEmpty(); }, 30000));
-  EXPECT_TRUE(FDialogs->Errors.front().startsWith(
-      QStringLiteral("Não foi possível exportar o arquivo %1: ").arg(FDialogs->SpreadsheetFile)))
-      << FDialogs->Errors.front().toStdString();
+  EXPECT_EQ(FDialogs->Errors,
+            QStringList{QStringLiteral("Não foi possível exportar o arquivo %1: O arquivo ou a "
+                                       "pasta não existe")
+                            .arg(FDialogs->SpreadsheetFile)});
   EXPECT_TRUE(FDialogs->Opened.isEmpty());
 }
 

@@ -153,15 +153,17 @@ TEST_F(DocumentRoadTest, AFailingTerminologyDatabaseIsOneFatalLineAndTheFileStay
     fs::path Database;
     const char* Reason;
   } cases[] = {
-      {damaged, "file is not a database"},
-      {FFolder.Path() / "nenhum.db", "not found"},
+      {damaged, "O arquivo não é um banco de dados"},
+      {FFolder.Path() / "nenhum.db", "O arquivo não existe"},
   };
   for (const auto& c : cases) {
     TValidationSetup setup{ZEZ_SCHEMA_DIR, c.Database, "ajuda@exemplo.com"};
     const TValidation validation = ValidateText(Fixture("4.01.00", "consulta"), setup);
     ASSERT_EQ(validation.Messages.size(), 1u);
     EXPECT_EQ(validation.Messages[0]->MsgType(), xml::mtFatal);
-    EXPECT_THAT(validation.Messages[0]->Reason(), HasSubstr(c.Reason));
+    EXPECT_EQ(validation.Messages[0]->Reason(),
+              "Não foi possível usar o banco de dados de terminologia TUSS " + c.Database.string() +
+                  ": " + c.Reason + ".");
     EXPECT_THAT(validation.Messages[0]->Reason(), testing::Not(HasSubstr("não identificado")));
     EXPECT_FALSE(validation.Unexpected);
     ASSERT_NE(validation.ArquivoTiss, nullptr);

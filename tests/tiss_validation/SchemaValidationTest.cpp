@@ -51,14 +51,13 @@ struct TExpectedError {
 
 const std::vector<TExpectedError> kExpectedErrors = {
     {"",
-     "Element 'versaoPadrao': [facet 'enumeration'] The value '3.00.00' is not an element of the "
-     "set {'3.00.01'}."},
+     "Elemento 'versaoPadrao': O valor '3.00.00' não está entre os valores permitidos "
+     "{'3.00.01'}."},
     {"C-0002",
-     "Element 'tipoConsulta': [facet 'enumeration'] The value '7' is not an element of the set "
-     "{'1', '2', '3', '4'}."},
+     "Elemento 'tipoConsulta': O valor '7' não está entre os valores permitidos {'1', '2', '3', "
+     "'4'}."},
     {"C-0002",
-     "Element 'valorProcedimento': 'abc' is not a valid value of the atomic type "
-     "'st_decimal8-2'."},
+     "Elemento 'valorProcedimento': 'abc' não é um valor válido do tipo 'st_decimal8-2'."},
 };
 
 // One error in the header, two in the second guide; the same on an indented and on a one-line

@@ -9,6 +9,7 @@
 #include "platform/Windows1252.h"
 #include "xml/Xml.h"
 #include "xml/XmlBuilder.h"
+#include "xml/XmlErrorText.h"
 
 using namespace vexa::xml;
 
@@ -34,7 +35,8 @@ void ExpectRefused(const std::string& xml, const std::string& reason) {
   EXPECT_EQ(error.SrcText.find(kSecret), std::string::npos);
   TXml document(xml);
   ASSERT_EQ(document.XmlErrors().size(), 1u);
-  EXPECT_EQ(document.XmlErrors()[0]->Reason(), reason);
+  // The window and the tools read the parser's reason in Portuguese.
+  EXPECT_EQ(document.XmlErrors()[0]->Reason(), XmlErrorText(reason));
 }
 
 TEST(HostileInput, ExternalAndParameterEntitiesAreRefused) {

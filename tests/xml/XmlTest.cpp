@@ -8,6 +8,7 @@
 #include "platform/Utf8.h"
 #include "platform/Windows1252.h"
 #include "xml/Xml.h"
+#include "xml/XmlErrorText.h"
 #include "xml/XmlExceptions.h"
 
 using namespace vexa::xml;
@@ -57,12 +58,12 @@ TEST(Xml, AMalformedTextHasExactlyOneErrorWithItsPlace) {
   TXml xml("<a>\n   <b>1</b>  \n  <c></a>\n</a>");
   ASSERT_EQ(xml.XmlErrors().size(), 1u);
   const auto& error = *xml.XmlErrors()[0];
-  EXPECT_EQ(error.Reason(), "mismatched tag");
+  EXPECT_EQ(error.Reason(), "marca de fechamento diferente da marca aberta");
   EXPECT_EQ(error.SrcText(), "<c></a>") << "the line, trimmed";
   EXPECT_EQ(error.Line(), 3);
   EXPECT_EQ(error.LinePos(), 8);
   EXPECT_EQ(error.FilePos(), 25);
-  EXPECT_EQ(error.Msg(), "[Linha: 3] mismatched tag");
+  EXPECT_EQ(error.Msg(), "[Linha: 3] marca de fechamento diferente da marca aberta");
   try {
     xml.DocumentNode();
     FAIL() << "no exception";
@@ -100,15 +101,17 @@ TEST(XmlSchema, EveryErrorWithItsLineAndColumn) {
   const auto& errors = xml.XmlErrors();
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0]->Reason(),
-            "Element '{urn:zez:pedido}numero': [facet 'pattern'] The value '12a4' is not "
-            "accepted by the pattern '[0-9]{4}'.");
+            "Elemento '{urn:zez:pedido}numero': O valor '12a4' não está no formato exigido "
+            "(padrão '[0-9]{4}').");
   EXPECT_EQ(errors[0]->SrcText(), "  <numero>12a4</numero>") << "schema errors keep the blanks";
   EXPECT_EQ(errors[0]->Line(), 2);
   EXPECT_EQ(errors[0]->LinePos(), 24);
   EXPECT_EQ(errors[0]->FilePos(), 55);
   EXPECT_EQ(errors[1]->Line(), 3);
   EXPECT_EQ(errors[1]->LinePos(), 21);
-  EXPECT_NE(errors[1]->Reason().find("'abc' is not a valid value"), std::string::npos);
+  EXPECT_EQ(errors[1]->Reason(),
+            "Elemento '{urn:zez:pedido}valor': 'abc' não é um valor válido do tipo "
+            "'xs:decimal'.");
   EXPECT_THROW(xml.DocumentNode(), EInvalidXml);
 }
 
@@ -116,7 +119,8 @@ TEST(XmlSchema, AMalformedTextIsNotCheckedAgainstTheSchema) {
   TXml xml("<pedido xmlns=\"urn:zez:pedido\"><numero>x</numero>");
   xml.Validate(PedidoSchema());
   ASSERT_EQ(xml.XmlErrors().size(), 1u);
-  EXPECT_EQ(xml.XmlErrors()[0]->Reason(), "no element found");
+  EXPECT_EQ(xml.XmlErrors()[0]->Reason(),
+            "nenhum elemento encontrado (o documento termina antes de fechar suas marcas)");
 }
 
 TEST(XmlSchema, ColumnsCountCharactersWhateverTheDeclaredEncoding) {
@@ -189,7 +193,8 @@ TEST(XmlSchema, TheCheckAheadGivesTheSameErrorsAsOneRunNow) {
   const auto same = [&](const std::vector<TXmlTextError>& errors) {
     ASSERT_EQ(errors.size(), now.size());
     for (std::size_t i = 0; i < now.size(); ++i) {
-      EXPECT_EQ(errors[i].Reason, now[i].Reason);
+      // The document's errors are told in Portuguese.
+      EXPECT_EQ(errors[i].Reason, XmlErrorText(now[i].Reason));
       EXPECT_EQ(errors[i].Line, now[i].Line);
       EXPECT_EQ(errors[i].Column, now[i].Column);
       EXPECT_EQ(errors[i].FilePos, now[i].FilePos);
@@ -232,7 +237,8 @@ TEST(XmlSchema, ReleasingTheTextKeepsTheTreeAndThatSchemasErrors) {
         const auto errors = xml.SchemaErrors(PedidoSchema());
         ASSERT_EQ(errors.size(), now.size());
         for (std::size_t i = 0; i < now.size(); ++i) {
-          EXPECT_EQ(errors[i].Reason, now[i].Reason);
+          // The document's errors are told in Portuguese.
+          EXPECT_EQ(errors[i].Reason, XmlErrorText(now[i].Reason));
           EXPECT_EQ(errors[i].Line, now[i].Line);
           EXPECT_EQ(errors[i].Column, now[i].Column);
         }

@@ -12,6 +12,7 @@
 
 #include "xml/Xml.h"
 #include "xml/XmlBuilder.h"
+#include "xml/XmlErrorText.h"
 #include "xml/XmlSchema.h"
 #include "xml/XmlTextPages.h"
 #include "xml/XmlWriter.h"
@@ -150,7 +151,10 @@ TEST(TextPages, ASharedTextStaysWholeWhileAnotherShareLives) {
   EXPECT_EQ(*text, xml);
   EXPECT_TRUE(shared.XmlErrors().empty());
   EXPECT_EQ(shared.DocumentNode()->DocumentElement()->LocalName(), "itens");
-  ExpectSameErrors(shared.SchemaErrors(schema), expected);
+  // The document tells the schema's reasons in Portuguese.
+  std::vector<TXmlTextError> portuguese = expected;
+  for (TXmlTextError& error : portuguese) error.Reason = XmlErrorText(error.Reason);
+  ExpectSameErrors(shared.SchemaErrors(schema), portuguese);
 }
 
 }  // namespace

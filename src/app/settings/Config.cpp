@@ -106,7 +106,8 @@ TConfigAtStart LoadConfigAtStart() {
       result.Notice = fmt::format(
           "As configurações de validação ({}) não puderam ser lidas: {}. Todas as validações "
           "foram ativadas; o arquivo não foi alterado, pois não pôde ser renomeado: {}.",
-          fileName.string(), TextoDoErro(e), error.message());
+          fileName.string(), TextoDoErro(e),
+          vexa::platform::ReasonText({vexa::platform::TFileReason::TKind::System, error.value()}));
       return result;
     }
     result.Notice = fmt::format(

@@ -2,8 +2,11 @@
 
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -90,12 +93,33 @@ TFConfiguracaoValidacoes::TFConfiguracaoValidacoes(TConfig& config,
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  // The items are not user-checkable: the click goes through the cascade below instead.
-  connect(FTree, &QTreeWidget::itemClicked, this,
-          [this](QTreeWidgetItem* item, int) { ClickNode(item); });
+  // The items are not user-checkable: a click on a check box goes through the cascade below
+  // instead; a click on a rule's name only selects it.
+  FTree->viewport()->installEventFilter(this);
   auto* space = new QShortcut(QKeySequence(Qt::Key_Space), FTree);
   space->setContext(Qt::WidgetShortcut);
   connect(space, &QShortcut::activated, this, [this] { ClickNode(FTree->currentItem()); });
+}
+
+bool TFConfiguracaoValidacoes::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FTree->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    QTreeWidgetItem* node = FTree->itemAt(mouse->position().toPoint());
+    if (mouse->button() == Qt::LeftButton && node != nullptr &&
+        CheckBoxOf(node).contains(mouse->position().toPoint())) {
+      ClickNode(node);
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+QRect TFConfiguracaoValidacoes::CheckBoxOf(const QTreeWidgetItem* node) const {
+  QStyleOptionViewItem option;
+  option.initFrom(FTree->viewport());
+  option.rect = FTree->visualItemRect(node);
+  option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+  option.text = node->text(0);
+  return FTree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, FTree);
 }
 
 void TFConfiguracaoValidacoes::Abrir(const std::string& selectValidationName, QWidget* parent) {

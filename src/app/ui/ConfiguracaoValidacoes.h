@@ -66,6 +66,8 @@ class TFConfiguracaoValidacoes : public QDialog {
 
   // What a click on the node's check box does.
   void ClickNode(QTreeWidgetItem* node);
+  // Where the node's check box is drawn, in the tree's viewport.
+  QRect CheckBoxOf(const QTreeWidgetItem* node) const;
   // The node of a rule key, first in tree order; nothing when none has it.
   QTreeWidgetItem* NodeOf(const std::string& name) const;
   bool ConfiguracaoAlterada() const { return FConfiguracaoAlterada; }
@@ -76,6 +78,7 @@ class TFConfiguracaoValidacoes : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildTree();

@@ -75,6 +75,10 @@ void TMainMenuController::UpdateFileName(QWidget* Form, const QString& FileName)
   for (auto& [tag, info] : FTags) {
     if (info.FForm == Form) info.FFileName = FileName;
   }
+  if (QAction* item = ItemOf(Form)) {
+    const QString text = item->text();
+    item->setText(text.left(text.indexOf('.') + 2) + QFileInfo(FileName).fileName());
+  }
 }
 
 void TMainMenuController::BringToFront(QWidget* form) {

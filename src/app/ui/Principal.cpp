@@ -344,6 +344,17 @@ QWidget* TFPrincipal::BuildLanding() {
 }
 
 bool TFPrincipal::eventFilter(QObject* watched, QEvent* event) {
+  // A file dropped on a part of a document window that takes drops of its own (the editor would
+  // paste its name into the text) opens as it does on the rest of the window.
+  if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+      event->type() == QEvent::Drop) {
+    auto* drag = static_cast<QDropEvent*>(event);
+    if (drag->mimeData()->hasUrls()) {
+      drag->acceptProposedAction();
+      if (event->type() == QEvent::Drop) AbrirSoltos(*drag->mimeData());
+      return true;
+    }
+  }
   if (event->type() == QEvent::MouseButtonRelease && FCentral->currentIndex() == 0 &&
       watched->isWidgetType()) {
     AbrirDialogo();
@@ -477,6 +488,9 @@ void TFPrincipal::AbrirArquivo(const QString& path) {
     components.FGalleryItem = AdicionarItemArquivosAbertos(path);
     const int tab = FTabs->addTab(editor, Icon(TIcon::ArquivoXml), QFileInfo(path).fileName());
     FTabs->setTabToolTip(tab, path);
+    for (QWidget* part : editor->findChildren<QWidget*>()) {
+      if (part->acceptDrops()) part->installEventFilter(this);
+    }
     connect(editor, &TFXmlEditor::CaptionChanged, this, [this, editor] {
       const int index = FTabs->indexOf(editor);
       if (index >= 0 && !editor->Caption().isEmpty()) FTabs->setTabText(index, editor->Caption());
@@ -609,11 +623,15 @@ void TFPrincipal::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TFPrincipal::dropEvent(QDropEvent* event) {
+  event->acceptProposedAction();
+  AbrirSoltos(*event->mimeData());
+}
+
+void TFPrincipal::AbrirSoltos(const QMimeData& dropped) {
   QStringList files;
-  for (const QUrl& url : event->mimeData()->urls()) {
+  for (const QUrl& url : dropped.urls()) {
     if (url.isLocalFile()) files << url.toLocalFile();
   }
-  event->acceptProposedAction();
   if (files.isEmpty()) {
     TDialogUtils::ShowMessage(QStringLiteral("Nenhum arquivo."), TMsgDlgType::Information);
     return;
@@ -739,6 +757,9 @@ void TFPrincipal::ControllerFileClose(const IZelvanoControllerPtr& controller) {
 
 void TFPrincipal::XmlEditorActivate(TFXmlEditor* editor) {
   FMainMenuController.MarcarMenuByForm(editor);
+  for (const auto& [controller, components] : FControllerComponents) {
+    if (components.FEditor == editor) FGallery->setCurrentItem(components.FGalleryItem);
+  }
   AtualizarMenus();
   ExibirInformacoesTiss(&editor->ArquivoTissInformations());
   ExibirDadosArquivo(Shown(editor->ZelvanoController()->FileName()));
@@ -760,6 +781,8 @@ QListWidgetItem* TFPrincipal::AdicionarItemArquivosAbertos(const QString& path) 
   auto* item = new QListWidgetItem(FGallery);
   DescreverItem(item, path);
   item->setIcon(FileStatusIcon(0));
+  // The file opened last is the one in front.
+  FGallery->setCurrentItem(item);
   return item;
 }
 

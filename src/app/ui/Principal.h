@@ -17,6 +17,7 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QMimeData;
 class QStackedWidget;
 class QSystemTrayIcon;
 class QTabWidget;
@@ -79,6 +80,8 @@ class TFPrincipal : public QMainWindow {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Opens the local files of a drop; "Nenhum arquivo." when it holds none.
+  void AbrirSoltos(const QMimeData& dropped);
 
  private:
   struct RControllerComponents {

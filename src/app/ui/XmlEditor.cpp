@@ -28,7 +28,6 @@
 #include "app/ui/VersionConverterRegimeAtendimento.h"
 #include "app/ui/VersionConverterSelect.h"
 #include "app/ui/grids/GuiasTissPage.h"
-#include "app/util/TextoDoErro.h"
 #include "app/zelvano/Events.h"
 #include "platform/Files.h"
 #include "reports/ui/OutputStrip.h"
@@ -226,6 +225,18 @@ QWidget* TFXmlEditor::BuildMessagePanel() {
   bold.setBold(true);
   title->setFont(bold);
   captionLayout->addWidget(title);
+  FStaleNotice =
+      new QLabel(QStringLiteral("O texto mudou durante a validação: mensagens desatualizadas"));
+  FStaleNotice->setToolTip(
+      QStringLiteral("As mensagens são do texto anterior. Clique em \"Executar Novo Teste\" "
+                     "para validar o texto atual."));
+  // The caption never widens the window: the notice is cut where the panel is narrow.
+  FStaleNotice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  FStaleNotice->setObjectName(QStringLiteral("lblMensagensDesatualizadas"));
+  FStaleNotice->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+  FStaleNotice->hide();
+  captionLayout->addSpacing(12);
+  captionLayout->addWidget(FStaleNotice, 1);
   captionLayout->addStretch();
   const auto button = [&](TIcon icon, const QString& hint, bool enabled, auto action) {
     auto* tool = new QToolButton;
@@ -404,16 +415,19 @@ std::optional<std::string> TFXmlEditor::ChooseRegimeAtendimento() {
 }
 
 void TFXmlEditor::AplicarEstado(TFileStateFlags flags) {
-  // No text changes under a running validation or conversion, so that its result always matches
-  // the editor.
-  const bool busy = flags.Contains(sfValidando) || FSession->Busy() || Loading();
-  FEditor->setReadOnly(!flags.Contains(sfAberto) || busy || !FHoldsFileExactly);
-  FGuiasTissPage->HabilitarComandos(flags.Contains(sfAberto) && !busy);
+  // Typing goes on while a validation runs (its result is then marked out of date); a
+  // conversion or an export replaces or reads the text, which stays as it is meanwhile.
+  const bool validando = flags.Contains(sfValidando);
+  FEditor->setReadOnly(!flags.Contains(sfAberto) || FSession->Busy() || Loading() ||
+                       !FHoldsFileExactly);
+  FGuiasTissPage->HabilitarComandos(flags.Contains(sfAberto) && !validando && !FSession->Busy() &&
+                                    !Loading());
   if (!flags.Contains(sfModificado)) FEditor->setModified(false);
   if (flags.Empty()) {
     FPages->setCurrentIndex(0);
     EsconderGrades();
-  } else if (flags.Contains(sfValidando)) {
+  } else if (validando) {
+    FStaleNotice->hide();
     ExibirMensagemEmAndamento(TPlaceholder::Validando);
   }
   QString caption;
@@ -489,7 +503,8 @@ bool TFXmlEditor::Salvar(const std::string& fileName) {
     // The text and its modified mark stay: nothing was lost, the user may save elsewhere.
     TDialogUtils::ShowMessage(
         QStringLiteral("Não foi possível salvar o arquivo %1: %2")
-            .arg(QString::fromStdString(target), QString::fromStdString(TextoDoErro(e))),
+            .arg(QString::fromStdString(target),
+                 QString::fromStdString(vexa::platform::ReasonText(e.Reason()))),
         TMsgDlgType::Error);
     return false;
   }
@@ -513,18 +528,22 @@ void TFXmlEditor::ControllerLossySave(TLossySaveArgs& args) {
 }
 
 void TFXmlEditor::ControllerValidate(const TValidateArgs& args) {
+  const bool current = FSession->IsCurrent();
+  FStaleNotice->setVisible(!current);
   FPages->setCurrentIndex(0);
   EsconderGrades();
   if (args.ArquivoTiss()) FArquivoTissInformations = args.ArquivoTiss()->Informations();
-  if (!args.ValidationMessages().empty()) ExibirMensagens(args.ValidationMessages());
+  // The caret of a user typing on stays where it is.
+  if (!args.ValidationMessages().empty()) ExibirMensagens(args.ValidationMessages(), current);
   PreencherGrades(args.ArquivoTiss());
   ConfigurarMenuFormularios();
 }
 
-void TFXmlEditor::ExibirMensagens(const TMessageList& messages) {
+void TFXmlEditor::ExibirMensagens(const TMessageList& messages, bool irParaPrimeira) {
   FMessages.SetMessages(messages);
   AjustarLinhas();
-  if (const TMessageRow* first = FMessages.Row(0)) IrParaLinha(first->Line, first->LinePos);
+  const TMessageRow* first = FMessages.Row(0);
+  if (irParaPrimeira && first != nullptr) IrParaLinha(first->Line, first->LinePos);
 }
 
 void TFXmlEditor::AjustarLinhas() {
@@ -600,6 +619,10 @@ void TFXmlEditor::ExportarMensagensTXT() {
 
 bool TFXmlEditor::SearchPanelVisible() const {
   return FSearchPanel->isVisibleTo(const_cast<TFXmlEditor*>(this));
+}
+
+bool TFXmlEditor::MessagesStale() const {
+  return FStaleNotice->isVisibleTo(const_cast<TFXmlEditor*>(this));
 }
 
 QString TFXmlEditor::SearchCountText() const {

@@ -77,6 +77,8 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   QTableView* MessageView() const { return FMessageView; }
   QString SearchCountText() const;
   bool SearchPanelVisible() const;
+  // The messages are of a text that was edited while they were being found.
+  bool MessagesStale() const;
 
   void HabilitarPainelSearch(bool AHabilitar);
   void Localizar(const QString& text, bool backwards);
@@ -132,6 +134,7 @@ class TFXmlEditor : public QWidget, public IDocumentView {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // What the session asks of the window.
@@ -164,7 +167,8 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   void ControllerChangedOnDisk(TChangedOnDiskArgs& args);
 
   void AplicarEstado(TFileStateFlags flags);
-  void ExibirMensagens(const TMessageList& messages);
+  // The messages in the panel; with irParaPrimeira the editor goes to the first one's line.
+  void ExibirMensagens(const TMessageList& messages, bool irParaPrimeira);
   void ExibirMensagemEmAndamento(TPlaceholder kind);
   // Sizes the rows (to their text when few enough) and selects the first.
   void AjustarLinhas();
@@ -207,6 +211,8 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   QLabel* FSearchCountLabel = nullptr;
   QTableView* FMessageView = nullptr;
   QLabel* FRecordCounter = nullptr;
+  // Shown when the text changed while the messages' validation ran.
+  QLabel* FStaleNotice = nullptr;
   TMessageModel FMessages;
 
   vexa::tiss::TInformationGroupList FArquivoTissInformations;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "app/util/TextoDoErro.h"
 #include "app/zelvano/DocumentLog.h"
 #include "app/zelvano/Events.h"
 #include "app/zelvano/MessageRows.h"
@@ -16,6 +17,7 @@
 #include "tiss/document/DocumentGuides.h"
 #include "tiss/document/DocumentValidation.h"
 #include "tiss/model/BindingInterfaces.h"
+#include "xml/LineEnds.h"
 #include "xml/XmlUtils.h"
 
 namespace zelvano {
@@ -26,6 +28,10 @@ using vexa::tiss::binding::IGuiaTissPtr;
 namespace {
 
 constexpr const char* kMinimoUmaGuia = "O arquivo XML deve conter o mínimo de 1 (uma) guia.";
+constexpr const char* kAguardeConversao =
+    "Aguarde o fim da conversão de versão do arquivo para executar este comando.";
+constexpr const char* kAguardeTrabalho =
+    "Aguarde o fim da exportação em andamento do arquivo para executar este comando.";
 
 std::string ConversionFailed(const std::string& reason) {
   return reason.empty() ? "Conversão não realizada." : "Conversão não realizada.\n\n" + reason;
@@ -162,7 +168,7 @@ void TDocumentSession::FileOpened(std::shared_ptr<const std::string> text, bool 
   FTextShown = true;
   if (exact && !HasMoreLinesThan(*text, 3)) {
     try {
-      FView.SetText(vexa::xml::TXmlUtils::IndentXML(*text));
+      SetRewritten(vexa::xml::TXmlUtils::IndentXML(*text));
       FController->Modify();
       FLog.LogFormatarXML(true);
       Validate();
@@ -175,12 +181,28 @@ void TDocumentSession::FileOpened(std::shared_ptr<const std::string> text, bool 
   FController->Validate(std::move(text), FEnabledValidations());
 }
 
+bool TDocumentSession::Deferred(std::function<void()> command) {
+  if (Ready()) return false;
+  const TFileStateFlags flags = FController->FileStateFlags();
+  if (!flags.Contains(sfAberto) || !FTextShown) return true;
+  if (flags.Contains(sfValidando)) {
+    FWaiting.push_back(std::move(command));
+  } else if (Busy()) {
+    FView.Notify(FConverting ? kAguardeConversao : kAguardeTrabalho, TNotice::Information);
+  }
+  return true;
+}
+
+void TDocumentSession::SetRewritten(const std::string& text) {
+  FView.SetText(vexa::xml::KeepLineEnds(FView.Text(), text));
+}
+
 void TDocumentSession::ExecutarNovoTeste() {
-  if (Ready()) Validate();
+  if (!Deferred([this] { ExecutarNovoTeste(); })) Validate();
 }
 
 void TDocumentSession::FormatarXML() {
-  if (!Ready()) return;
+  if (Deferred([this] { FormatarXML(); })) return;
   std::string indented;
   try {
     indented = vexa::xml::TXmlUtils::IndentXML(FView.Text());
@@ -188,14 +210,14 @@ void TDocumentSession::FormatarXML() {
     FView.Notify(fmt::format("Não foi possível formatar o XML: {}", e.what()), TNotice::Error);
     return;
   }
-  FView.SetText(indented);
+  SetRewritten(indented);
   FController->Modify();
   FLog.LogFormatarXML(false);
   Validate();
 }
 
 void TDocumentSession::ConverterVersao() {
-  if (!Ready() || !ArquivoTiss()) return;
+  if (Deferred([this] { ConverterVersao(); }) || !ArquivoTiss()) return;
   // The text in the editor is what gets converted, edited since the last validation or not: the
   // versions offered and the regime question follow it.
   const std::string text = FView.Text();
@@ -203,7 +225,7 @@ void TDocumentSession::ConverterVersao() {
   try {
     targets = document::ConversionTargets(text);
   } catch (const std::exception& e) {
-    FView.Notify(ConversionFailed(e.what()), TNotice::Error);
+    FView.Notify(ConversionFailed(TextoDoErro(e)), TNotice::Error);
     return;
   }
   if (targets.Next.empty() && targets.Previous.empty()) {
@@ -233,7 +255,7 @@ void TDocumentSession::ConverterVersao() {
         try {
           *converted = document::ConvertText(text, target, regime);
         } catch (const std::exception& e) {
-          *failure = e.what();
+          *failure = TextoDoErro(e);
           if (failure->empty()) *failure = "erro desconhecido";
         }
       },
@@ -254,6 +276,7 @@ void TDocumentSession::FinishConversion(const std::string& fromVersion, const st
     FView.Notify(ConversionFailed(*failure), TNotice::Error);
     return;
   }
+  // The conversion kept the text's line ends.
   FView.SetText(*converted);
   FController->Modify();
   FLog.LogConverterVersao(tipoTransacao, fromVersion, target);
@@ -308,14 +331,14 @@ void TDocumentSession::ApplySolverOf(const vexa::xml::IXmlMessagePtr& message) {
   if (!solver || !Ready()) return;
   FLog.LogSolverAction(*solver);
   const int line = message->Line();
-  FView.SetText(document::ApplyFix(*FValidation, *solver));
+  SetRewritten(document::ApplyFix(*FValidation, *solver));
   FView.GoToLine(line);
   FController->Modify();
   Validate();
 }
 
 void TDocumentSession::EditarGuia(int ordem) {
-  if (!Ready() || !ArquivoTiss() || ordem <= 0) return;
+  if (Deferred([this, ordem] { EditarGuia(ordem); }) || !ArquivoTiss() || ordem <= 0) return;
   const auto lote = LoteGuias();
   if (!lote) return;
   // The positions name the same guides only while the batch holds as many.
@@ -334,7 +357,7 @@ void TDocumentSession::EditarGuia(int ordem) {
 }
 
 void TDocumentSession::ExcluirGuias(const std::vector<int>& ordens) {
-  if (!Ready() || !ArquivoTiss()) return;
+  if (Deferred([this, ordens] { ExcluirGuias(ordens); }) || !ArquivoTiss()) return;
   const auto lote = LoteGuias();
   if (!lote) return;
   WhenCurrent([this, ordens, guias = lote->Guias().size()] {
@@ -368,13 +391,14 @@ void TDocumentSession::ExcluirGuias(const std::vector<int>& ordens) {
 }
 
 void TDocumentSession::Rewrite(const std::string& text, int ordem) {
-  FView.SetText(text);
+  SetRewritten(text);
   FController->Modify();
   FGuideAfterValidation = ordem;
   Validate();
 }
 
 void TDocumentSession::OnValidatedText(std::function<void()> command) {
+  if (Deferred([this, command] { OnValidatedText(command); })) return;
   WhenCurrent(std::move(command));
 }
 
@@ -387,7 +411,8 @@ void TDocumentSession::ExportarMensagensTXT(const std::string& target) {
     vexa::platform::WriteFileSafely(std::filesystem::u8path(target),
                                     vexa::platform::windows1252::FromUtf8(text));
   } catch (const vexa::platform::EFileError& e) {
-    FView.Notify(fmt::format("Não foi possível salvar o arquivo {}: {}", target, e.Reason()),
+    FView.Notify(fmt::format("Não foi possível salvar o arquivo {}: {}", target,
+                             vexa::platform::ReasonText(e.Reason())),
                  TNotice::Error);
   }
 }

@@ -66,9 +66,9 @@ class IDocumentView {
 // text it validated, whether the editor's text is still that text, and the commands that act on
 // a validation (fixes, guide edit and deletion, conversion, format, the text export, reports).
 // A command asked for while the editor's text differs from the validated one validates the
-// current text first and runs on that result; every command is refused while a validation or a
-// conversion runs. Everything runs on the executor's thread; the conversion's work runs on a
-// worker of it.
+// current text first and runs on that result; a command asked for while a validation runs waits
+// for its end, and one asked for while a conversion or an export runs is refused with a notice.
+// Everything runs on the executor's thread; the conversion's work runs on a worker of it.
 class TDocumentSession {
  public:
   using TEnabledValidationsSource = std::function<TEnabledValidationsPtr()>;
@@ -136,6 +136,11 @@ class TDocumentSession {
   void Validated(const TValidateArgs& args);
   void FileClosed();
   void Validate();
+  // False when a command may run now. While a validation runs, command waits for its end; while
+  // a conversion or an export runs, the user is told to wait; before the text is shown, nothing.
+  bool Deferred(std::function<void()> command);
+  // The editor takes a text written anew from the document, with the line ends of its own.
+  void SetRewritten(const std::string& text);
   // Runs command at once when the editor's text is the validated one, else after validating it.
   void WhenCurrent(std::function<void()> command);
   void Later(std::function<void()> call);

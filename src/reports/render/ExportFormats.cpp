@@ -30,6 +30,14 @@ bool WriteXlsx(IReport& report, const sheet::TPrintOptions&, const std::filesyst
   return sheet::WriteXlsx(report.Sheets(), fileName, progress);
 }
 
+TExportOutcome Failed(std::string error,
+                      std::optional<platform::TFileReason> fileFailure = std::nullopt) {
+  TExportOutcome outcome;
+  outcome.Error = std::move(error);
+  outcome.FileFailure = fileFailure;
+  return outcome;
+}
+
 // The writer of a format with its failures (the report's build, the file's write) as a value.
 template <TExportKind Kind, bool (*Writer)(IReport&, const sheet::TPrintOptions&,
                                            const std::filesystem::path&, const TOutputProgress&)>
@@ -38,11 +46,15 @@ TExportOutcome Guarded(IReport& report, const sheet::TPrintOptions& options,
   try {
     const TExportFormat& format = ExportFormat(Kind);
     if (!format.AppliesTo(report)) {
-      return {false, fmt::format("este relatório não se exporta como {}", format.ShortName)};
+      return Failed(fmt::format("este relatório não se exporta como {}", format.ShortName));
     }
-    return {!Writer(report, options, fileName, progress), {}};
+    TExportOutcome outcome;
+    outcome.Cancelled = !Writer(report, options, fileName, progress);
+    return outcome;
+  } catch (const platform::EFileError& error) {
+    return Failed(error.what(), error.Reason());
   } catch (const std::exception& error) {
-    return {false, error.what()};
+    return Failed(error.what());
   }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "platform/Files.h"
 #include "reports/framework/Report.h"
 #include "reports/page/OutputProgress.h"
 
@@ -18,6 +20,8 @@ enum class TExportKind { Pdf, Xlsx };
 struct TExportOutcome {
   bool Cancelled = false;
   std::string Error;
+  // When the file itself could not be written: why, for the reader's own words.
+  std::optional<platform::TFileReason> FileFailure;
 
   bool Written() const { return !Cancelled && Error.empty(); }
 };

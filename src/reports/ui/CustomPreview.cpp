@@ -417,7 +417,7 @@ void TFCustomPreview::BuildStrips() {
   FPdf.OkStrip = ok(QStringLiteral("Arquivo PDF criado com sucesso"));
   auto* open = new QPushButton(QStringLiteral("Abrir arquivo gerado"), FPdf.OkStrip);
   FPdf.OkStrip->layout()->addWidget(open);
-  connect(open, &QPushButton::clicked, this, [this] { FDialogs->OpenFile(FPdfFileName); });
+  connect(open, &QPushButton::clicked, this, [this] { AbrirArquivoGerado(FPdfFileName); });
   closeButton(FPdf.OkStrip);
 }
 
@@ -687,7 +687,7 @@ void TFCustomPreview::ExportToExcel() {
               this,
               QStringLiteral("Não foi possível exportar o arquivo %1: %2").arg(fileName, message));
         } else if (FDialogs->AskOpenGeneratedFile(this)) {
-          FDialogs->OpenFile(fileName);
+          AbrirArquivoGerado(fileName);
         }
       },
       ExportSteps(render::TExportKind::Xlsx));
@@ -703,6 +703,13 @@ void TFCustomPreview::CancelPdf() {
 
 void TFCustomPreview::CancelExcel() {
   FExcel->Cancel();
+}
+
+void TFCustomPreview::AbrirArquivoGerado(const QString& fileName) {
+  if (FDialogs->OpenFile(fileName)) return;
+  FDialogs->ShowError(this, QStringLiteral("Não há programa no sistema para abrir o arquivo %1. "
+                                           "Ele foi gravado e pode ser aberto por outro programa.")
+                                .arg(fileName));
 }
 
 }  // namespace vexa::reports::ui

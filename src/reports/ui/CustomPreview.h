@@ -121,6 +121,8 @@ class TFCustomPreview final : public QWidget {
   void GoToTypedPage();
   void ApplyZoom();
   void HideStrips();
+  // Hands a file just written to the system's program for it; says so when there is none.
+  void AbrirArquivoGerado(const QString& fileName);
   void StartJob(TJobStrip& job, TOutputJob::TWork work);
 
   IReportPtr FReport;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/Files.h"
+
 namespace vexa::reports::ui {
 
 int ProgressPercent(int page, int total) {
@@ -55,10 +57,13 @@ void TOutputJob::Start() {
               },
               [&cancel] { return cancel.Canceled(); }};
           *ok = work(progress) && !cancel.Canceled();
+        } catch (const platform::EFileError& e) {
+          // The file is named by the caller's sentence: its reason alone.
+          *message = QString::fromStdString(platform::ReasonText(e.Reason()));
         } catch (const std::exception& e) {
           *message = QString::fromUtf8(e.what());
         } catch (...) {
-          *message = QStringLiteral("Unexpected error");
+          *message = QStringLiteral("erro inesperado");
         }
         // A cancel wins over an error.
         if (cancel.Canceled()) {

@@ -23,6 +23,7 @@ TOutputJob::TWork ExportWork(render::TExportKind kind, IReportPtr report,
           fileName = std::move(fileName)](const render::TPageProgress& progress) {
     const render::TExportOutcome outcome =
         render::ExportFormat(kind).Write(*report, options, fileName, progress);
+    if (outcome.FileFailure) throw platform::EFileError("write", fileName, *outcome.FileFailure);
     if (!outcome.Error.empty()) throw std::runtime_error(outcome.Error);
     return !outcome.Cancelled;
   };

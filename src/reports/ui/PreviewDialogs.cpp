@@ -53,8 +53,8 @@ bool TQtPreviewDialogs::AskOpenGeneratedFile(QWidget* parent) {
                                QMessageBox::Yes) == QMessageBox::Yes;
 }
 
-void TQtPreviewDialogs::OpenFile(const QString& fileName) {
-  vexa::platform::OpenWithDefaultProgram(fileName.toStdString());
+bool TQtPreviewDialogs::OpenFile(const QString& fileName) {
+  return vexa::platform::OpenWithDefaultProgram(fileName.toStdString());
 }
 
 void TQtPreviewDialogs::ShowError(QWidget* parent, const QString& text) {

@@ -27,8 +27,9 @@ class IPreviewDialogs {
   virtual QString AskSpreadsheetFileName(QWidget* parent) = 0;
   // "Você deseja abrir agora o arquivo gerado?", Yes preselected.
   virtual bool AskOpenGeneratedFile(QWidget* parent) = 0;
-  // Opens a file the program wrote with the desktop's default program.
-  virtual void OpenFile(const QString& fileName) = 0;
+  // Opens a file the program wrote with the desktop's default program; false when the system
+  // has no program to open it with.
+  virtual bool OpenFile(const QString& fileName) = 0;
   // Says what failed and why.
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
 };
@@ -40,7 +41,7 @@ class TQtPreviewDialogs final : public IPreviewDialogs {
   QString AskPdfFileName(QWidget* parent) override;
   QString AskSpreadsheetFileName(QWidget* parent) override;
   bool AskOpenGeneratedFile(QWidget* parent) override;
-  void OpenFile(const QString& fileName) override;
+  bool OpenFile(const QString& fileName) override;
   void ShowError(QWidget* parent, const QString& text) override;
 };
 

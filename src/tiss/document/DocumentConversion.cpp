@@ -9,6 +9,7 @@
 #include "tiss/model/BindingInterfaces.h"
 #include "tiss/model/GuiaPartInterfaces.h"
 #include "tiss/validation/Hash.h"
+#include "xml/LineEnds.h"
 #include "xml/Xml.h"
 #include "xml/XmlSchema.h"
 
@@ -85,7 +86,7 @@ std::string ConvertText(const std::string& text, std::string_view targetVersion,
       FillEmptyRegimes(lote->GuiasTiss()->GuiasSpSadt(), *regimeAtendimento);
     }
   }
-  return validation::THashSolver_ISO88591(converted).SolvedXml();
+  return xml::KeepLineEnds(text, validation::THashSolver_ISO88591(converted).SolvedXml());
 }
 
 std::vector<xml::IXmlMessagePtr> SchemaErrors(const std::string& text,

@@ -43,9 +43,9 @@ std::span<const TRegimeAtendimento> RegimesAtendimento(std::string_view targetVe
 bool AsksRegimeAtendimento(const std::string& text, std::string_view targetVersion);
 
 // The text converted to targetVersion, with its hash recomputed in Windows-1252 and written out
-// indented. With regimeAtendimento, every consultation or SP/SADT guide whose regime is empty
-// gets it. A conversion the chain does not offer raises conversion::EConversionNotSupported;
-// a value a step refuses raises that step's error.
+// indented with the line ends of text (KeepLineEnds). With regimeAtendimento, every consultation or
+// SP/SADT guide whose regime is empty gets it. A conversion the chain does not offer raises
+// conversion::EConversionNotSupported; a value a step refuses raises that step's error.
 std::string ConvertText(const std::string& text, std::string_view targetVersion,
                         const std::optional<std::string>& regimeAtendimento = std::nullopt);
 

@@ -173,7 +173,10 @@ TValidation ValidateSharedText(std::shared_ptr<const std::string> text,
     EndWith(validation, xml::TXmlMessage::Create(xml::mtFatal, e.what(), "", 0, 0, 0));
     validation.ArquivoTiss = arquivoTiss;
   } catch (const SQLite::Exception& e) {
-    EndWith(validation, xml::TXmlMessage::Create(xml::mtFatal, e.what(), "", 0, 0, 0));
+    // The validation's only database is the terminology's.
+    EndWith(validation, xml::TXmlMessage::Create(
+                            xml::mtFatal, validation::TussDatabaseErrorText(setup.TussDatabase, e),
+                            "", 0, 0, 0));
     validation.ArquivoTiss = arquivoTiss;
   } catch (const std::exception& e) {
     EndWith(validation,

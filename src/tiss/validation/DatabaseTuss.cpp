@@ -70,4 +70,46 @@ std::optional<std::int64_t> TDatabaseTuss::SampleTerms(SQLite::Database& AConnec
   return query.executeStep() ? query.getColumn(0).getInt64() : 0;
 }
 
+namespace {
+
+struct TDatabaseText {
+  int Code;
+  const char* Portuguese;
+};
+
+// An extended code before its primary one, which would match it too.
+constexpr TDatabaseText kDatabaseTexts[] = {
+    {SQLITE_CANTOPEN_SYMLINK, "O banco de dados é um link simbólico, que o programa não segue"},
+    {SQLITE_NOTADB, "O arquivo não é um banco de dados"},
+    {SQLITE_CORRUPT, "O banco de dados está danificado"},
+    {SQLITE_BUSY, "O banco de dados está bloqueado por outro programa"},
+    {SQLITE_LOCKED, "O banco de dados está bloqueado por outro programa"},
+    {SQLITE_CANTOPEN, "Não foi possível abrir o banco de dados"},
+    {SQLITE_READONLY, "O banco de dados não pode ser alterado"},
+    {SQLITE_FULL, "O disco está cheio"},
+    {SQLITE_IOERR, "Erro de leitura ou gravação no disco (o disco pode estar cheio)"},
+};
+
+}  // namespace
+
+std::string DatabaseReasonText(const SQLite::Exception& error) {
+  // An exception made from a code alone (no connection) has no extended code.
+  const int extended = error.getExtendedErrorCode();
+  const int code = extended >= 0 ? extended : error.getErrorCode();
+  for (const TDatabaseText& text : kDatabaseTexts) {
+    if (text.Code == code || text.Code == (code & 0xFF)) return text.Portuguese;
+  }
+  return error.what();
+}
+
+std::string TussDatabaseErrorText(const std::filesystem::path& file,
+                                  const SQLite::Exception& error) {
+  std::error_code ignored;
+  const std::string reason = std::filesystem::exists(file, ignored)
+                                 ? DatabaseReasonText(error)
+                                 : std::string("O arquivo não existe");
+  return fmt::format("Não foi possível usar o banco de dados de terminologia TUSS {}: {}.",
+                     file.string(), reason);
+}
+
 }  // namespace vexa::tiss::validation

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 // The connection to the terminology database tuss.db. A user's complete database lives in the
 // per-user data folder; the one beside the program (the build's sample) is the fallback. It is
@@ -38,5 +40,13 @@ class TDatabaseTuss {
   // complete one.
   static std::optional<std::int64_t> SampleTerms(SQLite::Database& AConnection);
 };
+
+// SQLite's failures that a person meets (a damaged, locked or missing database, a full disk) in
+// Portuguese; any other keeps SQLite's words.
+std::string DatabaseReasonText(const SQLite::Exception& error);
+
+// The validation's line for a terminology database that cannot be used: which one, and why.
+std::string TussDatabaseErrorText(const std::filesystem::path& file,
+                                  const SQLite::Exception& error);
 
 }  // namespace vexa::tiss::validation

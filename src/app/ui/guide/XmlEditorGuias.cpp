@@ -54,6 +54,21 @@ void TFXmlEditor::PreencherGrades(const vexa::tiss::binding::IArquivoTissPtr& ar
   FPages->setTabVisible(FPages->indexOf(FGuiasTissPage), mostraGuias);
 }
 
+void TFXmlEditor::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The tab bar of a document behind another lays out the guide tabs shown meanwhile only when
+  // they are set again.
+  const int current = FPages->currentIndex();
+  for (QWidget* page :
+       {static_cast<QWidget*>(FGuiasTissPage), static_cast<QWidget*>(FGuiasMonitoramentoPage)}) {
+    const int index = FPages->indexOf(page);
+    if (!FPages->isTabVisible(index)) continue;
+    FPages->setTabVisible(index, false);
+    FPages->setTabVisible(index, true);
+  }
+  FPages->setCurrentIndex(current);
+}
+
 void TFXmlEditor::EditarGuia() {
   FSession->EditarGuia(FGuiasTissPage->CurrentOrdem());
 }

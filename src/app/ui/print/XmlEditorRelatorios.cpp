@@ -20,6 +20,7 @@
 #include "app/ui/XmlEditor.h"
 #include "app/ui/grids/GuiasMonitoramentoPage.h"
 #include "app/ui/grids/GuiasTissPage.h"
+#include "app/util/TextoDoErro.h"
 #include "reports/forms/FormReport.h"
 #include "reports/framework/ReportCatalogue.h"
 #include "reports/render/ExportFormats.h"
@@ -270,7 +271,7 @@ void TFXmlEditor::VisualizarRelatorio(const IReportPtr& report) {
         } catch (const vexa::reports::EReportNotApplicable& e) {
           *failure = {e.what(), true};
         } catch (const std::exception& e) {
-          *failure = {e.what(), false};
+          *failure = {TextoDoErro(e), false};
         }
       },
       [self = QPointer<TFXmlEditor>(this), report, failure] {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 extern char** environ;
 
@@ -81,6 +82,57 @@ std::optional<fs::path> FindInPath(const char* program) {
   return std::nullopt;
 }
 
+// What program prints when run with arguments, its last line break dropped; nothing when it
+// cannot be started or does not end well.
+std::optional<std::string> OutputOf(const fs::path& program, std::vector<std::string> arguments) {
+  std::string name = program.string();
+  std::vector<char*> argv{name.data()};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return std::nullopt;
+  // Between fork and exec only async-signal-safe calls.
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(pipeEnds[1], STDOUT_FILENO);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    execve(name.c_str(), argv.data(), environ);
+    _exit(127);
+  }
+  close(pipeEnds[1]);
+  std::string output;
+  char buffer[512];
+  for (ssize_t got; child > 0 && (got = read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+    if (got > 0) {
+      output.append(buffer, static_cast<std::size_t>(got));
+    } else if (errno != EINTR) {
+      break;
+    }
+  }
+  close(pipeEnds[0]);
+  if (child < 0) return std::nullopt;
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return std::nullopt;
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) output.pop_back();
+  return output;
+}
+
+// False only when the desktop's own tool says that no program opens a file of this one's type:
+// xdg-open would then fail on its own, after this process has let it go, and nobody would know.
+// Where that tool is missing or cannot tell, the file is handed over.
+bool SomeProgramOpens(const std::string& file) {
+  const std::optional<fs::path> mime = FindInPath("xdg-mime");
+  if (!mime || !fs::is_regular_file(file)) return true;
+  const std::optional<std::string> type = OutputOf(*mime, {"query", "filetype", file});
+  if (!type || type->empty()) return true;
+  const std::optional<std::string> handler = OutputOf(*mime, {"query", "default", *type});
+  return !handler || !handler->empty();
+}
+
 }  // namespace
 
 std::optional<std::string> DesktopOpenTarget(std::string_view target) {
@@ -104,7 +156,7 @@ std::optional<std::string> DesktopOpenTarget(std::string_view target) {
 bool OpenWithDefaultProgram(std::string_view target) {
   const std::optional<std::string> argument = DesktopOpenTarget(target);
   const std::optional<fs::path> opener = FindInPath("xdg-open");
-  if (!argument || !opener) return false;
+  if (!argument || !opener || !SomeProgramOpens(*argument)) return false;
   std::string program = opener->string();
   std::string operand = *argument;
   char* argv[] = {program.data(), operand.data(), nullptr};

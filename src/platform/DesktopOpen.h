@@ -15,7 +15,8 @@ namespace vexa::platform {
 std::optional<std::string> DesktopOpenTarget(std::string_view target);
 
 // Opens target with the desktop's default program (xdg-open, found on PATH) and does not wait
-// for it. False when target is refused or the opener cannot be started.
+// for it. False when target is refused, when the desktop has no program for a file of its type,
+// or when the opener cannot be started.
 bool OpenWithDefaultProgram(std::string_view target);
 
 }  // namespace vexa::platform

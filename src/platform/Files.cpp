@@ -21,6 +21,9 @@ namespace vexa::platform {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The reason in the system's English ("Permission denied"), for logs and the tools' lines.
 std::string EnglishReason(const TFileReason& reason) {
   switch (reason.Kind) {
     case TFileReason::TKind::NotRegular:
@@ -32,8 +35,6 @@ std::string EnglishReason(const TFileReason& reason) {
   }
   return std::strerror(reason.Errno);
 }
-
-namespace {
 
 // The system's reasons that a person meets when a file is read or saved; any other keeps the
 // system's own words.

@@ -26,8 +26,6 @@ struct TFileReason {
 // The reason in Portuguese, as a person reads it ("Permissão negada", "Não há espaço livre no
 // disco").
 std::string ReasonText(const TFileReason& reason);
-// The reason in the system's English ("Permission denied"), for logs and the tools' lines.
-std::string EnglishReason(const TFileReason& reason);
 
 // A file that cannot be read or written. what() is for logs, in English ("cannot read FILE:
 // REASON"); what a person reads is composed from the action, the file and the reason.

@@ -332,6 +332,21 @@ TEST_F(DocumentSessionTest, CommandsOnABrokenTextSayWhyInPortuguese) {
                 "aberta (linha 3, coluna 3)"}));
 }
 
+// A document type declaration typed into a validated text is refused by the conversion with
+// the validation's reason, before its entities are expanded; the text stays as it is.
+TEST_F(DocumentSessionTest, AConversionOfATextWithADoctypeSaysWhyAndLeavesIt) {
+  const std::size_t declarationEnd = FView.Editor.find("?>") + 2;
+  FView.Editor.insert(declarationEnd, "\n<!DOCTYPE ans:mensagemTISS [<!ENTITY nm \"SADT-20\">]>");
+  const std::string before = FView.Editor;
+  FSession->ConverterVersao();
+  FExecutor->Drain();
+  EXPECT_EQ(FView.Requests,
+            (std::vector<std::string>{"Notify Conversão não realizada.\n\nO arquivo contém uma "
+                                      "declaração de tipo de documento (DOCTYPE), que um arquivo "
+                                      "TISS não tem: ele não é validado."}));
+  EXPECT_EQ(FView.Editor, before);
+}
+
 // Every rewrite keeps the file's line ends and its last line break.
 TEST_F(DocumentSessionTest, RewritesKeepTheLineEndsOfTheText) {
   std::string lf = FView.Editor;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "tiss/conversion/VersionConverters.h"
 #include "tiss/document/DocumentConversion.h"
 #include "tiss/document/DocumentFile.h"
+#include "tiss/document/DocumentText.h"
 #include "tiss/document/DocumentValidation.h"
 #include "tiss/model/TissExceptions.h"
 #include "tiss/validation/DatabaseTuss.h"
@@ -310,6 +312,30 @@ TEST_F(DocumentRoadTest, ConversionOffersTheChainsVersionsAndFillsTheRegime) {
               testing::IsEmpty());
   EXPECT_THROW(ConvertText(Fixture("4.00.00", "spsadt"), "3.05.00"),
                conversion::EConversionNotSupported);
+}
+
+// Every road from a text to its tree refuses a document type declaration with the
+// validation's own reason, before the entities it declares are expanded: the conversion's
+// steps (the window's as the tool's) and the binding of the reports.
+TEST_F(DocumentRoadTest, EveryReaderRefusesADoctypeBeforeParsing) {
+  const std::string text = platform::windows1252::ToUtf8(
+      ReadBytes(kFixtures / "tiss" / "doctype" / "lote-odonto-entidade.xml"));
+  const std::function<void()> readers[] = {
+      [&] { ConversionTargets(text); },
+      [&] { AsksRegimeAtendimento(text, "4.00.00"); },
+      [&] { ConvertText(text, "4.00.00"); },
+      [&] { BindText(text); },
+  };
+  for (const auto& read : readers) {
+    try {
+      read();
+      ADD_FAILURE() << "read";
+    } catch (const EDoctypeRefused& e) {
+      EXPECT_EQ(e.what(), Reasons(ValidateText(text, ValidationSetup()).Messages).front());
+      EXPECT_EQ(e.Position().Line, 2);
+      EXPECT_EQ(e.Position().Column, 1);
+    }
+  }
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "tiss/bindings/VersionRegistry.h"
 #include "tiss/conversion/VersionConverters.h"
+#include "tiss/document/DocumentText.h"
 #include "tiss/document/DocumentValidation.h"
 #include "tiss/model/BindingInterfaces.h"
 #include "tiss/model/GuiaPartInterfaces.h"
@@ -16,10 +16,6 @@
 namespace vexa::tiss::document {
 
 namespace {
-
-binding::IArquivoTissPtr Bind(const std::string& text) {
-  return binding::ArquivoTissFactory().GetNewArquivoTiss(xml::TXml::Create(text));
-}
 
 // The batch of a guide-batch message; nothing for any other file.
 binding::ILoteGuiasPtr LoteGuias(const binding::IArquivoTissPtr& arquivoTiss) {
@@ -54,7 +50,7 @@ std::span<const TRegimeAtendimento> RegimesAtendimento(std::string_view targetVe
 }
 
 TConversionTargets ConversionTargets(const std::string& text) {
-  const binding::IArquivoTissPtr source = Bind(text);
+  const binding::IArquivoTissPtr source = BindText(text);
   const conversion::TVersionConverter converter;
   TConversionTargets targets{source->Versao(), {}, {}, source->TipoTransacao()};
   targets.Next = converter.NextVersions(targets.Versao, source->TipoTransacao());
@@ -63,7 +59,7 @@ TConversionTargets ConversionTargets(const std::string& text) {
 }
 
 bool AsksRegimeAtendimento(const std::string& text, std::string_view targetVersion) {
-  const binding::IArquivoTissPtr source = Bind(text);
+  const binding::IArquivoTissPtr source = BindText(text);
   if (!(source->Versao() < kFirstVersionWithRegime && targetVersion >= kFirstVersionWithRegime)) {
     return false;
   }
@@ -73,13 +69,13 @@ bool AsksRegimeAtendimento(const std::string& text, std::string_view targetVersi
 
 std::string ConvertText(const std::string& text, std::string_view targetVersion,
                         const std::optional<std::string>& regimeAtendimento) {
-  const binding::IArquivoTissPtr source = Bind(text);
+  const binding::IArquivoTissPtr source = BindText(text);
   conversion::TVersionConverter converter;
   const auto previous = converter.PreviousVersions(source->Versao(), source->TipoTransacao());
   const bool down = std::find(previous.begin(), previous.end(), targetVersion) != previous.end();
   const binding::IArquivoTissPtr converted =
-      Bind(down ? converter.ConvertDown(source, targetVersion)
-                : converter.ConvertUp(source, targetVersion));
+      BindText(down ? converter.ConvertDown(source, targetVersion)
+                    : converter.ConvertUp(source, targetVersion));
   if (regimeAtendimento) {
     if (const binding::ILoteGuiasPtr lote = LoteGuias(converted)) {
       FillEmptyRegimes(lote->GuiasTiss()->GuiasConsulta(), *regimeAtendimento);
@@ -91,7 +87,7 @@ std::string ConvertText(const std::string& text, std::string_view targetVersion,
 
 std::vector<xml::IXmlMessagePtr> SchemaErrors(const std::string& text,
                                               const std::filesystem::path& schemaFolder) {
-  const binding::IArquivoTissPtr arquivoTiss = Bind(text);
+  const binding::IArquivoTissPtr arquivoTiss = BindText(text);
   // A text checks once: the binding's text has had its well-formedness check already.
   const xml::IXmlPtr xml = xml::TXml::Create(text);
   xml->Validate(xml::TXmlSchema::FromFile(SchemaFileOf(schemaFolder, *arquivoTiss)));

@@ -25,7 +25,8 @@ struct TConversionTargets {
   TEnumTipoTransacaoTiss TipoTransacao = tmDesconhecido;
 };
 
-// Raises what parsing and binding raise for a text that is no TISS file.
+// Every text is read through BindText: raises EDoctypeRefused for a text with a document type
+// declaration, and what parsing and binding raise for a text that is no TISS file.
 TConversionTargets ConversionTargets(const std::string& text);
 
 // A regime of attendance of table 76 of the terminology.

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "tiss/bindings/VersionRegistry.h"
+#include "tiss/document/DocumentText.h"
 #include "tiss/model/PtBrFormat.h"
 #include "tiss/model/TissExceptions.h"
 #include "tiss/schemas/SchemaFiles.h"
@@ -20,10 +21,6 @@
 namespace vexa::tiss::document {
 
 namespace {
-
-constexpr const char* kDoctypeRefused =
-    "O arquivo contém uma declaração de tipo de documento (DOCTYPE), que um arquivo TISS não "
-    "tem: ele não é validado.";
 
 schemas::TSchemaKind SchemaKind(TEnumTipoArquivoTiss tipoArquivo) {
   switch (tipoArquivo) {
@@ -136,16 +133,7 @@ TValidation ValidateSharedText(std::shared_ptr<const std::string> text,
   TValidation validation;
   binding::IArquivoTissPtr arquivoTiss;
   try {
-    if (const std::optional<std::size_t> at = xml::DoctypeAt(*text)) {
-      // The well-formedness and hash checks would expand the entities that it declares, the
-      // schema check would not: a TISS file has none, and the three checks are left unrun.
-      const xml::TXmlTextError error = xml::TTextPositions(*text).ErrorAt(*at, kDoctypeRefused);
-      validation.Messages = {
-          xml::TXmlError::Create(error.Reason, error.SrcText, static_cast<int>(error.Line),
-                                 static_cast<int>(error.Column), static_cast<int>(error.FilePos))};
-      return validation;
-    }
-    const xml::IXmlPtr xml = xml::TXml::Create(std::move(text));
+    const xml::IXmlPtr xml = DocumentOfText(std::move(text));
     Check(*xml, setup.SchemaFolder);
     if (!xml->XmlErrors().empty()) {
       validation.Messages = xml->XmlErrors();
@@ -164,6 +152,13 @@ TValidation ValidateSharedText(std::shared_ptr<const std::string> text,
     ReleaseTextForTheRules(*xml, schemaFile);
     for (const auto& message : validator.Validate()) validation.Messages.push_back(message);
     validation.ArquivoTiss = arquivoTiss;
+  } catch (const EDoctypeRefused& e) {
+    // The well-formedness and hash checks would expand the entities that it declares, the
+    // schema check would not: the three checks are left unrun.
+    const xml::TXmlTextError& error = e.Position();
+    validation.Messages = {
+        xml::TXmlError::Create(error.Reason, error.SrcText, static_cast<int>(error.Line),
+                               static_cast<int>(error.Column), static_cast<int>(error.FilePos))};
   } catch (const ETissException& e) {
     EndWith(validation, xml::TXmlMessage::CreateError(e.what(), "", 0, 0, 0));
   } catch (const xml::EXmlSchemaError& e) {

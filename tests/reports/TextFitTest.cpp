@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "ReportTestSupport.h"
 #include "reports/forms/FormLayout.h"
@@ -100,6 +102,52 @@ TEST(TextFitTest, WrapsThenShrinksThenMarksTheCut) {
     }
     if (c.Height && fitted.Lines.size() > 1) {
       EXPECT_LE(fitted.HeightMm(metrics), *c.Height + 1e-9);
+    }
+  }
+}
+
+// The fixed metrics, counting the bytes they measure.
+class TCountingMetrics final : public ITextMetrics {
+ public:
+  double WidthMm(std::string_view text, const TFont& font) const override {
+    Measured += text.size();
+    return FFixed.WidthMm(text, font);
+  }
+  double LineHeightMm(const TFont& font) const override { return FFixed.LineHeightMm(font); }
+
+  mutable std::size_t Measured = 0;
+
+ private:
+  test::TFixedMetrics FFixed;
+};
+
+// A word of 100 KB without a blank, in a listing's cell (wrapped, as high as it needs), a form's
+// box (wrapped, one line high) and a one-line cell: fitting it measures no more than a few
+// times its length for each type size tried (eleven, from 8 pt down to 5.5), and the lines it is
+// cut into each hold what fits.
+TEST(TextFitTest, ALongWordIsFittedInTimeLinearInItsLength) {
+  const std::string word = Repeat("1234567890", 10'000);
+  constexpr std::size_t kSizesTried = 11;
+  const struct {
+    const char* Name;
+    std::optional<double> Height;
+    bool Wrap;
+    std::size_t Lines;
+  } cases[] = {
+      {"a listing's cell", std::nullopt, true, 5'556},
+      {"a form's box", 3.6, true, 1},
+      {"a one-line cell", std::nullopt, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TCountingMetrics metrics;
+    const TFittedText fitted = FitText(word, 20, c.Height, {8}, metrics, c.Wrap);
+    EXPECT_LE(metrics.Measured, 4 * kSizesTried * word.size());
+    EXPECT_DOUBLE_EQ(fitted.Font.SizePt, kMinLegiblePt);
+    EXPECT_EQ(fitted.Lines.size(), c.Lines);
+    EXPECT_TRUE(fitted.Lines.front().starts_with("1234567890")) << fitted.Lines.front();
+    for (const std::string& line : fitted.Lines) {
+      EXPECT_LE(metrics.WidthMm(line, fitted.Font), 20 + 1e-9) << line;
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vexa::reports::page {
 namespace {
@@ -38,18 +39,15 @@ std::string SingleLine(std::string_view text) {
 }
 
 // The line shortened until it and the mark fit the width.
-std::string WithMark(std::string line, std::string_view markText, double widthMm, const TFont& font,
-                     const ITextMetrics& metrics) {
+std::string WithMark(std::string_view line, std::string_view markText, double widthMm,
+                     const TFont& font, const ITextMetrics& metrics) {
   const std::string mark(markText);
-  while (!line.empty() && metrics.WidthMm(line + mark, font) > widthMm + kToleranceMm) {
-    // Drops one character, whole: its continuation bytes (10xxxxxx), then its lead byte.
-    while (!line.empty() && (static_cast<unsigned char>(line.back()) & 0xC0) == 0x80) {
-      line.pop_back();
-    }
-    if (!line.empty()) line.pop_back();
-  }
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return line + mark;
+  line = line.substr(0, FittingPrefix(line, [&](std::string_view prefix) {
+                       return metrics.WidthMm(std::string(prefix) + mark, font) <=
+                              widthMm + kToleranceMm;
+                     }));
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  return std::string(line) + mark;
 }
 
 }  // namespace
@@ -72,22 +70,27 @@ TFittedText FitText(std::string_view text, double widthMm, std::optional<double>
       metrics.WidthMm(text, font) <= widthMm + kToleranceMm) {
     return {{std::string(text)}, font, false};
   }
+  const std::string single = wrap ? std::string() : SingleLine(text);
   auto linesAt = [&](const TFont& f) {
-    return wrap ? WrapText(text, widthMm, f, metrics) : std::vector<std::string>{SingleLine(text)};
+    return wrap ? WrapText(text, widthMm, f, metrics) : std::vector<std::string>{single};
   };
   auto maxLines = [&](const TFont& f) -> std::size_t {
     if (!heightMm) return static_cast<std::size_t>(-1);
     const double lines = std::floor((*heightMm + kToleranceMm) / metrics.LineHeightMm(f));
     return std::max<std::size_t>(1, static_cast<std::size_t>(std::max(lines, 0.0)));
   };
-  auto fits = [&](const TFont& f, const std::vector<std::string>& lines) {
-    const double widest = wrap ? WidestWordMm(text, f, metrics) : metrics.WidthMm(lines.front(), f);
-    return widest <= widthMm + kToleranceMm && lines.size() <= maxLines(f);
+  // Each size tried measures the text once, and breaks it into lines only where every word fits
+  // the width.
+  auto linesFitting = [&](const TFont& f) -> std::optional<std::vector<std::string>> {
+    const double widest = wrap ? WidestWordMm(text, f, metrics) : metrics.WidthMm(single, f);
+    if (widest > widthMm + kToleranceMm) return std::nullopt;
+    std::vector<std::string> lines = linesAt(f);
+    if (lines.size() > maxLines(f)) return std::nullopt;
+    return lines;
   };
   TFont f = font;
   while (true) {
-    std::vector<std::string> lines = linesAt(f);
-    if (fits(f, lines)) return {std::move(lines), f, false};
+    if (auto lines = linesFitting(f)) return {std::move(*lines), f, false};
     if (f.SizePt - kStepPt < kMinLegiblePt - kToleranceMm) break;
     f.SizePt -= kStepPt;
   }

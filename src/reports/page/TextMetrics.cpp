@@ -1,14 +1,17 @@
 #include "reports/page/TextMetrics.h"
 
+#include <algorithm>
+
 namespace vexa::reports::page {
 namespace {
 
-// Length in bytes of the UTF-8 sequence that starts with lead.
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
+// The first place at or after offset where a UTF-8 character starts (the text's end past it).
+std::size_t CharacterStart(std::string_view text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  while (offset < text.size() && (static_cast<unsigned char>(text[offset]) & 0xC0) == 0x80) {
+    ++offset;
+  }
+  return offset;
 }
 
 // Appends the lines of one paragraph (a text without line breaks).
@@ -36,16 +39,11 @@ void WrapParagraph(std::string_view paragraph, double widthMm, const TFont& font
       line.clear();
       while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
     }
-    // A word wider than the whole line is cut where it overflows.
-    while (!fits(rest)) {
-      std::size_t cut = 0;
-      while (cut < rest.size()) {
-        const std::size_t next = cut + SequenceLength(static_cast<unsigned char>(rest[cut]));
-        if (!fits(rest.substr(0, next)) && cut > 0) break;
-        cut = next;
-      }
+    // A word wider than the whole line is cut where it overflows, one character at least.
+    for (std::size_t cut; (cut = FittingPrefix(rest, fits)) < rest.size();) {
+      cut = std::max(cut, CharacterStart(rest, 1));
       lines.emplace_back(rest.substr(0, cut));
-      rest.remove_prefix(std::min(cut, rest.size()));
+      rest.remove_prefix(cut);
     }
     line = rest;
   }
@@ -53,6 +51,28 @@ void WrapParagraph(std::string_view paragraph, double widthMm, const TFont& font
 }
 
 }  // namespace
+
+std::size_t FittingPrefix(std::string_view text,
+                          const std::function<bool(std::string_view)>& fits) {
+  // Doubling, from one character, until a prefix does not fit or the whole text does...
+  std::size_t fitting = 0;
+  std::size_t overflowing = text.size() + 1;
+  for (std::size_t probe = CharacterStart(text, 1);; probe = CharacterStart(text, 2 * probe)) {
+    if (!fits(text.substr(0, probe))) {
+      overflowing = probe;
+      break;
+    }
+    fitting = probe;
+    if (probe == text.size()) return fitting;
+  }
+  // ...then halving the span between what fits and what does not.
+  while (true) {
+    std::size_t probe = CharacterStart(text, fitting + (overflowing - fitting) / 2);
+    if (probe <= fitting || probe >= overflowing) probe = CharacterStart(text, fitting + 1);
+    if (probe >= overflowing) return fitting;
+    (fits(text.substr(0, probe)) ? fitting : overflowing) = probe;
+  }
+}
 
 std::vector<std::string> WrapText(std::string_view text, double widthMm, const TFont& font,
                                   const ITextMetrics& metrics) {

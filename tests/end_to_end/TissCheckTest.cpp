@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -331,6 +332,64 @@ TEST_F(TissCheckTest, SchemaFolderIsWrittenOnlyWhenMissingOrDifferent) {
   std::ofstream(schemas / "schemas.sha256") << "outros schemas";
   Run({file.string()});
   EXPECT_NE(Inode(other), otherWritten);
+}
+
+// The schema folder is checked from the data folder down: a link, a file or a FIFO in the
+// place of its "schemas" folder is replaced by a folder, and nothing is written, removed or
+// followed where the link led.
+TEST_F(TissCheckTest, WhatStandsInThePlaceOfTheSchemasFolderIsReplacedNeverFollowed) {
+  const fs::path file = Write("consulta.xml", ValidBytes());
+  const fs::path schemas = FFolder.Path() / "MorvessaTISS" / "ZezovedUROZ" / "schemas";
+  const fs::path elsewhere = FFolder.Path() / "alheia";
+  const struct {
+    const char* Name;
+    std::function<void()> Plant;
+  } cases[] = {
+      {"a link to another folder", [&] { fs::create_directory_symlink(elsewhere, schemas); }},
+      {"a file", [&] { std::ofstream(schemas) << "de outro programa"; }},
+      {"a FIFO", [&] { ::mkfifo(schemas.c_str(), 0600); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove_all(schemas);
+    fs::remove_all(elsewhere);
+    // What another program keeps there, named as the schema folder's own files are.
+    fs::create_directories(elsewhere / "tiss" / "4.01.00");
+    std::ofstream(elsewhere / "tiss" / "3.05.00") << "de outro programa";
+    std::ofstream(elsewhere / "tiss" / "4.01.00" / "tissV4_01_00.xsd") << "de outro programa";
+    std::ofstream(elsewhere / "tiss" / "schemas.sha256") << "de outro programa";
+    c.Plant();
+
+    const TRun run = Run({"--format", "tsv", file.string()});
+    EXPECT_EQ(run.Status, 1) << run.Errors;
+    EXPECT_EQ(run.Errors, "");
+    EXPECT_EQ(fs::symlink_status(schemas).type(), fs::file_type::directory);
+    EXPECT_TRUE(fs::is_regular_file(schemas / "tiss" / "4.01.00" / "tissV4_01_00.xsd"));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(elsewhere)) {
+      left.push_back(entry.path().lexically_relative(elsewhere).string() +
+                     (entry.is_regular_file() ? " " + test::ReadBytes(entry.path()) : ""));
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"tiss", "tiss/3.05.00 de outro programa", "tiss/4.01.00",
+                                        "tiss/4.01.00/tissV4_01_00.xsd de outro programa",
+                                        "tiss/schemas.sha256 de outro programa"}));
+  }
+}
+
+// The data folder itself may be a link the user made (to another disk, say): it is followed.
+TEST_F(TissCheckTest, ADataFolderThatIsALinkIsFollowed) {
+  const fs::path file = Write("consulta.xml", ValidBytes());
+  const fs::path data = FFolder.Path() / "MorvessaTISS" / "ZezovedUROZ";
+  const fs::path otherDisk = FFolder.Path() / "outro-disco";
+  fs::rename(data, otherDisk);
+  fs::create_directory_symlink(otherDisk, data);
+  const TRun run = Run({"--format", "tsv", file.string()});
+  EXPECT_EQ(run.Status, 1) << run.Errors;
+  EXPECT_EQ(run.Errors, "");
+  EXPECT_EQ(fs::symlink_status(data).type(), fs::file_type::symlink);
+  EXPECT_TRUE(fs::is_regular_file(otherDisk / "schemas" / "tiss" / "4.01.00" / "tissV4_01_00.xsd"));
 }
 
 // A data folder that cannot be written: the schemas built in are unpacked into a private

@@ -157,9 +157,11 @@ bool ReadBelow(int root, const fs::path& relative, std::uintmax_t maxSize,
 // is there with its size and CRC-32, read from the file itself, never through a link (the
 // schemas are written without flushes to disk, so a crash may lose one; and a link planted in
 // a schema's place would be written through). Only reads.
-bool IsUpToDate(const fs::path& folder) {
-  const platform::TDescriptor root(
-      ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+bool IsUpToDate(const TSchemaPlace& place) {
+  const platform::TDescriptor placeRoot(
+      ::open(place.Root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (placeRoot.Get() < 0) return false;
+  const platform::TDescriptor root(OpenBelow(placeRoot.Get(), place.Below, O_RDONLY | O_DIRECTORY));
   if (root.Get() < 0) return false;
   std::string digest;
   if (!ReadBelow(root.Get(), fs::path(kDigestFileName), 256,
@@ -199,6 +201,24 @@ void MakeRealFolder(const fs::path& path) {
   fs::create_directory(path);
 }
 
+// The place's folder, its root made when missing and every step below it a real folder.
+fs::path MakeRealFolders(const TSchemaPlace& place) {
+  fs::create_directories(place.Root);
+  fs::path folder = place.Root;
+  for (const fs::path& step : place.Below) {
+    folder /= step;
+    MakeRealFolder(folder);
+  }
+  return folder;
+}
+
+// The per-user schema folder below the program's data folder, which a user may have made a
+// link.
+TSchemaPlace UserSchemaPlace() {
+  const fs::path data = platform::TConstantes::ZelvanoDirectory();
+  return {data, platform::TConstantes::SchemaTissDirectory().lexically_relative(data)};
+}
+
 constexpr std::string_view kPrivateFolderPrefix = "zezoveduroz-schemas-";
 
 // The private folders under the system's temporary folder that runs killed before their end
@@ -229,18 +249,19 @@ fs::path CreatePrivateFolder(platform::TDescriptor& lock) {
 
 }  // namespace
 
-void UnpackSchemaArchive(std::span<const unsigned char> archive, const fs::path& folder) {
+TSchemaPlace::TSchemaPlace(const fs::path& folder)
+    : Root(folder.parent_path()), Below(folder.filename()) {}
+
+TSchemaPlace::TSchemaPlace(fs::path root, fs::path below)
+    : Root(std::move(root)), Below(std::move(below)) {}
+
+void UnpackSchemaArchive(std::span<const unsigned char> archive, const TSchemaPlace& place) {
   ArchivePtr zip = OpenFromMemory(archive);
   const std::vector<Entry> entries = CheckedEntries(zip.get());
-  fs::create_directories(folder.parent_path());
-  MakeRealFolder(folder);
+  const fs::path folder = MakeRealFolders(place);
   for (const Entry& entry : entries) {
     const fs::path relative(entry.name);
-    fs::path target = folder;
-    for (const fs::path& step : relative.parent_path()) {
-      target /= step;
-      MakeRealFolder(target);
-    }
+    MakeRealFolders({folder, relative.parent_path()});
     if (entry.IsFolder()) {
       MakeRealFolder(folder / relative);
       continue;
@@ -250,26 +271,27 @@ void UnpackSchemaArchive(std::span<const unsigned char> archive, const fs::path&
   }
 }
 
-void UpdateSchemaFolder(const fs::path& folder) {
-  if (IsUpToDate(folder)) return;
-  // Gone first, so that an unpacking cut short is never taken for a complete one.
+void UpdateSchemaFolder(const TSchemaPlace& place) {
+  if (IsUpToDate(place)) return;
+  const fs::path folder = MakeRealFolders(place);
+  // The digest goes first, so that an unpacking cut short is never taken for a complete one.
   fs::remove(folder / kDigestFileName);
-  UnpackSchemaArchive(EmbeddedSchemaArchive(), folder);
+  UnpackSchemaArchive(EmbeddedSchemaArchive(), place);
   platform::WriteFileSafely(folder / kDigestFileName, EmbeddedSchemaArchiveDigest(),
                             platform::TDurability::Synced, platform::TLinks::Replace);
 }
 
 void ExtrairSchemasTiss() {
-  UpdateSchemaFolder(platform::TConstantes::SchemaTissDirectory());
+  UpdateSchemaFolder(UserSchemaPlace());
 }
 
-TSchemaFolder::TSchemaFolder() : TSchemaFolder(platform::TConstantes::SchemaTissDirectory()) {}
+TSchemaFolder::TSchemaFolder() : TSchemaFolder(UserSchemaPlace()) {}
 
-TSchemaFolder::TSchemaFolder(const fs::path& preferred) {
+TSchemaFolder::TSchemaFolder(const TSchemaPlace& preferred) {
   RemoveLeftPrivateFolders();
   try {
     UpdateSchemaFolder(preferred);
-    FPath = preferred;
+    FPath = preferred.Path();
     return;
   } catch (const std::exception&) {
     // Not writable: the schemas are in the program; unpack them where this run may write.

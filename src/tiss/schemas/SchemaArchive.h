@@ -22,11 +22,25 @@ class ESchemaArchiveError : public std::runtime_error {
 std::span<const unsigned char> EmbeddedSchemaArchive();
 std::string_view EmbeddedSchemaArchiveDigest();
 
-// Unpacks an archive held in memory into folder, creating the entries' folders and replacing
-// files that exist. Every entry name is checked before anything is written: an absolute name
-// or one that climbs with ".." refuses the whole archive.
-void UnpackSchemaArchive(std::span<const unsigned char> archive,
-                         const std::filesystem::path& folder);
+// A folder for the schemas, as the folder it lies in and the steps below that one. Root is
+// taken as it stands, created when missing: a link there, as one a user makes to put the
+// program's data folder on another disk, is followed. Every step below it is a real folder: a
+// link, or any other file, in a step's place is removed and replaced by a folder, never
+// followed, so that nothing is read or written outside root.
+struct TSchemaPlace {
+  // The folder's parent as root, the folder's own name the one step below it.
+  TSchemaPlace(const std::filesystem::path& folder);  // NOLINT(google-explicit-constructor)
+  TSchemaPlace(std::filesystem::path root, std::filesystem::path below);
+
+  std::filesystem::path Root;
+  std::filesystem::path Below;
+  std::filesystem::path Path() const { return Root / Below; }
+};
+
+// Unpacks an archive held in memory into the place's folder, creating the entries' folders
+// and replacing files that exist. Every entry name is checked before anything is written: an
+// absolute name or one that climbs with ".." refuses the whole archive.
+void UnpackSchemaArchive(std::span<const unsigned char> archive, const TSchemaPlace& place);
 
 // The name of the file in an unpacked folder that holds the digest of the archive unpacked.
 inline constexpr std::string_view kDigestFileName = "schemas.sha256";
@@ -35,10 +49,12 @@ inline constexpr std::string_view kDigestFileName = "schemas.sha256";
 // names the built-in archive and every entry is there with its size and CRC-32, read from the
 // files themselves and never through a symbolic link; else the archive is unpacked and the
 // digest written last. A link, or anything else, in the place of a schema or of one of its
-// folders is replaced, never followed. Raises what the writes raise.
-void UpdateSchemaFolder(const std::filesystem::path& folder);
+// folders, down from the place's root, is replaced, never followed. Raises what the writes
+// raise.
+void UpdateSchemaFolder(const TSchemaPlace& place);
 
-// Brings the per-user schema folder up to date; run at every start.
+// Brings the per-user schema folder up to date, below the program's data folder; run at every
+// start.
 void ExtrairSchemasTiss();
 
 // The folder to validate with: the per-user schema folder brought up to date, or, when it
@@ -50,7 +66,7 @@ class TSchemaFolder {
  public:
   TSchemaFolder();
   // For the tests: preferred in place of the per-user schema folder.
-  explicit TSchemaFolder(const std::filesystem::path& preferred);
+  explicit TSchemaFolder(const TSchemaPlace& preferred);
   ~TSchemaFolder();
   TSchemaFolder(const TSchemaFolder&) = delete;
   TSchemaFolder& operator=(const TSchemaFolder&) = delete;

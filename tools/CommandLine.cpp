@@ -3,8 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 
+#include "platform/Files.h"
 #include "platform/ProgramVersion.h"
 
 namespace vexa::tools {
@@ -51,6 +54,15 @@ std::string Help(const TToolSpec& spec) {
   return help + fmt::format("\nExit status:\n{}", spec.ExitStatuses);
 }
 
+// The system's reason of the first write to standard output that failed; 0 while none has.
+std::atomic<int> gOutputError = 0;
+
+// Keeps errno as that reason unless an earlier failure gave one.
+void NoteOutputError() {
+  int none = 0;
+  gOutputError.compare_exchange_strong(none, errno != 0 ? errno : EIO);
+}
+
 const TOptionSpec* FindOption(const TToolSpec& spec, std::string_view name) {
   const auto found =
       std::find_if(spec.Options.begin(), spec.Options.end(), [&](const TOptionSpec& option) {
@@ -73,6 +85,32 @@ bool TCommandLine::Has(std::string_view option) const {
 
 void PrintError(const TToolSpec& spec, std::string_view message) {
   fmt::print(stderr, "{}: {}\n", spec.Name, message);
+}
+
+void PrintOutput(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) NoteOutputError();
+}
+
+void FlushOutput() {
+  if (std::fflush(stdout) != 0) NoteOutputError();
+}
+
+void RequireOutputWritten() {
+  FlushOutput();
+  if (const int reason = gOutputError.load(); reason != 0 || std::ferror(stdout)) {
+    throw platform::EFileError("write", "standard output",
+                               platform::TFileReason{.Errno = reason != 0 ? reason : EIO});
+  }
+}
+
+int ExitStatusAfterOutput(const TToolSpec& spec, int status) {
+  try {
+    RequireOutputWritten();
+  } catch (const platform::EFileError& e) {
+    PrintError(spec, e.what());
+    return kCannotRun;
+  }
+  return status;
 }
 
 int UsageError(const TToolSpec& spec, std::string_view reason) {
@@ -98,12 +136,12 @@ TParsedCommandLine ParseCommandLine(const TToolSpec& spec, int argc, const char*
       continue;
     }
     if (argument == "--help" || argument == "-h") {
-      fmt::print("{}", Help(spec));
-      return {std::nullopt, 0};
+      PrintOutput(Help(spec));
+      return {std::nullopt, ExitStatusAfterOutput(spec, 0)};
     }
     if (argument == "--version") {
-      fmt::print("{} {}\n", spec.Name, platform::kProgramVersion);
-      return {std::nullopt, 0};
+      PrintOutput(fmt::format("{} {}\n", spec.Name, platform::kProgramVersion));
+      return {std::nullopt, ExitStatusAfterOutput(spec, 0)};
     }
     // "--name=value" gives the value in the same argument.
     const std::size_t equals = argument.starts_with("--") ? argument.find('=') : argument.npos;

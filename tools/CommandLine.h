@@ -62,6 +62,20 @@ int UsageError(const TToolSpec& spec, std::string_view reason);
 // Prints "TOOL: message" on standard error.
 void PrintError(const TToolSpec& spec, std::string_view message);
 
+// Writes text on standard output, and flushes it. A failed write or flush raises nothing here:
+// the first one's reason is kept for RequireOutputWritten and ExitStatusAfterOutput.
+void PrintOutput(std::string_view text);
+void FlushOutput();
+
+// Flushes standard output. Raises platform::EFileError ("cannot write standard output: REASON")
+// when the flush, or a write to it before, failed (a full disk, a closed pipe).
+void RequireOutputWritten();
+
+// What a tool exits with once its standard output is flushed: status, or kCannotRun when that
+// output was not all written, said on standard error. Every tool that prints there ends
+// through it.
+int ExitStatusAfterOutput(const TToolSpec& spec, int status);
+
 // The operand that names standard input.
 inline constexpr std::string_view kStandardStream = "-";
 

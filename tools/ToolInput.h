@@ -17,6 +17,12 @@ namespace vexa::tools {
 // standard input to its end. Raises platform::EFileError ("cannot read FILE: REASON").
 std::string ReadDocumentOperand(std::string_view operand);
 
+// The refusal ("OUT: is the input file; choose another output") of an output that is the input
+// (the same file, by device and inode, whatever links lead to either; "-" is standard input),
+// which writing would replace; nothing for any other output, and for one that does not exist.
+std::optional<std::string> OutputOverInput(std::string_view input,
+                                           const std::filesystem::path& output);
+
 // Raises platform::EFileError ("cannot read FOLDER: REASON") unless folder is a folder.
 void RequireFolder(const std::filesystem::path& folder);
 

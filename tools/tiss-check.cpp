@@ -104,7 +104,7 @@ int CheckFiles(const std::vector<std::string>& files, const tiss::document::TVal
       std::string kept;
       const tools::TOutputSink output = [&](std::string_view piece) {
         if (single) {
-          std::fwrite(piece.data(), 1, piece.size(), stdout);
+          tools::PrintOutput(piece);
         } else {
           kept += piece;
         }
@@ -140,8 +140,8 @@ int CheckFiles(const std::vector<std::string>& files, const tiss::document::TVal
       report = std::move(*slot);
       slot.reset();
     }
-    std::fputs(report.Output.c_str(), stdout);
-    std::fflush(stdout);
+    tools::PrintOutput(report.Output);
+    tools::FlushOutput();
     std::fputs(report.Errors.c_str(), stderr);
     status = std::max(status, report.Status);
   }
@@ -169,5 +169,6 @@ int main(int argc, char** argv) {
     return tools::kCannotRun;
   }
 
-  return CheckFiles(commandLine.Operands, setup->Setup(), *format, shown);
+  return tools::ExitStatusAfterOutput(
+      kSpec, CheckFiles(commandLine.Operands, setup->Setup(), *format, shown));
 }

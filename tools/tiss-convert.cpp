@@ -2,7 +2,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -87,11 +86,8 @@ std::optional<std::string> RegimeRefusal(const std::string& regime, std::string_
 }
 
 void WriteStandardOutput(std::string_view text) {
-  const std::string bytes = platform::windows1252::FromUtf8(text);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-      std::fflush(stdout) != 0) {
-    throw platform::EFileError("write", "standard output", platform::TFileReason{.Errno = errno});
-  }
+  tools::PrintOutput(platform::windows1252::FromUtf8(text));
+  tools::RequireOutputWritten();
 }
 
 // The schema errors of the converted text, one line each on standard error, named as target.
@@ -133,6 +129,12 @@ int main(int argc, char** argv) {
   }
   const TTarget target{inPlace ? fs::path(file) : fs::path(*out), inPlace};
   const std::string name = target.File.string();
+  if (!target.InPlace && !target.ToStandardOutput()) {
+    if (const auto refusal = tools::OutputOverInput(file, target.File)) {
+      tools::PrintError(kSpec, *refusal);
+      return tools::kCannotRun;
+    }
+  }
 
   std::string converted;
   try {

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 
@@ -19,11 +20,10 @@
 #include "reports/render/ExportFormats.h"
 #include "reports/render/QtTextMetrics.h"
 #include "reports/ui/CustomPreview.h"
-#include "tiss/bindings/VersionRegistry.h"
 #include "tiss/document/DocumentFile.h"
+#include "tiss/document/DocumentText.h"
 #include "tiss/document/DocumentValidation.h"
 #include "tiss/validation/Validator.h"
-#include "xml/Xml.h"
 
 namespace {
 
@@ -77,6 +77,10 @@ std::variant<TOptions, int> ParseOptions(int argc, char** argv) {
     if (reports::render::ExportFormatOf(*options.Output) == nullptr) {
       return tools::UsageError(kSpec, "OUT must end in .pdf or .xlsx");
     }
+    if (const auto refusal = tools::OutputOverInput(options.File.string(), *options.Output)) {
+      tools::PrintError(kSpec, *refusal);
+      return tools::kCannotRun;
+    }
   } else if (qEnvironmentVariableIsEmpty("DISPLAY") &&
              qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
              qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -102,12 +106,14 @@ reports::TReportSource Source(const TOptions& options, std::string text,
   reports::TReportSource source{
       options.File, nullptr, {}, reports::forms::kTodasAsGuias, std::move(settings)};
   if (setup == nullptr) {
-    source.ArquivoTiss =
-        tiss::binding::ArquivoTissFactory().GetNewArquivoTiss(xml::TXml::Create(std::move(text)));
+    source.ArquivoTiss = tiss::document::BindText(std::move(text));
     return source;
   }
   const tiss::document::TValidation validation =
       tiss::document::ValidateText(std::move(text), setup->Setup());
+  // A text that is read no further (its document type refused, say) has no report of its
+  // messages: the reason is the first of them.
+  if (!validation.ValidXml) throw std::runtime_error(validation.Messages.front()->Reason());
   source.ArquivoTiss = validation.ArquivoTiss;
   if (source.ArquivoTiss) {
     source.Messages = tiss::document::Publish(validation, AllRuleKeys()).Messages;

@@ -56,11 +56,12 @@ int CheckFile(const std::string& file, const xml::TXmlSchemaPtr& schema, bool is
     return tools::kCannotRun;
   }
   for (const auto& error : xml->XmlErrors()) {
-    fmt::print("{}:{}:{}: {}\n", tools::Escaped(file), error->Line(), error->LinePos(),
-               tools::Escaped(tiss::validation::SchemaErrorReason(error->Reason())));
+    tools::PrintOutput(
+        fmt::format("{}:{}:{}: {}\n", tools::Escaped(file), error->Line(), error->LinePos(),
+                    tools::Escaped(tiss::validation::SchemaErrorReason(error->Reason()))));
   }
   if (!xml->XmlErrors().empty()) return kFound;
-  fmt::print("{}: ok\n", tools::Escaped(file));
+  tools::PrintOutput(fmt::format("{}: ok\n", tools::Escaped(file)));
   return 0;
 }
 
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string>& files = parsed.CommandLine->Operands;
   for (std::size_t i = 0; i < files.size(); ++i) {
     status = std::max(status, CheckFile(files[i], schema, i + 1 == files.size()));
-    std::fflush(stdout);
+    tools::FlushOutput();
   }
-  return status;
+  return tools::ExitStatusAfterOutput(kSpec, status);
 }

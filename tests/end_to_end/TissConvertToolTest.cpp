@@ -334,5 +334,57 @@ TEST_F(TissConvertToolTest, AResultThatFailsItsSchemaIsNeverWrittenInPlace) {
   }
 }
 
+// A document type declaration is refused with the validation's reason before its entities are
+// expanded, as for a file that is no guide batch: nothing is written.
+TEST_F(TissConvertToolTest, ADoctypeIsRefusedAndNothingIsWritten) {
+  const fs::path file =
+      fs::path(ZEZ_FIXTURES_DIR) / "tiss" / "doctype" / "lote-odonto-entidade.xml";
+  const fs::path out = FFolder.Path() / "convertido.xml";
+  for (const std::string& target : {out.string(), std::string("-")}) {
+    SCOPED_TRACE(target);
+    const vexa::test::TToolRun run =
+        RunTool(ZEZ_TISS_CONVERT, {"-o", target, file.string(), "4.00.00"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Output, "");
+    EXPECT_EQ(run.Errors, "tiss-convert: " + file.string() +
+                              ": O arquivo contém uma declaração de tipo de documento (DOCTYPE), "
+                              "que um arquivo TISS não tem: ele não é validado.\n");
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
+// An output that is the input, by its name, through a link or as standard input, is refused
+// before anything is read or written: the input stays as it was.
+TEST_F(TissConvertToolTest, AnOutputThatIsTheInputIsRefused) {
+  const std::string text = FixtureText("4.01.00", "odonto");
+  const fs::path file = Write("odonto.xml", text);
+  const fs::path link = FFolder.Path() / "atalho.xml";
+  fs::create_symlink(file, link);
+  const fs::path hard = FFolder.Path() / "outro-nome.xml";
+  fs::create_hard_link(file, hard);
+  const struct {
+    std::string Tool;
+    std::vector<std::string> Arguments;
+    fs::path Output;
+  } cases[] = {
+      {ZEZ_TISS_CONVERT, {"-o", file.string(), file.string(), "4.00.00"}, file},
+      {ZEZ_TISS_CONVERT, {"-o", link.string(), file.string(), "4.00.00"}, link},
+      {ZEZ_TISS_CONVERT, {"-o", file.string(), link.string(), "4.00.00"}, file},
+      {ZEZ_TISS_CONVERT, {"-o", hard.string(), file.string(), "4.00.00"}, hard},
+      {"sh",
+       {"-c", "exec \"$0\" -o \"$1\" - 4.00.00 <\"$1\"", ZEZ_TISS_CONVERT, file.string()},
+       file},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Arguments.front() + " " + c.Arguments[1]);
+    const vexa::test::TToolRun run = RunTool(c.Tool, c.Arguments);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Errors, "tiss-convert: " + c.Output.string() +
+                              ": is the input file; choose another output\n");
+    EXPECT_EQ(ReadBytes(file), vexa::platform::windows1252::FromUtf8(text));
+    EXPECT_EQ(fs::symlink_status(link).type(), fs::file_type::symlink);
+  }
+}
+
 }  // namespace
 }  // namespace conversion_test

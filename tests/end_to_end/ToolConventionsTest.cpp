@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Sanitizers.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
 
@@ -210,6 +211,46 @@ TEST_F(ToolConventionsTest, TheSampleTerminologyNamesItselfAndTheUsersDatabaseCo
   ASSERT_EQ(Run(ZEZ_TUSS_BUILD, {"--sample", csv, UserDatabase().string()}).Status, 0);
   run = Run(ZEZ_TISS_CHECK, {kSample.string()});
   EXPECT_EQ(SampleWarnings(run.Output), 1u) << run.Output;
+}
+
+// Output that cannot be written (a full disk) is said on standard error and exits with 2, in
+// every tool and whatever it was printing: messages, help or version.
+TEST_F(ToolConventionsTest, AFailedWriteOfStandardOutputIsSaidAndExitsWithTwo) {
+  const struct {
+    std::string Tool;
+    std::string Name;
+    std::vector<std::string> Arguments;
+  } cases[] = {
+      {ZEZ_TISS_CHECK, "tiss-check", {kSample.string()}},
+      {ZEZ_TISS_CHECK, "tiss-check", {"--format", "tsv", kSample.string(), kManyKinds.string()}},
+      {ZEZ_TISS_CHECK, "tiss-check", {"--version"}},
+      {ZEZ_XML_CHECK, "xml-check", {kSample.string()}},
+      {ZEZ_XML_CHECK, "xml-check", {"--help"}},
+      {ZEZ_TISS_CONVERT, "tiss-convert", {"-o", "-", kSample.string(), "4.00.00"}},
+      {ZEZ_TISS_CONVERT, "tiss-convert", {"--help"}},
+      {ZEZ_TUSS_BUILD, "tuss-build", {"--version"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name + " " + c.Arguments.front());
+    std::vector<std::string> arguments = {"-c", "exec \"$0\" \"$@\" >/dev/full", c.Tool};
+    arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+    const TToolRun run = Run("sh", arguments);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Errors, c.Name + ": cannot write standard output: No space left on device\n");
+  }
+}
+
+// Standard input is read up to the size limit of a file and refused as soon as it passes it,
+// never held past it: an endless input stays within an address space of 2.5 GiB, which the
+// limit doubled would not.
+TEST_F(ToolConventionsTest, StandardInputIsRefusedAsSoonAsItPassesTheLimit) {
+  if (ZEZ_ADDRESS_SANITIZER) GTEST_SKIP() << "the sanitizer's shadow memory needs the space";
+  const TToolRun run =
+      Run("sh", {"-c", "ulimit -v 2621440 && exec \"$0\" \"$@\" </dev/zero", ZEZ_TISS_CHECK, "-"});
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Errors,
+            "tiss-check: cannot read standard input: larger than the 1073741824 bytes the "
+            "program reads\n");
 }
 
 }  // namespace

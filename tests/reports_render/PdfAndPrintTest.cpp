@@ -757,5 +757,49 @@ TEST(TissReportToolTest, ExitStatus) {
   for (const auto& c : cases) EXPECT_EQ(RunTool(c.Arguments).Status, c.Status) << c.Arguments;
 }
 
+// A document type declaration is refused by every report with the validation's reason, before
+// its entities are expanded, as a file that cannot be bound: nothing is written.
+TEST(TissReportToolTest, ADoctypeIsRefusedByEveryReport) {
+  test::TempFolder folder;
+  const std::string file = test::ReportFixture("tiss/doctype/lote-odonto-entidade.xml").string();
+  for (const char* report : {"guias", "guia", "mensagens"}) {
+    SCOPED_TRACE(report);
+    const auto pdf = folder.Path() / "relatorio.pdf";
+    const TRun run = RunTool("'" + file + "' " + report + " -o '" + pdf.string() + "'");
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Output, "tiss-report: " + file +
+                              ": O arquivo contém uma declaração de tipo de documento (DOCTYPE), "
+                              "que um arquivo TISS não tem: ele não é validado.\n");
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+  }
+}
+
+// An output that is the input, by its name or through a link, is refused before anything is
+// read or written: the input stays as it was.
+TEST(TissReportToolTest, AnOutputThatIsTheInputIsRefused) {
+  test::TempFolder folder;
+  const auto file = folder.Path() / "x.pdf";
+  std::filesystem::copy_file(test::ReportFixture("reports/consulta-tres-guias.xml"), file);
+  const std::string text = test::FixtureText("reports/consulta-tres-guias.xml");
+  const auto link = folder.Path() / "atalho.pdf";
+  std::filesystem::create_symlink(file, link);
+  const std::pair<std::filesystem::path, std::filesystem::path> cases[] = {
+      {file, file}, {file, link}, {link, file}};
+  for (const auto& [input, output] : cases) {
+    SCOPED_TRACE(input.string() + " -o " + output.string());
+    const TRun run = RunTool("'" + input.string() + "' guias -o '" + output.string() + "'");
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Output,
+              "tiss-report: " + output.string() + ": is the input file; choose another output\n");
+    EXPECT_EQ(test::FixtureText(file.string()), text);
+  }
+}
+
+// Standard output that cannot be written is said and exits with 2, as in every tool.
+TEST(TissReportToolTest, AFailedWriteOfStandardOutputExitsWithTwo) {
+  EXPECT_EQ(Output(std::string("(") + ZEZ_TISS_REPORT + " --version >/dev/full; echo $?) 2>&1"),
+            "tiss-report: cannot write standard output: No space left on device\n2\n");
+}
+
 }  // namespace
 }  // namespace vexa::reports::render

@@ -45,12 +45,12 @@ void UnpackSchemaArchive(std::span<const unsigned char> archive, const TSchemaPl
 // The name of the file in an unpacked folder that holds the digest of the archive unpacked.
 inline constexpr std::string_view kDigestFileName = "schemas.sha256";
 
-// Brings folder up to date with the built-in archive: nothing is written when its digest file
-// names the built-in archive and every entry is there with its size and CRC-32, read from the
-// files themselves and never through a symbolic link; else the archive is unpacked and the
-// digest written last. A link, or anything else, in the place of a schema or of one of its
-// folders, down from the place's root, is replaced, never followed. Raises what the writes
-// raise.
+// Brings the place's folder up to date with the built-in archive: nothing is written when its
+// digest file names the built-in archive and every entry is there with its size and CRC-32,
+// read from the files themselves and never through a symbolic link; else the archive is
+// unpacked and the digest written last. A link, or anything else, in the place of a schema or
+// of one of its folders, down from the place's root, is replaced, never followed. Raises what
+// the writes raise.
 void UpdateSchemaFolder(const TSchemaPlace& place);
 
 // Brings the per-user schema folder up to date, below the program's data folder; run at every

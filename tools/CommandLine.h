@@ -62,8 +62,9 @@ int UsageError(const TToolSpec& spec, std::string_view reason);
 // Prints "TOOL: message" on standard error.
 void PrintError(const TToolSpec& spec, std::string_view message);
 
-// Writes text on standard output, and flushes it. A failed write or flush raises nothing here:
-// the first one's reason is kept for RequireOutputWritten and ExitStatusAfterOutput.
+// PrintOutput writes text on standard output, FlushOutput flushes it. A failed write or flush
+// raises nothing here: the first one's reason is kept for RequireOutputWritten and
+// ExitStatusAfterOutput.
 void PrintOutput(std::string_view text);
 void FlushOutput();
 

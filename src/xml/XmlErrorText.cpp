@@ -247,14 +247,28 @@ constexpr TXmlReasonRow kRows[] = {
     {TSource::Text, {}, "elements nested deeper than $1 levels", kNestedTooDeep},
 };
 
-// A field of the cause that a wording names ($s1, $s2, $s3, $i1); nothing for another name.
-std::optional<std::string> Field(const TXmlErrorCause& cause, std::string_view name) {
-  if (name == "s1") return cause.Str1;
-  if (name == "s2") return cause.Str2;
-  if (name == "s3") return cause.Str3;
-  if (name == "i1") return std::to_string(cause.Int1);
-  return std::nullopt;
-}
+// The fields of a cause as a wording names them ($s1, $s2, $s3, $i1), viewed where they are: a
+// value may be a whole element's text.
+class TFields {
+ public:
+  explicit TFields(const TXmlErrorCause& cause)
+      : FCause(cause), FInt1(std::to_string(cause.Int1)) {}
+
+  // Nothing for a field that the cause lacks, or a name that is none.
+  std::optional<std::string_view> operator[](std::string_view name) const {
+    const std::optional<std::string>* text = name == "s1"   ? &FCause.Str1
+                                             : name == "s2" ? &FCause.Str2
+                                             : name == "s3" ? &FCause.Str3
+                                                            : nullptr;
+    if (text) return *text ? std::optional<std::string_view>(**text) : std::nullopt;
+    if (name == "i1") return FInt1;
+    return std::nullopt;
+  }
+
+ private:
+  const TXmlErrorCause& FCause;
+  std::string FInt1;
+};
 
 // A piece of a wording: text as it stands, a field of the cause, or a hole ($1 to $9).
 struct TPiece {
@@ -263,12 +277,9 @@ struct TPiece {
   bool Known = true;
 };
 
-// The pieces of wording, each field read from cause (Known false for a field it lacks).
-std::vector<TPiece> PiecesOf(std::string_view wording, const TXmlErrorCause& cause,
-                             std::vector<std::string>& fieldValues) {
+// The pieces of wording, each field read from fields (Known false for a field it lacks).
+std::vector<TPiece> PiecesOf(std::string_view wording, const TFields& fields) {
   std::vector<TPiece> pieces;
-  // The pieces view the values: they must stay where they are.
-  fieldValues.reserve(static_cast<std::size_t>(std::count(wording.begin(), wording.end(), '$')));
   std::size_t literal = 0;
   for (std::size_t at = wording.find('$'); at != std::string_view::npos;
        at = wording.find('$', at)) {
@@ -278,9 +289,8 @@ std::vector<TPiece> PiecesOf(std::string_view wording, const TXmlErrorCause& cau
       pieces.push_back({{}, next - '0'});
       at += 2;
     } else {
-      const std::optional<std::string> value = Field(cause, wording.substr(at + 1, 2));
-      fieldValues.push_back(value.value_or(""));
-      pieces.push_back({fieldValues.back(), 0, value.has_value()});
+      const std::optional<std::string_view> value = fields[wording.substr(at + 1, 2)];
+      pieces.push_back({value.value_or(""), 0, value.has_value()});
       at += 3;
     }
     literal = at;
@@ -293,10 +303,9 @@ using THoles = std::array<std::string_view, 10>;
 
 // Whether text is english, each field as the cause gives it and each hole any text up to the
 // next piece (the last piece at the end of the text); the holes' texts go to holes.
-bool Matches(std::string_view english, const TXmlErrorCause& cause, std::string_view text,
+bool Matches(std::string_view english, const TFields& fields, std::string_view text,
              THoles& holes) {
-  std::vector<std::string> fieldValues;
-  const std::vector<TPiece> pieces = PiecesOf(english, cause, fieldValues);
+  const std::vector<TPiece> pieces = PiecesOf(english, fields);
   std::size_t at = 0;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const TPiece& piece = pieces[i];
@@ -320,23 +329,21 @@ bool Matches(std::string_view english, const TXmlErrorCause& cause, std::string_
   return at == text.size();
 }
 
-std::string Worded(std::string_view portuguese, const TXmlErrorCause& cause, const THoles& holes) {
-  std::vector<std::string> fieldValues;
+std::string Worded(std::string_view portuguese, const TFields& fields, const THoles& holes) {
   std::string text;
-  for (const TPiece& piece : PiecesOf(portuguese, cause, fieldValues)) {
+  for (const TPiece& piece : PiecesOf(portuguese, fields)) {
     text += piece.Hole == 0 ? piece.Text : holes[static_cast<std::size_t>(piece.Hole)];
   }
   return text;
 }
 
-bool Applies(const TXmlReasonRow& row, const TXmlErrorCause& cause) {
+bool Applies(const TXmlReasonRow& row, const TXmlErrorCause& cause, const TFields& fields) {
   if (cause.Source != TSource::Text &&
       (row.Source != cause.Source ||
        std::find(row.Codes.begin(), row.Codes.end(), cause.Code) == row.Codes.end())) {
     return false;
   }
-  std::vector<std::string> fieldValues;
-  const std::vector<TPiece> pieces = PiecesOf(row.Portuguese, cause, fieldValues);
+  const std::vector<TPiece> pieces = PiecesOf(row.Portuguese, fields);
   return std::all_of(pieces.begin(), pieces.end(), [](const TPiece& piece) { return piece.Known; });
 }
 
@@ -375,10 +382,10 @@ struct TRowMatch {
   THoles Holes;
 };
 
-TRowMatch MatchOf(std::string_view text, const TXmlErrorCause& cause) {
+TRowMatch MatchOf(std::string_view text, const TXmlErrorCause& cause, const TFields& fields) {
   TRowMatch match;
   for (const TXmlReasonRow& row : kRows) {
-    if (Applies(row, cause) && Matches(row.English, cause, text, match.Holes)) {
+    if (Applies(row, cause, fields) && Matches(row.English, fields, text, match.Holes)) {
       match.Row = &row;
       return match;
     }
@@ -409,15 +416,18 @@ std::span<const TXmlReasonRow> XmlReasonRows() {
 
 const TXmlReasonRow* XmlReasonRowOf(const TXmlTextError& error) {
   const std::optional<TSchemaPlace> place = SchemaPlaceOf(error.Reason);
-  return MatchOf(place ? place->Rest : std::string_view(error.Reason), error.Cause).Row;
+  return MatchOf(place ? place->Rest : std::string_view(error.Reason), error.Cause,
+                 TFields(error.Cause))
+      .Row;
 }
 
 std::string XmlErrorText(const TXmlTextError& error) {
   const std::optional<TSchemaPlace> place = SchemaPlaceOf(error.Reason);
+  const TFields fields(error.Cause);
   const TRowMatch match =
-      MatchOf(place ? place->Rest : std::string_view(error.Reason), error.Cause);
+      MatchOf(place ? place->Rest : std::string_view(error.Reason), error.Cause, fields);
   if (!match.Row) return error.Reason;
-  const std::string text = Worded(match.Row->Portuguese, error.Cause, match.Holes);
+  const std::string text = Worded(match.Row->Portuguese, fields, match.Holes);
   if (!place) return text;
   std::string placed = "Elemento '" + std::string(place->Element) + "'";
   if (!place->Attribute.empty()) placed += ", atributo '" + std::string(place->Attribute) + "'";

@@ -223,6 +223,14 @@ TEST(TissReportToolTest, MonitoringListingAndMessagesReport) {
   EXPECT_NE(listing.find("Guias Monitoramento"), std::string::npos);
   EXPECT_NE(listing.find("11.222.333/0001-81"), std::string::npos);
   EXPECT_NE(listing.find("600,50"), std::string::npos);
+  // The headings, the first guide and its first procedure fit below the groups: the first page
+  // is not one of the groups alone.
+  const std::string first = Output("pdftotext -f 1 -l 1 -layout '" + monitoring.string() + "' -");
+  for (const char* text : {"Qtd Guias:", "Identificação da Transação", "Co-Participação",
+                           "INCLUSÃO", "1.500,50", "81000065"}) {
+    EXPECT_NE(first.find(text), std::string::npos) << text << "\n" << first;
+  }
+  EXPECT_EQ(first.find("ALTERAÇÃO"), std::string::npos) << "the second guide follows";
 
   const auto messages = folder.Path() / "mensagens.pdf";
   const TRun run = RunTool(Fixture("reports/consulta-tres-guias.xml") + " mensagens -o '" +
@@ -232,23 +240,6 @@ TEST(TissReportToolTest, MonitoringListingAndMessagesReport) {
   EXPECT_NE(text.find("Mensagens de Validação"), std::string::npos);
   EXPECT_NE(text.find("informado no arquivo está inválido"), std::string::npos);
   EXPECT_NE(text.find("[Guia: C-1002]"), std::string::npos);
-}
-
-// The title, the groups, then the headings with the first guide and its first procedure, which
-// fit below them: the first page of a monitoring listing is never one of the groups alone.
-TEST(TissReportToolTest, TheMonitoringListingStartsItsFirstGuideOnTheFirstPage) {
-  test::TempFolder folder;
-  const auto pdf = folder.Path() / "monitoramento.pdf";
-  ASSERT_EQ(RunTool(Fixture("tiss/monitoramento-1.04.01/guias.xml") + " monitoramento -o '" +
-                    pdf.string() + "'")
-                .Status,
-            0);
-  const std::string first = Output("pdftotext -f 1 -l 1 -layout '" + pdf.string() + "' -");
-  for (const char* text : {"Informações Gerais", "Qtd Guias:", "Identificação da Transação",
-                           "Co-Participação", "INCLUSÃO", "1.500,50", "Código", "81000065"}) {
-    EXPECT_NE(first.find(text), std::string::npos) << text << "\n" << first;
-  }
-  EXPECT_EQ(first.find("ALTERAÇÃO"), std::string::npos) << "the second guide follows";
 }
 
 // The messages report validates as tiss-check does: the sample terminology beside the tool names

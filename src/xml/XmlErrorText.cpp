@@ -16,6 +16,8 @@ namespace {
 using TSource = TXmlErrorCause::TSource;
 
 constexpr const char* kOnlyAValue = "Este elemento não pode conter outros elementos, só um valor.";
+constexpr const char* kNilled =
+    "Este elemento está declarado nulo (xsi:nil): não pode ter conteúdo.";
 constexpr const char* kNestedTooDeep = "O documento tem elementos aninhados em mais de $1 níveis.";
 
 // The schema check's and its parser's reasons (libxml2 2.9.14) that the declarations of the ANS
@@ -119,6 +121,14 @@ constexpr TXmlReasonRow kRows[] = {
      {XML_SCHEMAV_CVC_ELT_3_1},
      "The element is not 'nillable'.",
      "Este elemento não pode ser declarado nulo (xsi:nil)."},
+    {TSource::Libxml2,
+     {XML_SCHEMAV_CVC_ELT_3_2_1},
+     "Neither character nor element content is allowed because the element is 'nilled'.",
+     kNilled},
+    {TSource::Libxml2,
+     {XML_SCHEMAV_CVC_ELT_3_2_1},
+     "Neither character nor element content is allowed, because the element was 'nilled'.",
+     kNilled},
     {TSource::Libxml2,
      {XML_SCHEMAV_CVC_ELT_4_2},
      "The QName value '$s1' of the xsi:type attribute does not resolve to a type definition.",

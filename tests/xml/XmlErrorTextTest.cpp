@@ -109,6 +109,12 @@ std::vector<TReasonCase> Cases() {
        "Elemento '{urn:zez:razoes}assinatura': Falta o atributo obrigatório 'Algorithm'."},
       {TReader::Schema, Razoes("<texto xsi:nil='true'>x</texto>", kXsi),
        "Elemento '{urn:zez:razoes}texto': Este elemento não pode ser declarado nulo (xsi:nil)."},
+      {TReader::Schema, Razoes("<nulo xsi:nil='true'>x</nulo>", kXsi),
+       "Elemento '{urn:zez:razoes}nulo': Este elemento está declarado nulo (xsi:nil): não pode "
+       "ter conteúdo."},
+      {TReader::Schema, Razoes("<nulo xsi:nil='true'><a/></nulo>", kXsi),
+       "Elemento '{urn:zez:razoes}nulo': Este elemento está declarado nulo (xsi:nil): não pode "
+       "ter conteúdo."},
       {TReader::Schema, Razoes("<texto xsi:type='nada'>x</texto>", kXsi),
        "Elemento '{urn:zez:razoes}texto', atributo "
        "'{http://www.w3.org/2001/XMLSchema-instance}type': O tipo '{urn:zez:razoes}nada' "

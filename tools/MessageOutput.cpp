@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 
 #include "tiss/model/PtBrFormat.h"
@@ -184,6 +185,11 @@ void WriteMessages(std::string_view file, const std::vector<xml::IXmlMessagePtr>
   }
   if (format == TFormat::Text) AppendSummary(output, escapedFile, messages);
   if (!output.empty()) write(output);
+}
+
+void PrintInvalidXml(std::string_view file, const xml::EInvalidXml& invalid) {
+  WriteMessages(file, invalid.Errors(), TFormat::Text, TShown::Problems,
+                [](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stderr); });
 }
 
 }  // namespace vexa::tools

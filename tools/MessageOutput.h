@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "xml/XmlExceptions.h"
 #include "xml/XmlMessage.h"
 
 // How the tools print messages: one per line, every value escaped so that a line stays one
@@ -36,5 +37,8 @@ using TOutputSink = std::function<void(std::string_view)>;
 //   tsv:  FILE, TYPE, LINE, COLUMN, RULE KEY, GUIDE NUMBER, FIELD, REASON, separated by tabs
 void WriteMessages(std::string_view file, const std::vector<xml::IXmlMessagePtr>& messages,
                    TFormat format, TShown shown, const TOutputSink& write);
+
+// The errors of a document that does not parse, as tiss-check prints them, on standard error.
+void PrintInvalidXml(std::string_view file, const xml::EInvalidXml& invalid);
 
 }  // namespace vexa::tools

@@ -142,6 +142,9 @@ int main(int argc, char** argv) {
   } catch (const platform::EFileError& e) {
     tools::PrintError(kSpec, e.what());
     return tools::kCannotRun;
+  } catch (const xml::EInvalidXml& e) {
+    tools::PrintInvalidXml(file, e);
+    return kNotConverted;
   } catch (const std::exception& e) {
     tools::PrintError(kSpec, fmt::format("{}: {}", file, e.what()));
     return kNotConverted;

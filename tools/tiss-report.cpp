@@ -13,8 +13,10 @@
 #include <variant>
 
 #include "CommandLine.h"
+#include "MessageOutput.h"
 #include "ToolInput.h"
 #include "platform/Files.h"
+#include "platform/qt/ToolkitTranslation.h"
 #include "reports/forms/FormReport.h"
 #include "reports/framework/ReportCatalogue.h"
 #include "reports/render/ExportFormats.h"
@@ -192,11 +194,16 @@ int main(int argc, char** argv) {
     } else {
       report->Run();
     }
+  } catch (const xml::EInvalidXml& e) {
+    tools::PrintInvalidXml(options.File.string(), e);
+    return kNotApplicable;
   } catch (const std::exception& e) {
     tools::PrintError(kSpec, fmt::format("{}: {}", options.File.string(), e.what()));
     return kNotApplicable;
   }
   if (preview) {
+    // The preview's dialogs ask as the program's do.
+    platform::qt::UseToolkitInPortuguese(application);
     // The free icon theme that the program ships with, where the desktop sets none.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor") {
       QIcon::setThemeName(QStringLiteral("breeze"));

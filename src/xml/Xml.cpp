@@ -23,7 +23,7 @@ std::string Trimmed(const std::string& text) {
 
 // The schema check's reasons as the user reads them.
 std::vector<TXmlTextError> InPortuguese(std::vector<TXmlTextError> errors) {
-  for (TXmlTextError& error : errors) error.Reason = XmlErrorText(error.Reason);
+  for (TXmlTextError& error : errors) error.Reason = XmlErrorText(error);
   return errors;
 }
 
@@ -60,7 +60,7 @@ void TXml::ParseXml(const std::string& text, const std::function<void(std::size_
   TXmlTextError error;
   FDocumentNode = TXmlMappingBuilder().TryGetXml(text, error, passed);
   if (FDocumentNode) return;
-  error.Reason = XmlErrorText(error.Reason);
+  error.Reason = XmlErrorText(error);
   FXmlErrors.push_back(ToMessage(error, Trimmed(error.SrcText)));
 }
 
@@ -148,7 +148,7 @@ IXmlDocumentNodePtr TXml::XmlDocument() {
 IXmlDocumentNodePtr TXml::DocumentNode() {
   Validate();
   if (FXmlErrors.size() == 1 && FXml && FXml->Text().empty()) throw EEmptyXml("Xml is empty.");
-  if (!FXmlErrors.empty()) throw EInvalidXml("Invalid Xml.");
+  if (!FXmlErrors.empty()) throw EInvalidXml("Invalid Xml.", FXmlErrors);
   return FDocumentNode;
 }
 

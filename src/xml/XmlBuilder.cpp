@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "xml/XmlErrorText.h"
 #include "xml/XmlExceptions.h"
 #include "xml/XmlNodeArena.h"
 #include "xml/XmlSafeParser.h"
@@ -167,8 +168,12 @@ class TTreeBuild {
   }
 
   TXmlTextError Error() {
-    if (FFailure) return FPositions.ErrorAt(FFailure->ByteOffset, FFailure->Reason);
-    return FPositions.ErrorAt(EventStart(), XML_ErrorString(XML_GetErrorCode(FParser)));
+    const XML_Error code = FFailure ? XML_ERROR_NONE : XML_GetErrorCode(FParser);
+    const std::size_t at = FFailure ? FFailure->ByteOffset : EventStart();
+    TXmlTextError error =
+        FPositions.ErrorAt(at, FFailure ? FFailure->Reason : XML_ErrorString(code));
+    error.Cause = ExpatErrorCause(code, FXml, at, FOpen.empty() ? "" : FOpen.back().Node->Name());
+    return error;
   }
 
   // The node that takes a new comment, CDATA section or processing instruction; nothing after

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // The exception family of the XML framework. Messages are UTF-8.
 namespace vexa::xml {
@@ -18,10 +20,20 @@ class EEmptyXml : public EXmlException {
   using EXmlException::EXmlException;
 };
 
-// A document text with parse or schema errors ("Invalid Xml.").
+class IXmlMessage;
+
+// A document text with parse or schema errors ("Invalid Xml."), which it carries so that a
+// caller can say what they are and where.
 class EInvalidXml : public EXmlException {
  public:
-  using EXmlException::EXmlException;
+  explicit EInvalidXml(const std::string& message,
+                       std::vector<std::shared_ptr<IXmlMessage>> errors = {})
+      : EXmlException(message), FErrors(std::move(errors)) {}
+
+  const std::vector<std::shared_ptr<IXmlMessage>>& Errors() const { return FErrors; }
+
+ private:
+  std::vector<std::shared_ptr<IXmlMessage>> FErrors;
 };
 
 // A document's text asked for after the document let it go (IXml::ReleaseText).

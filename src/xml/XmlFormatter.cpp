@@ -85,10 +85,21 @@ class TTokenReader {
   [[noreturn]] void RaiseError() {
     const XML_Index at = FFailure ? FFailureOffset : XML_GetCurrentByteIndex(FParser);
     const auto offset = static_cast<std::size_t>(std::max<XML_Index>(0, at));
-    const std::string reason = FFailure ? *FFailure : XML_ErrorString(XML_GetErrorCode(FParser));
-    const TXmlTextError error = TTextPositions(FXml).ErrorAt(offset, reason);
-    throw EXmlException(fmt::format("{} (linha {}, coluna {})", XmlErrorText(error.Reason),
-                                    error.Line, error.Column));
+    const XML_Error code = FFailure ? XML_ERROR_NONE : XML_GetErrorCode(FParser);
+    TXmlTextError error =
+        TTextPositions(FXml).ErrorAt(offset, FFailure ? *FFailure : XML_ErrorString(code));
+    error.Cause = ExpatErrorCause(code, FXml, offset, OpenElement());
+    throw EXmlException(
+        fmt::format("{} (linha {}, coluna {})", XmlErrorText(error), error.Line, error.Column));
+  }
+
+  // The name of the innermost open element; empty when none is open.
+  std::string_view OpenElement() const {
+    if (FOpenStartTags.empty()) return {};
+    for (std::size_t at = FOpenStartTags.back(); at-- > 0;) {
+      if (FTokens[at].Kind == TTokenKind::ElementOpened) return FTokens[at].Name;
+    }
+    return {};
   }
 
   static void XMLCALL OnXmlDeclaration(void* self, const XML_Char* version,

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace vexa::xml {
@@ -27,6 +28,20 @@ std::string MessageOf(const xmlError& error) {
     message.pop_back();
   }
   return message;
+}
+
+std::optional<std::string> FieldOf(const char* text) {
+  if (!text) return std::nullopt;
+  return std::string(text);
+}
+
+TXmlErrorCause CauseOf(const xmlError& error) {
+  return {TXmlErrorCause::TSource::Libxml2,
+          error.code,
+          FieldOf(error.str1),
+          FieldOf(error.str2),
+          FieldOf(error.str3),
+          error.int1};
 }
 
 // Keeps the messages of libxml2's errors; its warnings are left out. Nothing may be thrown
@@ -307,15 +322,16 @@ void CollectValidationError(void* context, xmlErrorPtr error) noexcept {
   auto& run = *static_cast<TValidationRun*>(context);
   if (run.Failure) return;
   try {
-    std::string message = MessageOf(*error);
-    if (error->line <= 0) {
-      run.Errors.push_back({std::move(message), {}, 0, 0, 0});
-      return;
+    TXmlTextError kept{MessageOf(*error), {}, 0, 0, 0, CauseOf(*error)};
+    if (error->line > 0) {
+      TTextPositions& positions = run.Positions;
+      const std::size_t offset = positions.ByteOffsetOf(error->line, error->int2);
+      kept.SrcText = std::string(positions.SourceLineAt(offset));
+      kept.Line = error->line;
+      kept.Column = error->int2;
+      kept.FilePos = positions.At(offset).CharOffset;
     }
-    TTextPositions& positions = run.Positions;
-    const std::size_t offset = positions.ByteOffsetOf(error->line, error->int2);
-    run.Errors.push_back({std::move(message), std::string(positions.SourceLineAt(offset)),
-                          error->line, error->int2, positions.At(offset).CharOffset});
+    run.Errors.push_back(std::move(kept));
   } catch (...) {
     run.Failure = std::current_exception();
   }

@@ -133,8 +133,9 @@ std::size_t TTextPositions::ByteOffsetOf(int64_t line, int64_t column) {
 
 TXmlTextError TTextPositions::ErrorAt(std::size_t byteOffset, std::string reason) {
   const TTextPoint point = At(byteOffset);
-  return {std::move(reason), std::string(SourceLineAt(byteOffset)), point.Line, point.Column,
-          point.CharOffset};
+  return {std::move(reason), std::string(SourceLineAt(byteOffset)),
+          point.Line,        point.Column,
+          point.CharOffset,  {}};
 }
 
 std::string_view TTextPositions::SourceLineAt(std::size_t byteOffset) const {

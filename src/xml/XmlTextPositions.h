@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,26 @@ struct TTextPoint {
   int64_t CharOffset = 0;
 };
 
+// What the library that found an error tells of it besides its English text, so that its
+// reason can be worded from its code and names rather than from that text.
+struct TXmlErrorCause {
+  enum class TSource {
+    // Only the text: a refusal of our own, or a library's error whose code is not at hand.
+    Text,
+    // expat: Code is its XML_Error; Str1 names the innermost open element and Str2 the name
+    // written at the error's place (a closing tag's, an entity's, an attribute's).
+    Expat,
+    // libxml2: Code is its xmlParserErrors, with the error's str1, str2, str3 and int1.
+    Libxml2,
+  };
+  TSource Source = TSource::Text;
+  int Code = 0;
+  std::optional<std::string> Str1;
+  std::optional<std::string> Str2;
+  std::optional<std::string> Str3;
+  int Int1 = 0;
+};
+
 // A finding of a parser or validator at a place in a document text.
 struct TXmlTextError {
   std::string Reason;
@@ -26,6 +47,7 @@ struct TXmlTextError {
   int64_t Column = 0;
   // Code points before the place.
   int64_t FilePos = 0;
+  TXmlErrorCause Cause;
 };
 
 // Walks the text forward as it is asked about later and later places, so that a pass that asks

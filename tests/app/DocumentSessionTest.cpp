@@ -328,8 +328,8 @@ TEST_F(DocumentSessionTest, CommandsOnABrokenTextSayWhyInPortuguese) {
   EXPECT_EQ(FView.Requests,
             (std::vector<std::string>{
                 "Notify Conversão não realizada.\n\nO XML não é válido",
-                "Notify Não foi possível formatar o XML: marca de fechamento diferente da marca "
-                "aberta (linha 3, coluna 3)"}));
+                "Notify Não foi possível formatar o XML: A marca de fechamento </a> não "
+                "corresponde ao elemento aberto <b>. (linha 3, coluna 3)"}));
 }
 
 // A document type declaration typed into a validated text is refused by the conversion with

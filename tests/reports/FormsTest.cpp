@@ -258,8 +258,8 @@ TEST(FormularioSpSadtTest, AContinuationSheetFollowsTheGuideItBelongsTo) {
   EXPECT_EQ(joined(2).find(kContinuationMark), std::string::npos);
   EXPECT_EQ(joined(2).find("Folha de Continuação"), std::string::npos);
   std::size_t previous = 0;
-  for (const char* caption : {"23 - Indicação Clínica|", "41 - Descrição (linha 1)|",
-                              "41 - Descrição (linha 2)|", "58-Observação / Justificativa|"}) {
+  for (const char* caption : {"23 - Indicação Clínica|", "41 - Descrição|01 - ",
+                              "41 - Descrição|02 - ", "58-Observação / Justificativa|"}) {
     const std::size_t at = sheet.find(caption);
     ASSERT_NE(at, std::string::npos) << caption << "\n" << sheet;
     EXPECT_GT(at, previous) << caption;
@@ -267,6 +267,48 @@ TEST(FormularioSpSadtTest, AContinuationSheetFollowsTheGuideItBelongsTo) {
   }
   for (const char* element : {"indicacaoClinica", "observacao"}) {
     EXPECT_NE(sheet.find("|" + content(element) + "|"), std::string::npos) << element;
+  }
+}
+
+// A guide of two pages: the boxes printed on both give their value once, and a row of the
+// procedures is named by the label the form prints before it, as the pages number the rows.
+TEST(FormularioSpSadtTest, TheContinuationSheetGivesEachValueOnceAndRowsAsTheFormLabelsThem) {
+  const std::string base = test::FixtureText("reports/spsadt-campos-maximos.xml");
+  const std::string guia = test::FirstElement(base, "ans:guiaSP-SADT");
+  const std::string procedimento = test::FirstElement(guia, "ans:procedimentoExecutado");
+  const std::string seis =
+      test::Repeated(guia, "ans:procedimentoExecutado", std::vector<std::string>(6, procedimento));
+  const auto bound = test::BindText(test::Repeated(base, "ans:guiaSP-SADT", {seis}));
+  const auto document =
+      TFormularioSpSadtReport("lote.xml", bound.Arquivo, kTodasAsGuias, test::FixedSettings())
+          .Document();
+  std::string sheet;
+  int sheetPages = 0;
+  for (const page::TPage& page : test::AllPages(*document)) {
+    std::string all;
+    for (std::string text : test::PageTexts(page)) {
+      std::replace(text.begin(), text.end(), '\n', ' ');
+      all += text + "|";
+    }
+    if (all.find("Folha de Continuação") == std::string::npos) continue;
+    ++sheetPages;
+    sheet += all;
+  }
+  const auto count = [&](const std::string& text) {
+    int found = 0;
+    for (std::size_t at = sheet.find(text); at != std::string::npos;
+         at = sheet.find(text, at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  EXPECT_EQ(sheetPages, 1) << sheet;
+  EXPECT_EQ(count("|23 - Indicação Clínica|"), 1) << sheet;
+  EXPECT_EQ(count("|58-Observação / Justificativa|"), 1) << sheet;
+  EXPECT_EQ(count("(página"), 0) << sheet;
+  EXPECT_EQ(count("41 - Descrição|"), 6) << sheet;
+  for (const char* row : {"41 - Descrição|01 - ", "41 - Descrição|05 - ", "41 - Descrição|06 - "}) {
+    EXPECT_EQ(count(row), 1) << row;
   }
 }
 

@@ -79,10 +79,10 @@ TEST(ListagemGuiasTissTest, HeadingsRepeatOnEveryPageAndRowsRunOn) {
                                   test::FixedSettings());
   // Fixed metrics: rows of 4.975 mm; the first page loses the title and groups' rows.
   EXPECT_EQ(Dump(*report.Document()),
-            "1: title groups headings G-001..G-021 [Página 1 de 4]\n"
-            "2: headings G-022..G-049 [Página 2 de 4]\n"
-            "3: headings G-050..G-077 [Página 3 de 4]\n"
-            "4: headings G-078..G-100 [Página 4 de 4]\n");
+            "1: title groups headings G-001..G-022 [Página 1 de 4]\n"
+            "2: headings G-023..G-050 [Página 2 de 4]\n"
+            "3: headings G-051..G-078 [Página 3 de 4]\n"
+            "4: headings G-079..G-100 [Página 4 de 4]\n");
 }
 
 TEST(ListagemGuiasTissTest, OddWorksheetRowsAreShaded) {
@@ -469,7 +469,8 @@ TEST(ListingSpreadsheetTest, RecordsFollowTheGroupsBlockAsTheTemplateExpands) {
   };
   for (const auto& c : cases) {
     const TListingRecord record{{std::string("G-001")}, {}};
-    const sheet::TSheet sheet = ListingSheet(layout, c.grupos, TRecordList({record}));
+    const sheet::TSheet sheet =
+        ListingSheet(layout, c.grupos, TRecordList({record}), test::TFixedMetrics());
     const auto at = [&](int row) {
       const auto cell = std::find_if(sheet.Cells.begin(), sheet.Cells.end(), [&](const auto& x) {
         return x.Row == row - 1 && x.Column == 0;

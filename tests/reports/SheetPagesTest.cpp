@@ -109,6 +109,30 @@ std::string Describe(const TSheetPagination& pagination) {
   return description;
 }
 
+// The width of the text drawn on the first page.
+double TextWidthMm(const TSheetPagination& pagination, const std::string& text) {
+  for (const page::TPageItem& item : pagination.Page(0).Items) {
+    if (const auto* drawn = std::get_if<page::TText>(&item); drawn && drawn->Text == text) {
+      return drawn->Rect.Width;
+    }
+  }
+  ADD_FAILURE() << text;
+  return 0;
+}
+
+// The row numbers' column takes its room from what the columns' whole texts leave: a column
+// that its heading fills keeps its width, one with room to spare gives it up.
+TEST(SheetPaginationTest, TheRowNumbersTakeTheirRoomFromColumnsWithRoomToSpare) {
+  auto sheet = std::make_shared<TSheet>();
+  sheet->Columns = {{100, 100}, {177, 20}};
+  sheet->SetCell({0, 0, 0, std::string("Cheia"), WrappedStyle()});
+  sheet->SetCell({0, 1, 1, std::string("Folgada"), WrappedStyle()});
+  const TSheetPagination plain(sheet, {20, 20}, std::make_shared<const test::TFixedMetrics>());
+  const auto headings = plain.WithOptions({.Headings = true});
+  EXPECT_DOUBLE_EQ(TextWidthMm(*headings, "Cheia"), TextWidthMm(plain, "Cheia"));
+  EXPECT_NEAR(TextWidthMm(*headings, "Folgada"), TextWidthMm(plain, "Folgada") - 9, 1e-9);
+}
+
 // Cells made for the worksheet when asked for measure and print as the worksheet's own, a
 // short sheet and one whose tall row lies past the first thousands of rows.
 TEST(SheetPaginationTest, MadeCellsPrintAsTheSheetsOwn) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -17,9 +18,11 @@
 #include "ReportTestSupport.h"
 #include "platform/Files.h"
 #include "reports/listings/Listings.h"
+#include "reports/page/TextFit.h"
 #include "reports/render/ExportFormats.h"
 #include "reports/render/PageOutput.h"
 #include "reports/render/QtTextMetrics.h"
+#include "reports/rows/ArquivoRows.h"
 #include "support/Patterns.h"
 #include "support/TempFolder.h"
 
@@ -220,6 +223,14 @@ TEST(TissReportToolTest, MonitoringListingAndMessagesReport) {
   EXPECT_NE(listing.find("Guias Monitoramento"), std::string::npos);
   EXPECT_NE(listing.find("11.222.333/0001-81"), std::string::npos);
   EXPECT_NE(listing.find("600,50"), std::string::npos);
+  // The headings, the first guide and its first procedure fit below the groups: the first page
+  // is not one of the groups alone.
+  const std::string first = Output("pdftotext -f 1 -l 1 -layout '" + monitoring.string() + "' -");
+  for (const char* text : {"Qtd Guias:", "Identificação da Transação", "Co-Participação",
+                           "INCLUSÃO", "1.500,50", "81000065"}) {
+    EXPECT_NE(first.find(text), std::string::npos) << text << "\n" << first;
+  }
+  EXPECT_EQ(first.find("ALTERAÇÃO"), std::string::npos) << "the second guide follows";
 
   const auto messages = folder.Path() / "mensagens.pdf";
   const TRun run = RunTool(Fixture("reports/consulta-tres-guias.xml") + " mensagens -o '" +
@@ -665,6 +676,93 @@ TEST(PdfExportTest, GridLinesAndHeadingsShowInThePdf) {
   EXPECT_FALSE(columnLetters.FoundIn(PdfText(plain)));
 }
 
+// The fixture's bytes with each text replaced, written into folder.
+std::filesystem::path WithValues(const std::string& fixture,
+                                 const std::vector<std::pair<std::string, std::string>>& values,
+                                 const std::filesystem::path& folder) {
+  std::ifstream in(test::ReportFixture(fixture), std::ios::binary);
+  std::string text{std::istreambuf_iterator<char>(in), {}};
+  for (const auto& [from, to] : values) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+  }
+  const std::filesystem::path file = folder / std::filesystem::path(fixture).filename();
+  std::ofstream(file, std::ios::binary) << text;
+  return file;
+}
+
+// Guide numbers, passwords, card and plan numbers as long as the schema allows (20 digits)
+// print whole on one line in the listings, where they broke before their last digit.
+TEST(TissReportToolTest, CodesAsLongAsTheSchemaAllowsPrintWholeInTheListings) {
+  test::TempFolder folder;
+  const std::vector<std::pair<std::string, std::string>> guias = {
+      {">S-3402<", ">00000000088120051204<"},
+      {">OP-3402<", ">00000000088120051205<"},
+      {">SENHA-34<", ">88120051204000000001<"},
+      {">000333444<", ">12345678901234567890<"}};
+  const std::vector<std::pair<std::string, std::string>> monitoramento = {
+      {">PR-2016-0001<", ">00000000088120051206<"},
+      {">OP-2016-0001<", ">00000000088120051204<"},
+      {">123456789<", ">12345678901234567891<"}};
+  const struct {
+    std::filesystem::path File;
+    const char* Report;
+    const std::vector<std::pair<std::string, std::string>>& Values;
+  } cases[] = {
+      {WithValues("reports/spsadt-duas-guias.xml", guias, folder.Path()), "guias", guias},
+      {WithValues("tiss/monitoramento-1.04.01/guias.xml", monitoramento, folder.Path()),
+       "monitoramento", monitoramento},
+  };
+  for (const auto& c : cases) {
+    const auto pdf = folder.Path() / (std::string(c.Report) + ".pdf");
+    ASSERT_EQ(
+        RunTool("'" + c.File.string() + "' " + c.Report + " -o '" + pdf.string() + "'").Status, 0);
+    const std::string text = PdfText(pdf);
+    for (const auto& [from, code] : c.Values) {
+      const std::string digits = code.substr(1, code.size() - 2);
+      EXPECT_NE(text.find(digits), std::string::npos) << c.Report << " " << digits << "\n" << text;
+    }
+  }
+}
+
+// The texts of a page as they are drawn, line breaks and type size, by their words.
+std::map<std::string, std::pair<std::string, double>> DrawnTexts(const page::TPage& page) {
+  std::map<std::string, std::pair<std::string, double>> texts;
+  for (const page::TPageItem& item : page.Items) {
+    if (const auto* text = std::get_if<page::TText>(&item)) {
+      std::string words = text->Text;
+      std::replace(words.begin(), words.end(), '\n', ' ');
+      texts.emplace(words, std::pair(text->Text, text->Font.SizePt));
+    }
+  }
+  return texts;
+}
+
+// With the row numbers printed beside them, the headings of the listings stand whole (a word
+// broken or cut would not be found by its words), in no more lines than without: the row
+// numbers' column takes its room where the headings leave some, and a heading's type shrinks
+// no further than the smallest legible one.
+TEST(ListingPrintOptionsTest, HeadingsOnKeepEveryColumnHeadingWhole) {
+  const auto bound = test::BindFile(test::ReportFixture("tiss/monitoramento-1.04.01/guias.xml"));
+  const auto rows = rows::GuiasMonitoramentoRowsOf(*bound.Arquivo);
+  ASSERT_TRUE(rows);
+  TListagemGuiasMonitoramentoReport report("guias.xml", bound.Arquivo.get(), *rows, QtSettings());
+  const auto plain = DrawnTexts(report.Document()->Page(0));
+  const auto headings = DrawnTexts(report.Document({.Headings = true})->Page(0));
+  for (const char* heading : {"Procedimento", "Co-Participação", "Código Procedimento",
+                              "Processamento", "Número Operadora", "Tipo de Registro",
+                              "Valor CoParticipação", "Identificação da Transação"}) {
+    ASSERT_TRUE(plain.count(heading)) << heading;
+    ASSERT_TRUE(headings.count(heading)) << heading;
+    const auto lines = [](const std::string& text) {
+      return std::count(text.begin(), text.end(), '\n');
+    };
+    EXPECT_LE(lines(headings.at(heading).first), lines(plain.at(heading).first)) << heading;
+    EXPECT_GE(headings.at(heading).second, page::kMinLegiblePt) << heading;
+  }
+}
+
 TEST(ExportFormatsTest, AnExtensionMatchesWhateverItsCase) {
   const struct {
     const char* Name;
@@ -735,6 +833,24 @@ TEST(TissReportToolTest, AnUpperCaseExtensionChoosesItsFormat) {
         << name << ": a workbook is a zip archive, a PDF is not";
   }
   EXPECT_EQ(PdfPages(folder.Path() / "LISTA.PDF"), 1);
+}
+
+// A file that does not parse gets the reason at its place, as tiss-check gives it.
+TEST(TissReportToolTest, ABrokenFileIsToldAtItsLineAndColumnInTissChecksWords) {
+  test::TempFolder folder;
+  const std::filesystem::path file = folder.Path() / "quebrado.xml";
+  std::ifstream in(test::ReportFixture("reports/consulta-tres-guias.xml"), std::ios::binary);
+  std::string text{std::istreambuf_iterator<char>(in), {}};
+  text.replace(text.find("</ans:CBOS>"), 11, "</ans:CBOX>");
+  std::ofstream(file, std::ios::binary) << text;
+  const TRun run =
+      RunTool("'" + file.string() + "' guias -o '" + (folder.Path() / "x.pdf").string() + "'");
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Output, file.string() +
+                            ":46:31: error: A marca de fechamento </ans:CBOX> não corresponde ao "
+                            "elemento aberto <ans:CBOS>.\n" +
+                            file.string() +
+                            ": 0 erros fatais, 1 erro, 0 avisos, 0 informações, 0 sucessos\n");
 }
 
 TEST(TissReportToolTest, ExitStatus) {

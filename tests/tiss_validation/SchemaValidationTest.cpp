@@ -57,7 +57,7 @@ const std::vector<TExpectedError> kExpectedErrors = {
      "Elemento 'tipoConsulta': O valor '7' não está entre os valores permitidos {'1', '2', '3', "
      "'4'}."},
     {"C-0002",
-     "Elemento 'valorProcedimento': 'abc' não é um valor válido do tipo 'st_decimal8-2'."},
+     "Elemento 'valorProcedimento': O valor 'abc' não é válido para o tipo 'st_decimal8-2'."},
 };
 
 // One error in the header, two in the second guide; the same on an indented and on a one-line

@@ -74,7 +74,9 @@ TEST(FormatterErrorTest, MalformedTextRaisesWithThePlace) {
     TXmlFormatter().Indent("<r>\n<a></r>", "");
     FAIL() << "a malformed text was formatted";
   } catch (const EXmlException& e) {
-    EXPECT_STREQ(e.what(), "marca de fechamento diferente da marca aberta (linha 2, coluna 6)");
+    EXPECT_STREQ(e.what(),
+                 "A marca de fechamento </r> não corresponde ao elemento aberto <a>. "
+                 "(linha 2, coluna 6)");
   }
   EXPECT_THROW(TXmlFormatter().Indent("", ""), EXmlException);
   EXPECT_THROW(TXmlFormatter().Indent("<!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
@@ -95,7 +97,8 @@ TEST(FormatterErrorTest, NestingDeeperThanTheTreeBuildersLimitIsRefused) {
     FAIL() << "a text deeper than the limit was formatted";
   } catch (const EXmlException& e) {
     EXPECT_EQ(std::string(e.what()),
-              fmt::format("elementos aninhados em mais de {} níveis (linha 1, coluna {})",
+              fmt::format("O documento tem elementos aninhados em mais de {} níveis. (linha 1, "
+                          "coluna {})",
                           TXmlMappingBuilder::kMaxDepth, 3 * TXmlMappingBuilder::kMaxDepth + 1));
   }
 }

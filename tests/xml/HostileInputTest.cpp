@@ -36,7 +36,7 @@ void ExpectRefused(const std::string& xml, const std::string& reason) {
   TXml document(xml);
   ASSERT_EQ(document.XmlErrors().size(), 1u);
   // The window and the tools read the parser's reason in Portuguese.
-  EXPECT_EQ(document.XmlErrors()[0]->Reason(), XmlErrorText(reason));
+  EXPECT_EQ(document.XmlErrors()[0]->Reason(), XmlErrorText(error));
 }
 
 TEST(HostileInput, ExternalAndParameterEntitiesAreRefused) {

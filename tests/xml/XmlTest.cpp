@@ -58,12 +58,13 @@ TEST(Xml, AMalformedTextHasExactlyOneErrorWithItsPlace) {
   TXml xml("<a>\n   <b>1</b>  \n  <c></a>\n</a>");
   ASSERT_EQ(xml.XmlErrors().size(), 1u);
   const auto& error = *xml.XmlErrors()[0];
-  EXPECT_EQ(error.Reason(), "marca de fechamento diferente da marca aberta");
+  EXPECT_EQ(error.Reason(), "A marca de fechamento </a> não corresponde ao elemento aberto <c>.");
   EXPECT_EQ(error.SrcText(), "<c></a>") << "the line, trimmed";
   EXPECT_EQ(error.Line(), 3);
   EXPECT_EQ(error.LinePos(), 8);
   EXPECT_EQ(error.FilePos(), 25);
-  EXPECT_EQ(error.Msg(), "[Linha: 3] marca de fechamento diferente da marca aberta");
+  EXPECT_EQ(error.Msg(),
+            "[Linha: 3] A marca de fechamento </a> não corresponde ao elemento aberto <c>.");
   try {
     xml.DocumentNode();
     FAIL() << "no exception";
@@ -110,7 +111,7 @@ TEST(XmlSchema, EveryErrorWithItsLineAndColumn) {
   EXPECT_EQ(errors[1]->Line(), 3);
   EXPECT_EQ(errors[1]->LinePos(), 21);
   EXPECT_EQ(errors[1]->Reason(),
-            "Elemento '{urn:zez:pedido}valor': 'abc' não é um valor válido do tipo "
+            "Elemento '{urn:zez:pedido}valor': O valor 'abc' não é válido para o tipo "
             "'xs:decimal'.");
   EXPECT_THROW(xml.DocumentNode(), EInvalidXml);
 }
@@ -120,7 +121,7 @@ TEST(XmlSchema, AMalformedTextIsNotCheckedAgainstTheSchema) {
   xml.Validate(PedidoSchema());
   ASSERT_EQ(xml.XmlErrors().size(), 1u);
   EXPECT_EQ(xml.XmlErrors()[0]->Reason(),
-            "nenhum elemento encontrado (o documento termina antes de fechar suas marcas)");
+            "O documento termina antes de fechar o elemento <pedido>.");
 }
 
 TEST(XmlSchema, ColumnsCountCharactersWhateverTheDeclaredEncoding) {
@@ -194,7 +195,7 @@ TEST(XmlSchema, TheCheckAheadGivesTheSameErrorsAsOneRunNow) {
     ASSERT_EQ(errors.size(), now.size());
     for (std::size_t i = 0; i < now.size(); ++i) {
       // The document's errors are told in Portuguese.
-      EXPECT_EQ(errors[i].Reason, XmlErrorText(now[i].Reason));
+      EXPECT_EQ(errors[i].Reason, XmlErrorText(now[i]));
       EXPECT_EQ(errors[i].Line, now[i].Line);
       EXPECT_EQ(errors[i].Column, now[i].Column);
       EXPECT_EQ(errors[i].FilePos, now[i].FilePos);
@@ -238,7 +239,7 @@ TEST(XmlSchema, ReleasingTheTextKeepsTheTreeAndThatSchemasErrors) {
         ASSERT_EQ(errors.size(), now.size());
         for (std::size_t i = 0; i < now.size(); ++i) {
           // The document's errors are told in Portuguese.
-          EXPECT_EQ(errors[i].Reason, XmlErrorText(now[i].Reason));
+          EXPECT_EQ(errors[i].Reason, XmlErrorText(now[i]));
           EXPECT_EQ(errors[i].Line, now[i].Line);
           EXPECT_EQ(errors[i].Column, now[i].Column);
         }

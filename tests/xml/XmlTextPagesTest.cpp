@@ -153,7 +153,7 @@ TEST(TextPages, ASharedTextStaysWholeWhileAnotherShareLives) {
   EXPECT_EQ(shared.DocumentNode()->DocumentElement()->LocalName(), "itens");
   // The document tells the schema's reasons in Portuguese.
   std::vector<TXmlTextError> portuguese = expected;
-  for (TXmlTextError& error : portuguese) error.Reason = XmlErrorText(error.Reason);
+  for (TXmlTextError& error : portuguese) error.Reason = XmlErrorText(error);
   ExpectSameErrors(shared.SchemaErrors(schema), portuguese);
 }
 

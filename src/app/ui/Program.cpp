@@ -1,10 +1,7 @@
 #include "app/ui/Program.h"
 
 #include <QFont>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 
 #include "app/services/BackgroundServices.h"
 #include "app/services/crash/CrashReport.h"
@@ -14,20 +11,15 @@
 #include "app/ui/Principal.h"
 #include "app/ui/ProgramServices.h"
 #include "platform/qt/TerminationSignals.h"
+#include "platform/qt/ToolkitTranslation.h"
 
 namespace zelvano::ui {
 
 void ConfigureApplication(TZelvanoApplication& application) {
   TZelvanoApplication::setApplicationName(QStringLiteral("ZezovedUROZ"));
   TZelvanoApplication::setOrganizationName(QStringLiteral("MorvessaTISS"));
-  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  vexa::platform::qt::UseToolkitInPortuguese(application);
   TZelvanoApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
-  // The toolkit's own texts (buttons of the standard dialogs, context menus) in Portuguese.
-  auto* translator = new QTranslator(&application);
-  if (translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
-                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    TZelvanoApplication::installTranslator(translator);
-  }
 }
 
 namespace {

@@ -140,13 +140,15 @@ void DrawTitle(const TFormLayout& layout, TPage& page) {
 // The value fitted into its area; one that does not fit goes on the continuation sheet too.
 TFittedText FitValue(const std::string& value, const TRectMm& area, double sizePt,
                      const ITextMetrics& metrics, int box, const std::string& caption, int row,
-                     std::vector<TContinuedValue>* continued) {
+                     std::string rowLabel, std::vector<TContinuedValue>* continued) {
   // A box too narrow for the whole mark ends in the cut mark alone.
   const std::string_view mark = metrics.WidthMm(kContinuationMark, {kMinLegiblePt}) <= area.Width
                                     ? kContinuationMark
                                     : kCutMark;
   TFittedText fitted = FitText(value, area.Width, area.Height, {sizePt}, metrics, true, mark);
-  if (fitted.Cut && continued) continued->push_back({box, caption, row, 1, value});
+  if (fitted.Cut && continued) {
+    continued->push_back({box, caption, row, 1, value, std::move(rowLabel)});
+  }
   return fitted;
 }
 
@@ -174,9 +176,22 @@ void DrawBox(const TFormBox& box, const TFormRecord& record, const ITextMetrics&
   const double top = box.Rect.Y + 0.4 + metrics.LineHeightMm(kBoxTitleFont);
   const TRectMm area{box.Rect.X + 1.5, top, box.Rect.Width - 3, box.Rect.Bottom() - top - 0.3};
   const bool tall = box.Rect.Height >= kTallBoxMm;
-  page.Items.push_back(FittedTextItem(
-      FitValue(value->second, area, box.FontSizePt, metrics, box.Number, box.Title, 0, continued),
-      area, box.Align, tall ? TVerticalAlign::Top : TVerticalAlign::Middle, kBlack));
+  page.Items.push_back(FittedTextItem(FitValue(value->second, area, box.FontSizePt, metrics,
+                                               box.Number, box.Title, 0, {}, continued),
+                                      area, box.Align,
+                                      tall ? TVerticalAlign::Top : TVerticalAlign::Middle, kBlack));
+}
+
+// The label that the form prints before a table's row: the values of its sequence fields.
+std::string RowLabel(const TFormTable& table, int row, const TFormRecord& record) {
+  std::string label;
+  for (const TFormColumn& column : table.Columns) {
+    for (const std::string& field : CellFields(column, row)) {
+      if (field.find("_seq") == std::string::npos) continue;
+      if (const auto value = record.find(field); value != record.end()) label += value->second;
+    }
+  }
+  return label;
 }
 
 // The heading of every column over its cells, one thin box per cell and a rule under each row.
@@ -216,9 +231,10 @@ void DrawTable(const TFormTable& table, const TFormRecord& record, const ITextMe
       const TRectMm area{cell.X + 0.8, cell.Y, cell.Width - 1.6, cell.Height};
       const std::string caption =
           column.Title.empty() ? std::to_string(column.Number) : column.Title;
-      page.Items.push_back(FittedTextItem(
-          FitValue(text, area, table.FontSizePt, metrics, column.Number, caption, row, continued),
-          area, column.Align, TVerticalAlign::Middle, kBlack));
+      page.Items.push_back(
+          FittedTextItem(FitValue(text, area, table.FontSizePt, metrics, column.Number, caption,
+                                  row, RowLabel(table, row, record), continued),
+                         area, column.Align, TVerticalAlign::Middle, kBlack));
     }
   }
   for (int row = 1; row < table.Rows; ++row) {
@@ -327,11 +343,43 @@ constexpr double kContinuationTop = 26;
 constexpr double kContinuationBottom = 200;
 constexpr TFont kContinuedValueFont{8};
 
-std::string ContinuedCaption(const TContinuedValue& value, bool severalPages) {
-  if (value.Row == 0 && !severalPages) return value.Caption;
-  std::string where = severalPages ? fmt::format("página {}", value.Page) : std::string();
-  if (value.Row > 0) where += fmt::format("{}linha {}", where.empty() ? "" : ", ", value.Row);
+// A value as the continuation sheet gives it: once, however many of the guide's pages show it.
+struct TGivenValue {
+  TContinuedValue Value;
+  bool OnSeveralPages = false;
+};
+
+// The caption names where the value stands when the box and the row's label do not: the page
+// of a box that holds it on that page alone, the page and the row of a row without a label.
+std::string ContinuedCaption(const TGivenValue& given, bool severalPages) {
+  const TContinuedValue& value = given.Value;
+  const bool row = value.Row > 0 && value.RowLabel.empty();
+  const bool page = severalPages && !given.OnSeveralPages && (value.Row == 0 || row);
+  if (!page && !row) return value.Caption;
+  std::string where = page ? fmt::format("página {}", value.Page) : std::string();
+  if (row) where += fmt::format("{}linha {}", where.empty() ? "" : ", ", value.Row);
   return fmt::format("{} ({})", value.Caption, where);
+}
+
+// The values page by page in the order of the boxes, a box printed on every page with the same
+// value on each given once.
+std::vector<TGivenValue> GivenValues(std::vector<TContinuedValue> values) {
+  std::stable_sort(values.begin(), values.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.Page, a.Box, a.Row) < std::tie(b.Page, b.Box, b.Row);
+  });
+  std::vector<TGivenValue> given;
+  for (TContinuedValue& value : values) {
+    const auto same = std::find_if(given.begin(), given.end(), [&](const TGivenValue& g) {
+      return value.Row == 0 && g.Value.Row == 0 && g.Value.Box == value.Box &&
+             g.Value.Value == value.Value;
+    });
+    if (same != given.end()) {
+      same->OnSeveralPages = true;
+    } else {
+      given.push_back({std::move(value)});
+    }
+  }
+  return given;
 }
 
 }  // namespace
@@ -339,17 +387,14 @@ std::string ContinuedCaption(const TContinuedValue& value, bool severalPages) {
 std::vector<TPage> ContinuationPages(const TFormLayout& layout, std::string_view numeroGuia,
                                      const std::vector<TContinuedValue>& values, bool severalPages,
                                      const ITextMetrics& metrics) {
-  std::vector<TContinuedValue> ordered = values;
-  std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
-    return std::tie(a.Page, a.Box, a.Row) < std::tie(b.Page, b.Box, b.Row);
-  });
+  const std::vector<TGivenValue> ordered = GivenValues(values);
   std::vector<TPage> pages;
   double y = kContinuationBottom;
   const double width = kRight - kLeft - 3;
   const double captionHeight = metrics.LineHeightMm(kBoxTitleFont) + 0.4;
-  for (const TContinuedValue& value : ordered) {
+  for (const TGivenValue& given : ordered) {
     const std::vector<std::string> lines =
-        WrapText(value.Value, width, kContinuedValueFont, metrics);
+        WrapText(given.Value.RowLabel + given.Value.Value, width, kContinuedValueFont, metrics);
     const double valueHeight =
         static_cast<double>(lines.size()) * metrics.LineHeightMm(kContinuedValueFont);
     const double height = captionHeight + valueHeight + 1;
@@ -365,7 +410,7 @@ std::vector<TPage> ContinuationPages(const TFormLayout& layout, std::string_view
     const TRectMm box{kLeft, y, kRight - kLeft, height};
     page.Items.push_back(TBox{box, std::nullopt, kFormLine, 0.25});
     page.Items.push_back(TText{{kLeft + 1, y + 0.4, box.Width - 2, captionHeight},
-                               ContinuedCaption(value, severalPages),
+                               ContinuedCaption(given, severalPages),
                                kBoxTitleFont,
                                THorizontalAlign::Left,
                                TVerticalAlign::Top,

@@ -113,6 +113,8 @@ struct TContinuedValue {
   // The guide's page the box is on, from 1.
   int Page = 1;
   std::string Value;
+  // The label that the form prints before the table row ("06 - "); empty for a row without one.
+  std::string RowLabel = {};
 };
 
 // The form drawn with one record, every value fitted into its box; a value that does not fit
@@ -123,7 +125,8 @@ page::TPage FormPage(const TFormLayout& layout, const TFormRecord& record,
 
 // The continuation sheet of a guide, printed after its pages: the guide's number, then each
 // value its boxes could not hold, under its box's number and caption, page by page in the
-// order of the boxes' numbers. Empty without values.
+// order of the boxes' numbers; a table row's value after the row's label, and the value of a
+// box printed on every page once. Empty without values.
 std::vector<page::TPage> ContinuationPages(const TFormLayout& layout, std::string_view numeroGuia,
                                            const std::vector<TContinuedValue>& values,
                                            bool severalPages, const page::ITextMetrics& metrics);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "reports/page/TextFit.h"
 #include "reports/sheet/SheetPages.h"
 
 namespace vexa::reports {
@@ -21,6 +22,9 @@ constexpr TColor kDetailHeadingFill{236, 240, 245};
 constexpr int kGroupValueColumn = 3;  // D
 // On a folded page: where a group's values start.
 constexpr double kPaperGroupValueMm = 45;
+constexpr double kPaperGapMm = 1.5;
+constexpr TFont kRecordFont{7.5};
+constexpr TFont kHeadingFont{7.5, true};
 
 TCellStyle TextStyle(double sizePt, bool bold = false, TColor color = kBlack) {
   TCellStyle style;
@@ -31,7 +35,7 @@ TCellStyle TextStyle(double sizePt, bool bold = false, TColor color = kBlack) {
 
 TCellStyle HeadingStyle(const TListingColumn& column) {
   TCellStyle style;
-  style.Font = {7.5, true};
+  style.Font = kHeadingFont;
   style.Fill = kHeadingFill;
   style.Align = column.Align;
   style.Border = true;
@@ -42,7 +46,7 @@ TCellStyle HeadingStyle(const TListingColumn& column) {
 // Texts wrap and their rows grow; numbers and dates stay on their line.
 TCellStyle RecordStyle(const TListingColumn& column, bool shaded) {
   TCellStyle style;
-  style.Font = {7.5};
+  style.Font = kRecordFont;
   style.Align = column.Align;
   style.Format = column.Format;
   style.Wrap = column.Format == sheet::TNumberFormat::General;
@@ -61,6 +65,8 @@ struct TSpan {
 // Where the parts of a listing stand on its worksheet.
 struct TPlacement {
   std::vector<double> ColumnWidths;
+  // What the headings and codes in each column fill of its width (see sheet::TColumn).
+  std::vector<double> ColumnFilled;
   int Lines = 1;
   std::vector<TSpan> Columns;
   std::vector<TSpan> Bands;
@@ -69,18 +75,110 @@ struct TPlacement {
   TSpan GroupValue;
 };
 
+// The width of a cell that shows text on one line at font.
+double OneLineWidthMm(std::string_view text, const TFont& font, const ITextMetrics& metrics) {
+  return metrics.WidthMm(text, font) + 2 * sheet::kCellPaddingMm;
+}
+
+// The width that the longest code of a column needs at font; 0 for a column of other values.
+double CodeWidthMm(const TListingColumn& column, const TFont& font, const ITextMetrics& metrics) {
+  if (column.CodeLength == 0) return 0;
+  return OneLineWidthMm(std::string(static_cast<std::size_t>(column.CodeLength), '0'), font,
+                        metrics);
+}
+
+// The width of a heading's longest word: narrower, the heading would break inside it.
+double HeadingWordMm(const TListingColumn& column, const ITextMetrics& metrics) {
+  double widest = 0;
+  const std::string_view heading = column.Heading;
+  for (std::size_t start = 0; start < heading.size();) {
+    const std::size_t end = std::min(heading.find(' ', start), heading.size());
+    if (end > start) {
+      widest = std::max(widest,
+                        OneLineWidthMm(heading.substr(start, end - start), kHeadingFont, metrics));
+    }
+    start = end + 1;
+  }
+  return widest;
+}
+
+// The widths of the columns of one line, each code column widened to its codes' width and the
+// other columns narrowed to make up for it: from what their headings' words leave, in
+// proportion, or else all of them in proportion to their widths.
+std::vector<double> WithCodesWhole(std::vector<double> widths,
+                                   const std::vector<const TListingColumn*>& columns,
+                                   const ITextMetrics& metrics) {
+  double widened = 0;
+  double others = 0;
+  std::vector<double> spare(widths.size(), 0);
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    const double code = CodeWidthMm(*columns[i], kRecordFont, metrics);
+    if (code > widths[i]) {
+      widened += code - widths[i];
+      widths[i] = code;
+    } else if (code == 0) {
+      others += widths[i];
+      spare[i] = std::max(0.0, widths[i] - HeadingWordMm(*columns[i], metrics));
+    }
+  }
+  if (widened == 0 || others <= widened) return widths;
+  const double spareTotal = std::accumulate(spare.begin(), spare.end(), 0.0);
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    if (columns[i]->CodeLength != 0) continue;
+    widths[i] -=
+        spareTotal >= widened ? widened * spare[i] / spareTotal : widened * widths[i] / others;
+  }
+  return widths;
+}
+
+// What the headings and the codes of the columns fill of the worksheet's columns, as the
+// narrowest cells that show them whole: each text in proportion to the widths of the worksheet
+// columns it covers.
+void FillColumns(TPlacement& placement, const TListingLayout& layout, const ITextMetrics& metrics) {
+  placement.ColumnFilled.assign(placement.ColumnWidths.size(), 0);
+  const auto fill = [&](const TSpan& span, const TListingColumn& column) {
+    double width = 0;
+    for (int c = span.First; c <= span.Last; ++c) {
+      width += placement.ColumnWidths[static_cast<std::size_t>(c)];
+    }
+    if (width <= 0) return;
+    const double filled =
+        std::max(sheet::WholeTextWidthMm(column.Heading, width, kHeadingFont, metrics),
+                 std::min(width, CodeWidthMm(column, {page::kMinLegiblePt}, metrics)));
+    for (int c = span.First; c <= span.Last; ++c) {
+      double& columnFilled = placement.ColumnFilled[static_cast<std::size_t>(c)];
+      columnFilled = std::max(columnFilled,
+                              placement.ColumnWidths[static_cast<std::size_t>(c)] * filled / width);
+    }
+  };
+  for (std::size_t c = 0; c < layout.Columns.size(); ++c) {
+    fill(placement.Columns[c], layout.Columns[c]);
+  }
+  for (std::size_t c = 0; c < layout.DetailColumns.size(); ++c) {
+    fill(placement.Details[c], layout.DetailColumns[c]);
+  }
+}
+
+std::vector<const TListingColumn*> ColumnsOf(const std::vector<TListingColumn>& columns) {
+  std::vector<const TListingColumn*> pointers;
+  for (const TListingColumn& column : columns) pointers.push_back(&column);
+  return pointers;
+}
+
 // As the template has it: one line, each column in its own worksheet columns.
-TPlacement TemplatePlacement(const TListingLayout& layout) {
+TPlacement TemplatePlacement(const TListingLayout& layout, const ITextMetrics& metrics) {
   TPlacement placement;
+  std::vector<double> widths;
+  for (const TListingColumn& column : layout.Columns) widths.push_back(column.WidthMm);
+  widths = WithCodesWhole(std::move(widths), ColumnsOf(layout.Columns), metrics);
   std::vector<int> first;
   int next = 0;
-  for (const TListingColumn& column : layout.Columns) {
+  for (std::size_t c = 0; c < layout.Columns.size(); ++c) {
+    const int span = layout.Columns[c].Span;
     first.push_back(next);
-    placement.Columns.push_back({0, next, next + column.Span - 1});
-    for (int i = 0; i < column.Span; ++i) {
-      placement.ColumnWidths.push_back(column.WidthMm / column.Span);
-    }
-    next += column.Span;
+    placement.Columns.push_back({0, next, next + span - 1});
+    for (int i = 0; i < span; ++i) placement.ColumnWidths.push_back(widths[c] / span);
+    next += span;
   }
   first.push_back(next);
   for (const TListingBand& band : layout.Bands) {
@@ -93,21 +191,31 @@ TPlacement TemplatePlacement(const TListingLayout& layout) {
   }
   placement.GroupDescription = {0, 0, 0};
   placement.GroupValue = {0, kGroupValueColumn, kGroupValueColumn};
+  FillColumns(placement, layout, metrics);
   return placement;
 }
 
-// Edges of the columns of one paper line, from 0, their widths stretched to fill the width.
-std::vector<double> StretchedEdges(const std::vector<double>& widths, double fromMm, double toMm) {
-  const double total = std::accumulate(widths.begin(), widths.end(), 0.0);
+// Edges of the columns of one paper line, from fromMm, their widths stretched to fill the width
+// to toMm, with their codes whole.
+std::vector<double> StretchedEdges(const std::vector<const TListingColumn*>& columns, double fromMm,
+                                   double toMm, const ITextMetrics& metrics) {
+  double total = 0;
+  for (const TListingColumn* column : columns) total += column->WidthMm;
+  std::vector<double> widths;
+  for (const TListingColumn* column : columns) {
+    widths.push_back(column->WidthMm * (toMm - fromMm) / total);
+  }
   std::vector<double> edges{fromMm};
-  for (const double width : widths) edges.push_back(edges.back() + width * (toMm - fromMm) / total);
+  for (const double width : WithCodesWhole(std::move(widths), columns, metrics)) {
+    edges.push_back(edges.back() + width);
+  }
   edges.back() = toMm;
   return edges;
 }
 
 // Folded: the worksheet's columns are the union of every paper line's column edges, and each
 // part covers the columns between its edges.
-TPlacement PaperPlacement(const TListingLayout& layout) {
+TPlacement PaperPlacement(const TListingLayout& layout, const ITextMetrics& metrics) {
   const double width =
       layout.Size.WidthMm - sheet::TPrintSetup{}.LeftMarginMm - sheet::TPrintSetup{}.RightMarginMm;
   struct TEdges {
@@ -123,19 +231,17 @@ TPlacement PaperPlacement(const TListingLayout& layout) {
       const TListingBand& band = layout.Bands[static_cast<std::size_t>(b)];
       for (int c = band.FirstColumn; c <= band.LastColumn; ++c) members.push_back(c);
     }
-    std::vector<double> widths;
-    for (const int c : members)
-      widths.push_back(layout.Columns[static_cast<std::size_t>(c)].WidthMm);
-    const std::vector<double> edges = StretchedEdges(widths, 0, width);
+    std::vector<const TListingColumn*> lineColumns;
+    for (const int c : members) lineColumns.push_back(&layout.Columns[static_cast<std::size_t>(c)]);
+    const std::vector<double> edges = StretchedEdges(lineColumns, 0, width, metrics);
     for (std::size_t i = 0; i < members.size(); ++i) {
       columns[static_cast<std::size_t>(members[i])] = {static_cast<int>(line), edges[i],
                                                        edges[i + 1]};
     }
   }
-  std::vector<double> detailWidths;
-  for (const TListingColumn& column : layout.DetailColumns) detailWidths.push_back(column.WidthMm);
-  if (!detailWidths.empty()) {
-    const std::vector<double> edges = StretchedEdges(detailWidths, columns.front().To, width);
+  if (!layout.DetailColumns.empty()) {
+    const std::vector<double> edges =
+        StretchedEdges(ColumnsOf(layout.DetailColumns), columns.front().To, width, metrics);
     for (std::size_t i = 0; i < details.size(); ++i) details[i] = {0, edges[i], edges[i + 1]};
   }
 
@@ -170,6 +276,7 @@ TPlacement PaperPlacement(const TListingLayout& layout) {
   }
   placement.GroupDescription = span(0, 0, kPaperGroupValueMm);
   placement.GroupValue = span(0, kPaperGroupValueMm, width);
+  FillColumns(placement, layout, metrics);
   return placement;
 }
 
@@ -192,10 +299,17 @@ class TListingPlacer {
   }
 
   // The worksheet's rows and the cells above its records; returns the first row of each record.
+  // On paper the empty rows under the title and above the headings are narrow gaps, so that
+  // the first page holds more than the groups.
   std::vector<int> PlaceRows(sheet::TSheet& sheet, const std::vector<TGrupo>& grupos,
-                             const IListingRecords& records) const {
+                             const IListingRecords& records, bool onPaper) const {
+    const auto gap = [&](int row) {
+      if (onPaper) sheet.RowAt(row).HeightMm = kPaperGapMm;
+    };
     sheet.Print.Size = FLayout.Size;
-    for (const double width : FPlacement.ColumnWidths) sheet.Columns.push_back({width});
+    for (std::size_t c = 0; c < FPlacement.ColumnWidths.size(); ++c) {
+      sheet.Columns.push_back({FPlacement.ColumnWidths[c], FPlacement.ColumnFilled[c]});
+    }
     const int lastColumn = static_cast<int>(FPlacement.ColumnWidths.size()) - 1;
     auto set = [&](int row, const TSpan& span, sheet::TCellValue value, sheet::TSharedStyle style) {
       sheet.SetCell(CellAt(row, span, std::move(value), style));
@@ -204,6 +318,7 @@ class TListingPlacer {
     int row = 0;
     sheet.SetCell({row, 0, lastColumn, FLayout.Title, TextStyle(14, true, kTitleColor)});
     sheet.RowAt(row).HeightMm = 9;
+    gap(row + 1);
     row += 2;
     for (const TGrupo& grupo : grupos) {
       set(row++, FPlacement.GroupDescription, grupo.Nome, TextStyle(8, true, kTitleColor));
@@ -212,7 +327,7 @@ class TListingPlacer {
         set(row++, FPlacement.GroupValue, valor.Valor, TextStyle(7.5));
       }
     }
-    ++row;
+    gap(row++);
 
     // The band captions over the column headings, for each line a record prints on.
     const int headingsRow = row;
@@ -334,10 +449,10 @@ class TRecordCells final : public sheet::ISheetCells {
 }  // namespace
 
 sheet::TSheet ListingSheet(const TListingLayout& layout, const std::vector<TGrupo>& grupos,
-                           const IListingRecords& records) {
-  const TListingPlacer placer(layout, TemplatePlacement(layout));
+                           const IListingRecords& records, const page::ITextMetrics& metrics) {
+  const TListingPlacer placer(layout, TemplatePlacement(layout, metrics));
   sheet::TSheet sheet;
-  const std::vector<int> firstRows = placer.PlaceRows(sheet, grupos, records);
+  const std::vector<int> firstRows = placer.PlaceRows(sheet, grupos, records, false);
   // Hundreds of thousands of cells are made in one block, without the copies and the spare room
   // of a block that grows.
   sheet.Cells.reserve(sheet.Cells.size() + placer.MostCells(records));
@@ -362,7 +477,7 @@ TReportContent TDatasetReport::Build() {
   // seldom both made, and the rows they come from are kept anyway.
   content.MakeSheets = [this] {
     std::vector<sheet::TSheet> sheets;
-    sheets.push_back(ListingSheet(Layout(), Grupos(), *FRecords));
+    sheets.push_back(ListingSheet(Layout(), Grupos(), *FRecords, Metrics()));
     sheet::FixMergedRowHeights(sheets.front(), Metrics());
     return sheets;
   };
@@ -372,10 +487,11 @@ TReportContent TDatasetReport::Build() {
   // that the spreadsheet's merged rows are given.
   content.MakePrintSheet = [this] {
     const TListingLayout& listing = Layout();
-    TListingPlacer placer(
-        listing, listing.PaperLines.empty() ? TemplatePlacement(listing) : PaperPlacement(listing));
+    TListingPlacer placer(listing, listing.PaperLines.empty()
+                                       ? TemplatePlacement(listing, Metrics())
+                                       : PaperPlacement(listing, Metrics()));
     auto sheet = std::make_shared<sheet::TSheet>();
-    std::vector<int> firstRows = placer.PlaceRows(*sheet, Grupos(), *FRecords);
+    std::vector<int> firstRows = placer.PlaceRows(*sheet, Grupos(), *FRecords, true);
     return std::make_shared<const sheet::TSheetPagination>(
         std::move(sheet), sheet::TBodyArea{kTopMarginMm, kBottomMarginMm}, Settings().Metrics,
         sheet::TPrintOptions{},

@@ -21,6 +21,10 @@ struct TListingColumn {
   sheet::TNumberFormat Format = sheet::TNumberFormat::General;
   // Worksheet columns the column covers (merged), sharing its width.
   int Span = 1;
+  // For a column of codes (guide numbers, passwords, card numbers), the longest that the
+  // schema allows: the column is never narrower than that many digits at the records' type,
+  // so that a code never breaks across lines; the other columns give up the width.
+  int CodeLength = 0;
 };
 
 struct TListingBand {
@@ -66,7 +70,7 @@ class IListingRecords {
 
 // The worksheet of a listing; its heading rows are the repeated rows of its print setup.
 sheet::TSheet ListingSheet(const TListingLayout& layout, const std::vector<TGrupo>& grupos,
-                           const IListingRecords& records);
+                           const IListingRecords& records, const page::ITextMetrics& metrics);
 
 class TDatasetReport : public TReportBase {
  public:

@@ -15,6 +15,13 @@ constexpr auto kAmount = TNumberFormat::Amount;
 constexpr auto kQuantity = TNumberFormat::Quantity;
 constexpr auto kInteger = TNumberFormat::Integer;
 constexpr auto kDate = TNumberFormat::Date;
+// The longest codes that the schemas allow: st_texto20 (guide numbers, passwords, card and plan
+// numbers), the CNS's 15 digits, a CNPJ as printed, st_texto10 (procedure codes), the CNES.
+constexpr int kTexto20 = 20;
+constexpr int kCns = 15;
+constexpr int kCnpjFormatado = 18;
+constexpr int kTexto10 = 10;
+constexpr int kCnes = 7;
 
 template <class T>
 TCellValue Optional(const std::optional<T>& value) {
@@ -35,13 +42,13 @@ const TListingLayout kGuiasTiss{
               {"Dados da Autorização", 6, 9}},
     .Columns = {{"Ordem", 13, kCenter, kText},
                 {"Tipo da Guia", 25, kCenter, kText},
-                {"Número da Guia", 32, kLeft, kText},
+                {"Número da Guia", 32, kLeft, kText, 1, kTexto20},
                 {"Valor Total", 24, kRight, kAmount},
-                {"Número da Carteira", 32, kLeft, kText},
+                {"Número da Carteira", 32, kLeft, kText, 1, kTexto20},
                 {"Nome do Beneficiário", 55, kLeft, kText},
-                {"Número Guia Operadora", 32, kLeft, kText},
+                {"Número Guia Operadora", 32, kLeft, kText, 1, kTexto20},
                 {"Data", 20, kCenter, kDate},
-                {"Senha", 24, kLeft, kText},
+                {"Senha", 24, kLeft, kText, 1, kTexto20},
                 {" Validade", 20, kCenter, kDate}},
 };
 
@@ -61,19 +68,19 @@ const TListingLayout kGuiasMonitoramento{
     .Columns = {{"Ordem", 13, kCenter, kText},
                 {"Tipo de Registro", 24, kCenter, kText},
                 {"Forma de Envio", 24, kCenter, kText},
-                {"CNES", 22, kLeft, kText},
-                {"CNPJ/CPF", 30, kLeft, kText},
+                {"CNES", 22, kLeft, kText, 1, kCnes},
+                {"CNPJ/CPF", 30, kLeft, kText, 1, kCnpjFormatado},
                 {"Município", 20, kLeft, kText},
-                {"Número CNS", 28, kLeft, kText},
+                {"Número CNS", 28, kLeft, kText, 1, kCns},
                 {"Sexo", 20, kCenter, kText},
                 {"Data de Nascimento", 20, kCenter, kDate},
                 {"Município", 20, kLeft, kText},
-                {"Registro no Plano", 24, kLeft, kText},
+                {"Registro no Plano", 24, kLeft, kText, 1, kTexto20},
                 {"Tipo do Evento", 22, kCenter, kText},
                 {"Origem do Evento", 76, kCenter, kText},
-                {"Número Prestador", 28, kLeft, kText},
-                {"Número Operadora", 28, kLeft, kText},
-                {"Reembolso", 30, kLeft, kText},
+                {"Número Prestador", 28, kLeft, kText, 1, kTexto20},
+                {"Número Operadora", 28, kLeft, kText, 1, kTexto20},
+                {"Reembolso", 30, kLeft, kText, 1, kTexto20},
                 {"Realização", 20, kCenter, kDate},
                 {"Protocolo Cobrança", 20, kCenter, kDate},
                 {"Pagamento", 20, kCenter, kDate},
@@ -104,7 +111,7 @@ const TListingLayout kGuiasMonitoramento{
     .DetailColumns = {{"Procedimento", 18, kCenter, kText},
                       {"Código Tabela", 16, kCenter, kText},
                       {"Grupo Procedimento", 20, kCenter, kText},
-                      {"Código Procedimento", 24, kLeft, kText},
+                      {"Código Procedimento", 24, kLeft, kText, 1, kTexto10},
                       {"Código Dente", 14, kCenter, kText},
                       {"Código Região", 14, kCenter, kText},
                       {"Dente Face", 14, kCenter, kText},

@@ -61,6 +61,9 @@ struct TCell {
 
 struct TColumn {
   double WidthMm = 20;
+  // What the texts that must stay whole (headings, codes) fill of the width: printed beside the
+  // row numbers, the column gives up only the rest.
+  double FilledMm = 0;
 };
 
 struct TRow {

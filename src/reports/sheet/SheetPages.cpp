@@ -11,7 +11,7 @@ namespace {
 
 using namespace page;
 
-constexpr double kPaddingMm = 0.8;
+constexpr double kPaddingMm = kCellPaddingMm;
 constexpr TColor kGridColor{160, 160, 160};
 constexpr TColor kGridLineColor{200, 200, 200};
 constexpr TColor kHeadingsFill{235, 235, 235};
@@ -89,22 +89,33 @@ class TRowMeasure {
 };
 
 // The left edge of each column of a strip, and the right edge of the last. The row numbers'
-// column, when it prints, takes its room from the strip's columns, narrowed alike: the options
-// never push a column onto pages of its own.
+// column, when it prints, takes its room from the strip's columns: from what their whole texts
+// leave free, in proportion, or else from all of them alike. The options never push a column
+// onto pages of its own.
 std::vector<double> ColumnEdges(const TSheet& sheet, const std::vector<int>& strip,
                                 double headingsMm) {
   const TPrintSetup& print = sheet.Print;
   const double room = print.Size.WidthMm - print.LeftMarginMm - print.RightMarginMm;
+  const auto columnOf = [&](int column) -> const TColumn& {
+    return sheet.Columns[static_cast<std::size_t>(column)];
+  };
   double total = 0;
-  for (const int column : strip) total += sheet.Columns[static_cast<std::size_t>(column)].WidthMm;
+  double spare = 0;
+  for (const int column : strip) {
+    total += columnOf(column).WidthMm;
+    spare += std::max(0.0, columnOf(column).WidthMm - columnOf(column).FilledMm);
+  }
   // A column wider than the page stands as wide as it is, less the row numbers' room.
-  const double scale =
-      total > 0 ? std::min(1.0, (std::max(room, total) - headingsMm) / total) : 1.0;
+  const double givenUp = std::max(0.0, total + headingsMm - std::max(room, total));
+  const bool fromSpare = givenUp > 0 && spare >= givenUp;
+  const double scale = total > 0 ? 1.0 - givenUp / total : 1.0;
   std::vector<double> edges;
   double x = print.LeftMarginMm + headingsMm;
   for (const int column : strip) {
     edges.push_back(x);
-    x += sheet.Columns[static_cast<std::size_t>(column)].WidthMm * scale;
+    const TColumn& c = columnOf(column);
+    x += fromSpare ? c.WidthMm - givenUp * std::max(0.0, c.WidthMm - c.FilledMm) / spare
+                   : c.WidthMm * scale;
   }
   edges.push_back(x);
   return edges;
@@ -261,6 +272,18 @@ std::vector<double> RowHeights(const TSheet& sheet, const ITextMetrics& metrics,
     for (const TCell& cell : made->Cells(first, last)) measure.Add(cell);
   }
   return std::move(measure).Heights();
+}
+
+double WholeTextWidthMm(std::string_view text, double widthMm, const TFont& font,
+                        const ITextMetrics& metrics) {
+  const TFittedText fitted = FitText(text, widthMm - 2 * kPaddingMm, std::nullopt, font, metrics);
+  TFont smallest = font;
+  smallest.SizePt = kMinLegiblePt;
+  double widest = 0;
+  for (const std::string& line : fitted.Lines) {
+    widest = std::max(widest, metrics.WidthMm(line, smallest));
+  }
+  return std::min(widthMm, widest + 2 * kPaddingMm);
 }
 
 void FixMergedRowHeights(TSheet& sheet, const ITextMetrics& metrics) {

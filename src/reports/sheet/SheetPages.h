@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "reports/page/PageModel.h"
@@ -33,6 +34,14 @@ class ISheetCells {
 // as many lines as they need), of the sheet's cells and those made for it.
 std::vector<double> RowHeights(const TSheet& sheet, const page::ITextMetrics& metrics,
                                const ISheetCells* made = nullptr);
+
+// The room between a cell's edges and its text, on each side.
+inline constexpr double kCellPaddingMm = 0.8;
+
+// The narrowest cell that still shows a text whole in no more lines than a cell widthMm wide
+// shows it at font: those lines at the smallest legible type, with the cell's padding.
+double WholeTextWidthMm(std::string_view text, double widthMm, const page::TFont& font,
+                        const page::ITextMetrics& metrics);
 
 // Gives the rows that hold a wrapped text in merged cells the height that shows it: spreadsheet
 // programs fit a row to the wrapped text of a single cell only.

@@ -46,8 +46,11 @@ const tools::TToolSpec kSpec{
     "the schema refuses until it is filled in: --regime fills it.",
     {{"-o", "OUT",
       "the file to write, even when the result has schema errors (\"-\": standard "
-      "output)"},
-     {"--in-place", "", "replace FILE, only with a result valid against the schema of VERSION"},
+      "output)",
+      {},
+      true},
+     {"--in-place", "", "replace FILE, only with a result valid against the schema of VERSION", {},
+      true},
      {"--regime", "CODE",
       "the regime of attendance, a code of table 76 of the terminology, of every consultation "
       "and SP/SADT guide that has none"}},

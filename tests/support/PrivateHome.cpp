@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace vexa::test {
 
@@ -33,7 +34,8 @@ constexpr TFolderVariable kFolders[] = {
 
 TPrivateHome::TPrivateHome() {
   for (const TFolderVariable& folder : kFolders) {
-    const std::filesystem::path path = FFolder.Path() / folder.Under;
+    const std::string_view under = folder.Under;
+    const std::filesystem::path path = under.empty() ? FFolder.Path() : FFolder.Path() / under;
     std::filesystem::create_directories(path);
     std::filesystem::permissions(path, folder.Permissions);
     setenv(folder.Name, path.c_str(), 1);

@@ -30,19 +30,13 @@ std::filesystem::path TAtualizacao::ChangelogFileName() {
   return CacheDirectory() / "changelog.ini";
 }
 
-TAtualizacao::~TAtualizacao() {
-  FAlive.reset();
-  if (FTransfer) FTransfer->Cancel();
-}
-
 void TAtualizacao::SetOutcome(bool error, std::string text) {
   FError = error;
   FErrorText = std::move(text);
 }
 
 void TAtualizacao::LastVersions(TVersionsDone done) {
-  if (FTransfer) FTransfer->Cancel();
-  FAlive = std::make_shared<int>(0);
+  FContext.Reset();
   const TWebSettings settings = CurrentWebSettings();
   std::string site = settings.WebSite;
   while (!site.empty() && site.back() == '/') site.pop_back();
@@ -52,10 +46,7 @@ void TAtualizacao::LastVersions(TVersionsDone done) {
   request.Proxy = settings.Proxy;
   request.Timeout = settings.Timeout;
   request.MaxBytes = kMaxListBytes;
-  FTransfer = Network().Send(std::move(request), [this, alive = std::weak_ptr<int>(FAlive),
-                                                  done = std::move(done)](TNetworkResult result) {
-    if (alive.expired()) return;
-    FTransfer.reset();
+  Network().Send(FContext, std::move(request), [this, done = std::move(done)](TNetworkResult result) {
     const int status = result.Head.Status;
     bool written = false;
     if (status == 200 && result.Ok()) {

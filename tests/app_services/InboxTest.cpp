@@ -107,7 +107,8 @@ TEST_F(InboxTest, AFailedSyncShowsNothingAndKeepsWhatIsStored) {
 TEST_F(InboxTest, ARunWhoseContextEndedTellsNothing) {
   FServer.SetAnswer(200, vexa::test::ServicesFixtureText("mensagens.json"));
   bool told = false;
-  TInbox::ExecutarJob(FContext, [&](int) { told = true; }, [&] { told = true; });
+  TInbox::ExecutarJob(
+      FContext, [&](int) { told = true; }, [&] { told = true; });
   FContext.Reset();
   std::vector<int> notified;
   int refreshed = 0;

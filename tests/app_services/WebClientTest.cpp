@@ -115,8 +115,9 @@ TEST_F(WebClientTest, TheValidationSummaryPostsTheStationAndTheSummary) {
   TApiClient client("", false, Direct());
   client.SetUri(client.ServiceAddress(kLogServicePath));
   EXPECT_TRUE(Result([&](auto done) {
-                TLogGeralService(client, Context()).ValidacaoInfo("0f2c6b1e-7d1a-4c55-9a1b-2e3f4a5b6c7d",
-                                                       SampleValidacaoInfo(), done);
+                TLogGeralService(client, Context())
+                    .ValidacaoInfo("0f2c6b1e-7d1a-4c55-9a1b-2e3f4a5b6c7d", SampleValidacaoInfo(),
+                                   done);
               }).Ok());
   ASSERT_EQ(FServer.Requests().size(), 1u);
   EXPECT_EQ(FServer.Requests()[0].Method, "POST");
@@ -133,8 +134,8 @@ TEST_F(WebClientTest, TheInboxGetsItsNoticesAndIgnoresUnknownMembers) {
   TApiClient client("Util", true, Direct());
   client.SetUri(client.ServiceAddress(kUtilServicePath));
   std::optional<std::vector<TMensagemDTO>> listed;
-  TMensagemService(client, Context()).ListMensagens(
-      [&](const std::string& failure, std::vector<TMensagemDTO> answer) {
+  TMensagemService(client, Context())
+      .ListMensagens([&](const std::string& failure, std::vector<TMensagemDTO> answer) {
         EXPECT_EQ(failure, "");
         listed = std::move(answer);
       });
@@ -183,15 +184,15 @@ TEST_F(WebClientTest, AnHttpErrorOrATooLargeAnswerIsAFailureWithTheStatusKept) {
 
   FServer.SetAnswer(200, std::string(TApiClient::MaxAnswerBytes + 1, ' '));
   std::optional<std::string> failure;
-  TMensagemService(client, Context()).ListMensagens(
-      [&](const std::string& error, std::vector<TMensagemDTO>) { failure = error; });
+  TMensagemService(client, Context())
+      .ListMensagens([&](const std::string& error, std::vector<TMensagemDTO>) { failure = error; });
   ASSERT_TRUE(vexa::test::ServeUntil([&] { return failure.has_value(); }));
   EXPECT_THAT(*failure, HasSubstr("grande demais"));
 
   FServer.SetAnswer(200, "[]");
   failure.reset();
-  TMensagemService(client, Context()).ListMensagens(
-      [&](const std::string& error, std::vector<TMensagemDTO>) { failure = error; });
+  TMensagemService(client, Context())
+      .ListMensagens([&](const std::string& error, std::vector<TMensagemDTO>) { failure = error; });
   ASSERT_TRUE(vexa::test::ServeUntil([&] { return failure.has_value(); }));
   EXPECT_THAT(*failure, HasSubstr("fora do formato"));
 }
@@ -229,8 +230,9 @@ TEST_F(WebClientTest, ACancelEndsARequestInProgressAndStillAnswers) {
   TApiClient client("", false, Direct(600s));
   client.SetUri(client.ServiceAddress(kLogServicePath));
   std::optional<TNetworkResult> result;
-  const TNetworkTransferPtr transfer = client.Post(
-      Context(), "LogGeralService/Log", "{}", [&](TNetworkResult answer) { result = std::move(answer); });
+  const TNetworkTransferPtr transfer =
+      client.Post(Context(), "LogGeralService/Log", "{}",
+                  [&](TNetworkResult answer) { result = std::move(answer); });
   ASSERT_TRUE(vexa::test::ServeUntil([&] { return FServer.Requests().size() == 1; }));
   transfer->Cancel();
   ASSERT_TRUE(vexa::test::ServeUntil([&] { return result.has_value(); }, 5s));
@@ -275,14 +277,16 @@ TEST_F(WebClientTest, TheAnswerComesOnTheExecutorNeverInsideTheCall) {
   TApiClient client("", false, Direct());
   client.SetUri(client.ServiceAddress(kLogServicePath));
   bool answered = false;
-  client.Post(Context(), "LogGeralService/Log", "{}", [&](const TNetworkResult&) { answered = true; });
+  client.Post(Context(), "LogGeralService/Log", "{}",
+              [&](const TNetworkResult&) { answered = true; });
   EXPECT_FALSE(answered);
   EXPECT_TRUE(vexa::test::ServeUntil([&] { return answered; }));
 
   // A request refused before the network is answered the same way, later.
   TApiClient unset("", false, ThroughLocalProxy(""));
   answered = false;
-  unset.Post(Context(), "LogGeralService/Log", "{}", [&](const TNetworkResult&) { answered = true; });
+  unset.Post(Context(), "LogGeralService/Log", "{}",
+             [&](const TNetworkResult&) { answered = true; });
   EXPECT_FALSE(answered);
   EXPECT_TRUE(vexa::test::ServeUntil([&] { return answered; }));
 }

@@ -189,17 +189,20 @@ class FailuresTest : public QObject {
     const fs::path timedOut = FEnvironment->Folder() / "timed-out";
     fs::create_directories(bin);
     vexa::platform::WriteFileSafely(bin / "xdg-open", "#!/bin/sh\nexit 0\n");
-    vexa::platform::WriteFileSafely(
-        bin / "xdg-mime",
-        "#!/bin/sh\n"
-        "if [ \"$2\" = filetype ]; then\n"
-        "  i=0; while [ ! -e '" + release.string() + "' ]; do\n"
-        "    i=$((i + 1)); [ $i -gt 100 ] && { : > '" + timedOut.string() + "'; break; }\n"
-        "    sleep 0.05\n"
-        "  done\n"
-        "  echo application/pdf\n"
-        "fi\n"
-        "exit 0\n");
+    vexa::platform::WriteFileSafely(bin / "xdg-mime",
+                                    "#!/bin/sh\n"
+                                    "if [ \"$2\" = filetype ]; then\n"
+                                    "  i=0; while [ ! -e '" +
+                                        release.string() +
+                                        "' ]; do\n"
+                                        "    i=$((i + 1)); [ $i -gt 100 ] && { : > '" +
+                                        timedOut.string() +
+                                        "'; break; }\n"
+                                        "    sleep 0.05\n"
+                                        "  done\n"
+                                        "  echo application/pdf\n"
+                                        "fi\n"
+                                        "exit 0\n");
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     fs::permissions(bin / "xdg-mime", fs::perms::owner_all);
     const vexa::test::ScopedEnv path("PATH", bin.string() + ":/usr/bin:/bin");

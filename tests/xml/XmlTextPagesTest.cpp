@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/Sanitizers.h"
-
 #include "xml/Xml.h"
 #include "xml/XmlBuilder.h"
 #include "xml/XmlErrorText.h"

@@ -374,11 +374,12 @@ void TFXmlEditor::ShowWorking(bool) {
 void TFXmlEditor::ShowWaitingCommands(const std::vector<std::string>& commands) {
   QStringList names;
   for (const std::string& command : commands) names << QString::fromStdString(command);
-  FWaitingStatus = names.isEmpty() ? QString()
-                   : names.size() == 1
-                       ? QStringLiteral("Será executado ao fim da validação: %1.").arg(names.front())
-                       : QStringLiteral("Serão executados ao fim da validação: %1.")
-                             .arg(names.join(QStringLiteral(", ")));
+  FWaitingStatus =
+      names.isEmpty() ? QString()
+      : names.size() == 1
+          ? QStringLiteral("Será executado ao fim da validação: %1.").arg(names.front())
+          : QStringLiteral("Serão executados ao fim da validação: %1.")
+                .arg(names.join(QStringLiteral(", ")));
   emit WaitingStatusChanged();
 }
 

@@ -13,8 +13,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
-#include <QPrinter>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>

@@ -54,14 +54,14 @@ void TInbox::SincronizarMensagens(const TNetworkContext& context, TSincronizado 
 
 void TInbox::ExecutarJob(const TNetworkContext& context, std::function<void(int)> notify,
                          std::function<void()> refreshCounter) noexcept {
-  SincronizarMensagens(
-      context, [notify = std::move(notify), refreshCounter = std::move(refreshCounter)](int naoLidas) {
-        if (naoLidas > 0) {
-          if (notify) notify(naoLidas);
-          TLogManager::Log("MENSAGEM", "NOTIFICACAO", std::to_string(naoLidas));
-        }
-        if (refreshCounter) refreshCounter();
-      });
+  SincronizarMensagens(context, [notify = std::move(notify),
+                                 refreshCounter = std::move(refreshCounter)](int naoLidas) {
+    if (naoLidas > 0) {
+      if (notify) notify(naoLidas);
+      TLogManager::Log("MENSAGEM", "NOTIFICACAO", std::to_string(naoLidas));
+    }
+    if (refreshCounter) refreshCounter();
+  });
 }
 
 int TInbox::QtdNaoLidas() noexcept {

@@ -165,8 +165,8 @@ void TLogManager::LogValidacaoInfo(
           *machineGuid = Estacao(client).MachineGuid;
         },
         [info, machineGuid](const TApiClient& client, TNetworkClient::TDone sent) {
-          TLogGeralService(client, UsageLogContext()).ValidacaoInfo(*machineGuid, *info,
-                                                                    std::move(sent));
+          TLogGeralService(client, UsageLogContext())
+              .ValidacaoInfo(*machineGuid, *info, std::move(sent));
         },
         {});
   } catch (...) {

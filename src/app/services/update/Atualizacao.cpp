@@ -46,33 +46,34 @@ void TAtualizacao::LastVersions(TVersionsDone done) {
   request.Proxy = settings.Proxy;
   request.Timeout = settings.Timeout;
   request.MaxBytes = kMaxListBytes;
-  Network().Send(FContext, std::move(request), [this, done = std::move(done)](TNetworkResult result) {
-    const int status = result.Head.Status;
-    bool written = false;
-    if (status == 200 && result.Ok()) {
-      try {
-        vexa::platform::WriteFileSafely(ChangelogFileName(), result.Body);
-        written = true;
-      } catch (const std::exception&) {
-        // told below as a failed connection
-      }
-    }
-    if (!written) {
-      SetOutcome(true, status != 0 && status != 200
-                           ? fmt::format("{}\r\nCódigo: {}\r\nErro: {}", kConexaoFalhou, status,
-                                         result.Head.Reason)
-                           : kConexaoFalhou);
-      return done(true, {});
-    }
-    SetOutcome(false, {});
-    std::string text;
-    try {
-      text = vexa::platform::ReadRegularFile(ChangelogFileName(), kMaxListBytes);
-    } catch (const std::exception&) {
-      // A list that cannot be read back reads as empty: no newer version.
-    }
-    done(false, LerVersoes(text));
-  });
+  Network().Send(FContext, std::move(request),
+                 [this, done = std::move(done)](TNetworkResult result) {
+                   const int status = result.Head.Status;
+                   bool written = false;
+                   if (status == 200 && result.Ok()) {
+                     try {
+                       vexa::platform::WriteFileSafely(ChangelogFileName(), result.Body);
+                       written = true;
+                     } catch (const std::exception&) {
+                       // told below as a failed connection
+                     }
+                   }
+                   if (!written) {
+                     SetOutcome(true, status != 0 && status != 200
+                                          ? fmt::format("{}\r\nCódigo: {}\r\nErro: {}",
+                                                        kConexaoFalhou, status, result.Head.Reason)
+                                          : kConexaoFalhou);
+                     return done(true, {});
+                   }
+                   SetOutcome(false, {});
+                   std::string text;
+                   try {
+                     text = vexa::platform::ReadRegularFile(ChangelogFileName(), kMaxListBytes);
+                   } catch (const std::exception&) {
+                     // A list that cannot be read back reads as empty: no newer version.
+                   }
+                   done(false, LerVersoes(text));
+                 });
 }
 
 void TAtualizacao::VerifyNewVersion(TProcVerifyNewVersion callback) {

@@ -77,8 +77,9 @@ class TNetworkClient::TRun {
     QObject::connect(reply, &QNetworkReply::readyRead, reply,
                      [reply, self] { self->TakeBody(reply); });
     if (FRequest.Deadline.count() > 0) {
-      QTimer::singleShot(FRequest.Deadline, reply,
-                         [reply, self] { self->Stop(reply, TNetworkOutcome::TimedOut, kTimedOut); });
+      QTimer::singleShot(FRequest.Deadline, reply, [reply, self] {
+        self->Stop(reply, TNetworkOutcome::TimedOut, kTimedOut);
+      });
     }
     QObject::connect(reply, &QNetworkReply::finished, reply,
                      [reply, self, finish = std::move(finish)] {
@@ -104,9 +105,10 @@ class TNetworkClient::TRun {
 
   // A handler's failure: an answer of an error status refused is that status's failure.
   void Refuse(QNetworkReply* reply, std::string text) {
-    Stop(reply,
-         IsSuccess(FResult.Head.Status) ? TNetworkOutcome::NetworkError : TNetworkOutcome::HttpError,
-         std::move(text));
+    Stop(
+        reply,
+        IsSuccess(FResult.Head.Status) ? TNetworkOutcome::NetworkError : TNetworkOutcome::HttpError,
+        std::move(text));
   }
 
   // The head of the final answer, once: a redirect's head is not the answer's.
@@ -171,9 +173,8 @@ class TNetworkClient::TRun {
                  fmt::format("O servidor respondeu com o código HTTP {}.", status));
     }
     if (error != QNetworkReply::NoError) {
-      return end(TNetworkOutcome::NetworkError,
-                 fmt::format("A transferência foi interrompida: {}",
-                             reply->errorString().toStdString()));
+      return end(TNetworkOutcome::NetworkError, fmt::format("A transferência foi interrompida: {}",
+                                                            reply->errorString().toStdString()));
     }
     if (FResult.Head.ContentLength >= 0 && FReceived != FResult.Head.ContentLength) {
       return end(TNetworkOutcome::NetworkError,

@@ -209,11 +209,12 @@ int64_t TFXmlEditor::GuiaDoRelatorio(bool loteInteiro) const {
 }
 
 void TFXmlEditor::VisualizarFormularioGuia(bool loteInteiro) {
-  FSession->OnValidatedText(loteInteiro ? "Lote de Guias" : "Formulário da Guia", [this, loteInteiro] {
-    if (const IReportPtr report = Relatorio("guia", GuiaDoRelatorio(loteInteiro))) {
-      VisualizarRelatorio(report);
-    }
-  });
+  FSession->OnValidatedText(
+      loteInteiro ? "Lote de Guias" : "Formulário da Guia", [this, loteInteiro] {
+        if (const IReportPtr report = Relatorio("guia", GuiaDoRelatorio(loteInteiro))) {
+          VisualizarRelatorio(report);
+        }
+      });
 }
 
 void TFXmlEditor::VisualizarAnexoOutrasDespesas(bool loteInteiro) {

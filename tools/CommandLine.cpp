@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/Files.h"
 #include "platform/ProgramVersion.h"
@@ -31,12 +33,24 @@ std::string Names(const TOptionSpec& option) {
   return names;
 }
 
+std::string UsageOf(const TOptionSpec& option) {
+  const std::string_view name = option.Short.empty() ? option.Name : option.Short;
+  return option.Value.empty() ? std::string(name) : fmt::format("{} {}", name, option.Value);
+}
+
 std::string UsageLine(const TToolSpec& spec) {
   std::string line = fmt::format("usage: {}", spec.Name);
+  std::vector<std::string> required;
   for (const TOptionSpec& option : spec.Options) {
-    const std::string_view name = option.Short.empty() ? option.Name : option.Short;
-    line += option.Value.empty() ? fmt::format(" [{}]", name)
-                                 : fmt::format(" [{} {}]", name, option.Value);
+    if (!option.OneOfRequired) {
+      line += fmt::format(" [{}]", UsageOf(option));
+    } else if (required.empty()) {
+      // The choice stands where its first option is declared.
+      for (const TOptionSpec& choice : spec.Options) {
+        if (choice.OneOfRequired) required.push_back(UsageOf(choice));
+      }
+      line += fmt::format(" ({})", fmt::join(required, " | "));
+    }
   }
   return line + fmt::format(" [--] {}", spec.Operands);
 }

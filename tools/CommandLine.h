@@ -24,6 +24,8 @@ struct TOptionSpec {
   std::string_view Value;  // the value's placeholder ("text|tsv"); empty for a switch
   std::string_view Help;
   std::string_view Short{};  // "-q", or empty
+  // One of the options so marked is required: the usage shows them as "(-o OUT | --in-place)".
+  bool OneOfRequired = false;
 };
 
 struct TToolSpec {

@@ -43,10 +43,17 @@ const tools::TToolSpec kSpec{
     "file whole, and a file keeps its mode and its symbolic links. From before 4.00.00 to\n"
     "4.00.00 or later, consultation and SP/SADT guides get an empty regime of attendance, which\n"
     "the schema refuses until it is filled in: --regime fills it.",
-    {{"-o", "OUT",
+    {{"-o",
+      "OUT",
       "the file to write, even when the result has schema errors (\"-\": standard "
-      "output)"},
-     {"--in-place", "", "replace FILE, only with a result valid against the schema of VERSION"},
+      "output)",
+      {},
+      true},
+     {"--in-place",
+      "",
+      "replace FILE, only with a result valid against the schema of VERSION",
+      {},
+      true},
      {"--regime", "CODE",
       "the regime of attendance, a code of table 76 of the terminology, of every consultation "
       "and SP/SADT guide that has none"}},

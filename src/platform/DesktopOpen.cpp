@@ -153,17 +153,19 @@ std::optional<std::string> DesktopOpenTarget(std::string_view target) {
   return absolute.lexically_normal().string();
 }
 
-bool OpenWithDefaultProgram(std::string_view target) {
+TDesktopOpen OpenWithDefaultProgram(std::string_view target) {
   const std::optional<std::string> argument = DesktopOpenTarget(target);
+  if (!argument) return TDesktopOpen::Refused;
   const std::optional<fs::path> opener = FindInPath("xdg-open");
-  if (!argument || !opener || !SomeProgramOpens(*argument)) return false;
+  if (!opener) return TDesktopOpen::NotStarted;
+  if (!SomeProgramOpens(*argument)) return TDesktopOpen::NoProgram;
   std::string program = opener->string();
   std::string operand = *argument;
   char* argv[] = {program.data(), operand.data(), nullptr};
   // Started through a child that leaves at once, so the opener belongs to no one here and
   // leaves no zombie behind; between fork and exec only async-signal-safe calls.
   const pid_t child = fork();
-  if (child < 0) return false;
+  if (child < 0) return TDesktopOpen::NotStarted;
   if (child == 0) {
     setsid();
     const pid_t opening = fork();
@@ -175,9 +177,10 @@ bool OpenWithDefaultProgram(std::string_view target) {
   }
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return false;
+    if (errno != EINTR) return TDesktopOpen::NotStarted;
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? TDesktopOpen::Opened
+                                                       : TDesktopOpen::NotStarted;
 }
 
 }  // namespace vexa::platform

@@ -14,9 +14,19 @@ namespace vexa::platform {
 // for anything else.
 std::optional<std::string> DesktopOpenTarget(std::string_view target);
 
+enum class TDesktopOpen {
+  Opened,
+  // Not a target that the opener is given (DesktopOpenTarget).
+  Refused,
+  // The desktop has no program for a file of its type.
+  NoProgram,
+  // There is no opener, or it cannot be started.
+  NotStarted,
+};
+
 // Opens target with the desktop's default program (xdg-open, found on PATH) and does not wait
-// for it. False when target is refused, when the desktop has no program for a file of its type,
-// or when the opener cannot be started.
-bool OpenWithDefaultProgram(std::string_view target);
+// for it. It waits for the desktop's answer whether a program opens the file's type (xdg-mime),
+// which may take a second on a busy machine: a window calls it from a worker.
+TDesktopOpen OpenWithDefaultProgram(std::string_view target);
 
 }  // namespace vexa::platform

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <ostream>
+#include <thread>
 
 #include "app/zelvano/Controller.h"
 #include "app/zelvano/DocumentLog.h"
@@ -61,6 +66,9 @@ class TScriptedView final : public IDocumentView {
     Requests.push_back(converting ? "Converting" : "Converted");
   }
   void ShowWorking(bool working) override { Requests.push_back(working ? "Working" : "Worked"); }
+  void ShowWaitingCommands(const std::vector<std::string>& commands) override {
+    WaitingShown.push_back(commands);
+  }
   void ShowGuide(int ordem) override { Requests.push_back("ShowGuide " + std::to_string(ordem)); }
   void GoToLine(int) override {}
   void Notify(const std::string& text, TNotice) override { Requests.push_back("Notify " + text); }
@@ -87,6 +95,8 @@ class TScriptedView final : public IDocumentView {
 
   std::string Editor;
   std::vector<std::string> Requests;
+  // Each list of the commands waiting for a validation that the session showed.
+  std::vector<std::vector<std::string>> WaitingShown;
   bool ConfirmAnswer = true;
   bool EditAnswer = true;
   std::string TargetVersion;
@@ -270,7 +280,7 @@ const TCommandCase kCommandCases[] = {
     TCommandCase{"ReportOnTheValidatedTextRunsAtOnce",
                  nullptr,
                  [](DocumentSessionTest& t, TDocumentSession& s) {
-                   s.OnValidatedText([&t] { t.FView.Requests.push_back("Report"); });
+                   s.OnValidatedText("Relatório", [&t] { t.FView.Requests.push_back("Report"); });
                  },
                  0,
                  {"Report"},
@@ -279,7 +289,7 @@ const TCommandCase kCommandCases[] = {
     TCommandCase{"ReportAfterAnEditValidatesFirst",
                  kEdited,
                  [](DocumentSessionTest& t, TDocumentSession& s) {
-                   s.OnValidatedText([&t] { t.FView.Requests.push_back("Report"); });
+                   s.OnValidatedText("Relatório", [&t] { t.FView.Requests.push_back("Report"); });
                  },
                  1,
                  {"Report"},
@@ -300,7 +310,7 @@ TEST_F(DocumentSessionTest, CommandsAskedForWhileAValidationRunsRunWhenItEnds) {
   FSession->ExecutarNovoTeste();
   ASSERT_FALSE(FSession->Ready());
   FSession->ExecuteSolver(HashMessageId());
-  FSession->OnValidatedText([this] { FView.Requests.push_back("Report"); });
+  FSession->OnValidatedText("Relatório", [this] { FView.Requests.push_back("Report"); });
   FView.TargetVersion = "3.04.00";
   FSession->ConverterVersao();
   EXPECT_TRUE(FView.Requests.empty());
@@ -308,6 +318,29 @@ TEST_F(DocumentSessionTest, CommandsAskedForWhileAValidationRunsRunWhenItEnds) {
   EXPECT_EQ(FView.Requests, (std::vector<std::string>{"Report", "ChooseTargetVersion", "Converting",
                                                       "Converted", "SetText"}));
   EXPECT_EQ(FSession->ArquivoTiss()->Versao(), "3.04.00");
+}
+
+// A command pressed again while it waits for a validation runs once, and the window is told
+// what waits until the validation ends.
+TEST_F(DocumentSessionTest, ACommandPressedTwiceWhileAValidationRunsRunsOnce) {
+  using TNames = std::vector<std::string>;
+  FSession->ExecutarNovoTeste();
+  ASSERT_FALSE(FSession->Ready());
+  FView.TargetVersion = "3.04.00";
+  int reports = 0;
+  for (int press = 0; press < 2; ++press) {
+    FSession->OnValidatedText("Relatório", [&reports] { ++reports; });
+    FSession->ConverterVersao();
+    FSession->ExecutarNovoTeste();
+  }
+  EXPECT_EQ(FView.WaitingShown,
+            (std::vector<TNames>{{"Relatório"},
+                                 {"Relatório", "Converter Versão"},
+                                 {"Relatório", "Converter Versão", "Executar Novo Teste"}}));
+  FExecutor->Drain();
+  EXPECT_EQ(std::count(FView.Requests.begin(), FView.Requests.end(), "ChooseTargetVersion"), 1);
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(FView.WaitingShown.back(), TNames{});
 }
 
 // While a conversion runs, a command is refused with the reason.
@@ -391,7 +424,7 @@ TEST_F(DocumentSessionTest, CommandsWaitingForAValidationWithoutResultAreDropped
   // The validation of the file opened fails first.
   session.FileOpened(std::make_shared<const std::string>(view.Editor), true);
   EXPECT_THROW(FExecutor->Drain(), std::runtime_error);
-  session.OnValidatedText([&] { view.Requests.push_back("Report"); });
+  session.OnValidatedText("Relatório", [&] { view.Requests.push_back("Report"); });
   EXPECT_THROW(FExecutor->Drain(), std::runtime_error);
   FExecutor->Drain();
   EXPECT_TRUE(view.Requests.empty());
@@ -444,7 +477,7 @@ TEST_F(DocumentSessionTest, AFixClickedTwiceRunsOnce) {
 
 TEST_F(DocumentSessionTest, ACallPostedForASessionGoneIsDropped) {
   EditComment();
-  FSession->OnValidatedText([this] { FView.Requests.push_back("Report"); });
+  FSession->OnValidatedText("Relatório", [this] { FView.Requests.push_back("Report"); });
   FSession.reset();
   FExecutor->Drain();
   EXPECT_TRUE(FView.Requests.empty());
@@ -468,6 +501,74 @@ TEST_F(DocumentSessionTest, ValidationsOfABoundFileAreRecorded) {
   FSession->ExecutarNovoTeste();
   FExecutor->Drain();
   EXPECT_EQ(FLog.Validations, 2);
+}
+
+// Work on threads of its own, its ends and the calls posted on the test's thread as the loop
+// runs them, as the window's executor does: what the workers hand back crosses threads here.
+class TThreadedExecutor final : public vexa::platform::IExecutor {
+ public:
+  void Run(std::function<void()> work, std::function<void()> done) override {
+    FWorkers.emplace_back([this, work = std::move(work), done = std::move(done)] {
+      work();
+      Post(done);
+    });
+  }
+  void Post(std::function<void()> call) override {
+    {
+      const std::lock_guard lock(FMutex);
+      FCalls.push_back(std::move(call));
+    }
+    FPosted.notify_one();
+  }
+  // Runs the posted calls until finished holds; false when a minute passed first.
+  bool RunUntil(const std::function<bool()>& finished) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!finished()) {
+      std::unique_lock lock(FMutex);
+      if (!FPosted.wait_until(lock, deadline, [this] { return !FCalls.empty(); })) return false;
+      std::function<void()> call = std::move(FCalls.front());
+      FCalls.pop_front();
+      lock.unlock();
+      call();
+    }
+    return true;
+  }
+
+ private:
+  std::mutex FMutex;
+  std::condition_variable FPosted;
+  std::deque<std::function<void()>> FCalls;
+  // Joined last, once the calls above have gone.
+  std::vector<std::jthread> FWorkers;
+};
+
+// The file read, validated, converted and validated again with the work on worker threads.
+TEST(DocumentSessionThreadsTest, ASessionOnWorkerThreadsConvertsAndValidates) {
+  vexa::test::TempFolder folder;
+  const fs::path file = folder.Path() / "lote.xml";
+  fs::copy_file(kLote, file);
+  auto executor = std::make_shared<TThreadedExecutor>();
+  TScriptedView view;
+  TCountingLog log;
+  auto controller = TZelvanoController::Create(
+      executor, [](std::shared_ptr<const std::string> xml, const document::TValidationSetup&) {
+        return document::ValidateSharedText(std::move(xml), {ZEZ_SCHEMA_DIR, ZEZ_TUSS_DB});
+      });
+  TDocumentSession session(controller, view, log, executor, [] {
+    return std::make_shared<const TEnabledValidations>(TEnabledValidations{"tiss.mensagem.hash"});
+  });
+  controller->Events().OnFileOpen().Attach([&](const TFileOpenArgs& args) {
+    view.Editor = args.Content();
+    session.FileOpened(args.SharedContent(), true);
+  });
+  controller->LoadFromFile(file.string(), [](std::exception_ptr) { ADD_FAILURE(); });
+  ASSERT_TRUE(executor->RunUntil([&] { return session.Ready(); }));
+  EXPECT_EQ(session.ArquivoTiss()->Versao(), "3.03.03");
+  view.TargetVersion = "3.04.00";
+  session.ConverterVersao();
+  ASSERT_TRUE(executor->RunUntil([&] { return session.Ready() && log.Validations == 2; }));
+  EXPECT_EQ(session.ArquivoTiss()->Versao(), "3.04.00");
+  EXPECT_TRUE(session.IsCurrent());
 }
 
 }  // namespace

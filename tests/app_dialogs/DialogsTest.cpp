@@ -30,6 +30,7 @@
 #include "app_ui/support/RecordingDialogs.h"
 #include "platform/Executor.h"
 #include "platform/Files.h"
+#include "support/PrivateHome.h"
 #include "support/TempFolder.h"
 #include "support/http/LocalHttpServer.h"
 
@@ -532,6 +533,7 @@ class ProgramServicesTest : public DialogsTestBase {
 }  // namespace zelvano::ui::test
 
 int main(int argc, char** argv) {
+  const vexa::test::TPrivateHome home;
   zelvano::ui::TZelvanoApplication application(argc, argv);
   zelvano::ui::ConfigureApplication(application);
   int failures = 0;

@@ -40,7 +40,8 @@ class InboxTest : public vexa::test::ServicesTest {
   // One periodic run, waited for until its counter was refreshed.
   void RunJob(std::vector<int>& notified, int& refreshed) {
     const int before = refreshed;
-    TInbox::ExecutarJob([&](int n) { notified.push_back(n); }, [&] { ++refreshed; });
+    TInbox::ExecutarJob(
+        FContext, [&](int n) { notified.push_back(n); }, [&] { ++refreshed; });
     EXPECT_TRUE(vexa::test::ServeUntil([&] { return refreshed > before; }));
   }
 
@@ -54,6 +55,7 @@ class InboxTest : public vexa::test::ServicesTest {
   }
 
   vexa::test::TLocalHttpServer FServer;
+  TNetworkContext FContext;
 };
 
 TEST_F(InboxTest, TheJobSyncsTheServiceIntoTheDatabaseAndTellsOfTheUnread) {
@@ -94,10 +96,25 @@ TEST_F(InboxTest, AFailedSyncShowsNothingAndKeepsWhatIsStored) {
 
   SetWebSettingsSource(nullptr);  // no endpoint: no connection at all
   std::optional<int> naoLidas;
-  TInbox::SincronizarMensagens([&](int n) { naoLidas = n; });
+  TInbox::SincronizarMensagens(FContext, [&](int n) { naoLidas = n; });
   EXPECT_TRUE(vexa::test::ServeUntil([&] { return naoLidas.has_value(); }));
   EXPECT_EQ(naoLidas, 0);
   EXPECT_EQ(FServer.Connections(), 1);
+}
+
+// The window that the inbox tells stops it: a run in progress then tells nothing, neither of
+// the answer nor of the notices stored after it.
+TEST_F(InboxTest, ARunWhoseContextEndedTellsNothing) {
+  FServer.SetAnswer(200, vexa::test::ServicesFixtureText("mensagens.json"));
+  bool told = false;
+  TInbox::ExecutarJob(
+      FContext, [&](int) { told = true; }, [&] { told = true; });
+  FContext.Reset();
+  std::vector<int> notified;
+  int refreshed = 0;
+  RunJob(notified, refreshed);
+  EXPECT_FALSE(told);
+  EXPECT_EQ(refreshed, 1);
 }
 
 TEST(InboxTextsTest, CounterAndBalloonTexts) {

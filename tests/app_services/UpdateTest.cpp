@@ -227,6 +227,14 @@ class DownloadTest : public testing::Test {
     std::int64_t FBytes;
   };
 
+  // A file of 50,000 bytes in three pieces, 300 ms apart.
+  void ServeSlowly() {
+    const std::string body(50000, 'x');
+    FServer.SetRawAnswer({RawAnswer("200 OK", "Content-Length: 50000\r\n", body.substr(0, 4000)),
+                          body.substr(4000, 4000), body.substr(8000)},
+                         300ms);
+  }
+
   vexa::test::TLocalHttpServer FServer;
   TObserved FObserved;
 };
@@ -293,10 +301,7 @@ TEST_F(DownloadTest, ARefusedOrCutAnswerIsAnErrorAndNeverEnds) {
 }
 
 TEST_F(DownloadTest, ACancelledDownloadEndsWithItsFailureAndNeverCompletes) {
-  const std::string body(50000, 'x');
-  FServer.SetRawAnswer({RawAnswer("200 OK", "Content-Length: 50000\r\n", body.substr(0, 4000)),
-                        body.substr(4000, 4000), body.substr(8000)},
-                       300ms);
+  ServeSlowly();
   QBuffer target;
   target.open(QIODevice::WriteOnly);
   EXPECT_EQ(Download(target, 4000), "O download foi cancelado.");
@@ -304,6 +309,31 @@ TEST_F(DownloadTest, ACancelledDownloadEndsWithItsFailureAndNeverCompletes) {
   ASSERT_FALSE(FObserved.Percents.empty());
   EXPECT_NE(FObserved.Percents.back(), 100);
   EXPECT_NE(FObserved.Speeds.back(), "Download Completed!");
+}
+
+// The window that downloads may close midway: the download ends with its downloader, and
+// neither its observers nor its end are told anything afterwards.
+TEST_F(DownloadTest, ADownloaderThatGoesEndsItsDownloadAndTellsNoOne) {
+  ServeSlowly();
+  QBuffer target;
+  target.open(QIODevice::WriteOnly);
+  bool ended = false;
+  {
+    TWebSettings settings;
+    settings.Timeout = 5s;
+    TFileDownloader downloader(target, settings);
+    downloader.AddObserver(std::make_shared<TDownloadProgressObserver>(
+        [&](int percent) { FObserved.Percents.push_back(percent); }));
+    downloader.Get(FServer.Address() + "/pacotes/zezoveduroz.deb",
+                   [&](const std::string&) { ended = true; });
+    ASSERT_TRUE(vexa::test::ServeUntil([&] { return FObserved.Percents.size() > 1; }));
+  }
+  const std::vector<int> toldBefore = FObserved.Percents;
+  // Time enough for the rest of the answer to have come.
+  vexa::test::ServeUntil([] { return false; }, 1500ms);
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(FObserved.Percents, toldBefore);
+  EXPECT_LT(target.data().size(), 50000);
 }
 
 TEST(DownloadSpeedObserverTest, ReportsAtMostOnceASecond) {

@@ -74,6 +74,12 @@ class WebClientTest : public testing::Test {
   vexa::test::TLocalHttpServer FServer;
 };
 
+// The context of the requests whose owner is the whole test program.
+const TNetworkContext& Context() {
+  static const TNetworkContext context;
+  return context;
+}
+
 // The result of a request that start begins with the continuation given, waited for.
 template <class TStart>
 TNetworkResult Result(TStart start) {
@@ -84,7 +90,7 @@ TNetworkResult Result(TStart start) {
 }
 
 TNetworkResult Post(const TApiClient& client) {
-  return Result([&](auto done) { client.Post("LogGeralService/Log", "{}", done); });
+  return Result([&](auto done) { client.Post(Context(), "LogGeralService/Log", "{}", done); });
 }
 
 TEST_F(WebClientTest, TheUsageLogPostsItsEntryToItsRoute) {
@@ -92,8 +98,9 @@ TEST_F(WebClientTest, TheUsageLogPostsItsEntryToItsRoute) {
   client.SetUri(client.ServiceAddress(kLogServicePath));
   FServer.SetAnswer(204, "");
   const TNetworkResult result =
-      Result([&](auto done) { TLogGeralService(client).Log(SampleLog(), done); });
+      Result([&](auto done) { TLogGeralService(client, Context()).Log(SampleLog(), done); });
   EXPECT_TRUE(result.Ok()) << result.Error;
+  EXPECT_EQ(result.Kind, TNetworkOutcome::Success);
   EXPECT_EQ(result.Head.Status, 204);
   ASSERT_EQ(FServer.Requests().size(), 1u);
   auto request = FServer.Requests()[0];
@@ -108,8 +115,9 @@ TEST_F(WebClientTest, TheValidationSummaryPostsTheStationAndTheSummary) {
   TApiClient client("", false, Direct());
   client.SetUri(client.ServiceAddress(kLogServicePath));
   EXPECT_TRUE(Result([&](auto done) {
-                TLogGeralService(client).ValidacaoInfo("0f2c6b1e-7d1a-4c55-9a1b-2e3f4a5b6c7d",
-                                                       SampleValidacaoInfo(), done);
+                TLogGeralService(client, Context())
+                    .ValidacaoInfo("0f2c6b1e-7d1a-4c55-9a1b-2e3f4a5b6c7d", SampleValidacaoInfo(),
+                                   done);
               }).Ok());
   ASSERT_EQ(FServer.Requests().size(), 1u);
   EXPECT_EQ(FServer.Requests()[0].Method, "POST");
@@ -126,8 +134,8 @@ TEST_F(WebClientTest, TheInboxGetsItsNoticesAndIgnoresUnknownMembers) {
   TApiClient client("Util", true, Direct());
   client.SetUri(client.ServiceAddress(kUtilServicePath));
   std::optional<std::vector<TMensagemDTO>> listed;
-  TMensagemService(client).ListMensagens(
-      [&](const std::string& failure, std::vector<TMensagemDTO> answer) {
+  TMensagemService(client, Context())
+      .ListMensagens([&](const std::string& failure, std::vector<TMensagemDTO> answer) {
         EXPECT_EQ(failure, "");
         listed = std::move(answer);
       });
@@ -169,21 +177,22 @@ TEST_F(WebClientTest, AnHttpErrorOrATooLargeAnswerIsAFailureWithTheStatusKept) {
   client.SetUri(client.ServiceAddress(kLogServicePath));
   FServer.SetAnswer(500, "{\"erro\":1}");
   const TNetworkResult failed = Post(client);
+  EXPECT_EQ(failed.Kind, TNetworkOutcome::HttpError);
   EXPECT_EQ(failed.Error, "O servidor respondeu com o código HTTP 500.");
   EXPECT_EQ(failed.Head.Status, 500);
   EXPECT_EQ(failed.Body, "{\"erro\":1}") << "the server's error is kept";
 
   FServer.SetAnswer(200, std::string(TApiClient::MaxAnswerBytes + 1, ' '));
   std::optional<std::string> failure;
-  TMensagemService(client).ListMensagens(
-      [&](const std::string& error, std::vector<TMensagemDTO>) { failure = error; });
+  TMensagemService(client, Context())
+      .ListMensagens([&](const std::string& error, std::vector<TMensagemDTO>) { failure = error; });
   ASSERT_TRUE(vexa::test::ServeUntil([&] { return failure.has_value(); }));
   EXPECT_THAT(*failure, HasSubstr("grande demais"));
 
   FServer.SetAnswer(200, "[]");
   failure.reset();
-  TMensagemService(client).ListMensagens(
-      [&](const std::string& error, std::vector<TMensagemDTO>) { failure = error; });
+  TMensagemService(client, Context())
+      .ListMensagens([&](const std::string& error, std::vector<TMensagemDTO>) { failure = error; });
   ASSERT_TRUE(vexa::test::ServeUntil([&] { return failure.has_value(); }));
   EXPECT_THAT(*failure, HasSubstr("fora do formato"));
 }
@@ -194,7 +203,7 @@ TEST_F(WebClientTest, AServerThatNeverAnswersEndsAtTheTimeout) {
   client.SetUri(client.ServiceAddress(kLogServicePath));
   const auto start = std::chrono::steady_clock::now();
   const TNetworkResult result = Post(client);
-  EXPECT_TRUE(result.TimedOut);
+  EXPECT_EQ(result.Kind, TNetworkOutcome::TimedOut);
   EXPECT_EQ(result.Error, "O servidor não respondeu a tempo.");
   EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
   EXPECT_EQ(FServer.Requests().size(), 1u);
@@ -213,7 +222,7 @@ TEST_F(WebClientTest, ARefusedConnectionGivesTheSystemsError) {
   const TNetworkResult result = Post(client);
   EXPECT_THAT(result.Error, HasSubstr("refused"));
   EXPECT_EQ(result.Head.Status, 0);
-  EXPECT_FALSE(result.TimedOut);
+  EXPECT_EQ(result.Kind, TNetworkOutcome::NetworkError);
 }
 
 TEST_F(WebClientTest, ACancelEndsARequestInProgressAndStillAnswers) {
@@ -221,13 +230,46 @@ TEST_F(WebClientTest, ACancelEndsARequestInProgressAndStillAnswers) {
   TApiClient client("", false, Direct(600s));
   client.SetUri(client.ServiceAddress(kLogServicePath));
   std::optional<TNetworkResult> result;
-  const TNetworkTransferPtr transfer = client.Post(
-      "LogGeralService/Log", "{}", [&](TNetworkResult answer) { result = std::move(answer); });
+  const TNetworkTransferPtr transfer =
+      client.Post(Context(), "LogGeralService/Log", "{}",
+                  [&](TNetworkResult answer) { result = std::move(answer); });
   ASSERT_TRUE(vexa::test::ServeUntil([&] { return FServer.Requests().size() == 1; }));
   transfer->Cancel();
   ASSERT_TRUE(vexa::test::ServeUntil([&] { return result.has_value(); }, 5s));
-  EXPECT_TRUE(result->Cancelled);
+  EXPECT_EQ(result->Kind, TNetworkOutcome::Cancelled);
   EXPECT_EQ(result->Error, "A transferência foi cancelada.");
+}
+
+// A context that ends ends its transfers: neither the handlers nor the continuation of a
+// request sent in it run afterwards, while the requests of other contexts go on.
+TEST_F(WebClientTest, TheEndOfItsContextDropsTheAnswer) {
+  FServer.SetAnswer(200, "{}");
+  TApiClient client("", false, Direct());
+  client.SetUri(client.ServiceAddress(kLogServicePath));
+  bool dropped = true;
+  bool handled = false;
+  {
+    const TNetworkContext owner;
+    TNetworkRequest request = client.Request("LogGeralService/Log", "{}");
+    request.OnHead = [&](const THttpHead&) {
+      handled = true;
+      return std::string();
+    };
+    Network().Send(owner, std::move(request), [&](const TNetworkResult&) { dropped = false; });
+  }
+  EXPECT_TRUE(Post(client).Ok());
+  EXPECT_TRUE(dropped);
+  EXPECT_FALSE(handled);
+
+  // Reset drops the answers sent so far; a request sent after it is answered.
+  TNetworkContext renewed;
+  bool first = false;
+  bool second = false;
+  client.Post(renewed, "LogGeralService/Log", "{}", [&](const TNetworkResult&) { first = true; });
+  renewed.Reset();
+  client.Post(renewed, "LogGeralService/Log", "{}", [&](const TNetworkResult&) { second = true; });
+  ASSERT_TRUE(vexa::test::ServeUntil([&] { return second; }));
+  EXPECT_FALSE(first);
 }
 
 TEST_F(WebClientTest, TheAnswerComesOnTheExecutorNeverInsideTheCall) {
@@ -235,14 +277,16 @@ TEST_F(WebClientTest, TheAnswerComesOnTheExecutorNeverInsideTheCall) {
   TApiClient client("", false, Direct());
   client.SetUri(client.ServiceAddress(kLogServicePath));
   bool answered = false;
-  client.Post("LogGeralService/Log", "{}", [&](const TNetworkResult&) { answered = true; });
+  client.Post(Context(), "LogGeralService/Log", "{}",
+              [&](const TNetworkResult&) { answered = true; });
   EXPECT_FALSE(answered);
   EXPECT_TRUE(vexa::test::ServeUntil([&] { return answered; }));
 
   // A request refused before the network is answered the same way, later.
   TApiClient unset("", false, ThroughLocalProxy(""));
   answered = false;
-  unset.Post("LogGeralService/Log", "{}", [&](const TNetworkResult&) { answered = true; });
+  unset.Post(Context(), "LogGeralService/Log", "{}",
+             [&](const TNetworkResult&) { answered = true; });
   EXPECT_FALSE(answered);
   EXPECT_TRUE(vexa::test::ServeUntil([&] { return answered; }));
 }
@@ -252,7 +296,7 @@ TEST_F(WebClientTest, WithoutAnEndpointNoConnectionIsAttempted) {
   client.SetUri(client.ServiceAddress(kLogServicePath));
   EXPECT_EQ(client.Uri(), "");
   const TNetworkResult result =
-      Result([&](auto done) { TLogGeralService(client).Log(SampleLog(), done); });
+      Result([&](auto done) { TLogGeralService(client, Context()).Log(SampleLog(), done); });
   EXPECT_THAT(result.Error, HasSubstr("não está configurado"));
   EXPECT_EQ(FServer.Connections(), 0);
 }

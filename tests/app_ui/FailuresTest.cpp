@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/ui/DialogUtils.h"
 #include "app/ui/Principal.h"
 #include "app/ui/Services.h"
 #include "app/ui/XmlEditor.h"
 #include "platform/Files.h"
+#include "support/TempFolder.h"
 #include "support/WindowEnvironment.h"
 #include "tiss/document/DocumentValidation.h"
 
@@ -176,6 +178,56 @@ class FailuresTest : public QObject {
                          "/nao/existe/tuss.db: O arquivo não existe."));
     // What can be shown of the bound file still is.
     QVERIFY(editor.GuiasTissVisible());
+  }
+
+  // "Sim" to open an exported file: the desktop's questions run off the window's thread, and
+  // a file that no program opens is said afterwards. The desktop's tool here answers only once
+  // the test lets it, after the window has had its hand back.
+  void OpeningAFileThatNoProgramOpensSaysSoWithoutHoldingTheWindow() {
+    const fs::path bin = FEnvironment->Folder() / "bin";
+    const fs::path release = FEnvironment->Folder() / "release";
+    const fs::path timedOut = FEnvironment->Folder() / "timed-out";
+    fs::create_directories(bin);
+    vexa::platform::WriteFileSafely(bin / "xdg-open", "#!/bin/sh\nexit 0\n");
+    vexa::platform::WriteFileSafely(bin / "xdg-mime",
+                                    "#!/bin/sh\n"
+                                    "if [ \"$2\" = filetype ]; then\n"
+                                    "  i=0; while [ ! -e '" +
+                                        release.string() +
+                                        "' ]; do\n"
+                                        "    i=$((i + 1)); [ $i -gt 100 ] && { : > '" +
+                                        timedOut.string() +
+                                        "'; break; }\n"
+                                        "    sleep 0.05\n"
+                                        "  done\n"
+                                        "  echo application/pdf\n"
+                                        "fi\n"
+                                        "exit 0\n");
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    fs::permissions(bin / "xdg-mime", fs::perms::owner_all);
+    const vexa::test::ScopedEnv path("PATH", bin.string() + ":/usr/bin:/bin");
+    const fs::path pdf = File("lista.pdf");
+    vexa::platform::WriteFileSafely(pdf, "%PDF");
+
+    // The real opener, its messages recorded.
+    class TRecordedMessages final : public TQtDialogs {
+     public:
+      void ShowMessage(const QString& caption, const QString& text, TIcon) override {
+        Shown << caption + QStringLiteral(": ") + text;
+      }
+      QStringList Shown;
+    };
+    auto* dialogs = new TRecordedMessages;
+    std::unique_ptr<IDialogs> previous =
+        TDialogUtils::SetDialogs(std::unique_ptr<IDialogs>(dialogs));
+    TDialogUtils::Dialogs().OpenUrl(QUrl::fromLocalFile(QString::fromStdString(pdf.string())));
+    vexa::platform::WriteFileSafely(release, "");
+    QVERIFY2(!fs::exists(timedOut), "the window waited for the desktop's answer");
+    QTRY_COMPARE(dialogs->Shown,
+                 QStringList{QStringLiteral("Atenção: Nenhum programa instalado abre o arquivo "
+                                            "\"%1\".")
+                                 .arg(QString::fromStdString(pdf.string()))});
+    TDialogUtils::SetDialogs(std::move(previous));
   }
 
  private:

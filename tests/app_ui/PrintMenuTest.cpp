@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -328,6 +329,50 @@ class PrintMenuTest : public QObject {
       QVERIFY(FDialogs->Shown.isEmpty());
       cleanup();
     }
+  }
+
+  // Closing the document or the program while its export runs is refused with the reason, in
+  // the strip's words; the export goes on and writes the file asked for.
+  void ACloseDuringAnExportIsRefusedAndTheFileIsWritten() {
+    const std::pair<TExportKind, QString> cases[] = {{TExportKind::Pdf, "Exportando para PDF"},
+                                                     {TExportKind::Xlsx, "Exportando para Excel"}};
+    for (const auto& [kind, caption] : cases) {
+      init();
+      TFXmlEditor& editor = OpenStepped();
+      const std::string target = StartHeldExport(editor, kind);
+      const QString refusal = QStringLiteral(
+                                  "Informação: %1: aguarde o fim da exportação, ou clique em "
+                                  "\"Cancelar\" na barra da exportação, para fechar o arquivo "
+                                  "\"lista.xml\".")
+                                  .arg(caption);
+      QVERIFY(!editor.FecharJanela());
+      QVERIFY(!FWindow->close());
+      QCOMPARE(FDialogs->Shown, (QStringList{refusal, refusal}));
+      QCOMPARE(FWindow->EditorAtivo(), &editor);
+      FExecutor->Release();
+      QVERIFY(vexa::platform::ReadRegularFile(target) != kOldContent);
+      QCOMPARE(FDialogs->Asked, QStringList{QStringLiteral("Confirmação")});
+      QVERIFY(editor.FecharJanela());
+      cleanup();
+    }
+  }
+
+  // "Converter Versão" pressed twice while the file validates asks for the version once, when
+  // the validation ends; meanwhile the status bar says that it waits.
+  void ACommandPressedTwiceDuringAValidationRunsOnce() {
+    TFXmlEditor& editor = OpenStepped();
+    FExecutor->Holding = true;
+    editor.ExecutarNovoTeste();
+    QVERIFY(editor.ZelvanoController()->FileStateFlags().Contains(sfValidando));
+    QAction* converter = FWindow->findChild<QAction*>(QStringLiteral("tbtConverterVersao"));
+    converter->trigger();
+    converter->trigger();
+    QCOMPARE(FWindow->statusBar()->currentMessage(),
+             QStringLiteral("Será executado ao fim da validação: Converter Versão."));
+    QVERIFY(FDialogs->Executed.isEmpty());
+    FExecutor->Release();
+    QCOMPARE(FDialogs->Executed.size(), 1);
+    QCOMPARE(FWindow->statusBar()->currentMessage(), QString());
   }
 
   // The message panel's print button; nothing for a text that is not well formed.

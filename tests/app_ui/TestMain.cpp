@@ -1,6 +1,7 @@
 // The window tests: one application, every test class in turn.
 #include "app/ui/Application.h"
 #include "app/ui/Program.h"
+#include "support/PrivateHome.h"
 
 int RunProgramTests(int argc, char** argv);
 int RunWindowTests(int argc, char** argv);
@@ -11,6 +12,7 @@ int RunPrintMenuTests(int argc, char** argv);
 int RunFailuresTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
+  const vexa::test::TPrivateHome home;
   zelvano::ui::TZelvanoApplication application(argc, argv);
   zelvano::ui::ConfigureApplication(application);
   int failures = RunProgramTests(argc, argv);

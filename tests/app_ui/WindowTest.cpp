@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QTableView>
 #include <QtTest>
 #include <map>
@@ -287,6 +288,36 @@ class WindowTest : public QObject {
     window.AbrirArquivos({Write("d.xml", "limpo")});
     QVERIFY(arquivos->isVisible());
     QVERIFY(!tiss->isVisible());
+  }
+
+  // The tests' screen, 1024 by 768, is smaller than the window's usual size: the window opens on
+  // it whole, with its frame.
+  void TheWindowOpensOnItsScreen() {
+    TFPrincipal& window = Window();
+    const QRect area = window.screen()->availableGeometry();
+    QCOMPARE(area.size(), QSize(1024, 768));
+    QVERIFY2(area.contains(window.frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(window.frameGeometry().x())
+                            .arg(window.frameGeometry().y())
+                            .arg(window.frameGeometry().width())
+                            .arg(window.frameGeometry().height())));
+  }
+
+  // A window made tiny squeezes the left panels; made large again, they take back their width.
+  void ThePanelsTakeBackTheirWidthWhenTheWindowGrows() {
+    TFPrincipal& window = Window(ScriptedRoad);
+    window.AbrirArquivos({Write("a.xml", "limpo")});
+    auto* arquivos = window.findChild<QDockWidget*>(QStringLiteral("ArquivosAbertos"));
+    QVERIFY(arquivos->isVisible());
+    QCoreApplication::processEvents();
+    const QSize size = window.size();
+    const int before = arquivos->width();
+    QVERIFY2(before > 150, qPrintable(QString::number(before)));
+    window.resize(200, 200);
+    QTRY_VERIFY(arquivos->width() < 150);
+    window.resize(size);
+    QTRY_COMPARE(arquivos->width(), before);
   }
 
   void SaveAndSaveAsTakeTheNewNameOnlyAfterTheWrite() {

@@ -129,7 +129,7 @@ TEST_F(TissConvertToolTest, ABrokenFileIsToldAtItsLineAndColumnInTissChecksWords
 TEST_F(TissConvertToolTest, BadUsageAndUnreadableFilesExitWithTwo) {
   const fs::path file = Write("consulta.xml", FixtureText("3.04.00", "consulta"));
   const std::string usage =
-      "usage: tiss-convert [-o OUT] [--in-place] [--regime CODE] [--] FILE VERSION\n";
+      "usage: tiss-convert (-o OUT | --in-place) [--regime CODE] [--] FILE VERSION\n";
   const struct {
     std::vector<std::string> Arguments;
     std::string Reason;
@@ -176,7 +176,7 @@ TEST_F(TissConvertToolTest, HelpShowsEveryOptionAndTheExitStatuses) {
     const vexa::test::TToolRun run = RunTool(ZEZ_TISS_CONVERT, {help});
     EXPECT_EQ(run.Status, 0);
     EXPECT_TRUE(run.Output.starts_with(
-        "usage: tiss-convert [-o OUT] [--in-place] [--regime CODE] [--] FILE VERSION\n"));
+        "usage: tiss-convert (-o OUT | --in-place) [--regime CODE] [--] FILE VERSION\n"));
     for (const char* option : {"\n  -o OUT ", "\n  --in-place ", "\n  --regime CODE "}) {
       EXPECT_NE(run.Output.find(option), std::string::npos) << option;
     }

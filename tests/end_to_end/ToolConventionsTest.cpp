@@ -185,7 +185,10 @@ TEST_F(ToolConventionsTest, WhatCannotBeReadIsSaidAlikeAndExitsWithTwo) {
 // leaves the exit status alone; a database in the per-user data folder comes first, and a
 // complete one there adds nothing.
 TEST_F(ToolConventionsTest, TheSampleTerminologyNamesItselfAndTheUsersDatabaseComesFirst) {
-  TToolRun run = Run(ZEZ_TISS_CHECK, {"--format", "tsv", kSample.string(), kSample.string()});
+  const vexa::test::TempFolder bin;
+  const std::string tissCheck =
+      vexa::test::CopyWithDatabase(ZEZ_TISS_CHECK, bin.Path(), ZEZ_TUSS_SAMPLE_DB).string();
+  TToolRun run = Run(tissCheck, {"--format", "tsv", kSample.string(), kSample.string()});
   EXPECT_EQ(run.Status, 0) << run.Errors;
   EXPECT_EQ(SampleWarnings(run.Output), 2u) << run.Output;
   EXPECT_NE(run.Output.find(kSample.string() + "\twarning\t0\t0\t\t\t\t" +
@@ -197,19 +200,19 @@ TEST_F(ToolConventionsTest, TheSampleTerminologyNamesItselfAndTheUsersDatabaseCo
                             UserDatabase().string() + "."),
             std::string::npos)
       << run.Output;
-  run = Run(ZEZ_TISS_CHECK, {"-q", kSample.string()});
+  run = Run(tissCheck, {"-q", kSample.string()});
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(SampleWarnings(run.Output), 1u) << run.Output;
 
   const std::string csv = (kFixtures / "tuss").string();
   fs::create_directories(UserDatabase().parent_path());
   ASSERT_EQ(Run(ZEZ_TUSS_BUILD, {csv, UserDatabase().string()}).Status, 0);
-  run = Run(ZEZ_TISS_CHECK, {kSample.string()});
+  run = Run(tissCheck, {kSample.string()});
   EXPECT_EQ(run.Status, 0) << run.Errors;
   EXPECT_EQ(SampleWarnings(run.Output), 0u) << run.Output;
 
   ASSERT_EQ(Run(ZEZ_TUSS_BUILD, {"--sample", csv, UserDatabase().string()}).Status, 0);
-  run = Run(ZEZ_TISS_CHECK, {kSample.string()});
+  run = Run(tissCheck, {kSample.string()});
   EXPECT_EQ(SampleWarnings(run.Output), 1u) << run.Output;
 }
 

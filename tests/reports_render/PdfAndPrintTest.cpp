@@ -25,6 +25,7 @@
 #include "reports/rows/ArquivoRows.h"
 #include "support/Patterns.h"
 #include "support/TempFolder.h"
+#include "support/ToolRun.h"
 
 namespace vexa::reports::render {
 namespace {
@@ -166,9 +167,10 @@ struct TRun {
   std::string Output;
 };
 
-TRun RunTool(const std::string& arguments) {
+// tiss-report, or the copy given, with those arguments.
+TRun RunTool(const std::string& arguments, const std::string& tool = ZEZ_TISS_REPORT) {
   std::string output;
-  FILE* pipe = popen((std::string(ZEZ_TISS_REPORT) + " " + arguments + " 2>&1").c_str(), "r");
+  FILE* pipe = popen((tool + " " + arguments + " 2>&1").c_str(), "r");
   char buffer[4096];
   std::size_t n;
   while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
@@ -250,7 +252,9 @@ TEST(TissReportToolTest, TheMessagesReportTakesTheTerminologyAndSchemasOfTissChe
   const auto messages = folder.Path() / "mensagens.pdf";
   const std::string report =
       Fixture("reports/consulta-tres-guias.xml") + " mensagens -o '" + messages.string() + "'";
-  TRun run = RunTool(report);
+  const std::string besideTheSample =
+      test::CopyWithDatabase(ZEZ_TISS_REPORT, folder.Path() / "bin", ZEZ_TUSS_SAMPLE_DB).string();
+  TRun run = RunTool(report, besideTheSample);
   ASSERT_EQ(run.Status, 0) << run.Output;
   EXPECT_NE(PdfText(messages).find("uma base de exemplo"), std::string::npos);
 

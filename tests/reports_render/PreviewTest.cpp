@@ -87,9 +87,9 @@ class TFakeDialogs final : public IPreviewDialogs {
   QString AskPdfFileName(QWidget*) override { return PdfFile; }
   QString AskSpreadsheetFileName(QWidget*) override { return SpreadsheetFile; }
   bool AskOpenGeneratedFile(QWidget*) override { return OpenAnswer; }
-  bool OpenFile(const QString& fileName) override {
+  void OpenFile(const QString& fileName, std::function<void()> failed) override {
     Opened << fileName;
-    return Opens;
+    if (!Opens) failed();
   }
   void ShowError(QWidget*, const QString& text) override { Errors << text; }
   QStringList Errors;

@@ -89,4 +89,16 @@ inline std::filesystem::path CopyForEveryUser(const std::filesystem::path& tool,
   return copy;
 }
 
+// A copy of tool in folder (made here) with database beside it as its tuss.db: a test that
+// needs the database a tool finds beside itself places it, whatever lies beside the build's.
+inline std::filesystem::path CopyWithDatabase(const std::filesystem::path& tool,
+                                              const std::filesystem::path& folder,
+                                              const std::filesystem::path& database) {
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path copy = folder / tool.filename();
+  std::filesystem::copy_file(tool, copy);
+  std::filesystem::copy_file(database, folder / "tuss.db");
+  return copy;
+}
+
 }  // namespace vexa::test

@@ -147,8 +147,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, TussBuilderMalformedTest, testing::Values(
     TMalformedCase{"HeaderOfAnotherLayout", "tabela_18.csv", "Codigo;Termo\r\n",
                    "tabela_18.csv:1: expected 5 columns, found 2"},
     TMalformedCase{"EmptyFile", "tabela_19.csv", "", "tabela_19.csv:1: missing header row"},
-    TMalformedCase{"BlankLine", "tabela_22.csv", kTermHeader + "\r\n",
+    TMalformedCase{"BlankLineBetweenRows", "tabela_22.csv",
+                   kTermHeader + "\r\n10101012;Consulta;01/01/2020;;31/12/2020\r\n",
                    "tabela_22.csv:2: expected 5 columns, found 1"},
+    TMalformedCase{"OnlyBlankLinesAfterTheHeader", "tabela_18.csv", kTermHeader + "\r\n \r\n",
+                   "tabela_18.csv: the table has no rows (every look-up of a table without terms "
+                   "would fail)"},
     TMalformedCase{"IsoDate", "tabela_22.csv", kTermHeader + "10101012;Consulta;2020-01-01;;31/12/2020\n",
                    "tabela_22.csv:2: column 3 (DATA_INICIO_VIGENCIA) \"2020-01-01\" is not a date dd/mm/yyyy"},
     TMalformedCase{"ImpossibleDate", "tabela_22.csv", kTermHeader + "10101012;Consulta;01/01/2020;;31/02/2020\n",
@@ -261,6 +265,14 @@ TEST_F(TussBuilderTest, CodesAreStoredAsWritten) {
   BuildTussDatabase(Folder / "csv", Folder / "tuss.db");
   SQLite::Database db(Folder / "tuss.db", SQLite::OPEN_READONLY);
   EXPECT_EQ(Rows(db, "SELECT CODIGO FROM TB_TUSS_20 ORDER BY rowid"), "0090000010|a'b|%");
+}
+
+// A spreadsheet program's export may end in empty lines, or lines of blanks alone.
+TEST_F(TussBuilderTest, BlankLinesAtTheEndOfATableAreIgnored) {
+  Write("tabela_87.csv", kTermHeader + "001;Tipo;01/01/2020;;31/12/2020\r\n\r\n\t\r\n  \n");
+  EXPECT_EQ(BuildError(), "built");
+  SQLite::Database db(Folder / "tuss.db", SQLite::OPEN_READONLY);
+  EXPECT_EQ(Rows(db, "SELECT CODIGO FROM TB_TUSS_87"), "001");
 }
 
 // A sample holds the same tables and one more, with the number of its terms, which the

@@ -169,8 +169,8 @@ TEST_F(ChildListTest, ADeepTreeIsReleasedAndAHeldSubtreeStays) {
 // raises and the list is as it was. The child is a new run of the tests, so that no memory
 // freed by earlier tests is left to grow into.
 TEST_F(ChildListTest, AFailedGrowthLeavesTheListAsItWas) {
-#if ZEZ_ADDRESS_SANITIZER
-  GTEST_SKIP() << "the address sanitizer ends the process when memory runs out";
+#if ZEZ_ADDRESS_SANITIZER || ZEZ_THREAD_SANITIZER
+  GTEST_SKIP() << "the sanitizers end the process when memory runs out";
 #else
   constexpr std::size_t kFull = 1 << 20;  // a 16 MB block; growing it takes 32 MB more
   constexpr std::size_t kHeadroom = 16 << 20;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Sanitizers.h"
 #include "xml/Xml.h"
 #include "xml/XmlBuilder.h"
 #include "xml/XmlErrorText.h"
@@ -27,7 +28,9 @@ using TReader = TTextPages::TReader;
 // Some megabytes of items, so that both readers read them in several pieces, on lines or on one
 // line; schema errors near the start, in the middle and in the last items.
 std::string Items(std::string_view lineBreak) {
-  constexpr int kItems = 30'000;
+  // Some 800 pages for the two readers to pass at once; under ThreadSanitizer, which runs them
+  // some ten times slower, a tenth of them keeps the two side by side as long.
+  constexpr int kItems = ZEZ_THREAD_SANITIZER ? 3'000 : 30'000;
   std::string xml =
       fmt::format("<?xml version=\"1.0\"?>{}<itens xmlns=\"urn:zez:itens\">", lineBreak);
   for (int i = 1; i <= kItems; ++i) {

@@ -7,7 +7,7 @@
 #include <QUrl>
 
 #include "app/ui/SolverSelect.h"
-#include "platform/DesktopOpen.h"
+#include "platform/qt/DesktopOpenLater.h"
 
 namespace zelvano::ui {
 
@@ -140,7 +140,17 @@ void TDialogUtils::AbrirPasta(const QString& pasta) {
 }
 
 void TQtDialogs::OpenUrl(const QUrl& url) {
-  vexa::platform::OpenWithDefaultProgram(url.toString(QUrl::FullyEncoded).toStdString());
+  using vexa::platform::TDesktopOpen;
+  vexa::platform::qt::OpenWithDefaultProgramLater(
+      url.toString(QUrl::FullyEncoded).toStdString(),
+      [shown = url.isLocalFile() ? url.toLocalFile() : url.toString()](TDesktopOpen outcome) {
+        if (outcome == TDesktopOpen::Opened) return;
+        TDialogUtils::ShowMessage(
+            outcome == TDesktopOpen::NoProgram
+                ? QStringLiteral("Nenhum programa instalado abre o arquivo \"%1\".").arg(shown)
+                : QStringLiteral("Não foi possível abrir \"%1\".").arg(shown),
+            TMsgDlgType::Warning);
+      });
 }
 
 }  // namespace zelvano::ui

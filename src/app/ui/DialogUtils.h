@@ -42,7 +42,8 @@ class IDialogs {
   // Shows one of the program's own dialogs modally; true when it closed with OK.
   virtual bool Execute(QDialog& dialog) = 0;
   // Hands an address that the caller has checked to the desktop (the browser, the file
-  // manager for a folder).
+  // manager for a folder) without waiting on the window's thread; when no program opens it, the
+  // user is told so afterwards.
   virtual void OpenUrl(const QUrl& url) = 0;
 };
 

@@ -13,8 +13,11 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
@@ -47,6 +50,11 @@ namespace zelvano::ui {
 namespace {
 
 constexpr const char* kCaption = "Zelvano TISS";
+// The window's size when the screen has room for it.
+constexpr QSize kPrimeiroTamanho(1280, 800);
+// Of the screen's free area, what the window may take at first: the rest is for the frame that
+// the desktop draws around it.
+constexpr double kParteDaTela = 0.92;
 
 // Runs one start-up step; its failure becomes a notice for the user and the next step runs.
 void RunStep(const char* what, const std::function<void()>& step, QStringList& notices) {
@@ -92,7 +100,11 @@ TFPrincipal::TFPrincipal(std::shared_ptr<IProgramServices> services,
                          : std::make_shared<vexa::platform::qt::TQtExecutor>()),
       FRoad(road ? std::move(road) : vexa::tiss::document::ValidateSharedText) {
   setWindowIcon(Icon(TIcon::AbrirArquivos));
-  resize(1280, 800);
+  // On the screen's free area, centred: a screen smaller than the window would leave its edges
+  // off screen.
+  const QRect area = screen()->availableGeometry();
+  setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                  kPrimeiroTamanho.boundedTo(area.size() * kParteDaTela), area));
   BuildActions();
   BuildMenus();
   BuildToolBar();
@@ -108,6 +120,7 @@ TFPrincipal::TFPrincipal(std::shared_ptr<IProgramServices> services,
   connect(FTabs, &QTabWidget::currentChanged, this, [this](int) {
     if (TFXmlEditor* editor = EditorAtivo()) XmlEditorActivate(editor);
     AtualizarTitulo();
+    MostrarComandosEmEspera();
   });
   FCentral = new QStackedWidget;
   FCentral->addWidget(BuildLanding());
@@ -272,7 +285,7 @@ void TFPrincipal::BuildDocks() {
   FDockTiss->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
   addDockWidget(Qt::LeftDockWidgetArea, FDockTiss);
   splitDockWidget(FDockArquivos, FDockTiss, Qt::Vertical);
-  resizeDocks({FDockArquivos, FDockTiss}, {300, 300}, Qt::Horizontal);
+  resizeDocks({FDockArquivos, FDockTiss}, {FLarguraPaineis, FLarguraPaineis}, Qt::Horizontal);
 
   for (QDockWidget* dock : {FDockArquivos, FDockTiss}) {
     connect(dock->toggleViewAction(), &QAction::toggled, this, [this, dock](bool shown) {
@@ -378,6 +391,25 @@ void TFPrincipal::FormCreate() {
   setAcceptDrops(true);
   RunStep(
       "Banco de dados local", [this] { FServices->UpdateDatabase(); }, FStartupNotices);
+}
+
+bool TFPrincipal::event(QEvent* event) {
+  const bool handled = QMainWindow::event(event);
+  // The panels' separator belongs to the window itself: a drag of it ends here, and the width
+  // it leaves is the one the panels take back after the window was made small.
+  if (event->type() == QEvent::MouseButtonRelease && FDockArquivos->isVisible()) {
+    FLarguraPaineis = FDockArquivos->width();
+  }
+  return handled;
+}
+
+void TFPrincipal::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  // A window made small squeezed the panels; as it grows again they take back their width.
+  if (event->size().width() > event->oldSize().width() && FDockArquivos->isVisible() &&
+      FDockArquivos->width() < FLarguraPaineis) {
+    resizeDocks({FDockArquivos, FDockTiss}, {FLarguraPaineis, FLarguraPaineis}, Qt::Horizontal);
+  }
 }
 
 void TFPrincipal::showEvent(QShowEvent* event) {
@@ -491,6 +523,9 @@ void TFPrincipal::AbrirArquivo(const QString& path) {
     for (QWidget* part : editor->findChildren<QWidget*>()) {
       if (part->acceptDrops()) part->installEventFilter(this);
     }
+    connect(editor, &TFXmlEditor::WaitingStatusChanged, this, [this, editor] {
+      if (editor == EditorAtivo()) MostrarComandosEmEspera();
+    });
     connect(editor, &TFXmlEditor::CaptionChanged, this, [this, editor] {
       const int index = FTabs->indexOf(editor);
       if (index >= 0 && !editor->Caption().isEmpty()) FTabs->setTabText(index, editor->Caption());
@@ -604,6 +639,13 @@ bool TFPrincipal::FecharTodos() {
     if (controller->FileStateFlags().Contains(sfValidando)) return false;
   }
   const QList<TFXmlEditor*> editors = Editores();
+  // Before any file closes: an export running says so, and nothing closes.
+  for (TFXmlEditor* editor : editors) {
+    if (editor->AvisaExportacaoEmAndamento()) {
+      FTabs->setCurrentWidget(editor);
+      return false;
+    }
+  }
   for (auto editor = editors.rbegin(); editor != editors.rend(); ++editor) {
     if (!(*editor)->FecharJanela()) return false;
   }
@@ -684,6 +726,15 @@ void TFPrincipal::AtualizarMenus() {
   FValidar->setEnabled(open > 0);
   FFormatar->setEnabled(open > 0);
   FConverterVersao->setEnabled(open > 0);
+}
+
+void TFPrincipal::MostrarComandosEmEspera() {
+  const TFXmlEditor* editor = EditorAtivo();
+  if (editor == nullptr || editor->WaitingStatus().isEmpty()) {
+    statusBar()->clearMessage();
+  } else {
+    statusBar()->showMessage(editor->WaitingStatus());
+  }
 }
 
 void TFPrincipal::AtualizarTitulo() {

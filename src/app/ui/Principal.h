@@ -75,6 +75,8 @@ class TFPrincipal : public QMainWindow {
   void AbrirMensagens();
 
  protected:
+  bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -106,6 +108,8 @@ class TFPrincipal : public QMainWindow {
   void SalvarArquivo(const IZelvanoControllerPtr& controller);
   void AtualizarMenus();
   void AtualizarTitulo();
+  // The status bar says which commands of the active document wait for its validation.
+  void MostrarComandosEmEspera();
   void ControllersChanged(TControllerOperation operation, const IZelvanoControllerPtr& controller);
   void Attach(const IZelvanoControllerPtr& controller);
   void Detach(const IZelvanoControllerPtr& controller);
@@ -139,6 +143,8 @@ class TFPrincipal : public QMainWindow {
   QDockWidget* FDockTiss = nullptr;
   std::set<const QDockWidget*> FPaineisFechados;
   bool FMostrandoPaineis = false;
+  // The left panels' width, as the user last left it.
+  int FLarguraPaineis = 300;
   QListWidget* FGallery = nullptr;
   QTreeWidget* FInspector = nullptr;
   QMenu* FMenuJanela = nullptr;

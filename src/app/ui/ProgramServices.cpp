@@ -47,15 +47,11 @@ void TProgramServices::LogLogin() {
 
 void TProgramServices::StartInbox(TInboxView view) {
   if (FTimerMensagens || view.Context == nullptr) return;
-  // A run's answers are dropped once the window that they go to has gone.
-  const auto run = [view, context = QPointer<QObject>(view.Context)] {
+  // A run's answers are dropped once the window that they go to has stopped the inbox.
+  const auto run = [this, view] {
     TInbox::ExecutarJob(
-        [view, context](int naoLidas) {
-          if (context) view.NotificarNovasMensagens(naoLidas);
-        },
-        [view, context] {
-          if (context) view.AtualizarContadorMensagens();
-        });
+        FInbox, [view](int naoLidas) { view.NotificarNovasMensagens(naoLidas); },
+        [view] { view.AtualizarContadorMensagens(); });
   };
   FTimerMensagens = std::make_unique<QTimer>();
   FTimerMensagens->setInterval(std::chrono::seconds(TInbox::PeriodSeconds));
@@ -66,6 +62,7 @@ void TProgramServices::StartInbox(TInboxView view) {
 
 void TProgramServices::StopInbox() {
   FTimerMensagens.reset();
+  FInbox.Reset();
 }
 
 int TProgramServices::QtdMensagensNaoLidas() {
@@ -85,11 +82,10 @@ void TProgramServices::AbrirMensagens(QWidget* mainWindow, std::function<void()>
   QApplication::setOverrideCursor(Qt::WaitCursor);
   // The window opens once the synchronisation has ended, over what is stored then.
   TInbox::SincronizarMensagens(
-      [this, window = QPointer<QWidget>(mainWindow), closed = std::move(closed)](int) {
+      FInbox, [this, mainWindow, closed = std::move(closed)](int) {
         QApplication::restoreOverrideCursor();
-        if (!window) return;
         try {
-          TFMensagens mensagens(window);
+          TFMensagens mensagens(mainWindow);
           TDialogUtils::Dialogs().Execute(mensagens);
         } catch (const std::exception& error) {
           TDialogUtils::ShowMessage(QStringLiteral("Não foi possível abrir as mensagens: %1")

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/services/update/Changelog.h"
+#include "app/services/web/NetworkClient.h"
 #include "app/ui/Services.h"
 
 class QTimer;
@@ -56,6 +57,8 @@ class TProgramServices : public IProgramServices {
 
   // The inbox's periodic synchronisation while the main window is open.
   std::unique_ptr<QTimer> FTimerMensagens;
+  // The inbox's requests, whose answers go to the main window: they end with StopInbox.
+  TNetworkContext FInbox;
   // The main window's check, from its start until its answer has run.
   std::unique_ptr<TAtualizacao> FVerificacao;
   bool FAbrindoMensagens = false;

@@ -371,6 +371,18 @@ void TFXmlEditor::ShowWorking(bool) {
   AplicarEstado(FZelvanoController->FileStateFlags());
 }
 
+void TFXmlEditor::ShowWaitingCommands(const std::vector<std::string>& commands) {
+  QStringList names;
+  for (const std::string& command : commands) names << QString::fromStdString(command);
+  FWaitingStatus =
+      names.isEmpty() ? QString()
+      : names.size() == 1
+          ? QStringLiteral("Será executado ao fim da validação: %1.").arg(names.front())
+          : QStringLiteral("Serão executados ao fim da validação: %1.")
+                .arg(names.join(QStringLiteral(", ")));
+  emit WaitingStatusChanged();
+}
+
 void TFXmlEditor::ShowGuide(int ordem) {
   if (GuiasTissVisible()) FGuiasTissPage->SetCurrentOrdem(ordem);
 }
@@ -717,10 +729,26 @@ bool TFXmlEditor::ConfirmarSalvar() {
   return false;
 }
 
+bool TFXmlEditor::AvisaExportacaoEmAndamento() {
+  const auto running = std::find_if(FExportStrips.begin(), FExportStrips.end(),
+                                    [](const auto& entry) { return entry.second->Running(); });
+  if (running == FExportStrips.end()) return false;
+  // The file asked for would be lost without a word: the close waits for the user instead.
+  QString caption = vexa::reports::ui::ExportCaption(running->first);
+  while (caption.endsWith(QLatin1Char('.'))) caption.chop(1);
+  TDialogUtils::ShowMessage(
+      QStringLiteral("%1: aguarde o fim da exportação, ou clique em \"Cancelar\" na barra da "
+                     "exportação, para fechar o arquivo \"%2\".")
+          .arg(caption, BaseName(FZelvanoController->FileName())),
+      TMsgDlgType::Information);
+  return true;
+}
+
 bool TFXmlEditor::FecharJanela() {
   // A file still being read has nothing to close yet.
   const TFileStateFlags flags = FZelvanoController->FileStateFlags();
-  if (!flags.Contains(sfAberto) || flags.Contains(sfValidando) || !ConfirmarSalvar()) {
+  if (!flags.Contains(sfAberto) || flags.Contains(sfValidando) || AvisaExportacaoEmAndamento() ||
+      !ConfirmarSalvar()) {
     return false;
   }
   FZelvanoController->CloseFile();

@@ -79,6 +79,9 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   bool SearchPanelVisible() const;
   // The messages are of a text that was edited while they were being found.
   bool MessagesStale() const;
+  // What the status bar says of the commands waiting for the validation in progress; empty
+  // when none waits.
+  const QString& WaitingStatus() const { return FWaitingStatus; }
 
   void HabilitarPainelSearch(bool AHabilitar);
   void Localizar(const QString& text, bool backwards);
@@ -94,8 +97,11 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   // Saves the editor's text to the file, or under fileName: false when the user kept the file,
   // it could not be written (the reason is shown, the text stays as it is) or it is loading.
   bool Salvar(const std::string& fileName = {});
-  // The close road: false when refused (validation running, Cancelar, a failed save).
+  // The close road: false when refused (validation running, an export running, Cancelar, a
+  // failed save).
   bool FecharJanela();
+  // True, and the user told to wait for it or cancel it, while an export of the document runs.
+  bool AvisaExportacaoEmAndamento();
   // Goes to a message's line and column (characters) and centres the line.
   void IrParaLinha(int line, int column = 0);
 
@@ -130,6 +136,7 @@ class TFXmlEditor : public QWidget, public IDocumentView {
 
  signals:
   void CaptionChanged();
+  void WaitingStatusChanged();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -141,6 +148,7 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   void SetText(const std::string& text) override;
   void ShowConverting(bool converting) override;
   void ShowWorking(bool working) override;
+  void ShowWaitingCommands(const std::vector<std::string>& commands) override;
   void ShowGuide(int ordem) override;
   void GoToLine(int line) override;
   void Notify(const std::string& text, TNotice kind) override;
@@ -225,6 +233,7 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   QPointer<vexa::reports::ui::TFCustomPreview> FPreview;
   std::map<vexa::reports::render::TExportKind, vexa::reports::ui::TOutputStrip*> FExportStrips;
   QString FCaption;
+  QString FWaitingStatus;
   QString FLastTextSearch;
   int FSearchCount = 0;
   bool FHighlighting = false;

@@ -27,6 +27,14 @@ using vexa::tiss::binding::IGuiaTissPtr;
 
 namespace {
 
+// The commands by the names the user knows them by, for the status of those that wait.
+constexpr const char* kNovoTeste = "Executar Novo Teste";
+constexpr const char* kFormatar = "Formatar XML";
+constexpr const char* kConverter = "Converter Versão";
+constexpr const char* kCorrigir = "Corrigir";
+constexpr const char* kEditarGuia = "Editar Guia";
+constexpr const char* kExcluirGuias = "Excluir Guias";
+
 constexpr const char* kMinimoUmaGuia = "O arquivo XML deve conter o mínimo de 1 (uma) guia.";
 constexpr const char* kAguardeConversao =
     "Aguarde o fim da conversão de versão do arquivo para executar este comando.";
@@ -111,7 +119,7 @@ void TDocumentSession::StateChanged(const TStateChangeArgs& args) {
     FValidationStart = std::chrono::steady_clock::now();
   } else if (!FWaiting.empty()) {
     // The validation ended without a result: what waited for it has nothing to run on.
-    FWaiting.clear();
+    ClearWaiting();
     FGuideAfterValidation = 0;
   }
 }
@@ -129,7 +137,9 @@ void TDocumentSession::Validated(const TValidateArgs& args) {
   if (const int ordem = std::exchange(FGuideAfterValidation, 0); ordem > 0 && LoteGuias()) {
     Later([this, ordem] { FView.ShowGuide(ordem); });
   }
-  for (auto& command : std::exchange(FWaiting, {})) Later(std::move(command));
+  std::vector<TWaiting> waiting = std::exchange(FWaiting, {});
+  if (!waiting.empty()) FView.ShowWaitingCommands({});
+  for (TWaiting& command : waiting) Later(std::move(command.Command));
 }
 
 void TDocumentSession::FileClosed() {
@@ -137,8 +147,23 @@ void TDocumentSession::FileClosed() {
   FMessages.clear();
   FValidatedXml = {};
   FTextShown = false;
-  FWaiting.clear();
+  ClearWaiting();
   FGuideAfterValidation = 0;
+}
+
+void TDocumentSession::Wait(const std::string& name, std::function<void()> command) {
+  const auto same = [&](const TWaiting& waiting) { return waiting.Name == name; };
+  if (std::any_of(FWaiting.begin(), FWaiting.end(), same)) return;
+  FWaiting.push_back({name, std::move(command)});
+  std::vector<std::string> names;
+  for (const TWaiting& waiting : FWaiting) names.push_back(waiting.Name);
+  FView.ShowWaitingCommands(names);
+}
+
+void TDocumentSession::ClearWaiting() {
+  if (FWaiting.empty()) return;
+  FWaiting.clear();
+  FView.ShowWaitingCommands({});
 }
 
 void TDocumentSession::Later(std::function<void()> call) {
@@ -153,14 +178,14 @@ void TDocumentSession::Validate() {
   FController->Validate(std::make_shared<const std::string>(FView.Text()), FEnabledValidations());
 }
 
-void TDocumentSession::WhenCurrent(std::function<void()> command) {
+void TDocumentSession::WhenCurrent(const std::string& name, std::function<void()> command) {
   if (!Ready()) return;
   if (IsCurrent()) {
     command();
     return;
   }
   // The command acts on the text as it stands: validate it first.
-  FWaiting.push_back(std::move(command));
+  Wait(name, std::move(command));
   Validate();
 }
 
@@ -181,12 +206,12 @@ void TDocumentSession::FileOpened(std::shared_ptr<const std::string> text, bool 
   FController->Validate(std::move(text), FEnabledValidations());
 }
 
-bool TDocumentSession::Deferred(std::function<void()> command) {
+bool TDocumentSession::Deferred(const std::string& name, std::function<void()> command) {
   if (Ready()) return false;
   const TFileStateFlags flags = FController->FileStateFlags();
   if (!flags.Contains(sfAberto) || !FTextShown) return true;
   if (flags.Contains(sfValidando)) {
-    FWaiting.push_back(std::move(command));
+    Wait(name, std::move(command));
   } else if (Busy()) {
     FView.Notify(FConverting ? kAguardeConversao : kAguardeTrabalho, TNotice::Information);
   }
@@ -198,11 +223,11 @@ void TDocumentSession::SetRewritten(const std::string& text) {
 }
 
 void TDocumentSession::ExecutarNovoTeste() {
-  if (!Deferred([this] { ExecutarNovoTeste(); })) Validate();
+  if (!Deferred(kNovoTeste, [this] { ExecutarNovoTeste(); })) Validate();
 }
 
 void TDocumentSession::FormatarXML() {
-  if (Deferred([this] { FormatarXML(); })) return;
+  if (Deferred(kFormatar, [this] { FormatarXML(); })) return;
   std::string indented;
   try {
     indented = vexa::xml::TXmlUtils::IndentXML(FView.Text());
@@ -217,7 +242,7 @@ void TDocumentSession::FormatarXML() {
 }
 
 void TDocumentSession::ConverterVersao() {
-  if (Deferred([this] { ConverterVersao(); }) || !ArquivoTiss()) return;
+  if (Deferred(kConverter, [this] { ConverterVersao(); }) || !ArquivoTiss()) return;
   // The text in the editor is what gets converted, edited since the last validation or not: the
   // versions offered and the regime question follow it.
   const std::string text = FView.Text();
@@ -307,7 +332,7 @@ void TDocumentSession::ExecuteSolver(const std::string& messageId) {
     return;
   }
   // The fixes belong to the text that was validated: the same finding's fix of the edited text.
-  WhenCurrent([this, finding = FindingOf(**message)] {
+  WhenCurrent(kCorrigir, [this, finding = FindingOf(**message)] {
     const auto same = std::find_if(FMessages.begin(), FMessages.end(), [&](const auto& m) {
       return !m->Solvers().empty() && FindingOf(*m) == finding;
     });
@@ -338,11 +363,13 @@ void TDocumentSession::ApplySolverOf(const vexa::xml::IXmlMessagePtr& message) {
 }
 
 void TDocumentSession::EditarGuia(int ordem) {
-  if (Deferred([this, ordem] { EditarGuia(ordem); }) || !ArquivoTiss() || ordem <= 0) return;
+  if (Deferred(kEditarGuia, [this, ordem] { EditarGuia(ordem); }) || !ArquivoTiss() || ordem <= 0) {
+    return;
+  }
   const auto lote = LoteGuias();
   if (!lote) return;
   // The positions name the same guides only while the batch holds as many.
-  WhenCurrent([this, ordem, guias = lote->Guias().size()] {
+  WhenCurrent(kEditarGuia, [this, ordem, guias = lote->Guias().size()] {
     const auto current = LoteGuias();
     if (!current || current->Guias().size() != guias ||
         ordem > static_cast<int>(current->Guias().size())) {
@@ -357,10 +384,10 @@ void TDocumentSession::EditarGuia(int ordem) {
 }
 
 void TDocumentSession::ExcluirGuias(const std::vector<int>& ordens) {
-  if (Deferred([this, ordens] { ExcluirGuias(ordens); }) || !ArquivoTiss()) return;
+  if (Deferred(kExcluirGuias, [this, ordens] { ExcluirGuias(ordens); }) || !ArquivoTiss()) return;
   const auto lote = LoteGuias();
   if (!lote) return;
-  WhenCurrent([this, ordens, guias = lote->Guias().size()] {
+  WhenCurrent(kExcluirGuias, [this, ordens, guias = lote->Guias().size()] {
     const auto current = LoteGuias();
     if (!current || current->Guias().size() != guias) return;
     std::vector<IGuiaTissPtr> selecionadas;
@@ -397,9 +424,9 @@ void TDocumentSession::Rewrite(const std::string& text, int ordem) {
   Validate();
 }
 
-void TDocumentSession::OnValidatedText(std::function<void()> command) {
-  if (Deferred([this, command] { OnValidatedText(command); })) return;
-  WhenCurrent(std::move(command));
+void TDocumentSession::OnValidatedText(const std::string& name, std::function<void()> command) {
+  if (Deferred(name, [this, name, command] { OnValidatedText(name, command); })) return;
+  WhenCurrent(name, std::move(command));
 }
 
 void TDocumentSession::ExportarMensagensTXT(const std::string& target) {

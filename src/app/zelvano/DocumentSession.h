@@ -41,6 +41,9 @@ class IDocumentView {
   virtual void ShowConverting(bool converting) = 0;
   // Work on the document runs on a worker (an export): the editor is read-only meanwhile.
   virtual void ShowWorking(bool working) = 0;
+  // The names of the commands that run once the validation in progress ends, in order; none
+  // when nothing waits.
+  virtual void ShowWaitingCommands(const std::vector<std::string>& commands) = 0;
   // The guides of the validation after a guide command are shown: the guide at that position
   // (from 1) becomes the current one.
   virtual void ShowGuide(int ordem) = 0;
@@ -67,7 +70,8 @@ class IDocumentView {
 // a validation (fixes, guide edit and deletion, conversion, format, the text export, reports).
 // A command asked for while the editor's text differs from the validated one validates the
 // current text first and runs on that result; a command asked for while a validation runs waits
-// for its end, and one asked for while a conversion or an export runs is refused with a notice.
+// for its end, once however often it is asked for, and one asked for while a conversion or an
+// export runs is refused with a notice.
 // Everything runs on the executor's thread; the conversion's work runs on a worker of it.
 class TDocumentSession {
  public:
@@ -113,8 +117,9 @@ class TDocumentSession {
   void EditarGuia(int ordem);
   // The guides at those positions deleted, after the user confirms.
   void ExcluirGuias(const std::vector<int>& ordens);
-  // Runs command (a report) on the validation of the editor's text.
-  void OnValidatedText(std::function<void()> command);
+  // Runs command (a report), named as the user asked for it, on the validation of the editor's
+  // text.
+  void OnValidatedText(const std::string& name, std::function<void()> command);
   // The messages shown, as the text file of the export, written to target.
   void ExportarMensagensTXT(const std::string& target);
   // Runs work, which reads the validation's tree, on a worker, with every command refused until
@@ -136,13 +141,17 @@ class TDocumentSession {
   void Validated(const TValidateArgs& args);
   void FileClosed();
   void Validate();
-  // False when a command may run now. While a validation runs, command waits for its end; while
-  // a conversion or an export runs, the user is told to wait; before the text is shown, nothing.
-  bool Deferred(std::function<void()> command);
+  // False when the command of that name may run now. While a validation runs, command waits for
+  // its end unless one of that name already waits; while a conversion or an export runs, the
+  // user is told to wait; before the text is shown, nothing.
+  bool Deferred(const std::string& name, std::function<void()> command);
+  // Command waits for the validation of the editor's text, unless one of that name already does.
+  void Wait(const std::string& name, std::function<void()> command);
+  void ClearWaiting();
   // The editor takes a text written anew from the document, with the line ends of its own.
   void SetRewritten(const std::string& text);
   // Runs command at once when the editor's text is the validated one, else after validating it.
-  void WhenCurrent(std::function<void()> command);
+  void WhenCurrent(const std::string& name, std::function<void()> command);
   void Later(std::function<void()> call);
   void ApplySolverOf(const vexa::xml::IXmlMessagePtr& message);
   void Rewrite(const std::string& text, int ordem);
@@ -162,8 +171,12 @@ class TDocumentSession {
   TMessageList FMessages;
   TTextDigest FValidatedXml;
   bool FTextShown = false;
-  // The commands waiting for the validation of the editor's text.
-  std::vector<std::function<void()>> FWaiting;
+  // The commands waiting for the validation of the editor's text, each with its name.
+  struct TWaiting {
+    std::string Name;
+    std::function<void()> Command;
+  };
+  std::vector<TWaiting> FWaiting;
   // The guide to make current once the validation after a guide command is shown.
   int FGuideAfterValidation = 0;
   bool FConverting = false;

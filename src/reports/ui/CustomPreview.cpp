@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -706,10 +707,13 @@ void TFCustomPreview::CancelExcel() {
 }
 
 void TFCustomPreview::AbrirArquivoGerado(const QString& fileName) {
-  if (FDialogs->OpenFile(fileName)) return;
-  FDialogs->ShowError(this, QStringLiteral("Não há programa no sistema para abrir o arquivo %1. "
-                                           "Ele foi gravado e pode ser aberto por outro programa.")
-                                .arg(fileName));
+  FDialogs->OpenFile(fileName, [self = QPointer<TFCustomPreview>(this), fileName] {
+    if (!self) return;
+    self->FDialogs->ShowError(self, QStringLiteral("Não há programa no sistema para abrir o "
+                                                   "arquivo %1. Ele foi gravado e pode ser "
+                                                   "aberto por outro programa.")
+                                        .arg(fileName));
+  });
 }
 
 }  // namespace vexa::reports::ui

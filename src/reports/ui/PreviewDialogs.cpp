@@ -6,7 +6,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "platform/DesktopOpen.h"
+#include "platform/qt/DesktopOpenLater.h"
 #include "reports/render/ExportFormats.h"
 
 namespace vexa::reports::ui {
@@ -53,8 +53,11 @@ bool TQtPreviewDialogs::AskOpenGeneratedFile(QWidget* parent) {
                                QMessageBox::Yes) == QMessageBox::Yes;
 }
 
-bool TQtPreviewDialogs::OpenFile(const QString& fileName) {
-  return vexa::platform::OpenWithDefaultProgram(fileName.toStdString());
+void TQtPreviewDialogs::OpenFile(const QString& fileName, std::function<void()> failed) {
+  platform::qt::OpenWithDefaultProgramLater(
+      fileName.toStdString(), [failed = std::move(failed)](platform::TDesktopOpen outcome) {
+        if (outcome != platform::TDesktopOpen::Opened) failed();
+      });
 }
 
 void TQtPreviewDialogs::ShowError(QWidget* parent, const QString& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QPrinter;
@@ -27,9 +28,9 @@ class IPreviewDialogs {
   virtual QString AskSpreadsheetFileName(QWidget* parent) = 0;
   // "Você deseja abrir agora o arquivo gerado?", Yes preselected.
   virtual bool AskOpenGeneratedFile(QWidget* parent) = 0;
-  // Opens a file the program wrote with the desktop's default program; false when the system
-  // has no program to open it with.
-  virtual bool OpenFile(const QString& fileName) = 0;
+  // Opens a file the program wrote with the desktop's default program without waiting on the
+  // window's thread; failed runs later when the system has no program to open it with.
+  virtual void OpenFile(const QString& fileName, std::function<void()> failed) = 0;
   // Says what failed and why.
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
 };
@@ -41,7 +42,7 @@ class TQtPreviewDialogs final : public IPreviewDialogs {
   QString AskPdfFileName(QWidget* parent) override;
   QString AskSpreadsheetFileName(QWidget* parent) override;
   bool AskOpenGeneratedFile(QWidget* parent) override;
-  bool OpenFile(const QString& fileName) override;
+  void OpenFile(const QString& fileName, std::function<void()> failed) override;
   void ShowError(QWidget* parent, const QString& text) override;
 };
 

@@ -102,7 +102,12 @@ std::string Quoted(const std::string& field) {
   return fmt::format("\"{}...\" ({} bytes)", field.substr(0, end), field.size());
 }
 
-// The lines of a text, without their terminators (LF or CR LF).
+bool IsBlank(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// The lines of a text, without their terminators (LF or CR LF), and without the blank lines at
+// its end that spreadsheet programs leave; a blank line between rows stays, to be refused.
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
   while (!text.empty()) {
@@ -113,6 +118,7 @@ std::vector<std::string_view> Lines(std::string_view text) {
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }
+  while (!lines.empty() && IsBlank(lines.back())) lines.pop_back();
   return lines;
 }
 

@@ -36,13 +36,15 @@ void Guardar(std::vector<TMensagemDTO> mensagens, const TInbox::TSincronizado& d
 
 }  // namespace
 
-void TInbox::SincronizarMensagens(TSincronizado done) noexcept {
+void TInbox::SincronizarMensagens(const TNetworkContext& context, TSincronizado done) noexcept {
   try {
+    // The store's end, like the answer, comes only while the context lives.
+    done = context.Guarded(std::move(done));
     TApiClient client("Util", true);
     client.SetUri(client.ServiceAddress(kUtilServicePath));
     if (client.Uri().empty()) return Guardar({}, done);  // no service set: no connection at all
-    TMensagemService(client).ListMensagens(
-        [done](const std::string&, std::vector<TMensagemDTO> mensagens) {
+    TMensagemService(client, context)
+        .ListMensagens([done](const std::string&, std::vector<TMensagemDTO> mensagens) {
           Guardar(std::move(mensagens), done);
         });
   } catch (...) {
@@ -50,16 +52,16 @@ void TInbox::SincronizarMensagens(TSincronizado done) noexcept {
   }
 }
 
-void TInbox::ExecutarJob(std::function<void(int)> notify,
+void TInbox::ExecutarJob(const TNetworkContext& context, std::function<void(int)> notify,
                          std::function<void()> refreshCounter) noexcept {
-  SincronizarMensagens(
-      [notify = std::move(notify), refreshCounter = std::move(refreshCounter)](int naoLidas) {
-        if (naoLidas > 0) {
-          if (notify) notify(naoLidas);
-          TLogManager::Log("MENSAGEM", "NOTIFICACAO", std::to_string(naoLidas));
-        }
-        if (refreshCounter) refreshCounter();
-      });
+  SincronizarMensagens(context, [notify = std::move(notify),
+                                 refreshCounter = std::move(refreshCounter)](int naoLidas) {
+    if (naoLidas > 0) {
+      if (notify) notify(naoLidas);
+      TLogManager::Log("MENSAGEM", "NOTIFICACAO", std::to_string(naoLidas));
+    }
+    if (refreshCounter) refreshCounter();
+  });
 }
 
 int TInbox::QtdNaoLidas() noexcept {

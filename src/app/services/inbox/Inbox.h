@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "app/services/web/NetworkClient.h"
+
 // The inbox of the maker's notices, without its windows: the synchronisation with the web
 // service, the background job and the texts of the counter and of the balloon.
 namespace zelvano {
@@ -20,13 +22,14 @@ class TInbox {
   // Fetches the notices from the service ("Util" model, unknown members ignored) and stores the
   // new ones on a worker, logging "MENSAGEM" / "SINCRONIZACAO" with their number when there are
   // any; then done runs on the application's thread. Every failure (no endpoint set, the
-  // network, the service, the database) is swallowed: done still runs, with what is stored.
-  static void SincronizarMensagens(TSincronizado done) noexcept;
+  // network, the service, the database) is swallowed: done still runs, with what is stored,
+  // unless context has ended by then.
+  static void SincronizarMensagens(const TNetworkContext& context, TSincronizado done) noexcept;
 
   // The periodic run: synchronises; when notices are unread, calls notify with their number and
   // logs "MENSAGEM" / "NOTIFICACAO"; then calls refreshCounter. Both run on the application's
   // thread. Never raises.
-  static void ExecutarJob(std::function<void(int)> notify,
+  static void ExecutarJob(const TNetworkContext& context, std::function<void(int)> notify,
                           std::function<void()> refreshCounter) noexcept;
 
   // The unread notices stored; 0 when the database cannot tell.

@@ -26,6 +26,12 @@ std::atomic<int>& InFlight() {
   return count;
 }
 
+// The usage log belongs to the program: its answers are taken until the client shuts down.
+const TNetworkContext& UsageLogContext() {
+  static const TNetworkContext context;
+  return context;
+}
+
 std::string VersaoArquivoTamanho(const std::string& versao, const std::string& arquivo) {
   return fmt::format("Versão: {}\r\nArquivo: {}\r\nTamanho: {}", versao, arquivo,
                      TLogManager::DescricaoTamanhoArquivo(arquivo));
@@ -105,7 +111,7 @@ void SendLog(const std::string& tipo, const std::string& subTipo, const std::str
         log->Historico = historico;
       },
       [log](const TApiClient& client, TNetworkClient::TDone sent) {
-        TLogGeralService(client).Log(*log, std::move(sent));
+        TLogGeralService(client, UsageLogContext()).Log(*log, std::move(sent));
       },
       std::move(done));
 }
@@ -159,7 +165,8 @@ void TLogManager::LogValidacaoInfo(
           *machineGuid = Estacao(client).MachineGuid;
         },
         [info, machineGuid](const TApiClient& client, TNetworkClient::TDone sent) {
-          TLogGeralService(client).ValidacaoInfo(*machineGuid, *info, std::move(sent));
+          TLogGeralService(client, UsageLogContext())
+              .ValidacaoInfo(*machineGuid, *info, std::move(sent));
         },
         {});
   } catch (...) {

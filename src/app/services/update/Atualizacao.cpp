@@ -30,19 +30,13 @@ std::filesystem::path TAtualizacao::ChangelogFileName() {
   return CacheDirectory() / "changelog.ini";
 }
 
-TAtualizacao::~TAtualizacao() {
-  FAlive.reset();
-  if (FTransfer) FTransfer->Cancel();
-}
-
 void TAtualizacao::SetOutcome(bool error, std::string text) {
   FError = error;
   FErrorText = std::move(text);
 }
 
 void TAtualizacao::LastVersions(TVersionsDone done) {
-  if (FTransfer) FTransfer->Cancel();
-  FAlive = std::make_shared<int>(0);
+  FContext.Reset();
   const TWebSettings settings = CurrentWebSettings();
   std::string site = settings.WebSite;
   while (!site.empty() && site.back() == '/') site.pop_back();
@@ -52,36 +46,34 @@ void TAtualizacao::LastVersions(TVersionsDone done) {
   request.Proxy = settings.Proxy;
   request.Timeout = settings.Timeout;
   request.MaxBytes = kMaxListBytes;
-  FTransfer = Network().Send(std::move(request), [this, alive = std::weak_ptr<int>(FAlive),
-                                                  done = std::move(done)](TNetworkResult result) {
-    if (alive.expired()) return;
-    FTransfer.reset();
-    const int status = result.Head.Status;
-    bool written = false;
-    if (status == 200 && result.Ok()) {
-      try {
-        vexa::platform::WriteFileSafely(ChangelogFileName(), result.Body);
-        written = true;
-      } catch (const std::exception&) {
-        // told below as a failed connection
-      }
-    }
-    if (!written) {
-      SetOutcome(true, status != 0 && status != 200
-                           ? fmt::format("{}\r\nCódigo: {}\r\nErro: {}", kConexaoFalhou, status,
-                                         result.Head.Reason)
-                           : kConexaoFalhou);
-      return done(true, {});
-    }
-    SetOutcome(false, {});
-    std::string text;
-    try {
-      text = vexa::platform::ReadRegularFile(ChangelogFileName(), kMaxListBytes);
-    } catch (const std::exception&) {
-      // A list that cannot be read back reads as empty: no newer version.
-    }
-    done(false, LerVersoes(text));
-  });
+  Network().Send(FContext, std::move(request),
+                 [this, done = std::move(done)](TNetworkResult result) {
+                   const int status = result.Head.Status;
+                   bool written = false;
+                   if (status == 200 && result.Ok()) {
+                     try {
+                       vexa::platform::WriteFileSafely(ChangelogFileName(), result.Body);
+                       written = true;
+                     } catch (const std::exception&) {
+                       // told below as a failed connection
+                     }
+                   }
+                   if (!written) {
+                     SetOutcome(true, status != 0 && status != 200
+                                          ? fmt::format("{}\r\nCódigo: {}\r\nErro: {}",
+                                                        kConexaoFalhou, status, result.Head.Reason)
+                                          : kConexaoFalhou);
+                     return done(true, {});
+                   }
+                   SetOutcome(false, {});
+                   std::string text;
+                   try {
+                     text = vexa::platform::ReadRegularFile(ChangelogFileName(), kMaxListBytes);
+                   } catch (const std::exception&) {
+                     // A list that cannot be read back reads as empty: no newer version.
+                   }
+                   done(false, LerVersoes(text));
+                 });
 }
 
 void TAtualizacao::VerifyNewVersion(TProcVerifyNewVersion callback) {

@@ -30,8 +30,6 @@ class TAtualizacao {
   using TVersionsDone = std::function<void(bool failed, const TVersionList& versions)>;
 
   TAtualizacao() = default;
-  // Ends a check in progress; its answer is dropped.
-  ~TAtualizacao();
   TAtualizacao(const TAtualizacao&) = delete;
   TAtualizacao& operator=(const TAtualizacao&) = delete;
 
@@ -53,9 +51,9 @@ class TAtualizacao {
 
   bool FError = false;
   std::string FErrorText;
-  TNetworkTransferPtr FTransfer;
-  // Shared with the answers in flight: they are dropped once it is replaced or gone.
-  std::shared_ptr<int> FAlive;
+  // The check in progress: it ends, its answer dropped, when a new one starts or the object
+  // goes.
+  TNetworkContext FContext;
 };
 
 // The process-wide check object of the update window, made on first use on the application's

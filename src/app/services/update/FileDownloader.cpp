@@ -74,10 +74,13 @@ void TFileDownloader::Get(const std::string& AUri, TDone done) {
     for (const auto& observer : FObservers) observer->OnWork(*total);
     return {};
   };
-  FTransfer = Network().Send(std::move(request),
+  // The handlers and the end use this downloader: its context ends with it.
+  FTransfer = Network().Send(FContext, std::move(request),
                              [this, done = std::move(done)](const TNetworkResult& result) {
                                FTransfer.reset();
-                               if (result.Cancelled) return done("O download foi cancelado.");
+                               if (result.Kind == TNetworkOutcome::Cancelled) {
+                                 return done("O download foi cancelado.");
+                               }
                                if (!result.Ok()) return done(result.Error);
                                for (const auto& observer : FObservers) observer->OnWorkEnd();
                                done({});

@@ -53,7 +53,8 @@ class TFileDownloader {
   // the end; both on the application's thread. Only a 200 answer is taken, and only whole: a
   // failure when the status is another, when the body ends before its announced length, when
   // the stream refuses a write, or when the transfer fails. OnWorkEnd is told only of a complete
-  // download. The downloader, the stream and the observers must stay until done has run.
+  // download. The stream must stay while the downloader does; a downloader that goes ends its
+  // download, and neither the observers nor done hear of it any more.
   void Get(const std::string& AUri, TDone done);
   // Ends a download in progress (from an observer or a UI event); done then gets the failure
   // "O download foi cancelado.".
@@ -64,6 +65,8 @@ class TFileDownloader {
   TWebSettings FSettings;
   std::vector<IDownloadObserverPtr> FObservers;
   TNetworkTransferPtr FTransfer;
+  // Last: it ends the download before the members that its handlers use go.
+  TNetworkContext FContext;
 };
 
 // Calls ProgressPercentProc with 0 at the start, the whole percentage while the length is known

@@ -28,13 +28,14 @@ TNetworkRequest TApiClient::Request(std::string_view route,
   return request;
 }
 
-TNetworkTransferPtr TApiClient::Post(std::string_view route, std::string jsonBody,
-                                     TNetworkClient::TDone done) const {
-  return Network().Send(Request(route, std::move(jsonBody)), std::move(done));
+TNetworkTransferPtr TApiClient::Post(const TNetworkContext& context, std::string_view route,
+                                     std::string jsonBody, TNetworkClient::TDone done) const {
+  return Network().Send(context, Request(route, std::move(jsonBody)), std::move(done));
 }
 
-TNetworkTransferPtr TApiClient::Get(std::string_view route, TNetworkClient::TDone done) const {
-  return Network().Send(Request(route, std::nullopt), std::move(done));
+TNetworkTransferPtr TApiClient::Get(const TNetworkContext& context, std::string_view route,
+                                    TNetworkClient::TDone done) const {
+  return Network().Send(context, Request(route, std::nullopt), std::move(done));
 }
 
 }  // namespace zelvano

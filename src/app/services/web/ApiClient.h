@@ -46,10 +46,11 @@ class TApiClient {
   // jsonBody when given, a GET otherwise.
   TNetworkRequest Request(std::string_view route, std::optional<std::string> jsonBody) const;
 
-  // done gets the answer's body in the result, or its failure.
-  TNetworkTransferPtr Post(std::string_view route, std::string jsonBody,
-                           TNetworkClient::TDone done) const;
-  TNetworkTransferPtr Get(std::string_view route, TNetworkClient::TDone done) const;
+  // done gets the answer's body in the result, or its failure, while context lives.
+  TNetworkTransferPtr Post(const TNetworkContext& context, std::string_view route,
+                           std::string jsonBody, TNetworkClient::TDone done) const;
+  TNetworkTransferPtr Get(const TNetworkContext& context, std::string_view route,
+                          TNetworkClient::TDone done) const;
 
  private:
   std::string FModel;

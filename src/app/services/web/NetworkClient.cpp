@@ -21,6 +21,7 @@ namespace {
 constexpr int kMaxRedirects = 5;
 constexpr const char* kTimedOut = "O servidor não respondeu a tempo.";
 constexpr const char* kCancelled = "A transferência foi cancelada.";
+constexpr const char* kTooLarge = "A resposta do servidor é grande demais.";
 
 // Mode 1: whatever the system's proxy configuration gives for each request.
 class TSystemProxyFactory : public QNetworkProxyFactory {
@@ -40,6 +41,13 @@ bool IsRedirect(int status) {
 
 }  // namespace
 
+void TNetworkContext::Reset() {
+  const std::shared_ptr<TState> ended = std::exchange(FState, std::make_shared<TState>());
+  for (const auto& transfer : ended->Transfers) {
+    if (const TNetworkTransferPtr running = transfer.lock()) running->Cancel();
+  }
+}
+
 void TNetworkTransfer::Cancel() {
   FCancelled = true;
   // Queued: a handler of the transfer's own signals may be the one cancelling.
@@ -49,8 +57,9 @@ void TNetworkTransfer::Cancel() {
 // One transfer, from its start to its result; lives as long as the reply's connections.
 class TNetworkClient::TRun {
  public:
-  TRun(TNetworkRequest request, TNetworkTransferPtr transfer)
-      : FRequest(std::move(request)), FTransfer(std::move(transfer)) {
+  TRun(TNetworkRequest request, TNetworkTransferPtr transfer,
+       std::weak_ptr<TNetworkContext::TState> context)
+      : FRequest(std::move(request)), FTransfer(std::move(transfer)), FContext(std::move(context)) {
     FResult.Address = FRequest.Address;
   }
 
@@ -59,7 +68,7 @@ class TNetworkClient::TRun {
       if (IsPermittedAddress(target)) {
         emit reply->redirectAllowed();
       } else {
-        self->Stop(reply,
+        self->Stop(reply, TNetworkOutcome::NetworkError,
                    fmt::format("Redirecionamento recusado: {}", target.toString().toStdString()));
       }
     });
@@ -69,8 +78,7 @@ class TNetworkClient::TRun {
                      [reply, self] { self->TakeBody(reply); });
     if (FRequest.Deadline.count() > 0) {
       QTimer::singleShot(FRequest.Deadline, reply, [reply, self] {
-        self->FResult.TimedOut = true;
-        self->Stop(reply, kTimedOut);
+        self->Stop(reply, TNetworkOutcome::TimedOut, kTimedOut);
       });
     }
     QObject::connect(reply, &QNetworkReply::finished, reply,
@@ -82,13 +90,25 @@ class TNetworkClient::TRun {
   }
 
  private:
-  bool Stopped() const { return !FResult.Error.empty() || FTransfer->FCancelled; }
+  // A context that has ended hears nothing more of its transfer, not even from its handlers.
+  bool Stopped() const {
+    return !FResult.Error.empty() || FTransfer->FCancelled || FContext.expired();
+  }
 
   // The transfer ends with the first failure; the abort is queued, never inside a signal.
-  void Stop(QNetworkReply* reply, std::string text) {
+  void Stop(QNetworkReply* reply, TNetworkOutcome kind, std::string text) {
     if (Stopped()) return;
+    FResult.Kind = kind;
     FResult.Error = std::move(text);
     QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+  }
+
+  // A handler's failure: an answer of an error status refused is that status's failure.
+  void Refuse(QNetworkReply* reply, std::string text) {
+    Stop(
+        reply,
+        IsSuccess(FResult.Head.Status) ? TNetworkOutcome::NetworkError : TNetworkOutcome::HttpError,
+        std::move(text));
   }
 
   // The head of the final answer, once: a redirect's head is not the answer's.
@@ -106,9 +126,9 @@ class TNetworkClient::TRun {
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     head.ContentLength = length.isValid() ? length.toLongLong() : -1;
     if (!FRequest.OnData && head.ContentLength > static_cast<std::int64_t>(FRequest.MaxBytes)) {
-      Stop(reply, "A resposta do servidor é grande demais.");
+      Stop(reply, TNetworkOutcome::NetworkError, kTooLarge);
     } else if (FRequest.OnHead) {
-      if (std::string failure = FRequest.OnHead(head); !failure.empty()) Stop(reply, failure);
+      if (std::string failure = FRequest.OnHead(head); !failure.empty()) Refuse(reply, failure);
     }
     return !Stopped();
   }
@@ -121,9 +141,9 @@ class TNetworkClient::TRun {
       FReceived += piece.size();
       if (FRequest.OnData) {
         std::string failure = FRequest.OnData(std::string_view(piece.constData(), piece.size()));
-        if (!failure.empty()) Stop(reply, std::move(failure));
+        if (!failure.empty()) Refuse(reply, std::move(failure));
       } else if (FResult.Body.append(piece.constData(), piece.size()).size() > FRequest.MaxBytes) {
-        Stop(reply, "A resposta do servidor é grande demais.");
+        Stop(reply, TNetworkOutcome::NetworkError, kTooLarge);
       }
     }
   }
@@ -131,35 +151,44 @@ class TNetworkClient::TRun {
   TNetworkResult End(QNetworkReply* reply) {
     const QNetworkReply::NetworkError error = reply->error();
     if (!Stopped() && error == QNetworkReply::NoError) TakeBody(reply);
+    const auto end = [this](TNetworkOutcome kind, std::string text) {
+      FResult.Kind = kind;
+      FResult.Error = std::move(text);
+      return std::move(FResult);
+    };
     if (FTransfer->FCancelled && FResult.Error.empty()) {
-      FResult.Cancelled = true;
-      FResult.Error = kCancelled;
+      return end(TNetworkOutcome::Cancelled, kCancelled);
     }
     if (!FResult.Error.empty()) return std::move(FResult);
     const int status = FResult.Head.Status;
     if (error == QNetworkReply::OperationCanceledError) {
       // Nothing of ours aborted it: the transfer's time-out did.
-      FResult.TimedOut = true;
-      FResult.Error = kTimedOut;
-    } else if (error != QNetworkReply::NoError && !FHeadSeen) {
-      FResult.Error = reply->errorString().toStdString();
-    } else if (!IsSuccess(status)) {
-      FResult.Error = fmt::format("O servidor respondeu com o código HTTP {}.", status);
-    } else if (error != QNetworkReply::NoError) {
-      FResult.Error =
-          fmt::format("A transferência foi interrompida: {}", reply->errorString().toStdString());
-    } else if (FResult.Head.ContentLength >= 0 && FReceived != FResult.Head.ContentLength) {
-      FResult.Error =
-          fmt::format("A transferência terminou antes do fim: {} de {} bytes recebidos.", FReceived,
-                      FResult.Head.ContentLength);
+      return end(TNetworkOutcome::TimedOut, kTimedOut);
     }
-    return std::move(FResult);
+    if (error != QNetworkReply::NoError && !FHeadSeen) {
+      return end(TNetworkOutcome::NetworkError, reply->errorString().toStdString());
+    }
+    if (!IsSuccess(status)) {
+      return end(TNetworkOutcome::HttpError,
+                 fmt::format("O servidor respondeu com o código HTTP {}.", status));
+    }
+    if (error != QNetworkReply::NoError) {
+      return end(TNetworkOutcome::NetworkError, fmt::format("A transferência foi interrompida: {}",
+                                                            reply->errorString().toStdString()));
+    }
+    if (FResult.Head.ContentLength >= 0 && FReceived != FResult.Head.ContentLength) {
+      return end(TNetworkOutcome::NetworkError,
+                 fmt::format("A transferência terminou antes do fim: {} de {} bytes recebidos.",
+                             FReceived, FResult.Head.ContentLength));
+    }
+    return end(TNetworkOutcome::Success, {});
   }
 
   static constexpr qint64 kPieceBytes = 8192;
 
   TNetworkRequest FRequest;
   TNetworkTransferPtr FTransfer;
+  std::weak_ptr<TNetworkContext::TState> FContext;
   TNetworkResult FResult;
   bool FHeadSeen = false;
   std::int64_t FReceived = 0;
@@ -207,14 +236,23 @@ std::string TNetworkClient::ApplyProxy(QNetworkAccessManager& manager, const TPr
   return {};
 }
 
-TNetworkTransferPtr TNetworkClient::Send(TNetworkRequest request, TDone done) {
+TNetworkTransferPtr TNetworkClient::Send(const TNetworkContext& context, TNetworkRequest request,
+                                         TDone done) {
   auto transfer = std::make_shared<TNetworkTransfer>();
-  TDone finish = [executor = FExecutor, done = std::move(done)](TNetworkResult result) {
-    executor->Post([done, result = std::move(result)]() mutable { done(std::move(result)); });
+  std::vector<std::weak_ptr<TNetworkTransfer>>& transfers = context.FState->Transfers;
+  std::erase_if(transfers, [](const auto& sent) { return sent.expired(); });
+  transfers.push_back(transfer);
+  const std::weak_ptr<TNetworkContext::TState> alive = context.FState;
+  // The context is looked at when the result is handed over, which may be long after the end.
+  TDone finish = [executor = FExecutor, alive, done = std::move(done)](TNetworkResult result) {
+    executor->Post([alive, done, result = std::move(result)]() mutable {
+      if (alive.lock()) done(std::move(result));
+    });
   };
   const auto refuse = [&](std::string text) {
     TNetworkResult result;
     result.Address = request.Address;
+    result.Kind = TNetworkOutcome::NetworkError;
     result.Error = std::move(text);
     finish(std::move(result));
     return transfer;
@@ -244,7 +282,7 @@ TNetworkTransferPtr TNetworkClient::Send(TNetworkRequest request, TDone done) {
     reply = FManager->get(network);
   }
   transfer->FReply = reply;
-  auto run = std::make_shared<TRun>(std::move(request), transfer);
+  auto run = std::make_shared<TRun>(std::move(request), transfer, alive);
   run->Connect(reply, run, std::move(finish));
   return transfer;
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/services/web/WebSettings.h"
 #include "platform/Executor.h"
@@ -28,20 +29,29 @@ struct THttpHead {
   std::int64_t ContentLength = -1;  // -1: the server did not tell
 };
 
-// How a request ended. Error is empty for a 2xx answer received whole; otherwise it holds the
-// reason in the user's words: the address refused, the proxy refused, the system's network
-// error, the time-out, the cancel, the server's status, an answer too large or cut short, or
-// the failure that a handler returned.
+// How a request ended, for the caller to branch on.
+enum class TNetworkOutcome {
+  // A 2xx answer received whole.
+  Success,
+  // The server answered with another status (or a handler refused the answer's status).
+  HttpError,
+  // No answer to take: the address or the proxy refused, the system's network error, an answer
+  // too large or cut short, or a failure that a handler returned.
+  NetworkError,
+  TimedOut,
+  Cancelled,
+};
+
+// How a request ended: its kind, and for any but Success the reason in the user's words.
 struct TNetworkResult {
   std::string Address;
   THttpHead Head;
+  TNetworkOutcome Kind = TNetworkOutcome::NetworkError;
   std::string Error;
-  bool Cancelled = false;
-  bool TimedOut = false;
   // The answer's body, also that of an error status; empty when it went to OnData.
   std::string Body;
 
-  bool Ok() const { return Error.empty(); }
+  bool Ok() const { return Kind == TNetworkOutcome::Success; }
 };
 
 struct TNetworkRequest {
@@ -63,7 +73,7 @@ struct TNetworkRequest {
   std::function<std::string(std::string_view piece)> OnData;
 };
 
-// A request in progress. Cancel ends it; its continuation still runs, with Cancelled set.
+// A request in progress. Cancel ends it; its continuation still runs, as Cancelled.
 class TNetworkTransfer {
  public:
   void Cancel();
@@ -76,6 +86,35 @@ class TNetworkTransfer {
 };
 using TNetworkTransferPtr = std::shared_ptr<TNetworkTransfer>;
 
+// What the requests sent in it belong to, kept by their owner as a member. While it lives, a
+// request's handlers and continuation run; at its end, or at Reset, the transfers sent in it
+// end and nothing of theirs runs any more, so that they may use their owner freely. For the
+// application's thread only.
+class TNetworkContext {
+ public:
+  TNetworkContext() = default;
+  ~TNetworkContext() { Reset(); }
+  TNetworkContext(const TNetworkContext&) = delete;
+  TNetworkContext& operator=(const TNetworkContext&) = delete;
+
+  // Ends the transfers sent so far without their continuations; later requests run as usual.
+  void Reset();
+  // A step that follows an answer (the end of a worker that stores it): call runs only while
+  // the context lives.
+  template <class... TArgs>
+  std::function<void(TArgs...)> Guarded(std::function<void(TArgs...)> call) const {
+    return [alive = std::weak_ptr<TState>(FState), call = std::move(call)](TArgs... args) {
+      if (alive.lock()) call(args...);
+    };
+  }
+
+ private:
+  friend class TNetworkClient;
+  struct TState {
+    std::vector<std::weak_ptr<TNetworkTransfer>> Transfers;
+  };
+  std::shared_ptr<TState> FState = std::make_shared<TState>();
+};
 // Owns one QNetworkAccessManager, which the application's event loop serves; Send, Cancel and
 // Shutdown are for the application's thread only (Executor for any). Requests go over TLS 1.2 or
 // later with the peer's certificate checked; plain http only to the loopback host.
@@ -93,8 +132,9 @@ class TNetworkClient {
   // writing the database) with them.
   const vexa::platform::IExecutorPtr& Executor() const { return FExecutor; }
 
-  // Starts the request; done gets its result on the executor, once.
-  TNetworkTransferPtr Send(TNetworkRequest request, TDone done);
+  // Starts the request in context; done gets its result on the executor, once, unless the
+  // context has ended by then.
+  TNetworkTransferPtr Send(const TNetworkContext& context, TNetworkRequest request, TDone done);
 
   // At the program's end: every transfer ends without its continuation, and later requests
   // fail at once.

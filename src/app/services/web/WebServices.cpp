@@ -137,18 +137,18 @@ std::string TLogGeralService::ValidacaoInfoBody(const std::string& machineGuid,
 }
 
 TNetworkTransferPtr TLogGeralService::Log(const TLogGeralDTO& log, TNetworkClient::TDone done) {
-  return FClient.Post("LogGeralService/Log", LogBody(log), std::move(done));
+  return FClient.Post(FContext, "LogGeralService/Log", LogBody(log), std::move(done));
 }
 
 TNetworkTransferPtr TLogGeralService::ValidacaoInfo(const std::string& machineGuid,
                                                     const TValidacaoInfoDTO& validacaoInfo,
                                                     TNetworkClient::TDone done) {
-  return FClient.Post("LogGeralService/ValidacaoInfo",
+  return FClient.Post(FContext, "LogGeralService/ValidacaoInfo",
                       ValidacaoInfoBody(machineGuid, validacaoInfo), std::move(done));
 }
 
 TNetworkTransferPtr TMensagemService::ListMensagens(TDone done) {
-  return FClient.Get("MensagemService/Mensagem",
+  return FClient.Get(FContext, "MensagemService/Mensagem",
                      [ignoreUnknown = FClient.IgnoreUnknownProperties(),
                       done = std::move(done)](const TNetworkResult& result) {
                        if (!result.Ok()) return done(result.Error, {});

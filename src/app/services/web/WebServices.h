@@ -18,9 +18,11 @@ inline constexpr const char* kLogServicePath = "/tiss/log";
 // The inbox's base path on the API endpoint.
 inline constexpr const char* kUtilServicePath = "/tiss/util";
 
+// The requests of each service go through client, in context.
 class TLogGeralService {
  public:
-  explicit TLogGeralService(const TApiClient& client) : FClient(client) {}
+  TLogGeralService(const TApiClient& client, const TNetworkContext& context)
+      : FClient(client), FContext(context) {}
 
   // POST LogGeralService/Log, {"ALog": {...}}.
   TNetworkTransferPtr Log(const TLogGeralDTO& log, TNetworkClient::TDone done);
@@ -35,6 +37,7 @@ class TLogGeralService {
 
  private:
   const TApiClient& FClient;
+  const TNetworkContext& FContext;
 };
 
 class TMensagemService {
@@ -43,7 +46,8 @@ class TMensagemService {
   using TDone =
       std::function<void(const std::string& failure, std::vector<TMensagemDTO> mensagens)>;
 
-  explicit TMensagemService(const TApiClient& client) : FClient(client) {}
+  TMensagemService(const TApiClient& client, const TNetworkContext& context)
+      : FClient(client), FContext(context) {}
 
   // GET MensagemService/Mensagem; the answer's member "value" holds the notices. Members the
   // client does not know are ignored or refused as the client says; "Publicada" is known and
@@ -56,6 +60,7 @@ class TMensagemService {
 
  private:
   const TApiClient& FClient;
+  const TNetworkContext& FContext;
 };
 
 }  // namespace zelvano

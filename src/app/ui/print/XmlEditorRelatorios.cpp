@@ -209,15 +209,17 @@ int64_t TFXmlEditor::GuiaDoRelatorio(bool loteInteiro) const {
 }
 
 void TFXmlEditor::VisualizarFormularioGuia(bool loteInteiro) {
-  FSession->OnValidatedText([this, loteInteiro] {
-    if (const IReportPtr report = Relatorio("guia", GuiaDoRelatorio(loteInteiro))) {
-      VisualizarRelatorio(report);
-    }
-  });
+  FSession->OnValidatedText(
+      loteInteiro ? "Lote de Guias" : "Formulário da Guia", [this, loteInteiro] {
+        if (const IReportPtr report = Relatorio("guia", GuiaDoRelatorio(loteInteiro))) {
+          VisualizarRelatorio(report);
+        }
+      });
 }
 
 void TFXmlEditor::VisualizarAnexoOutrasDespesas(bool loteInteiro) {
-  FSession->OnValidatedText([this, loteInteiro] {
+  const char* name = loteInteiro ? "Lote de Outras Despesas" : "Anexo de Outras Despesas";
+  FSession->OnValidatedText(name, [this, loteInteiro] {
     if (const IReportPtr report = Relatorio("anexo", GuiaDoRelatorio(loteInteiro))) {
       VisualizarRelatorio(report);
     }
@@ -232,25 +234,25 @@ IReportPtr TFXmlEditor::ListagemGuias() const {
 }
 
 void TFXmlEditor::VisualizarListagemGuias() {
-  FSession->OnValidatedText([this] {
+  FSession->OnValidatedText("Visualizar impressão", [this] {
     if (const IReportPtr report = ListagemGuias()) VisualizarRelatorio(report);
   });
 }
 
 void TFXmlEditor::ExportarListagemGuiasPDF() {
-  FSession->OnValidatedText([this] {
+  FSession->OnValidatedText("Exportar para PDF", [this] {
     if (const IReportPtr report = ListagemGuias()) ExportarRelatorio(report, TExportKind::Pdf);
   });
 }
 
 void TFXmlEditor::ExportarListagemGuiasExcel() {
-  FSession->OnValidatedText([this] {
+  FSession->OnValidatedText("Exportar para Excel", [this] {
     if (const IReportPtr report = ListagemGuias()) ExportarRelatorio(report, TExportKind::Xlsx);
   });
 }
 
 void TFXmlEditor::ExportarMensagens() {
-  FSession->OnValidatedText([this] {
+  FSession->OnValidatedText("Imprimir Mensagens", [this] {
     if (const IReportPtr report = Relatorio("mensagens")) VisualizarRelatorio(report);
   });
 }

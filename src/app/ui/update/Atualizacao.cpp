@@ -106,10 +106,8 @@ TFAtualizacao::TFAtualizacao(TVersionList versions, TAtualizacao& check,
   setFixedSize(600, 420);
 }
 
-TFAtualizacao::~TFAtualizacao() {
-  // The worker gives up at its next piece and drops the partial file.
-  if (FDownloader) FDownloader->Cancel();
-}
+// A download still running ends with the downloader, and its partial file is dropped.
+TFAtualizacao::~TFAtualizacao() = default;
 
 QWidget* TFAtualizacao::BuildBaixando() {
   FVelocidade = Text(QStringLiteral("0 KB/s"), "lbVelocidade");
@@ -244,41 +242,35 @@ void TFAtualizacao::Download(const RVersion& version) {
   ShowPage(PageCarregando);
   const QString folder = QString::fromStdString(TAtualizacao::CacheDirectory().string());
   const QString path = QDir(folder).filePath(PackageFileName(version));
-  // Written under a temporary name and put in place only when complete.
-  auto file = std::make_shared<QSaveFile>(path);
-  if (!file->open(QIODevice::WriteOnly)) {
-    ShowError(
-        QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(path, file->errorString()));
+  FPackage = std::make_unique<QSaveFile>(path);
+  if (!FPackage->open(QIODevice::WriteOnly)) {
+    ShowError(QStringLiteral("Não foi possível criar o arquivo %1: %2")
+                  .arg(path, FPackage->errorString()));
+    FPackage.reset();
     return;
   }
-  auto downloader = std::make_shared<TFileDownloader>(*file);
-  const QPointer<TFAtualizacao> self(this);
-  downloader->AddObserver(std::make_shared<TDownloadProgressObserver>([self](int percent) {
-    if (self) self->OnProgress(percent);
-  }));
-  downloader->AddObserver(
-      std::make_shared<TBytesDownloadedObserver>([self](const std::string& text) {
-        if (self) self->FRecebidos->setText(Shown(text));
-      }));
-  downloader->AddObserver(std::make_shared<TDownloadSpeedObserver>([self](const std::string& text) {
-    if (self) self->FVelocidade->setText(Shown(text));
-  }));
-  FDownloader = downloader;
-  // The downloader and the file stay until the download's end.
-  downloader->Get(
-      version.link_download, [self, downloader, file, path, folder](const std::string& error) {
-        QString failure = QString::fromStdString(error);
-        if (failure.isEmpty() && !file->commit()) {
-          failure = QStringLiteral("Erro ao gravar %1: %2").arg(path, file->errorString());
-        }
-        if (!failure.isEmpty()) file->cancelWriting();
-        if (self) self->DownloadFinished(failure, path, folder);
-      });
+  // The downloader's handlers and end run only while it is here, as a member of this window.
+  FDownloader = std::make_unique<TFileDownloader>(*FPackage);
+  FDownloader->AddObserver(
+      std::make_shared<TDownloadProgressObserver>([this](int percent) { OnProgress(percent); }));
+  FDownloader->AddObserver(std::make_shared<TBytesDownloadedObserver>(
+      [this](const std::string& text) { FRecebidos->setText(Shown(text)); }));
+  FDownloader->AddObserver(std::make_shared<TDownloadSpeedObserver>(
+      [this](const std::string& text) { FVelocidade->setText(Shown(text)); }));
+  FDownloader->Get(version.link_download, [this, path, folder](const std::string& error) {
+    QString failure = QString::fromStdString(error);
+    if (failure.isEmpty() && !FPackage->commit()) {
+      failure = QStringLiteral("Erro ao gravar %1: %2").arg(path, FPackage->errorString());
+    }
+    if (!failure.isEmpty()) FPackage->cancelWriting();
+    DownloadFinished(failure, path, folder);
+  });
 }
 
 void TFAtualizacao::DownloadFinished(const QString& failure, const QString& path,
                                      const QString& folder) {
   FDownloader.reset();
+  FPackage.reset();
   if (FCloseAfterDownload) {
     FCloseAfterDownload = false;
     reject();

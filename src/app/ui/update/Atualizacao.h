@@ -10,6 +10,7 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QSaveFile;
 class QStackedWidget;
 
 namespace zelvano {
@@ -75,8 +76,11 @@ class TFAtualizacao : public QDialog {
   TAtualizacao& FCheck;
   std::function<void()> FCloseProgram;
   bool FFormClosed = false;
-  // Set while a download runs; a close request meanwhile cancels it.
-  std::shared_ptr<TFileDownloader> FDownloader;
+  // Set while a download runs; a close request meanwhile cancels it. The package is written
+  // under a temporary name and put in place only when complete; the downloader, which writes
+  // it and tells this window, goes first.
+  std::unique_ptr<QSaveFile> FPackage;
+  std::unique_ptr<TFileDownloader> FDownloader;
   bool FCloseAfterDownload = false;
   // Set when the user chose to close the program to install.
   bool FClosingToInstall = false;

@@ -187,8 +187,8 @@ void WriteMessages(std::string_view file, const std::vector<xml::IXmlMessagePtr>
   if (!output.empty()) write(output);
 }
 
-void PrintInvalidXml(std::string_view file, const xml::EInvalidXml& invalid) {
-  WriteMessages(file, invalid.Errors(), TFormat::Text, TShown::Problems,
+void PrintUnreadDocument(std::string_view file, const std::vector<xml::IXmlMessagePtr>& errors) {
+  WriteMessages(file, errors, TFormat::Text, TShown::Problems,
                 [](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stderr); });
 }
 

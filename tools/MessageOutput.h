@@ -38,7 +38,8 @@ using TOutputSink = std::function<void(std::string_view)>;
 void WriteMessages(std::string_view file, const std::vector<xml::IXmlMessagePtr>& messages,
                    TFormat format, TShown shown, const TOutputSink& write);
 
-// The errors of a document that does not parse, as tiss-check prints them, on standard error.
-void PrintInvalidXml(std::string_view file, const xml::EInvalidXml& invalid);
+// The errors of a document that is not read (it does not parse, or it declares a document
+// type), as tiss-check prints them, on standard error.
+void PrintUnreadDocument(std::string_view file, const std::vector<xml::IXmlMessagePtr>& errors);
 
 }  // namespace vexa::tools

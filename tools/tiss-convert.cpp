@@ -18,6 +18,7 @@
 #include "platform/Windows1252.h"
 #include "tiss/document/DocumentConversion.h"
 #include "tiss/document/DocumentFile.h"
+#include "tiss/document/DocumentText.h"
 #include "tiss/schemas/SchemaArchive.h"
 #include "tiss/validation/Schema.h"
 
@@ -150,7 +151,10 @@ int main(int argc, char** argv) {
     tools::PrintError(kSpec, e.what());
     return tools::kCannotRun;
   } catch (const xml::EInvalidXml& e) {
-    tools::PrintInvalidXml(file, e);
+    tools::PrintUnreadDocument(file, e.Errors());
+    return kNotConverted;
+  } catch (const tiss::document::EDoctypeRefused& e) {
+    tools::PrintUnreadDocument(file, {e.Message()});
     return kNotConverted;
   } catch (const std::exception& e) {
     tools::PrintError(kSpec, fmt::format("{}: {}", file, e.what()));

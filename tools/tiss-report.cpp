@@ -99,6 +99,18 @@ std::vector<std::string> AllRuleKeys() {
   return keys;
 }
 
+// A text that the validation reads no further (it does not parse, or its document type is
+// refused): its messages are the reasons, and there is no report of them.
+class EUnreadDocument : public std::runtime_error {
+ public:
+  explicit EUnreadDocument(std::vector<xml::IXmlMessagePtr> errors)
+      : std::runtime_error("the document was not read"), FErrors(std::move(errors)) {}
+  const std::vector<xml::IXmlMessagePtr>& Errors() const { return FErrors; }
+
+ private:
+  std::vector<xml::IXmlMessagePtr> FErrors;
+};
+
 // What the report is made of. The messages report prints the messages that the program shows
 // after a validation with every rule enabled; the others need only the bound file.
 // setup: what the messages report validates with; nothing for the other reports.
@@ -113,9 +125,7 @@ reports::TReportSource Source(const TOptions& options, std::string text,
   }
   const tiss::document::TValidation validation =
       tiss::document::ValidateText(std::move(text), setup->Setup());
-  // A text that is read no further (its document type refused, say) has no report of its
-  // messages: the reason is the first of them.
-  if (!validation.ValidXml) throw std::runtime_error(validation.Messages.front()->Reason());
+  if (!validation.ValidXml) throw EUnreadDocument(validation.Messages);
   source.ArquivoTiss = validation.ArquivoTiss;
   if (source.ArquivoTiss) {
     source.Messages = tiss::document::Publish(validation, AllRuleKeys()).Messages;
@@ -195,7 +205,13 @@ int main(int argc, char** argv) {
       report->Run();
     }
   } catch (const xml::EInvalidXml& e) {
-    tools::PrintInvalidXml(options.File.string(), e);
+    tools::PrintUnreadDocument(options.File.string(), e.Errors());
+    return kNotApplicable;
+  } catch (const tiss::document::EDoctypeRefused& e) {
+    tools::PrintUnreadDocument(options.File.string(), {e.Message()});
+    return kNotApplicable;
+  } catch (const EUnreadDocument& e) {
+    tools::PrintUnreadDocument(options.File.string(), e.Errors());
     return kNotApplicable;
   } catch (const std::exception& e) {
     tools::PrintError(kSpec, fmt::format("{}: {}", options.File.string(), e.what()));

@@ -365,18 +365,23 @@ TEST_F(DocumentSessionTest, CommandsOnABrokenTextSayWhyInPortuguese) {
                 "corresponde ao elemento aberto <b>. (linha 3, coluna 3)"}));
 }
 
-// A document type declaration typed into a validated text is refused by the conversion with
-// the validation's reason, before its entities are expanded; the text stays as it is.
-TEST_F(DocumentSessionTest, AConversionOfATextWithADoctypeSaysWhyAndLeavesIt) {
+// A document type declaration typed into a validated text is refused by the conversion and the
+// formatting with the validation's reason, before its entities are expanded (the rewritten text
+// would pass without it); the text stays as it is.
+TEST_F(DocumentSessionTest, AConversionOrAFormattingOfATextWithADoctypeSaysWhyAndLeavesIt) {
   const std::size_t declarationEnd = FView.Editor.find("?>") + 2;
   FView.Editor.insert(declarationEnd, "\n<!DOCTYPE ans:mensagemTISS [<!ENTITY nm \"SADT-20\">]>");
   const std::string before = FView.Editor;
   FSession->ConverterVersao();
+  FSession->FormatarXML();
   FExecutor->Drain();
   EXPECT_EQ(FView.Requests,
             (std::vector<std::string>{"Notify Conversão não realizada.\n\nO arquivo contém uma "
                                       "declaração de tipo de documento (DOCTYPE), que um arquivo "
-                                      "TISS não tem: ele não é validado."}));
+                                      "TISS não tem: ele não é validado.",
+                                      "Notify Não foi possível formatar o XML: O arquivo contém "
+                                      "uma declaração de tipo de documento (DOCTYPE), que um "
+                                      "arquivo TISS não tem: ele não é validado."}));
   EXPECT_EQ(FView.Editor, before);
 }
 

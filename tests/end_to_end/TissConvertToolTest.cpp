@@ -217,8 +217,8 @@ TEST_F(TissConvertToolTest, AWriteStoppedByTheFileSizeLimitFailsWithItsReason) {
   ASSERT_GT(bytes.size(), 2048u);
   // ulimit -f counts blocks of 512 bytes in the POSIX shell.
   const auto limited = [&] {
-    return RunTool("sh", {"-c", "ulimit -f 2 && exec \"$0\" \"$@\"", ZEZ_TISS_CONVERT,
-                          "--in-place", file.string(), "4.00.00"});
+    return RunTool("sh", {"-c", "ulimit -f 2 && exec \"$0\" \"$@\"", ZEZ_TISS_CONVERT, "--in-place",
+                          file.string(), "4.00.00"});
   };
   vexa::test::TToolRun run = limited();
   EXPECT_EQ(run.Status, 2);
@@ -365,9 +365,11 @@ TEST_F(TissConvertToolTest, ADoctypeIsRefusedAndNothingIsWritten) {
         RunTool(ZEZ_TISS_CONVERT, {"-o", target, file.string(), "4.00.00"});
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Output, "");
-    EXPECT_EQ(run.Errors, "tiss-convert: " + file.string() +
-                              ": O arquivo contém uma declaração de tipo de documento (DOCTYPE), "
-                              "que um arquivo TISS não tem: ele não é validado.\n");
+    EXPECT_EQ(run.Errors, file.string() +
+                              ":2:1: error: O arquivo contém uma declaração de tipo de documento "
+                              "(DOCTYPE), que um arquivo TISS não tem: ele não é validado.\n" +
+                              file.string() +
+                              ": 0 erros fatais, 1 erro, 0 avisos, 0 informações, 0 sucessos\n");
     EXPECT_FALSE(fs::exists(out));
   }
 }

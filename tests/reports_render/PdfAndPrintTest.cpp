@@ -847,14 +847,18 @@ TEST(TissReportToolTest, ABrokenFileIsToldAtItsLineAndColumnInTissChecksWords) {
   std::string text{std::istreambuf_iterator<char>(in), {}};
   text.replace(text.find("</ans:CBOS>"), 11, "</ans:CBOX>");
   std::ofstream(file, std::ios::binary) << text;
-  const TRun run =
-      RunTool("'" + file.string() + "' guias -o '" + (folder.Path() / "x.pdf").string() + "'");
-  EXPECT_EQ(run.Status, 1);
-  EXPECT_EQ(run.Output, file.string() +
-                            ":46:31: error: A marca de fechamento </ans:CBOX> não corresponde ao "
-                            "elemento aberto <ans:CBOS>.\n" +
-                            file.string() +
-                            ": 0 erros fatais, 1 erro, 0 avisos, 0 informações, 0 sucessos\n");
+  // The messages report validates the file, the others bind it: both say the same.
+  for (const char* report : {"guias", "mensagens"}) {
+    SCOPED_TRACE(report);
+    const TRun run = RunTool("'" + file.string() + "' " + report + " -o '" +
+                             (folder.Path() / "x.pdf").string() + "'");
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Output, file.string() +
+                              ":46:31: error: A marca de fechamento </ans:CBOX> não corresponde "
+                              "ao elemento aberto <ans:CBOS>.\n" +
+                              file.string() +
+                              ": 0 erros fatais, 1 erro, 0 avisos, 0 informações, 0 sucessos\n");
+  }
 }
 
 TEST(TissReportToolTest, ExitStatus) {
@@ -887,9 +891,11 @@ TEST(TissReportToolTest, ADoctypeIsRefusedByEveryReport) {
     const auto pdf = folder.Path() / "relatorio.pdf";
     const TRun run = RunTool("'" + file + "' " + report + " -o '" + pdf.string() + "'");
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Output, "tiss-report: " + file +
-                              ": O arquivo contém uma declaração de tipo de documento (DOCTYPE), "
-                              "que um arquivo TISS não tem: ele não é validado.\n");
+    EXPECT_EQ(run.Output, file +
+                              ":2:1: error: O arquivo contém uma declaração de tipo de documento "
+                              "(DOCTYPE), que um arquivo TISS não tem: ele não é validado.\n" +
+                              file +
+                              ": 0 erros fatais, 1 erro, 0 avisos, 0 informações, 0 sucessos\n");
     EXPECT_FALSE(std::filesystem::exists(pdf));
   }
 }

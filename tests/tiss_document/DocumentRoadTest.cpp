@@ -332,8 +332,8 @@ TEST_F(DocumentRoadTest, EveryReaderRefusesADoctypeBeforeParsing) {
       ADD_FAILURE() << "read";
     } catch (const EDoctypeRefused& e) {
       EXPECT_EQ(e.what(), Reasons(ValidateText(text, ValidationSetup()).Messages).front());
-      EXPECT_EQ(e.Position().Line, 2);
-      EXPECT_EQ(e.Position().Column, 1);
+      EXPECT_EQ(e.Message()->Line(), 2);
+      EXPECT_EQ(e.Message()->LinePos(), 1);
     }
   }
 }

@@ -15,6 +15,7 @@
 #include "reports/rows/ArquivoRows.h"
 #include "tiss/document/DocumentConversion.h"
 #include "tiss/document/DocumentGuides.h"
+#include "tiss/document/DocumentText.h"
 #include "tiss/document/DocumentValidation.h"
 #include "tiss/model/BindingInterfaces.h"
 #include "xml/LineEnds.h"
@@ -230,6 +231,7 @@ void TDocumentSession::FormatarXML() {
   if (Deferred(kFormatar, [this] { FormatarXML(); })) return;
   std::string indented;
   try {
+    document::RefuseDoctype(FView.Text());
     indented = vexa::xml::TXmlUtils::IndentXML(FView.Text());
   } catch (const std::exception& e) {
     FView.Notify(fmt::format("Não foi possível formatar o XML: {}", e.what()), TNotice::Error);

@@ -7,16 +7,23 @@
 
 namespace vexa::tiss::document {
 
-EDoctypeRefused::EDoctypeRefused(xml::TXmlTextError position)
-    : ETissException(position.Reason), FPosition(std::move(position)) {}
+EDoctypeRefused::EDoctypeRefused(const xml::TXmlTextError& position)
+    : ETissException(position.Reason),
+      FMessage(xml::TXmlError::Create(
+          position.Reason, position.SrcText, static_cast<int>(position.Line),
+          static_cast<int>(position.Column), static_cast<int>(position.FilePos))) {}
 
-xml::IXmlPtr DocumentOfText(std::shared_ptr<const std::string> text) {
-  if (const std::optional<std::size_t> at = xml::DoctypeAt(*text)) {
-    throw EDoctypeRefused(xml::TTextPositions(*text).ErrorAt(
+void RefuseDoctype(std::string_view text) {
+  if (const std::optional<std::size_t> at = xml::DoctypeAt(text)) {
+    throw EDoctypeRefused(xml::TTextPositions(text).ErrorAt(
         *at,
         "O arquivo contém uma declaração de tipo de documento (DOCTYPE), que um arquivo TISS "
         "não tem: ele não é validado."));
   }
+}
+
+xml::IXmlPtr DocumentOfText(std::shared_ptr<const std::string> text) {
+  RefuseDoctype(*text);
   return xml::TXml::Create(std::move(text));
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "tiss/model/BindingInterfaces.h"
 #include "tiss/model/TissExceptions.h"
@@ -17,12 +18,17 @@ namespace vexa::tiss::document {
 // anything is parsed; Position() is where the declaration starts, its reason the refusal.
 class EDoctypeRefused : public ETissException {
  public:
-  explicit EDoctypeRefused(xml::TXmlTextError position);
-  const xml::TXmlTextError& Position() const { return FPosition; }
+  explicit EDoctypeRefused(const xml::TXmlTextError& position);
+  // The refusal as an error message at the declaration, as the validation lists it.
+  const xml::IXmlMessagePtr& Message() const { return FMessage; }
 
  private:
-  xml::TXmlTextError FPosition;
+  xml::IXmlMessagePtr FMessage;
 };
+
+// Raises EDoctypeRefused for a text that declares a document type; for a rewrite of a TISS text
+// that would otherwise drop the declaration and expand its entities.
+void RefuseDoctype(std::string_view text);
 
 // The document of a TISS text, nothing parsed yet; raises EDoctypeRefused.
 xml::IXmlPtr DocumentOfText(std::shared_ptr<const std::string> text);

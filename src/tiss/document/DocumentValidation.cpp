@@ -155,10 +155,7 @@ TValidation ValidateSharedText(std::shared_ptr<const std::string> text,
   } catch (const EDoctypeRefused& e) {
     // The well-formedness and hash checks would expand the entities that it declares, the
     // schema check would not: the three checks are left unrun.
-    const xml::TXmlTextError& error = e.Position();
-    validation.Messages = {
-        xml::TXmlError::Create(error.Reason, error.SrcText, static_cast<int>(error.Line),
-                               static_cast<int>(error.Column), static_cast<int>(error.FilePos))};
+    validation.Messages = {e.Message()};
   } catch (const ETissException& e) {
     EndWith(validation, xml::TXmlMessage::CreateError(e.what(), "", 0, 0, 0));
   } catch (const xml::EXmlSchemaError& e) {

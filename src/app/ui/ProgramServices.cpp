@@ -81,20 +81,19 @@ void TProgramServices::AbrirMensagens(QWidget* mainWindow, std::function<void()>
   FAbrindoMensagens = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   // The window opens once the synchronisation has ended, over what is stored then.
-  TInbox::SincronizarMensagens(
-      FInbox, [this, mainWindow, closed = std::move(closed)](int) {
-        QApplication::restoreOverrideCursor();
-        try {
-          TFMensagens mensagens(mainWindow);
-          TDialogUtils::Dialogs().Execute(mensagens);
-        } catch (const std::exception& error) {
-          TDialogUtils::ShowMessage(QStringLiteral("Não foi possível abrir as mensagens: %1")
-                                        .arg(QString::fromStdString(TextoDoErro(error))),
-                                    TMsgDlgType::Error);
-        }
-        FAbrindoMensagens = false;
-        if (closed) closed();
-      });
+  TInbox::SincronizarMensagens(FInbox, [this, mainWindow, closed = std::move(closed)](int) {
+    QApplication::restoreOverrideCursor();
+    try {
+      TFMensagens mensagens(mainWindow);
+      TDialogUtils::Dialogs().Execute(mensagens);
+    } catch (const std::exception& error) {
+      TDialogUtils::ShowMessage(QStringLiteral("Não foi possível abrir as mensagens: %1")
+                                    .arg(QString::fromStdString(TextoDoErro(error))),
+                                TMsgDlgType::Error);
+    }
+    FAbrindoMensagens = false;
+    if (closed) closed();
+  });
 }
 
 void TProgramServices::StartUpdateCheck(QWidget* mainWindow) {

@@ -377,8 +377,8 @@ double TSheetPagination::BodyTop() const {
 
 double TSheetPagination::RowScale() const {
   if (!FOptions.Headings) return 1;
-  const double body = FMeasured->Sheet->Print.Size.HeightMm - FMeasured->Area.BottomMm -
-                      FMeasured->Area.TopMm;
+  const double body =
+      FMeasured->Sheet->Print.Size.HeightMm - FMeasured->Area.BottomMm - FMeasured->Area.TopMm;
   return (body - kHeadingsRowMm) / body;
 }
 

@@ -27,11 +27,6 @@ std::vector<TXmlTextError> InPortuguese(std::vector<TXmlTextError> errors) {
   return errors;
 }
 
-IXmlMessagePtr ToMessage(const TXmlTextError& error, std::string srcText) {
-  return TXmlError::Create(error.Reason, std::move(srcText), static_cast<int>(error.Line),
-                           static_cast<int>(error.Column), static_cast<int>(error.FilePos));
-}
-
 }  // namespace
 
 void TXml::Validate() {
@@ -61,12 +56,12 @@ void TXml::ParseXml(const std::string& text, const std::function<void(std::size_
   FDocumentNode = TXmlMappingBuilder().TryGetXml(text, error, passed);
   if (FDocumentNode) return;
   error.Reason = XmlErrorText(error);
-  FXmlErrors.push_back(ToMessage(error, Trimmed(error.SrcText)));
+  FXmlErrors.push_back(TXmlError::At(error, Trimmed(error.SrcText)));
 }
 
 void TXml::ValidateSchema(const TXmlSchemaPtr& schema) {
   for (const auto& error : SchemaErrors(schema))
-    FXmlErrors.push_back(ToMessage(error, error.SrcText));
+    FXmlErrors.push_back(TXmlError::At(error, error.SrcText));
 }
 
 void TXml::CheckSchemaAhead(const TXmlSchemaPtr& schema) {

@@ -60,4 +60,9 @@ std::shared_ptr<TXmlError> TXmlError::Create(TMessageText reason, std::string sr
   return std::make_shared<TXmlError>(std::move(reason), std::move(srcText), line, linePos, filePos);
 }
 
+std::shared_ptr<TXmlError> TXmlError::At(const TXmlTextError& error, std::string srcText) {
+  return Create(error.Reason, std::move(srcText), static_cast<int>(error.Line),
+                static_cast<int>(error.Column), static_cast<int>(error.FilePos));
+}
+
 }  // namespace vexa::xml

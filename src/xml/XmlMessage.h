@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/SequentialGuid.h"
+#include "xml/XmlTextPositions.h"
 
 // The message model: every finding of a check reaches the user as one of these, with its
 // position in the source text and the automatic fixes offered for it.
@@ -109,6 +110,8 @@ class TXmlError : public TXmlMessage {
 
   static std::shared_ptr<TXmlError> Create(TMessageText reason, std::string srcText, int line,
                                            int linePos, int filePos);
+  // The error at its place in the text, with srcText for its source line.
+  static std::shared_ptr<TXmlError> At(const TXmlTextError& error, std::string srcText);
 };
 
 }  // namespace vexa::xml

@@ -89,17 +89,8 @@ double CodeWidthMm(const TListingColumn& column, const TFont& font, const ITextM
 
 // The width of a heading's longest word: narrower, the heading would break inside it.
 double HeadingWordMm(const TListingColumn& column, const ITextMetrics& metrics) {
-  double widest = 0;
-  const std::string_view heading = column.Heading;
-  for (std::size_t start = 0; start < heading.size();) {
-    const std::size_t end = std::min(heading.find(' ', start), heading.size());
-    if (end > start) {
-      widest = std::max(widest,
-                        OneLineWidthMm(heading.substr(start, end - start), kHeadingFont, metrics));
-    }
-    start = end + 1;
-  }
-  return widest;
+  const double widest = page::WidestWordMm(column.Heading, kHeadingFont, metrics);
+  return widest > 0 ? widest + 2 * sheet::kCellPaddingMm : 0;
 }
 
 // The widths of the columns of one line, each code column widened to its codes' width and the

@@ -14,20 +14,6 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
-double WidestWordMm(std::string_view text, const TFont& font, const ITextMetrics& metrics) {
-  double widest = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    while (start < text.size() && IsBlank(text[start])) ++start;
-    std::size_t end = start;
-    while (end < text.size() && !IsBlank(text[end])) ++end;
-    if (end > start)
-      widest = std::max(widest, metrics.WidthMm(text.substr(start, end - start), font));
-    start = end;
-  }
-  return widest;
-}
-
 // The text on one line: its own line breaks become blanks.
 std::string SingleLine(std::string_view text) {
   std::string line;
@@ -51,6 +37,20 @@ std::string WithMark(std::string_view line, std::string_view markText, double wi
 }
 
 }  // namespace
+
+double WidestWordMm(std::string_view text, const TFont& font, const ITextMetrics& metrics) {
+  double widest = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    while (start < text.size() && IsBlank(text[start])) ++start;
+    std::size_t end = start;
+    while (end < text.size() && !IsBlank(text[end])) ++end;
+    if (end > start)
+      widest = std::max(widest, metrics.WidthMm(text.substr(start, end - start), font));
+    start = end;
+  }
+  return widest;
+}
 
 double TFittedText::HeightMm(const ITextMetrics& metrics) const {
   return static_cast<double>(Lines.size()) * metrics.LineHeightMm(Font);

@@ -28,6 +28,10 @@ struct TFittedText {
   std::string Text() const;
 };
 
+// The width of the text's widest word (words are parted by blanks and line breaks); 0 without
+// words.
+double WidestWordMm(std::string_view text, const TFont& font, const ITextMetrics& metrics);
+
 // The text in a box widthMm wide and, when given, heightMm high (at least one line always
 // shows). Without a height the lines are as many as the words need at the font's own size,
 // shrinking only for a word wider than the box. With wrap false the text stays on one line.

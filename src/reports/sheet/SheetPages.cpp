@@ -11,7 +11,6 @@ namespace {
 
 using namespace page;
 
-constexpr double kPaddingMm = kCellPaddingMm;
 constexpr TColor kGridColor{160, 160, 160};
 constexpr TColor kGridLineColor{200, 200, 200};
 constexpr TColor kHeadingsFill{235, 235, 235};
@@ -29,12 +28,12 @@ double CellWidthMm(const TSheet& sheet, const TCell& cell) {
 }
 
 double CellHeightMm(const TSheet& sheet, const TCell& cell, const ITextMetrics& metrics) {
-  if (!cell.Style->Wrap) return metrics.LineHeightMm(cell.Style->Font) + 2 * kPaddingMm;
-  const double width = CellWidthMm(sheet, cell) - 2 * kPaddingMm;
+  if (!cell.Style->Wrap) return metrics.LineHeightMm(cell.Style->Font) + 2 * kCellPaddingMm;
+  const double width = CellWidthMm(sheet, cell) - 2 * kCellPaddingMm;
   return FitText(DisplayText(cell.Value, cell.Style->Format), width, std::nullopt, cell.Style->Font,
                  metrics)
              .HeightMm(metrics) +
-         2 * kPaddingMm;
+         2 * kCellPaddingMm;
 }
 
 std::vector<const TCell*> CellsInRowOrder(const TSheet& sheet) {
@@ -55,7 +54,7 @@ class TRowMeasure {
   TRowMeasure(const TSheet& sheet, const ITextMetrics& metrics)
       : FSheet(sheet),
         FMetrics(metrics),
-        FHeights(sheet.Rows.size(), metrics.LineHeightMm(TFont{}) + 2 * kPaddingMm) {}
+        FHeights(sheet.Rows.size(), metrics.LineHeightMm(TFont{}) + 2 * kCellPaddingMm) {}
 
   void Add(const TCell& cell) {
     const auto r = static_cast<std::size_t>(cell.Row);
@@ -77,7 +76,7 @@ class TRowMeasure {
     for (const auto& [known, height] : FLineHeights) {
       if (known == font) return height;
     }
-    FLineHeights.emplace_back(font, FMetrics.LineHeightMm(font) + 2 * kPaddingMm);
+    FLineHeights.emplace_back(font, FMetrics.LineHeightMm(font) + 2 * kCellPaddingMm);
     return FLineHeights.back().second;
   }
 
@@ -186,7 +185,7 @@ class TPagePainter {
     if (text.empty()) return;
     // A piece of a merged cell cut off from its start shows its text only where it fits.
     if (FStrip[first] != cell.Column &&
-        FMetrics.WidthMm(text, cell.Style->Font) + 2 * kPaddingMm > rect.Width) {
+        FMetrics.WidthMm(text, cell.Style->Font) + 2 * kCellPaddingMm > rect.Width) {
       return;
     }
     // A one-line text on the left runs on over the empty cells at its right, as on screen.
@@ -195,14 +194,14 @@ class TPagePainter {
         cell.Column == cell.LastColumn) {
       while (textLast + 1 < FStrip.size() && !occupied[textLast + 1] &&
              FStrip[textLast + 1] == FStrip[textLast] + 1 &&
-             FMetrics.WidthMm(text, cell.Style->Font) + 2 * kPaddingMm >
+             FMetrics.WidthMm(text, cell.Style->Font) + 2 * kCellPaddingMm >
                  FColumnX[textLast + 1] - FColumnX[first]) {
         ++textLast;
       }
     }
-    const TRectMm textRect{FColumnX[first] + kPaddingMm, y + kPaddingMm,
-                           FColumnX[textLast + 1] - FColumnX[first] - 2 * kPaddingMm,
-                           height - 2 * kPaddingMm};
+    const TRectMm textRect{FColumnX[first] + kCellPaddingMm, y + kCellPaddingMm,
+                           FColumnX[textLast + 1] - FColumnX[first] - 2 * kCellPaddingMm,
+                           height - 2 * kCellPaddingMm};
     const bool wrap = cell.Style->Wrap;
     const TFittedText fitted =
         FitText(text, textRect.Width, wrap ? std::optional(textRect.Height) : std::nullopt,
@@ -276,14 +275,15 @@ std::vector<double> RowHeights(const TSheet& sheet, const ITextMetrics& metrics,
 
 double WholeTextWidthMm(std::string_view text, double widthMm, const TFont& font,
                         const ITextMetrics& metrics) {
-  const TFittedText fitted = FitText(text, widthMm - 2 * kPaddingMm, std::nullopt, font, metrics);
+  const TFittedText fitted =
+      FitText(text, widthMm - 2 * kCellPaddingMm, std::nullopt, font, metrics);
   TFont smallest = font;
   smallest.SizePt = kMinLegiblePt;
   double widest = 0;
   for (const std::string& line : fitted.Lines) {
     widest = std::max(widest, metrics.WidthMm(line, smallest));
   }
-  return std::min(widthMm, widest + 2 * kPaddingMm);
+  return std::min(widthMm, widest + 2 * kCellPaddingMm);
 }
 
 void FixMergedRowHeights(TSheet& sheet, const ITextMetrics& metrics) {
@@ -295,7 +295,8 @@ void FixMergedRowHeights(TSheet& sheet, const ITextMetrics& metrics) {
       merged[r] = true;
     }
   }
-  std::vector<double> heights(sheet.Rows.size(), metrics.LineHeightMm(TFont{}) + 2 * kPaddingMm);
+  std::vector<double> heights(sheet.Rows.size(),
+                              metrics.LineHeightMm(TFont{}) + 2 * kCellPaddingMm);
   for (const TCell& cell : sheet.Cells) {
     const auto r = static_cast<std::size_t>(cell.Row);
     if (merged[r]) heights[r] = std::max(heights[r], CellHeightMm(sheet, cell, metrics));

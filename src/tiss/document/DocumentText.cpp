@@ -8,10 +8,7 @@
 namespace vexa::tiss::document {
 
 EDoctypeRefused::EDoctypeRefused(const xml::TXmlTextError& position)
-    : ETissException(position.Reason),
-      FMessage(xml::TXmlError::Create(
-          position.Reason, position.SrcText, static_cast<int>(position.Line),
-          static_cast<int>(position.Column), static_cast<int>(position.FilePos))) {}
+    : ETissException(position.Reason), FMessage(xml::TXmlError::At(position, position.SrcText)) {}
 
 void RefuseDoctype(std::string_view text) {
   if (const std::optional<std::size_t> at = xml::DoctypeAt(text)) {

@@ -343,6 +343,22 @@ TEST_F(DocumentSessionTest, ACommandPressedTwiceWhileAValidationRunsRunsOnce) {
   EXPECT_EQ(FView.WaitingShown.back(), TNames{});
 }
 
+// One command on two subjects is two commands: each guide asked for is edited, once, however
+// often it was asked for, and the status names the command once.
+TEST_F(DocumentSessionTest, OneCommandOnTwoSubjectsDuringAValidationRunsForEach) {
+  using TNames = std::vector<std::string>;
+  FView.EditAnswer = false;
+  FSession->ExecutarNovoTeste();
+  ASSERT_FALSE(FSession->Ready());
+  for (const int ordem : {1, 2, 1}) FSession->EditarGuia(ordem);
+  EXPECT_EQ(FView.WaitingShown.back(), TNames{"Editar Guia"});
+  FExecutor->Drain();
+  const auto edits =
+      std::count_if(FView.Requests.begin(), FView.Requests.end(),
+                    [](const std::string& request) { return request.starts_with("EditGuide "); });
+  EXPECT_EQ(edits, 2);
+}
+
 // While a conversion runs, a command is refused with the reason.
 TEST_F(DocumentSessionTest, ACommandAskedForWhileAConversionRunsSaysWhy) {
   FView.TargetVersion = "3.04.00";

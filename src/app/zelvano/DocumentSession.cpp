@@ -152,12 +152,16 @@ void TDocumentSession::FileClosed() {
   FGuideAfterValidation = 0;
 }
 
-void TDocumentSession::Wait(const std::string& name, std::function<void()> command) {
+void TDocumentSession::Wait(const TCommandName& name, std::function<void()> command) {
   const auto same = [&](const TWaiting& waiting) { return waiting.Name == name; };
   if (std::any_of(FWaiting.begin(), FWaiting.end(), same)) return;
   FWaiting.push_back({name, std::move(command)});
   std::vector<std::string> names;
-  for (const TWaiting& waiting : FWaiting) names.push_back(waiting.Name);
+  for (const TWaiting& waiting : FWaiting) {
+    if (std::find(names.begin(), names.end(), waiting.Name.Shown) == names.end()) {
+      names.push_back(waiting.Name.Shown);
+    }
+  }
   FView.ShowWaitingCommands(names);
 }
 
@@ -179,7 +183,7 @@ void TDocumentSession::Validate() {
   FController->Validate(std::make_shared<const std::string>(FView.Text()), FEnabledValidations());
 }
 
-void TDocumentSession::WhenCurrent(const std::string& name, std::function<void()> command) {
+void TDocumentSession::WhenCurrent(const TCommandName& name, std::function<void()> command) {
   if (!Ready()) return;
   if (IsCurrent()) {
     command();
@@ -207,7 +211,7 @@ void TDocumentSession::FileOpened(std::shared_ptr<const std::string> text, bool 
   FController->Validate(std::move(text), FEnabledValidations());
 }
 
-bool TDocumentSession::Deferred(const std::string& name, std::function<void()> command) {
+bool TDocumentSession::Deferred(const TCommandName& name, std::function<void()> command) {
   if (Ready()) return false;
   const TFileStateFlags flags = FController->FileStateFlags();
   if (!flags.Contains(sfAberto) || !FTextShown) return true;
@@ -334,7 +338,10 @@ void TDocumentSession::ExecuteSolver(const std::string& messageId) {
     return;
   }
   // The fixes belong to the text that was validated: the same finding's fix of the edited text.
-  WhenCurrent(kCorrigir, [this, finding = FindingOf(**message)] {
+  const TFinding finding = FindingOf(**message);
+  const TCommandName name{
+      kCorrigir, fmt::format("{}\n{}\n{}", finding.MsgType, finding.RuleOrReason, finding.SrcText)};
+  WhenCurrent(name, [this, finding] {
     const auto same = std::find_if(FMessages.begin(), FMessages.end(), [&](const auto& m) {
       return !m->Solvers().empty() && FindingOf(*m) == finding;
     });
@@ -365,13 +372,12 @@ void TDocumentSession::ApplySolverOf(const vexa::xml::IXmlMessagePtr& message) {
 }
 
 void TDocumentSession::EditarGuia(int ordem) {
-  if (Deferred(kEditarGuia, [this, ordem] { EditarGuia(ordem); }) || !ArquivoTiss() || ordem <= 0) {
-    return;
-  }
+  const TCommandName name{kEditarGuia, std::to_string(ordem)};
+  if (Deferred(name, [this, ordem] { EditarGuia(ordem); }) || !ArquivoTiss() || ordem <= 0) return;
   const auto lote = LoteGuias();
   if (!lote) return;
   // The positions name the same guides only while the batch holds as many.
-  WhenCurrent(kEditarGuia, [this, ordem, guias = lote->Guias().size()] {
+  WhenCurrent(name, [this, ordem, guias = lote->Guias().size()] {
     const auto current = LoteGuias();
     if (!current || current->Guias().size() != guias ||
         ordem > static_cast<int>(current->Guias().size())) {
@@ -386,10 +392,11 @@ void TDocumentSession::EditarGuia(int ordem) {
 }
 
 void TDocumentSession::ExcluirGuias(const std::vector<int>& ordens) {
-  if (Deferred(kExcluirGuias, [this, ordens] { ExcluirGuias(ordens); }) || !ArquivoTiss()) return;
+  const TCommandName name{kExcluirGuias, fmt::format("{}", fmt::join(ordens, ","))};
+  if (Deferred(name, [this, ordens] { ExcluirGuias(ordens); }) || !ArquivoTiss()) return;
   const auto lote = LoteGuias();
   if (!lote) return;
-  WhenCurrent(kExcluirGuias, [this, ordens, guias = lote->Guias().size()] {
+  WhenCurrent(name, [this, ordens, guias = lote->Guias().size()] {
     const auto current = LoteGuias();
     if (!current || current->Guias().size() != guias) return;
     std::vector<IGuiaTissPtr> selecionadas;

@@ -141,17 +141,27 @@ class TDocumentSession {
   void Validated(const TValidateArgs& args);
   void FileClosed();
   void Validate();
-  // False when the command of that name may run now. While a validation runs, command waits for
-  // its end unless one of that name already waits; while a conversion or an export runs, the
-  // user is told to wait; before the text is shown, nothing.
-  bool Deferred(const std::string& name, std::function<void()> command);
-  // Command waits for the validation of the editor's text, unless one of that name already does.
-  void Wait(const std::string& name, std::function<void()> command);
+  // A command by the name the user knows it by, and what it acts on (a finding, guides): two
+  // presses of one command on one subject are one command.
+  struct TCommandName {
+    TCommandName(const char* shown) : Shown(shown) {}
+    TCommandName(std::string shown, std::string subject = {})
+        : Shown(std::move(shown)), Subject(std::move(subject)) {}
+    bool operator==(const TCommandName&) const = default;
+    std::string Shown;
+    std::string Subject;
+  };
+  // False when the command may run now. While a validation runs, command waits for its end
+  // unless the same command already waits; while a conversion or an export runs, the user is
+  // told to wait; before the text is shown, nothing.
+  bool Deferred(const TCommandName& name, std::function<void()> command);
+  // Command waits for the validation of the editor's text, unless the same command already does.
+  void Wait(const TCommandName& name, std::function<void()> command);
   void ClearWaiting();
   // The editor takes a text written anew from the document, with the line ends of its own.
   void SetRewritten(const std::string& text);
   // Runs command at once when the editor's text is the validated one, else after validating it.
-  void WhenCurrent(const std::string& name, std::function<void()> command);
+  void WhenCurrent(const TCommandName& name, std::function<void()> command);
   void Later(std::function<void()> call);
   void ApplySolverOf(const vexa::xml::IXmlMessagePtr& message);
   void Rewrite(const std::string& text, int ordem);
@@ -173,7 +183,7 @@ class TDocumentSession {
   bool FTextShown = false;
   // The commands waiting for the validation of the editor's text, each with its name.
   struct TWaiting {
-    std::string Name;
+    TCommandName Name;
     std::function<void()> Command;
   };
   std::vector<TWaiting> FWaiting;

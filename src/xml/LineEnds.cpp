@@ -2,15 +2,14 @@
 
 namespace vexa::xml {
 
-namespace {
-
-// The first line break of text; empty when it has none.
 std::string_view FirstLineBreak(std::string_view text) {
   const std::size_t at = text.find_first_of("\r\n");
   if (at == std::string_view::npos) return {};
   if (text[at] == '\n') return "\n";
   return at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
 }
+
+namespace {
 
 bool EndsWithLineBreak(std::string_view text) {
   return !text.empty() && (text.back() == '\n' || text.back() == '\r');

@@ -11,4 +11,7 @@ namespace vexa::xml {
 // one. An original without any line break keeps the rewritten text's breaks.
 std::string KeepLineEnds(std::string_view original, std::string rewritten);
 
+// The first line break of text (CR LF, LF or CR); empty when it has none.
+std::string_view FirstLineBreak(std::string_view text);
+
 }  // namespace vexa::xml

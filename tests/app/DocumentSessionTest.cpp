@@ -74,6 +74,7 @@ class TScriptedView final : public IDocumentView {
   void Notify(const std::string& text, TNotice) override { Requests.push_back("Notify " + text); }
   bool Confirm(const std::string&, const std::string&) override {
     Requests.push_back("Confirm");
+    if (WhileOpen) WhileOpen();
     return ConfirmAnswer;
   }
   int ChooseSolver(const std::vector<std::string>&) override {
@@ -90,6 +91,13 @@ class TScriptedView final : public IDocumentView {
   }
   bool EditGuide(const std::string&, const vexa::tiss::binding::IGuiaTissPtr& guia) override {
     Requests.push_back("EditGuide " + guia->NumeroGuia());
+    if (WhileOpen) WhileOpen();
+    if (EditAnswer && MarkEdits) {
+      std::dynamic_pointer_cast<vexa::tiss::binding::IGuiaSpSadt>(guia)
+          ->Cabecalho()
+          ->NumeroGuiaPrestador()
+          .SetValue(guia->NumeroGuia() + "-E");
+    }
     return EditAnswer;
   }
 
@@ -99,6 +107,10 @@ class TScriptedView final : public IDocumentView {
   std::vector<std::vector<std::string>> WaitingShown;
   bool ConfirmAnswer = true;
   bool EditAnswer = true;
+  // "Salvar" on a guide writes "-E" after its number.
+  bool MarkEdits = false;
+  // What the event loop runs while a dialog is open, as a modal dialog's loop does.
+  std::function<void()> WhileOpen;
   std::string TargetVersion;
 };
 
@@ -251,7 +263,8 @@ const TCommandCase kCommandCases[] = {
                  },
                  kEdit,
                  1,
-                 {},
+                 {"Notify A guia escolhida não está mais no lote como estava quando foi "
+                  "escolhida: a edição não foi feita. Escolha a guia de novo."},
                  2,
                  false},
     TCommandCase{"DeleteOnTheValidatedText",
@@ -357,6 +370,116 @@ TEST_F(DocumentSessionTest, OneCommandOnTwoSubjectsDuringAValidationRunsForEach)
       std::count_if(FView.Requests.begin(), FView.Requests.end(),
                     [](const std::string& request) { return request.starts_with("EditGuide "); });
   EXPECT_EQ(edits, 2);
+}
+
+// Guide commands asked for during a validation, each answered in a dialog whose event loop runs
+// what was posted: they run one after the other in the order asked, each on the guides chosen
+// (which the deletions before it moved), and one whose guide is gone says why.
+struct TGuideCommandsCase {
+  const char* Name;
+  std::function<void(TDocumentSession&)> Ask;
+  std::vector<std::string> Requests;
+  std::vector<std::string> GuidesAfter;
+};
+
+void PrintTo(const TGuideCommandsCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class DocumentSessionGuideCommandsTest : public DocumentSessionTest,
+                                         public ::testing::WithParamInterface<TGuideCommandsCase> {
+};
+
+TEST_P(DocumentSessionGuideCommandsTest, RunOneAtATimeOnTheGuidesChosen) {
+  const TGuideCommandsCase& c = GetParam();
+  FView.MarkEdits = true;
+  FView.WhileOpen = [this] { FExecutor->Drain(); };
+  FSession->ExecutarNovoTeste();
+  ASSERT_FALSE(FSession->Ready());
+  c.Ask(*FSession);
+  FExecutor->Drain();
+  EXPECT_EQ(FView.Requests, c.Requests);
+  ASSERT_TRUE(FSession->Ready());
+  ASSERT_TRUE(FSession->IsCurrent());
+  std::vector<std::string> guides;
+  for (const auto& guia : FSession->LoteGuias()->Guias()) guides.push_back(guia->NumeroGuia());
+  EXPECT_EQ(guides, c.GuidesAfter);
+  EXPECT_EQ(FView.WaitingShown.back(), std::vector<std::string>{});
+}
+
+const char* const kGuiaMudou =
+    "Notify A guia escolhida não está mais no lote como estava quando foi escolhida: a edição não "
+    "foi feita. Escolha a guia de novo.";
+
+const TGuideCommandsCase kGuideCommandsCases[] = {
+    {"TwoEdits",
+     [](TDocumentSession& s) {
+       s.EditarGuia(1);
+       s.EditarGuia(2);
+     },
+     {"EditGuide SADT-20", "SetText", "ShowGuide 1", "EditGuide SADT-21", "SetText", "ShowGuide 2"},
+     {"SADT-20-E", "SADT-21-E", "SADT-22"}},
+    {"TwoDeletions",
+     [](TDocumentSession& s) {
+       s.ExcluirGuias({1});
+       s.ExcluirGuias({3});
+     },
+     {"Confirm", "SetText", "ShowGuide 1", "Confirm", "SetText", "ShowGuide 1"},
+     {"SADT-21"}},
+    {"ADeletionMovesTheGuidesAfterIt",
+     [](TDocumentSession& s) {
+       s.ExcluirGuias({1});
+       s.EditarGuia(3);
+       s.ExcluirGuias({2});
+     },
+     {"Confirm", "SetText", "ShowGuide 1", "EditGuide SADT-22", "SetText", "ShowGuide 2", "Confirm",
+      "SetText", "ShowGuide 1"},
+     {"SADT-22-E"}},
+    {"AGuideDeletedBeforeItsEdit",
+     [](TDocumentSession& s) {
+       s.ExcluirGuias({2});
+       s.EditarGuia(2);
+     },
+     {"Confirm", "SetText", "ShowGuide 1", kGuiaMudou},
+     {"SADT-20", "SADT-22"}},
+};
+
+std::string GuideCaseName(const ::testing::TestParamInfo<TGuideCommandsCase>& param) {
+  return param.param.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Guides, DocumentSessionGuideCommandsTest,
+                         ::testing::ValuesIn(kGuideCommandsCases), GuideCaseName);
+
+// A dialog whose validation was replaced while it was open (its event loop ran a validation)
+// changes nothing of the new one, and says why.
+TEST_F(DocumentSessionTest, AnAnswerToADialogWhoseValidationWasReplacedChangesNothing) {
+  const struct {
+    const char* Refusal;
+    std::function<void(TDocumentSession&)> Command;
+  } cases[] = {
+      {"O arquivo mudou enquanto a guia era editada: a edição não foi aplicada.",
+       [](TDocumentSession& s) { s.EditarGuia(1); }},
+      {"O arquivo mudou enquanto a exclusão era confirmada: nenhuma guia foi excluída.",
+       [](TDocumentSession& s) { s.ExcluirGuias({1}); }},
+  };
+  for (const auto& c : cases) {
+    FView.Requests.clear();
+    FView.MarkEdits = true;
+    const std::string before = FView.Editor;
+    // Something else of the window asks the controller for a validation meanwhile.
+    FView.WhileOpen = [this] {
+      FController->Validate(std::make_shared<const std::string>(FView.Editor), nullptr);
+      FExecutor->Drain();
+    };
+    c.Command(*FSession);
+    FExecutor->Drain();
+    ASSERT_FALSE(FView.Requests.empty());
+    EXPECT_EQ(FView.Requests.back(), std::string("Notify ") + c.Refusal);
+    EXPECT_EQ(FView.Editor, before);
+    EXPECT_EQ(Guides(), 3);
+    EXPECT_FALSE(FController->Modified());
+  }
 }
 
 // While a conversion runs, a command is refused with the reason.
@@ -506,13 +629,14 @@ TEST_F(DocumentSessionTest, ACallPostedForASessionGoneIsDropped) {
 
 TEST_F(DocumentSessionTest, TheTextExportSaysWhyItCouldNotWrite) {
   const fs::path folder = FFolder.Path() / "nao-existe";
-  FSession->ExportarMensagensTXT((folder / "mensagens.txt").string());
+  const std::string text = FSession->MensagensTXT();
+  FSession->ExportarMensagensTXT(text, (folder / "mensagens.txt").string());
   ASSERT_EQ(FView.Requests.size(), 1u);
   EXPECT_EQ(FView.Requests[0].rfind("Notify Não foi possível salvar o arquivo ", 0), 0u)
       << FView.Requests[0];
   EXPECT_FALSE(fs::exists(folder));
 
-  FSession->ExportarMensagensTXT((FFolder.Path() / "mensagens.txt").string());
+  FSession->ExportarMensagensTXT(text, (FFolder.Path() / "mensagens.txt").string());
   EXPECT_NE(vexa::platform::ReadRegularFile(FFolder.Path() / "mensagens.txt").find("lote.xml"),
             std::string::npos);
 }

@@ -29,6 +29,7 @@
 #include "platform/Files.h"
 #include "platform/qt/QtExecutor.h"
 #include "reports/rows/ArquivoRows.h"
+#include "support/OpenedFile.h"
 #include "support/WindowEnvironment.h"
 #include "tiss/bindings/VersionRegistry.h"
 #include "xml/Xml.h"
@@ -421,6 +422,58 @@ class GuideGridsTest : public QObject {
     QCOMPARE(FDialogs->Executed, QStringList{QStringLiteral("Converter Versão")});
   }
 
+  // Two guides edited during a validation, each "Salvar" given in a dialog that runs the event
+  // loop: the edits come one after the other, in the order asked, and the file saved holds both.
+  void TwoEditsAskedForDuringAValidationAreBothSaved() {
+    const fs::path file = OpenOnWorkers("conversion/3.03.03-spsadt-tres-guias.xml");
+    TFXmlEditor& editor = *FWindow->EditorAtivo();
+    FDialogs->Modal = true;
+    QStringList editadas;
+    FDialogs->OnExecute = [&](QDialog& dialog) {
+      QLineEdit* numero = Box(dialog, "edNumeroGuiaPrestador");
+      editadas << numero->text();
+      numero->setText(numero->text() + QStringLiteral("-E"));
+      return Save(dialog);
+    };
+    editor.ExecutarNovoTeste();
+    QVERIFY(Validating(editor));
+    for (const int ordem : {1, 2}) {
+      editor.GuiasTissPage()->SetCurrentOrdem(ordem);
+      editor.EditarGuia();
+    }
+    QVERIFY(QTest::qWaitFor([&] { return editadas.size() == 2 && Idle(editor); }, 60000));
+    QCOMPARE(editadas, (QStringList{"SADT-20", "SADT-21"}));
+    QCOMPARE(FServices->Validations, 4);
+    QVERIFY(editor.Salvar());
+    const std::string saved = vexa::platform::ReadRegularFile(file);
+    for (const char* numero : {"SADT-20-E", "SADT-21-E", "SADT-22"}) {
+      QVERIFY2(Occurrences(saved, numero) == 1, numero);
+    }
+  }
+
+  // Two deletions asked for during a validation, each confirmed in a question that runs the event
+  // loop: both guides go, the second found where the first deletion moved it.
+  void TwoDeletionsAskedForDuringAValidationAreBothMade() {
+    const fs::path file = OpenOnWorkers("reports/consulta-tres-guias.xml");
+    TFXmlEditor& editor = *FWindow->EditorAtivo();
+    FDialogs->Modal = true;
+    FDialogs->YesNoAnswer = true;
+    editor.ExecutarNovoTeste();
+    QVERIFY(Validating(editor));
+    for (const int ordem : {1, 3}) {
+      Select(*editor.GuiasTissPage(), {ordem});
+      editor.ExcluirGuiasSelecionadas();
+    }
+    QVERIFY(QTest::qWaitFor([&] { return FDialogs->Asked.size() == 2 && Idle(editor); }, 60000));
+    QCOMPARE(FServices->Events, (QStringList{"EXCLUIR C-1001", "EXCLUIR GUIAS 1", "EXCLUIR C-1003",
+                                             "EXCLUIR GUIAS 1"}));
+    QVERIFY(editor.Salvar());
+    const std::string saved = vexa::platform::ReadRegularFile(file);
+    QCOMPARE(Occurrences(saved, "C-1001"), 0);
+    QCOMPARE(Occurrences(saved, "C-1002"), 1);
+    QCOMPARE(Occurrences(saved, "C-1003"), 0);
+  }
+
   void EditAfterTypingActsOnTheTypedText() {
     TFXmlEditor& editor = Open("reports/consulta-tres-guias.xml");
     std::string typed = editor.Text();
@@ -715,6 +768,26 @@ class GuideGridsTest : public QObject {
     return *FWindow->EditorAtivo();
   }
 
+  // The fixture opened in a window that validates on Qt's workers; the file's path.
+  fs::path OpenOnWorkers(const char* fixture) {
+    FWindow = std::make_unique<TFPrincipal>(FServices,
+                                            std::make_shared<vexa::platform::qt::TQtExecutor>());
+    FWindow->show();
+    const fs::path path = FEnvironment->Folder() / fs::path(fixture).filename();
+    OpenValidated(*FWindow, path, FixtureText(fixture));
+    FServices->Validations = 1;
+    return path;
+  }
+
+  static bool Validating(TFXmlEditor& editor) {
+    return editor.ZelvanoController()->FileStateFlags().Contains(sfValidando);
+  }
+
+  // Nothing validates, runs or waits.
+  static bool Idle(TFXmlEditor& editor) {
+    return !Validating(editor) && editor.Session().Ready() && editor.WaitingStatus().isEmpty();
+  }
+
   static int Column(QAbstractItemView* view, const char* caption) {
     const QAbstractItemModel* model = view->model();
     for (int column = 0; column < model->columnCount(); ++column) {
@@ -738,6 +811,12 @@ class GuideGridsTest : public QObject {
   static void Tick(TGuiasTissPage& page, std::initializer_list<int> ordens) {
     page.findChild<QAction*>(QStringLiteral("tbtExcluirGuiaTiss"))->trigger();
     QVERIFY(page.EmModoSelecaoExclusao());
+    Select(page, ordens);
+  }
+
+  // Ticks the rows in the selection mode, entering it also while its button is disabled.
+  static void Select(TGuiasTissPage& page, std::initializer_list<int> ordens) {
+    if (!page.EmModoSelecaoExclusao()) page.ModoSelecaoExclusao(true);
     for (const int ordem : ordens) {
       page.View()->selectionModel()->select(
           page.Model().index(ordem - 1, 0),

@@ -1,12 +1,16 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -103,6 +107,29 @@ class TSteppedExecutor final : public vexa::platform::IExecutor {
   std::deque<std::function<void()>> FWork;
   std::deque<std::function<void()>> FPosted;
   vexa::platform::TInlineExecutor FInline;
+};
+
+// Answers the real modal dialogs as they open, from their own event loop: a file dialog with the
+// file given, a question with "Não".
+class TModalAnswers final : public QObject {
+ public:
+  explicit TModalAnswers(QString file) : FFile(std::move(file)) {
+    connect(&FTimer, &QTimer::timeout, this, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+        files->selectFile(FFile);
+        // Its own accept, which takes the name, through the dialog it is.
+        static_cast<QDialog*>(files)->accept();
+      } else if (auto* question = qobject_cast<QMessageBox*>(modal)) {
+        question->button(QMessageBox::No)->click();
+      }
+    });
+    FTimer.start(10);
+  }
+
+ private:
+  QString FFile;
+  QTimer FTimer;
 };
 
 class PrintMenuTest : public QObject {
@@ -313,11 +340,7 @@ class PrintMenuTest : public QObject {
   void AWindowClosedDuringAnExportWaitsForIt() {
     for (const TExportKind kind : {TExportKind::Pdf, TExportKind::Xlsx}) {
       init();
-      FWindow = std::make_unique<TFPrincipal>(FServices,
-                                              std::make_shared<vexa::platform::qt::TQtExecutor>());
-      FWindow->show();
-      TFXmlEditor& editor = OpenValidated(*FWindow, FEnvironment->Folder() / "lista.xml",
-                                          FixtureText("reports/consulta-tres-guias.xml"));
+      TFXmlEditor& editor = OpenOnWorkers();
       FDialogs->SaveAs = Target(kind == TExportKind::Pdf ? "lista.pdf" : "lista.xlsx");
       FDialogs->YesNoAnswer = true;
       Action(editor, kind == TExportKind::Pdf ? "ExportarparaPDF1" : "ExportarparaExcel1")
@@ -340,11 +363,7 @@ class PrintMenuTest : public QObject {
       init();
       TFXmlEditor& editor = OpenStepped();
       const std::string target = StartHeldExport(editor, kind);
-      const QString refusal = QStringLiteral(
-                                  "Informação: %1: aguarde o fim da exportação, ou clique em "
-                                  "\"Cancelar\" na barra da exportação, para fechar o arquivo "
-                                  "\"lista.xml\".")
-                                  .arg(caption);
+      const QString refusal = CloseRefusal(caption);
       QVERIFY(!editor.FecharJanela());
       QVERIFY(!FWindow->close());
       QCOMPARE(FDialogs->Shown, (QStringList{refusal, refusal}));
@@ -353,6 +372,100 @@ class PrintMenuTest : public QObject {
       QVERIFY(vexa::platform::ReadRegularFile(target) != kOldContent);
       QCOMPARE(FDialogs->Asked, QStringList{QStringLiteral("Confirmação")});
       QVERIFY(editor.FecharJanela());
+      cleanup();
+    }
+  }
+
+  // The preview shown in the document window exports on a worker of its own: closing the
+  // document, every document or the program meanwhile is refused as during the listing's
+  // export, and the file asked for is written whole.
+  void ACloseDuringThePreviewsExportIsRefusedAndTheFileIsWritten() {
+    struct TCase {
+      TExportKind Kind;
+      const char* File;
+      QString Caption;
+      // The bytes that open and close the format's file.
+      std::string Start;
+      std::string End;
+    };
+    const TCase cases[] = {
+        {TExportKind::Pdf, "previa.pdf", "Exportando para PDF", "%PDF-", "%%EOF\n"},
+        {TExportKind::Xlsx, "previa.xlsx", "Exportando para Excel", "PK\x03\x04", ""},
+    };
+    for (const TCase& c : cases) {
+      init();
+      TFXmlEditor& editor = OpenOnWorkers();
+      Action(editor, "Prvisualizar1")->trigger();
+      vexa::reports::ui::TFCustomPreview* preview = nullptr;
+      QVERIFY(QTest::qWaitFor([&] {
+        preview = editor.findChild<vexa::reports::ui::TFCustomPreview*>();
+        return preview != nullptr && preview->isVisible() && preview->PageCount() > 0;
+      }));
+      const QString target = Target(c.File);
+      const TModalAnswers answers(target);
+      if (c.Kind == TExportKind::Pdf) {
+        preview->PdfAction()->trigger();
+      } else {
+        preview->ExportToExcel();
+      }
+      QVERIFY(preview->JobsRunning());
+      const QString refusal = CloseRefusal(c.Caption);
+      QVERIFY(!editor.FecharJanela());
+      QVERIFY(!FWindow->FecharTodos());
+      QVERIFY(!FWindow->close());
+      QCOMPARE(FDialogs->Shown, (QStringList{refusal, refusal, refusal}));
+      QVERIFY(QTest::qWaitFor([&] { return !preview->JobsRunning(); }, 60000));
+      const std::string written = vexa::platform::ReadRegularFile(target.toStdString());
+      QVERIFY(written.starts_with(c.Start));
+      QVERIFY(written.ends_with(c.End));
+      if (c.Kind == TExportKind::Xlsx) {
+        // The end of the archive's central directory, written last.
+        QVERIFY(written.find("PK\x05\x06") != std::string::npos);
+      }
+      QVERIFY(editor.FecharJanela());
+      cleanup();
+    }
+  }
+
+  // A validation that starts while the listing export's save dialog is open (the controller
+  // asked by another part of the window): the export waits for it and writes the listing of its
+  // result to the file chosen, or says why it cannot; it never ends without a word.
+  void AnExportWhoseSaveDialogOutlivedTheStartOfAValidation() {
+    struct TCase {
+      const char* Name;
+      // The text typed while the dialog is open; nothing: the file's own.
+      const char* Typed;
+      // What is said after the validation, of the file chosen.
+      const char* Shown;
+    };
+    const TCase cases[] = {
+        {"same text", nullptr, nullptr},
+        {"no guides left", "<a/>",
+         "Erro: Não foi possível exportar o arquivo %1: o texto validado não tem mais as guias da "
+         "listagem."},
+    };
+    for (const TCase& c : cases) {
+      init();
+      TFXmlEditor& editor = OpenStepped();
+      const QString target = Target("lista.pdf");
+      const bool written = c.Shown == nullptr;
+      FDialogs->SaveAs = target;
+      FDialogs->WhileSaveDialog = [&] {
+        if (c.Typed != nullptr) editor.Editor()->setText(QString::fromLatin1(c.Typed));
+        FExecutor->Holding = true;
+        editor.ZelvanoController()->Validate(std::make_shared<const std::string>(editor.Text()),
+                                             nullptr);
+      };
+      Action(editor, "ExportarparaPDF1")->trigger();
+      QVERIFY2(!fs::exists(target.toStdString()), c.Name);
+      QCOMPARE(FWindow->statusBar()->currentMessage(),
+               QStringLiteral("Será executado ao fim da validação: Exportar para PDF."));
+      FExecutor->Release();
+      QVERIFY2(fs::exists(target.toStdString()) == written, c.Name);
+      QCOMPARE(FDialogs->Shown,
+               written ? QStringList() : QStringList{QString::fromUtf8(c.Shown).arg(target)});
+      QCOMPARE(FDialogs->Asked.size(), written ? 1 : 0);
+      QCOMPARE(FWindow->statusBar()->currentMessage(), QString());
       cleanup();
     }
   }
@@ -469,6 +582,15 @@ class PrintMenuTest : public QObject {
                          FixtureText("reports/consulta-tres-guias.xml"));
   }
 
+  // The listing's file opened in a window that works on Qt's workers.
+  TFXmlEditor& OpenOnWorkers() {
+    FWindow = std::make_unique<TFPrincipal>(FServices,
+                                            std::make_shared<vexa::platform::qt::TQtExecutor>());
+    FWindow->show();
+    return OpenValidated(*FWindow, FEnvironment->Folder() / "lista.xml",
+                         FixtureText("reports/consulta-tres-guias.xml"));
+  }
+
   // The listing's export over an old file, its work held; the target's name.
   std::string StartHeldExport(TFXmlEditor& editor, TExportKind kind) {
     const std::string target =
@@ -478,6 +600,15 @@ class PrintMenuTest : public QObject {
     FExecutor->Holding = true;
     Action(editor, kind == TExportKind::Pdf ? "ExportarparaPDF1" : "ExportarparaExcel1")->trigger();
     return target;
+  }
+
+  // What a close of "lista.xml" says while its export of that caption runs.
+  static QString CloseRefusal(const QString& caption) {
+    return QStringLiteral(
+               "Informação: %1: aguarde o fim da exportação, ou clique em "
+               "\"Cancelar\" na barra da exportação, para fechar o arquivo "
+               "\"lista.xml\".")
+        .arg(caption);
   }
 
   // Makes current the tab of the guide pages that holds the widget.

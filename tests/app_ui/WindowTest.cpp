@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QtTest>
 #include <map>
 
@@ -20,6 +21,7 @@
 #include "app/ui/Services.h"
 #include "app/ui/XmlEditor.h"
 #include "platform/Files.h"
+#include "platform/Funcoes.h"
 #include "platform/Windows1252.h"
 #include "support/WindowEnvironment.h"
 #include "tiss/document/DocumentValidation.h"
@@ -55,6 +57,31 @@ TValidation ScriptedRoad(const std::shared_ptr<const std::string>& text, const T
   if (text->find("fatal") != std::string::npos) add(vexa::xml::mtFatal);
   return validation;
 }
+
+// Holds every worker job until the test ends it, in the order the test chooses; the calls posted
+// run at once, as the window's event loop would run them.
+class TOrderedExecutor final : public vexa::platform::IExecutor {
+ public:
+  void Run(std::function<void()> work, std::function<void()> done) override {
+    FJobs.push_back({std::move(work), std::move(done)});
+  }
+  void Post(std::function<void()> call) override { FInline.Post(std::move(call)); }
+  // Ends the job held at that place (from 0).
+  void Finish(std::size_t job) {
+    auto [work, done] = std::move(FJobs.at(job));
+    FJobs.erase(FJobs.begin() + static_cast<std::ptrdiff_t>(job));
+    work();
+    FInline.Post(std::move(done));
+  }
+  // Ends every job, and those they start, oldest first.
+  void FinishAll() {
+    while (!FJobs.empty()) Finish(0);
+  }
+
+ private:
+  std::vector<std::pair<std::function<void()>, std::function<void()>>> FJobs;
+  vexa::platform::TInlineExecutor FInline;
+};
 
 class WindowTest : public QObject {
   Q_OBJECT
@@ -121,6 +148,74 @@ class WindowTest : public QObject {
     QCOMPARE(vexa::platform::ReadRegularFile(file.toStdString()),
              std::string("<a><b>x</b><c/></a>"));
     QCOMPARE(window.Controllers().Count(), std::size_t{0});
+  }
+
+  // A short file that declares a document type is neither formatted nor changed on opening: its
+  // validation refuses it as every other road does, and a save writes its bytes as read.
+  void AShortFileWithADoctypeOpensAsItIsAndIsRefused() {
+    TFPrincipal& window = Window();
+    const std::string bytes = vexa::platform::ReadRegularFile(
+        fs::path(ZEZ_FIXTURES_DIR) / "tiss" / "doctype" / "lote-odonto-entidade-uma-linha.xml");
+    const QString file = Write("uma-linha.xml", bytes);
+    window.AbrirArquivos({file});
+    TFXmlEditor* editor = window.EditorAtivo();
+    QVERIFY(editor->Text() == vexa::platform::windows1252::ToUtf8(bytes));
+    QCOMPARE(editor->Caption(), QStringLiteral("uma-linha.xml"));
+    const auto& rows = editor->Messages().Rows();
+    QCOMPARE(rows.size(), std::size_t{1});
+    QCOMPARE(rows[0].Msg,
+             std::string("[Linha: 1] O arquivo contém uma declaração de tipo de documento "
+                         "(DOCTYPE), que um arquivo TISS não tem: ele não é validado."));
+    window.SalvarAtual();
+    QVERIFY(vexa::platform::ReadRegularFile(file.toStdString()) == bytes);
+  }
+
+  // Enter types the line end of the file's text, which the save keeps.
+  void EnterTypesTheLineEndOfTheText() {
+    const std::pair<const char*, const char*> cases[] = {{"crlf.xml", "\r\n"}, {"lf.xml", "\n"}};
+    for (const auto& [name, lineEnd] : cases) {
+      std::string bytes;
+      for (const char* line : {"<a>", "  <b/>", "  <c/>", "  <d/>", "</a>"}) {
+        bytes += std::string(line) + lineEnd;
+      }
+      TFPrincipal& window = Window(ScriptedRoad);
+      const QString file = Write(name, bytes);
+      window.AbrirArquivos({file});
+      QsciScintilla* editor = window.EditorAtivo()->Editor();
+      editor->setFocus();
+      editor->setCursorPosition(0, 3);
+      QTest::keyClick(editor, Qt::Key_Return);
+      window.SalvarAtual();
+      const std::string saved = vexa::platform::ReadRegularFile(file.toStdString());
+      std::string expected = bytes;
+      expected.insert(3, lineEnd);
+      QCOMPARE(saved, expected);
+    }
+  }
+
+  // Reads of files opened together end in any order: the panel shows the active file's name and
+  // size, and another file's once its tab comes forward.
+  void TheFileDataShownAreTheActiveFilesWhateverReadEndsLast() {
+    auto executor = std::make_shared<TOrderedExecutor>();
+    FWindow = std::make_unique<TFPrincipal>(FServices, executor, ScriptedRoad);
+    FWindow->show();
+    const QString grande = Write("grande.xml", "<a>\n" + std::string(100'000, ' ') + "</a>\n");
+    const QString pequeno = Write("pequeno.xml", "<a>\n  <b/>\n  <c/>\n</a>\n");
+    FWindow->AbrirArquivos({grande, pequeno});
+    // The small file's read, opened last and in front, ends first.
+    executor->Finish(1);
+    executor->FinishAll();
+    const auto shown = [&](const QString& path) {
+      QTreeWidgetItem* geral = FWindow->Inspector()->topLevelItem(0);
+      QCOMPARE(geral->child(0)->text(1), QFileInfo(path).fileName());
+      QCOMPARE(
+          geral->child(2)->text(1),
+          QString::fromStdString(vexa::platform::TFuncoes::GetTamanhoArquivo(path.toStdString())));
+    };
+    QCOMPARE(FWindow->EditorAtivo()->Caption(), QStringLiteral("pequeno.xml"));
+    shown(pequeno);
+    FWindow->AbrirArquivos({grande});
+    shown(grande);
   }
 
   void OneClickOnCorrigirAppliesOneFixAndValidatesAgain() {

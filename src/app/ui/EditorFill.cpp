@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "xml/LineEnds.h"
+
 // The editor's loader, declared as Scintilla declares it (its ILexer.h, which QScintilla does not
 // install), in the same namespace, so that it is the same type: a document that is filled away
 // from the window's thread and then shown by an editor. Scintilla gives it no virtual destructor.
@@ -37,6 +39,15 @@ constexpr std::size_t kLargestStyledText = 16 * 1024 * 1024;
 long DocumentOptionsFor(const std::string& text) {
   return text.size() > kLargestStyledText ? QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE
                                           : QsciScintillaBase::SC_DOCUMENTOPTION_DEFAULT;
+}
+
+// The line end that Enter types: the text's own, or the editor's when the text has none.
+long EolModeFor(const std::string& text, long editorMode) {
+  const std::string_view lineBreak = vexa::xml::FirstLineBreak(text);
+  if (lineBreak == "\r\n") return QsciScintillaBase::SC_EOL_CRLF;
+  if (lineBreak == "\n") return QsciScintillaBase::SC_EOL_LF;
+  if (lineBreak == "\r") return QsciScintillaBase::SC_EOL_CR;
+  return editorMode;
 }
 
 // The lexer's state (its language, word lists and properties) belongs to the document: given to
@@ -98,7 +109,7 @@ void TEditorFill::Show(TBuild& build) {
   FEditor.SendScintilla(QsciScintillaBase::SCI_SETDOCPOINTER, 0UL, document);
   // The view holds the document now.
   FEditor.SendScintilla(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0UL, document);
-  FEditor.SendScintilla(QsciScintillaBase::SCI_SETEOLMODE, eolMode);
+  FEditor.SendScintilla(QsciScintillaBase::SCI_SETEOLMODE, EolModeFor(*FText, eolMode));
   FEditor.setUtf8(utf8);
   FEditor.setTabWidth(tabWidth);
   FEditor.setIndentationsUseTabs(useTabs);

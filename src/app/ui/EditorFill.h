@@ -13,7 +13,8 @@ namespace zelvano::ui {
 // Puts a file's text into an empty editor without holding the window: the editor's document is
 // built on a worker, where making room for tens of megabytes and finding their lines takes its
 // time, and is then shown in one cheap step. No undo history is kept of it (loading a file is no
-// edit). Going away stops it; a document still being built is let go by the worker.
+// edit), and the editor types the text's own line end. Going away stops it; a document still
+// being built is let go by the worker.
 class TEditorFill {
  public:
   // The text filled in; exact: the editor holds it byte for byte.

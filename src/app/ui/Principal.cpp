@@ -765,8 +765,13 @@ void TFPrincipal::Attach(const IZelvanoControllerPtr& controller) {
         AtualizarMenus();
         if (args.FileStateFlags().Contains(sfValidando)) DefinirImagemStatus(weak.lock(), 0);
       }),
-      events.OnFileOpen().Attach(
-          [this](const TFileOpenArgs& args) { ExibirDadosArquivo(Shown(args.FileName())); }),
+      // Reads end in any order: the data of another file waits for its tab to come forward.
+      events.OnFileOpen().Attach([this, weak](const TFileOpenArgs& args) {
+        const TFXmlEditor* active = EditorAtivo();
+        if (active != nullptr && active->ZelvanoController() == weak.lock()) {
+          ExibirDadosArquivo(Shown(args.FileName()));
+        }
+      }),
       events.OnFileSave().Attach([](const TFileSaveArgs&) {}),
       events.OnFileClose().Attach(
           [this, weak](TFileCloseArgs&) { ControllerFileClose(weak.lock()); }),

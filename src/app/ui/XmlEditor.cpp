@@ -30,6 +30,7 @@
 #include "app/ui/grids/GuiasTissPage.h"
 #include "app/zelvano/Events.h"
 #include "platform/Files.h"
+#include "reports/ui/CustomPreview.h"
 #include "reports/ui/OutputStrip.h"
 #include "tiss/document/DocumentConversion.h"
 #include "tiss/document/DocumentValidation.h"
@@ -620,13 +621,13 @@ void TFXmlEditor::DesativarValidacaoSelecionada() {
 }
 
 void TFXmlEditor::ExportarMensagensTXT() {
-  if (!FZelvanoController->FileStateFlags().Contains(sfAberto) || FSession->Messages().empty()) {
-    return;
-  }
+  // The messages shown when asked for, whatever the save dialog's event loop runs meanwhile.
+  const std::string text = FSession->MensagensTXT();
+  if (text.empty()) return;
   const QFileInfo file(QString::fromStdString(FZelvanoController->FileName()));
   const QString target = TDialogUtils::Dialogs().SaveFileName(
       this, file.absolutePath(), QStringLiteral("Arquivo TXT (*.txt)"), QStringLiteral("txt"));
-  if (!target.isEmpty()) FSession->ExportarMensagensTXT(target.toStdString());
+  if (!target.isEmpty()) FSession->ExportarMensagensTXT(text, target.toStdString());
 }
 
 bool TFXmlEditor::SearchPanelVisible() const {
@@ -730,11 +731,15 @@ bool TFXmlEditor::ConfirmarSalvar() {
 }
 
 bool TFXmlEditor::AvisaExportacaoEmAndamento() {
-  const auto running = std::find_if(FExportStrips.begin(), FExportStrips.end(),
-                                    [](const auto& entry) { return entry.second->Running(); });
-  if (running == FExportStrips.end()) return false;
+  // The listing's exports and those of the preview shown in this window.
+  std::optional<vexa::reports::render::TExportKind> running;
+  for (const auto& [kind, strip] : FExportStrips) {
+    if (strip->Running()) running = kind;
+  }
+  if (!running && FPreview) running = FPreview->RunningExport();
+  if (!running) return false;
   // The file asked for would be lost without a word: the close waits for the user instead.
-  QString caption = vexa::reports::ui::ExportCaption(running->first);
+  QString caption = vexa::reports::ui::ExportCaption(*running);
   while (caption.endsWith(QLatin1Char('.'))) caption.chop(1);
   TDialogUtils::ShowMessage(
       QStringLiteral("%1: aguarde o fim da exportação, ou clique em \"Cancelar\" na barra da "

@@ -200,10 +200,15 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   // The report of the catalogue of that name on the last validation; nothing when it does not
   // apply to the file.
   vexa::reports::IReportPtr Relatorio(std::string_view name, int64_t guiaNodeId = -1) const;
+  const char* NomeListagemGuias() const;
   vexa::reports::IReportPtr ListagemGuias() const;
+  void ExportarListagemGuias(vexa::reports::render::TExportKind kind);
   void VisualizarRelatorio(const vexa::reports::IReportPtr& report);
-  void ExportarRelatorio(const vexa::reports::IReportPtr& report,
+  // Asks for the file of the export of the report, the listing of that name, and writes it.
+  void ExportarRelatorio(const vexa::reports::IReportPtr& report, const char* listagem,
                          vexa::reports::render::TExportKind kind);
+  void IniciarExportacao(const vexa::reports::IReportPtr& report,
+                         vexa::reports::render::TExportKind kind, const QString& target);
 
   IZelvanoControllerPtr FZelvanoController;
   IProgramServices& FServices;

@@ -41,9 +41,30 @@ constexpr const char* kAguardeConversao =
     "Aguarde o fim da conversão de versão do arquivo para executar este comando.";
 constexpr const char* kAguardeTrabalho =
     "Aguarde o fim da exportação em andamento do arquivo para executar este comando.";
+// An answer given to a dialog whose validation was replaced while it was open.
+constexpr const char* kEdicaoNaoAplicada =
+    "O arquivo mudou enquanto a guia era editada: a edição não foi aplicada.";
+constexpr const char* kExclusaoNaoAplicada =
+    "O arquivo mudou enquanto a exclusão era confirmada: nenhuma guia foi excluída.";
+constexpr const char* kCorrecaoNaoAplicada =
+    "O arquivo mudou enquanto a correção era escolhida: ela não foi aplicada.";
+constexpr const char* kConversaoNaoAplicada = "O arquivo mudou enquanto a versão era escolhida.";
+// Guides chosen in a batch that changed before the command could run.
+constexpr const char* kGuiaMudou =
+    "A guia escolhida não está mais no lote como estava quando foi escolhida: a edição não foi "
+    "feita. Escolha a guia de novo.";
+constexpr const char* kGuiasMudaram =
+    "As guias escolhidas não estão mais no lote como estavam quando foram escolhidas: nenhuma "
+    "guia foi excluída. Escolha as guias de novo.";
 
 std::string ConversionFailed(const std::string& reason) {
   return reason.empty() ? "Conversão não realizada." : "Conversão não realizada.\n\n" + reason;
+}
+
+// Refuses a document type, which formatting would drop with its entities expanded.
+std::string Indented(const std::string& text) {
+  document::RefuseDoctype(text);
+  return vexa::xml::TXmlUtils::IndentXML(text);
 }
 
 // Without counting every line of a large text.
@@ -115,10 +136,12 @@ TDocumentSession::TFinding TDocumentSession::FindingOf(const vexa::xml::IXmlMess
 }
 
 void TDocumentSession::StateChanged(const TStateChangeArgs& args) {
-  const TFileStateFlags flags = args.FileStateFlags();
-  if (flags.Contains(sfValidando)) {
+  const bool wasValidating =
+      std::exchange(FValidating, args.FileStateFlags().Contains(sfValidando));
+  if (FValidating && !wasValidating) {
     FValidationStart = std::chrono::steady_clock::now();
-  } else if (!FWaiting.empty()) {
+    FPublished = false;
+  } else if (wasValidating && !FValidating && !FPublished) {
     // The validation ended without a result: what waited for it has nothing to run on.
     ClearWaiting();
     FGuideAfterValidation = 0;
@@ -126,6 +149,7 @@ void TDocumentSession::StateChanged(const TStateChangeArgs& args) {
 }
 
 void TDocumentSession::Validated(const TValidateArgs& args) {
+  FPublished = true;
   FValidation = args.Validation();
   FMessages = args.ValidationMessages();
   FValidatedXml = args.XmlDigest();
@@ -134,13 +158,13 @@ void TDocumentSession::Validated(const TValidateArgs& args) {
         std::chrono::steady_clock::now() - FValidationStart);
     FLog.RecordValidation(arquivo, FController->FileName(), static_cast<unsigned>(elapsed.count()));
   }
+  const auto lote = LoteGuias();
+  FGuiasShown = lote ? lote->Guias().size() : 0;
   // After every listener of this result has seen it.
-  if (const int ordem = std::exchange(FGuideAfterValidation, 0); ordem > 0 && LoteGuias()) {
+  if (const int ordem = std::exchange(FGuideAfterValidation, 0); ordem > 0 && lote) {
     Later([this, ordem] { FView.ShowGuide(ordem); });
   }
-  std::vector<TWaiting> waiting = std::exchange(FWaiting, {});
-  if (!waiting.empty()) FView.ShowWaitingCommands({});
-  for (TWaiting& command : waiting) Later(std::move(command.Command));
+  RunNextWhenReady();
 }
 
 void TDocumentSession::FileClosed() {
@@ -148,14 +172,84 @@ void TDocumentSession::FileClosed() {
   FMessages.clear();
   FValidatedXml = {};
   FTextShown = false;
+  FGuiasShown = 0;
   ClearWaiting();
   FGuideAfterValidation = 0;
 }
 
-void TDocumentSession::Wait(const TCommandName& name, std::function<void()> command) {
+void TDocumentSession::TGuideChoice::Removed(const std::vector<int>& removed) {
+  for (int& ordem : Ordens) {
+    const int before = ordem;
+    if (std::find(removed.begin(), removed.end(), before) != removed.end()) Deleted = true;
+    ordem -= static_cast<int>(
+        std::count_if(removed.begin(), removed.end(), [&](int gone) { return gone < before; }));
+  }
+  Guias -= std::min(Guias, removed.size());
+}
+
+bool TDocumentSession::TAsked::StillHolds(const char* refusal) const {
+  if (Alive.expired()) return false;
+  if (Session->FValidation == Validation && Session->Ready() && Session->IsCurrent()) return true;
+  Session->FView.Notify(refusal, TNotice::Information);
+  return false;
+}
+
+void TDocumentSession::Ask(const TCommandName& name, std::function<void()> command,
+                           TGuideChoicePtr guides) {
+  const TFileStateFlags flags = FController->FileStateFlags();
+  if (!flags.Contains(sfAberto) || !FTextShown) return;
+  if (Busy()) {
+    FView.Notify(FConverting ? kAguardeConversao : kAguardeTrabalho, TNotice::Information);
+  } else if (flags.Contains(sfValidando) || !FWaiting.empty() || FCommandsRunning > 0) {
+    Wait(name, std::move(command), std::move(guides));
+    RunNextWhenReady();
+  } else {
+    RunCommand(command);
+  }
+}
+
+void TDocumentSession::RunCommand(const std::function<void()>& command) {
+  // A dialog of the command may end the session (its window closed meanwhile).
+  const std::weak_ptr<char> alive = FLifetime;
+  ++FCommandsRunning;
+  command();
+  if (alive.expired()) return;
+  --FCommandsRunning;
+  if (FCommandsRunning == 0) FRunningFromQueue.reset();
+  RunNextWhenReady();
+}
+
+void TDocumentSession::RunNextWhenReady() {
+  if (FWaiting.empty() || FNextPosted || FCommandsRunning > 0 || !Ready()) return;
+  FNextPosted = true;
+  Later([this] { RunNextWaiting(); });
+}
+
+void TDocumentSession::RunNextWaiting() {
+  FNextPosted = false;
+  // A validation, a conversion or an export started meanwhile: its end runs the next.
+  if (FWaiting.empty() || FCommandsRunning > 0 || !Ready()) return;
+  TWaiting next = std::move(FWaiting.front());
+  FWaiting.pop_front();
+  ShowWaiting();
+  FRunningFromQueue = next.Name;
+  RunCommand(next.Command);
+}
+
+void TDocumentSession::Wait(const TCommandName& name, std::function<void()> command,
+                            TGuideChoicePtr guides) {
   const auto same = [&](const TWaiting& waiting) { return waiting.Name == name; };
   if (std::any_of(FWaiting.begin(), FWaiting.end(), same)) return;
-  FWaiting.push_back({name, std::move(command)});
+  TWaiting waiting{name, std::move(command), std::move(guides)};
+  if (FRunningFromQueue == name) {
+    FWaiting.push_front(std::move(waiting));
+  } else {
+    FWaiting.push_back(std::move(waiting));
+  }
+  ShowWaiting();
+}
+
+void TDocumentSession::ShowWaiting() {
   std::vector<std::string> names;
   for (const TWaiting& waiting : FWaiting) {
     if (std::find(names.begin(), names.end(), waiting.Name.Shown) == names.end()) {
@@ -183,14 +277,15 @@ void TDocumentSession::Validate() {
   FController->Validate(std::make_shared<const std::string>(FView.Text()), FEnabledValidations());
 }
 
-void TDocumentSession::WhenCurrent(const TCommandName& name, std::function<void()> command) {
+void TDocumentSession::WhenCurrent(const TCommandName& name, std::function<void()> command,
+                                   TGuideChoicePtr guides) {
   if (!Ready()) return;
   if (IsCurrent()) {
     command();
     return;
   }
   // The command acts on the text as it stands: validate it first.
-  Wait(name, std::move(command));
+  Wait(name, std::move(command), std::move(guides));
   Validate();
 }
 
@@ -198,29 +293,17 @@ void TDocumentSession::FileOpened(std::shared_ptr<const std::string> text, bool 
   FTextShown = true;
   if (exact && !HasMoreLinesThan(*text, 3)) {
     try {
-      SetRewritten(vexa::xml::TXmlUtils::IndentXML(*text));
+      SetRewritten(Indented(*text));
       FController->Modify();
       FLog.LogFormatarXML(true);
       Validate();
       return;
     } catch (const std::exception&) {
-      // Not well formed: its validation will say why.
+      // Not well formed, or a document type: its validation will say why.
     }
   }
   // The text opened itself, which the editor need not give back.
   FController->Validate(std::move(text), FEnabledValidations());
-}
-
-bool TDocumentSession::Deferred(const TCommandName& name, std::function<void()> command) {
-  if (Ready()) return false;
-  const TFileStateFlags flags = FController->FileStateFlags();
-  if (!flags.Contains(sfAberto) || !FTextShown) return true;
-  if (flags.Contains(sfValidando)) {
-    Wait(name, std::move(command));
-  } else if (Busy()) {
-    FView.Notify(FConverting ? kAguardeConversao : kAguardeTrabalho, TNotice::Information);
-  }
-  return true;
 }
 
 void TDocumentSession::SetRewritten(const std::string& text) {
@@ -228,15 +311,17 @@ void TDocumentSession::SetRewritten(const std::string& text) {
 }
 
 void TDocumentSession::ExecutarNovoTeste() {
-  if (!Deferred(kNovoTeste, [this] { ExecutarNovoTeste(); })) Validate();
+  Ask(kNovoTeste, [this] { Validate(); });
 }
 
 void TDocumentSession::FormatarXML() {
-  if (Deferred(kFormatar, [this] { FormatarXML(); })) return;
+  Ask(kFormatar, [this] { Formatar(); });
+}
+
+void TDocumentSession::Formatar() {
   std::string indented;
   try {
-    document::RefuseDoctype(FView.Text());
-    indented = vexa::xml::TXmlUtils::IndentXML(FView.Text());
+    indented = Indented(FView.Text());
   } catch (const std::exception& e) {
     FView.Notify(fmt::format("Não foi possível formatar o XML: {}", e.what()), TNotice::Error);
     return;
@@ -248,7 +333,11 @@ void TDocumentSession::FormatarXML() {
 }
 
 void TDocumentSession::ConverterVersao() {
-  if (Deferred(kConverter, [this] { ConverterVersao(); }) || !ArquivoTiss()) return;
+  Ask(kConverter, [this] { Converter(); });
+}
+
+void TDocumentSession::Converter() {
+  if (!ArquivoTiss()) return;
   // The text in the editor is what gets converted, edited since the last validation or not: the
   // versions offered and the regime question follow it.
   const std::string text = FView.Text();
@@ -267,15 +356,22 @@ void TDocumentSession::ConverterVersao() {
                  TNotice::Information);
     return;
   }
+  const std::weak_ptr<char> alive = FLifetime;
   const std::string target = FView.ChooseTargetVersion(targets);
-  if (target.empty()) return;
+  if (target.empty() || alive.expired()) return;
   std::optional<std::string> regime;
   if (document::AsksRegimeAtendimento(text, target)) {
     regime = FView.ChooseRegimeAtendimento();
+    if (alive.expired()) return;
     if (!regime) {
       FView.Notify(ConversionFailed({}), TNotice::Error);
       return;
     }
+  }
+  // The dialogs ran the event loop: the text chosen for must still be the editor's.
+  if (!Ready() || FView.Text() != text) {
+    FView.Notify(ConversionFailed(kConversaoNaoAplicada), TNotice::Error);
+    return;
   }
   FConverting = true;
   FView.ShowConverting(true);
@@ -304,7 +400,9 @@ void TDocumentSession::FinishConversion(const std::string& fromVersion, const st
   FView.ShowConverting(false);
   if (!FController->FileStateFlags().Contains(sfAberto)) return;
   if (!failure->empty()) {
+    const std::weak_ptr<char> alive = FLifetime;
     FView.Notify(ConversionFailed(*failure), TNotice::Error);
+    if (!alive.expired()) RunNextWhenReady();
     return;
   }
   // The conversion kept the text's line ends.
@@ -330,22 +428,27 @@ void TDocumentSession::ExecuteSolverLater(const std::string& messageId) {
 }
 
 void TDocumentSession::ExecuteSolver(const std::string& messageId) {
+  // While a validation runs there is no message to act on.
   if (!Ready()) return;
   const vexa::xml::IXmlMessagePtr* message = FindMessage(messageId);
   if (message == nullptr || (*message)->Solvers().empty()) return;
-  if (IsCurrent()) {
-    ApplySolverOf(*message);
-    return;
-  }
-  // The fixes belong to the text that was validated: the same finding's fix of the edited text.
+  // The fixes belong to the text that was validated: once it was edited, or other messages were
+  // found meanwhile, the same finding's fix of the text as it stands.
   const TFinding finding = FindingOf(**message);
   const TCommandName name{
       kCorrigir, fmt::format("{}\n{}\n{}", finding.MsgType, finding.RuleOrReason, finding.SrcText)};
-  WhenCurrent(name, [this, finding] {
-    const auto same = std::find_if(FMessages.begin(), FMessages.end(), [&](const auto& m) {
-      return !m->Solvers().empty() && FindingOf(*m) == finding;
+  Ask(name, [this, name, messageId, finding] {
+    const vexa::xml::IXmlMessagePtr* asked = FindMessage(messageId);
+    if (IsCurrent() && asked != nullptr && FindingOf(**asked) == finding) {
+      ApplySolverOf(*asked);
+      return;
+    }
+    WhenCurrent(name, [this, finding] {
+      const auto same = std::find_if(FMessages.begin(), FMessages.end(), [&](const auto& m) {
+        return !m->Solvers().empty() && FindingOf(*m) == finding;
+      });
+      if (same != FMessages.end() && Ready() && IsCurrent()) ApplySolverOf(*same);
     });
-    if (same != FMessages.end() && Ready() && IsCurrent()) ApplySolverOf(*same);
   });
 }
 
@@ -357,10 +460,13 @@ void TDocumentSession::ApplySolverOf(const vexa::xml::IXmlMessagePtr& message) {
   } else {
     std::vector<std::string> descriptions;
     for (const auto& candidate : solvers) descriptions.push_back(candidate->Description());
+    const TAsked asked = Asking();
     const int chosen = FView.ChooseSolver(descriptions);
-    if (chosen >= 0 && chosen < static_cast<int>(solvers.size())) {
-      solver = solvers[static_cast<std::size_t>(chosen)];
+    if (chosen < 0 || chosen >= static_cast<int>(solvers.size()) ||
+        !asked.StillHolds(kCorrecaoNaoAplicada)) {
+      return;
     }
+    solver = solvers[static_cast<std::size_t>(chosen)];
   }
   if (!solver || !Ready()) return;
   FLog.LogSolverAction(*solver);
@@ -371,59 +477,92 @@ void TDocumentSession::ApplySolverOf(const vexa::xml::IXmlMessagePtr& message) {
   Validate();
 }
 
+TDocumentSession::TGuideChoicePtr TDocumentSession::ChooseGuides(std::vector<int> ordens) const {
+  // The grid shows the batch of the last validation, also while the next one runs.
+  const std::size_t guias =
+      FValidation ? (LoteGuias() ? LoteGuias()->Guias().size() : 0) : FGuiasShown;
+  if (guias == 0) return nullptr;
+  std::erase_if(ordens, [&](int ordem) { return ordem <= 0 || ordem > static_cast<int>(guias); });
+  return std::make_shared<TGuideChoice>(TGuideChoice{std::move(ordens), guias});
+}
+
+std::optional<std::vector<IGuiaTissPtr>> TDocumentSession::ChosenGuides(const TGuideChoice& choice,
+                                                                        const char* refusal) {
+  const auto lote = LoteGuias();
+  if (!lote || choice.Deleted || lote->Guias().size() != choice.Guias) {
+    FView.Notify(refusal, TNotice::Information);
+    return std::nullopt;
+  }
+  std::vector<IGuiaTissPtr> guias;
+  for (const int ordem : choice.Ordens) {
+    guias.push_back(lote->Guias()[static_cast<std::size_t>(ordem - 1)]);
+  }
+  return guias;
+}
+
+void TDocumentSession::OnChosenGuides(const TCommandName& name, std::vector<int> ordens,
+                                      const char* refusal, TGuidesAction action) {
+  const TGuideChoicePtr choice = ChooseGuides(std::move(ordens));
+  if (!choice) return;
+  const auto act = [this, choice, refusal, action = std::move(action)] {
+    if (const auto guias = ChosenGuides(*choice, refusal)) action(*choice, *guias);
+  };
+  const auto command = [this, name, act, choice] { WhenCurrent(name, act, choice); };
+  Ask(name, command, choice);
+}
+
 void TDocumentSession::EditarGuia(int ordem) {
   const TCommandName name{kEditarGuia, std::to_string(ordem)};
-  if (Deferred(name, [this, ordem] { EditarGuia(ordem); }) || !ArquivoTiss() || ordem <= 0) return;
-  const auto lote = LoteGuias();
-  if (!lote) return;
-  // The positions name the same guides only while the batch holds as many.
-  WhenCurrent(name, [this, ordem, guias = lote->Guias().size()] {
-    const auto current = LoteGuias();
-    if (!current || current->Guias().size() != guias ||
-        ordem > static_cast<int>(current->Guias().size())) {
-      return;
-    }
-    const IGuiaTissPtr guia = current->Guias()[static_cast<std::size_t>(ordem - 1)];
-    const std::string versao = ArquivoTiss()->Versao();
-    if (!FView.EditGuide(versao, guia)) return;
-    FLog.LogEditarGuiaTiss(guia->TipoGuia(), guia->NumeroGuia(), versao);
-    Rewrite(document::RewrittenText(*FValidation), ordem);
-  });
+  OnChosenGuides(name, {ordem}, kGuiaMudou,
+                 [this](const TGuideChoice& choice, const std::vector<IGuiaTissPtr>& guias) {
+                   if (guias.empty()) return;
+                   const IGuiaTissPtr& guia = guias.front();
+                   const std::string versao = ArquivoTiss()->Versao();
+                   const TAsked asked = Asking();
+                   if (!FView.EditGuide(versao, guia) || !asked.StillHolds(kEdicaoNaoAplicada)) {
+                     return;
+                   }
+                   FLog.LogEditarGuiaTiss(guia->TipoGuia(), guia->NumeroGuia(), versao);
+                   Rewrite(document::RewrittenText(*FValidation), choice.Ordens.front());
+                 });
 }
 
 void TDocumentSession::ExcluirGuias(const std::vector<int>& ordens) {
   const TCommandName name{kExcluirGuias, fmt::format("{}", fmt::join(ordens, ","))};
-  if (Deferred(name, [this, ordens] { ExcluirGuias(ordens); }) || !ArquivoTiss()) return;
+  OnChosenGuides(name, ordens, kGuiasMudaram, std::bind_front(&TDocumentSession::Excluir, this));
+}
+
+void TDocumentSession::Excluir(const TGuideChoice& choice,
+                               const std::vector<IGuiaTissPtr>& selecionadas) {
+  const std::string pergunta =
+      fmt::format("Deseja excluir {} guia(s) selecionada(s) do arquivo XML?", selecionadas.size());
+  const TAsked asked = Asking();
+  if (!FView.Confirm("Confirmação", pergunta) || !asked.StillHolds(kExclusaoNaoAplicada)) return;
+  if (selecionadas.size() >= choice.Guias) {
+    FView.Notify(kMinimoUmaGuia, TNotice::Information);
+    return;
+  }
   const auto lote = LoteGuias();
-  if (!lote) return;
-  WhenCurrent(name, [this, ordens, guias = lote->Guias().size()] {
-    const auto current = LoteGuias();
-    if (!current || current->Guias().size() != guias) return;
-    std::vector<IGuiaTissPtr> selecionadas;
-    for (const int ordem : ordens) {
-      if (ordem > 0 && ordem <= static_cast<int>(guias)) {
-        selecionadas.push_back(current->Guias()[static_cast<std::size_t>(ordem - 1)]);
-      }
+  const std::string versao = ArquivoTiss()->Versao();
+  std::vector<int> excluidas;
+  bool minimo = false;
+  for (std::size_t i = 0; i < selecionadas.size(); ++i) {
+    const IGuiaTissPtr& guia = selecionadas[i];
+    const std::string numero = guia->NumeroGuia();
+    if (document::ExcluirGuia(*lote, guia)) {
+      FLog.LogExcluirGuiaTiss(guia->TipoGuia(), numero, versao);
+      excluidas.push_back(choice.Ordens[i]);
+    } else if (lote->Guias().size() <= 1) {
+      minimo = true;
     }
-    const std::string pergunta = fmt::format(
-        "Deseja excluir {} guia(s) selecionada(s) do arquivo XML?", selecionadas.size());
-    if (!FView.Confirm("Confirmação", pergunta)) return;
-    if (selecionadas.size() >= guias) {
-      FView.Notify(kMinimoUmaGuia, TNotice::Information);
-      return;
-    }
-    const std::string versao = ArquivoTiss()->Versao();
-    for (const auto& guia : selecionadas) {
-      const std::string numero = guia->NumeroGuia();
-      if (document::ExcluirGuia(*current, guia)) {
-        FLog.LogExcluirGuiaTiss(guia->TipoGuia(), numero, versao);
-      } else if (current->Guias().size() <= 1) {
-        FView.Notify(kMinimoUmaGuia, TNotice::Information);
-      }
-    }
-    FLog.LogExcluirGuiasTiss(static_cast<int>(selecionadas.size()), versao);
-    Rewrite(document::RewrittenText(*FValidation), 1);
-  });
+  }
+  FLog.LogExcluirGuiasTiss(static_cast<int>(selecionadas.size()), versao);
+  // The guides chosen after these, in the same batch, moved up.
+  for (TWaiting& waiting : FWaiting) {
+    if (waiting.Guides && waiting.Guides->Guias == choice.Guias) waiting.Guides->Removed(excluidas);
+  }
+  Rewrite(document::RewrittenText(*FValidation), 1);
+  if (minimo) FView.Notify(kMinimoUmaGuia, TNotice::Information);
 }
 
 void TDocumentSession::Rewrite(const std::string& text, int ordem) {
@@ -434,15 +573,16 @@ void TDocumentSession::Rewrite(const std::string& text, int ordem) {
 }
 
 void TDocumentSession::OnValidatedText(const std::string& name, std::function<void()> command) {
-  if (Deferred(name, [this, name, command] { OnValidatedText(name, command); })) return;
-  WhenCurrent(name, std::move(command));
+  Ask(name, [this, name, command] { WhenCurrent(name, command); });
 }
 
-void TDocumentSession::ExportarMensagensTXT(const std::string& target) {
-  if (!FController->FileStateFlags().Contains(sfAberto) || FMessages.empty()) return;
+std::string TDocumentSession::MensagensTXT() const {
+  if (!FController->FileStateFlags().Contains(sfAberto) || FMessages.empty()) return {};
   const std::filesystem::path file = std::filesystem::u8path(FController->FileName());
-  const std::string text =
-      MensagensTxt(file.filename().string(), FController->VersaoTiss(), MessageRows(FMessages));
+  return MensagensTxt(file.filename().string(), FController->VersaoTiss(), MessageRows(FMessages));
+}
+
+void TDocumentSession::ExportarMensagensTXT(const std::string& text, const std::string& target) {
   try {
     vexa::platform::WriteFileSafely(std::filesystem::u8path(target),
                                     vexa::platform::windows1252::FromUtf8(text));
@@ -463,6 +603,8 @@ void TDocumentSession::RunInBackground(std::function<void()> work, std::function
                    FWorking = false;
                    FView.ShowWorking(false);
                    done();
+                   // What done shows may have ended the session.
+                   if (!alive.expired()) RunNextWhenReady();
                  });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,7 +72,11 @@ class IDocumentView {
 // A command asked for while the editor's text differs from the validated one validates the
 // current text first and runs on that result; a command asked for while a validation runs waits
 // for its end, once however often it is asked for, and one asked for while a conversion or an
-// export runs is refused with a notice.
+// export runs is refused with a notice. Waiting commands run one at a time, in the order asked:
+// the next starts once the one before has ended (its dialogs closed, its rewrite validated, its
+// work done), and a command asked for while another runs (inside its dialog's event loop) waits
+// behind it. Each dialog's answer applies to the validation it was asked about: when that is gone
+// once the dialog has closed, nothing changes and the user is told why.
 // Everything runs on the executor's thread; the conversion's work runs on a worker of it.
 class TDocumentSession {
  public:
@@ -101,8 +106,8 @@ class TDocumentSession {
   bool IsCurrent() const;
 
   // The text of a file just loaded is in the editor, byte for byte when exact, and is validated:
-  // a file of three lines or fewer is shown pretty-printed first (one that is not well formed
-  // stays as it is). Until then every command is refused.
+  // a file of three lines or fewer is shown pretty-printed first (one that is not well formed, or
+  // that declares a document type, stays as it is). Until then every command is refused.
   void FileOpened(std::shared_ptr<const std::string> text, bool exact);
   void ExecutarNovoTeste();
   void FormatarXML();
@@ -120,10 +125,14 @@ class TDocumentSession {
   // Runs command (a report), named as the user asked for it, on the validation of the editor's
   // text.
   void OnValidatedText(const std::string& name, std::function<void()> command);
-  // The messages shown, as the text file of the export, written to target.
-  void ExportarMensagensTXT(const std::string& target);
+  // The messages shown, as the text file of their export; empty without messages. Taken before
+  // the save dialog is asked, which a validation started meanwhile would leave nothing to take.
+  std::string MensagensTXT() const;
+  // Writes that text to target; a failure is told.
+  void ExportarMensagensTXT(const std::string& text, const std::string& target);
   // Runs work, which reads the validation's tree, on a worker, with every command refused until
-  // done runs on the executor's thread. Work must catch its own exceptions.
+  // done runs on the executor's thread; the next waiting command runs after done. Work must
+  // catch its own exceptions.
   void RunInBackground(std::function<void()> work, std::function<void()> done);
 
  private:
@@ -151,19 +160,67 @@ class TDocumentSession {
     std::string Shown;
     std::string Subject;
   };
-  // False when the command may run now. While a validation runs, command waits for its end
-  // unless the same command already waits; while a conversion or an export runs, the user is
-  // told to wait; before the text is shown, nothing.
-  bool Deferred(const TCommandName& name, std::function<void()> command);
-  // Command waits for the validation of the editor's text, unless the same command already does.
-  void Wait(const TCommandName& name, std::function<void()> command);
+  // The guides a guide command was asked for, by their positions (from 1) in the batch shown
+  // then, and that batch's size; kept true while the commands before it delete guides.
+  struct TGuideChoice {
+    std::vector<int> Ordens;
+    std::size_t Guias = 0;
+    // One of them was deleted by a command before.
+    bool Deleted = false;
+    // The guides at those positions (valid, distinct) of a batch of this size were deleted.
+    void Removed(const std::vector<int>& removed);
+  };
+  using TGuideChoicePtr = std::shared_ptr<TGuideChoice>;
+  // What a dialog is asked about: the validation shown, with the editor holding its text. The
+  // dialog runs the event loop, so once it has closed its answer applies only while the session
+  // still holds both, and the session may be gone.
+  struct TAsked {
+    TDocumentSession* Session;
+    std::weak_ptr<char> Alive;
+    std::shared_ptr<vexa::tiss::document::TValidation> Validation;
+    // True when the answer still applies; otherwise the user is told refusal, when the session
+    // is still there to tell it.
+    bool StillHolds(const char* refusal) const;
+  };
+  TAsked Asking() { return {this, FLifetime, FValidation}; }
+
+  // Runs command now when nothing else of the session runs, or makes it wait: while a
+  // validation runs, while other commands wait and while another command runs; while a
+  // conversion or an export runs, the user is told to wait; before the text is shown, nothing.
+  void Ask(const TCommandName& name, std::function<void()> command,
+           TGuideChoicePtr guides = nullptr);
+  void RunCommand(const std::function<void()>& command);
+  // Command waits for the validation of the editor's text, unless the same command already does;
+  // the command being run from the head of the queue goes back there.
+  void Wait(const TCommandName& name, std::function<void()> command,
+            TGuideChoicePtr guides = nullptr);
+  void ShowWaiting();
   void ClearWaiting();
+  // The first waiting command runs once the session is ready and no command runs.
+  void RunNextWhenReady();
+  void RunNextWaiting();
   // The editor takes a text written anew from the document, with the line ends of its own.
   void SetRewritten(const std::string& text);
   // Runs command at once when the editor's text is the validated one, else after validating it.
-  void WhenCurrent(const TCommandName& name, std::function<void()> command);
+  void WhenCurrent(const TCommandName& name, std::function<void()> command,
+                   TGuideChoicePtr guides = nullptr);
   void Later(std::function<void()> call);
+  void Formatar();
+  void Converter();
   void ApplySolverOf(const vexa::xml::IXmlMessagePtr& message);
+  // The guides chosen to act on, in the order chosen; nothing, and the user told refusal, when
+  // the batch is no longer the one they were chosen in.
+  std::optional<std::vector<vexa::tiss::binding::IGuiaTissPtr>> ChosenGuides(
+      const TGuideChoice& choice, const char* refusal);
+  TGuideChoicePtr ChooseGuides(std::vector<int> ordens) const;
+  using TGuidesAction = std::function<void(
+      const TGuideChoice& choice, const std::vector<vexa::tiss::binding::IGuiaTissPtr>& guias)>;
+  // Runs action, as the command of that name, on the guides at those positions of the batch
+  // shown, once the editor's text is validated and no other command runs.
+  void OnChosenGuides(const TCommandName& name, std::vector<int> ordens, const char* refusal,
+                      TGuidesAction action);
+  void Excluir(const TGuideChoice& choice,
+               const std::vector<vexa::tiss::binding::IGuiaTissPtr>& selecionadas);
   void Rewrite(const std::string& text, int ordem);
   void FinishConversion(const std::string& fromVersion, const std::string& target,
                         vexa::tiss::TEnumTipoTransacaoTiss tipoTransacao,
@@ -181,12 +238,24 @@ class TDocumentSession {
   TMessageList FMessages;
   TTextDigest FValidatedXml;
   bool FTextShown = false;
-  // The commands waiting for the validation of the editor's text, each with its name.
+  // The commands waiting for the validation of the editor's text, each with its name and the
+  // guides it acts on, in the order asked.
   struct TWaiting {
     TCommandName Name;
     std::function<void()> Command;
+    TGuideChoicePtr Guides;
   };
-  std::vector<TWaiting> FWaiting;
+  std::deque<TWaiting> FWaiting;
+  bool FNextPosted = false;
+  // A command runs (its dialog may be open): what is asked for meanwhile waits behind it.
+  int FCommandsRunning = 0;
+  // The command run from the head of the queue, which goes back there if it must wait again.
+  std::optional<TCommandName> FRunningFromQueue;
+  // A validation runs, and whether it published a result.
+  bool FValidating = false;
+  bool FPublished = false;
+  // The guides of the batch of the last validation shown, which the guides grid shows.
+  std::size_t FGuiasShown = 0;
   // The guide to make current once the validation after a guide command is shown.
   int FGuideAfterValidation = 0;
   bool FConverting = false;

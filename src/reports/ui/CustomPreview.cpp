@@ -631,6 +631,12 @@ bool TFCustomPreview::JobsRunning() const {
   return FPrint.Strip->Running() || FPdf.Strip->Running() || FExcel->Running();
 }
 
+std::optional<render::TExportKind> TFCustomPreview::RunningExport() const {
+  if (FPdf.Strip->Running()) return render::TExportKind::Pdf;
+  if (FExcel->Running()) return render::TExportKind::Xlsx;
+  return std::nullopt;
+}
+
 void TFCustomPreview::StartJob(TJobStrip& job, TOutputJob::TWork work) {
   SetCommandsEnabled(false);
   job.Action->setEnabled(false);

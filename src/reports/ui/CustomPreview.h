@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/qt/QtExecutor.h"
@@ -91,6 +92,8 @@ class TFCustomPreview final : public QWidget {
   QListView* Thumbnails() const { return FThumbnails; }
   page::TPageDocumentPtr Document() const { return FDocument; }
   bool JobsRunning() const;
+  // The export that runs; nothing when none does.
+  std::optional<render::TExportKind> RunningExport() const;
   // True when the page (from 1) is drawn and shown as the view shows it.
   bool PageDrawn(int page) const;
 

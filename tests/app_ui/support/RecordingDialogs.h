@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QEventLoop>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <deque>
 #include <functional>
@@ -10,33 +12,48 @@
 
 namespace zelvano::ui::test {
 
-// Dialogs that answer from a script and remember what they were asked, without a modal loop.
+// Dialogs that answer from a script and remember what they were asked, without a modal loop
+// unless Modal.
 class TRecordingDialogs : public IDialogs {
  public:
   void ShowMessage(const QString& caption, const QString& text, TIcon) override {
     Shown << caption + QStringLiteral(": ") + text;
+    WhileOpen();
   }
   bool AskYesNo(const QString& caption, const QString& text, bool) override {
     Asked << caption;
     Questions << text;
+    WhileOpen();
     return YesNoAnswer;
   }
   TSaveAnswer AskSave(const QString&, const QString& text) override {
     Asked << text;
+    WhileOpen();
     return SaveAnswer;
   }
   QStringList OpenTissFiles(QWidget*, const QString&) override { return FilesToOpen; }
   QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    if (WhileSaveDialog) WhileSaveDialog();
+    WhileOpen();
     return SaveAs;
   }
   int ChooseSolver(QWidget*, const QStringList& descriptions) override {
     SolverChoices << descriptions;
+    WhileOpen();
     return SolverAnswer;
   }
-  // The dialog goes to the test's handler, which fills and closes it; Cancelar without one.
+  // The dialog goes to the test's handler, which fills and closes it; Cancelar without one. A
+  // modal one is shown and answered from its own event loop.
   bool Execute(QDialog& dialog) override {
     Executed << dialog.windowTitle();
-    return OnExecute ? OnExecute(dialog) : false;
+    if (!Modal) return OnExecute ? OnExecute(dialog) : false;
+    bool answer = false;
+    QTimer::singleShot(0, &dialog, [&] {
+      answer = OnExecute ? OnExecute(dialog) : false;
+      dialog.done(answer ? QDialog::Accepted : QDialog::Rejected);
+    });
+    dialog.exec();
+    return answer;
   }
 
   void OpenUrl(const QUrl& url) override { Opened << url.toString(); }
@@ -51,9 +68,22 @@ class TRecordingDialogs : public IDialogs {
   QStringList Executed;
   QStringList Opened;
   std::function<bool(QDialog&)> OnExecute;
+  // What runs while the save dialog is open.
+  std::function<void()> WhileSaveDialog;
+  // Every dialog runs the event loop before it is answered, as a modal dialog does: what was
+  // posted before it opened runs inside it.
+  bool Modal = false;
   bool YesNoAnswer = false;
   TSaveAnswer SaveAnswer = TSaveAnswer::Cancelar;
   int SolverAnswer = -1;
+
+ private:
+  void WhileOpen() const {
+    if (!Modal) return;
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
 };
 
 }  // namespace zelvano::ui::test

@@ -74,6 +74,11 @@ bool Anexo(TImpressao impressao) {
   return impressao == TImpressao::Anexo || impressao == TImpressao::LoteAnexos;
 }
 
+// The listing menu's item of the export, by which the command is known while it waits.
+const char* ExportCommand(TExportKind kind) {
+  return kind == TExportKind::Pdf ? "Exportar para PDF" : "Exportar para Excel";
+}
+
 QToolButton* MenuButton(const char* name, TIcon icon, const QString& text, const char* hint,
                         QMenu* menu) {
   auto* button = new QToolButton;
@@ -226,11 +231,16 @@ void TFXmlEditor::VisualizarAnexoOutrasDespesas(bool loteInteiro) {
   });
 }
 
-// The listing of the guides grid whose tab is shown; nothing without one.
-IReportPtr TFXmlEditor::ListagemGuias() const {
-  if (GuiasTissVisible()) return Relatorio("guias");
-  if (GuiasMonitoramentoVisible()) return Relatorio("monitoramento");
+// The catalogue's name of the listing of the guides grid whose tab is shown; nothing without one.
+const char* TFXmlEditor::NomeListagemGuias() const {
+  if (GuiasTissVisible()) return "guias";
+  if (GuiasMonitoramentoVisible()) return "monitoramento";
   return nullptr;
+}
+
+IReportPtr TFXmlEditor::ListagemGuias() const {
+  const char* listagem = NomeListagemGuias();
+  return listagem ? Relatorio(listagem) : nullptr;
 }
 
 void TFXmlEditor::VisualizarListagemGuias() {
@@ -240,14 +250,19 @@ void TFXmlEditor::VisualizarListagemGuias() {
 }
 
 void TFXmlEditor::ExportarListagemGuiasPDF() {
-  FSession->OnValidatedText("Exportar para PDF", [this] {
-    if (const IReportPtr report = ListagemGuias()) ExportarRelatorio(report, TExportKind::Pdf);
-  });
+  ExportarListagemGuias(TExportKind::Pdf);
 }
 
 void TFXmlEditor::ExportarListagemGuiasExcel() {
-  FSession->OnValidatedText("Exportar para Excel", [this] {
-    if (const IReportPtr report = ListagemGuias()) ExportarRelatorio(report, TExportKind::Xlsx);
+  ExportarListagemGuias(TExportKind::Xlsx);
+}
+
+void TFXmlEditor::ExportarListagemGuias(TExportKind kind) {
+  FSession->OnValidatedText(ExportCommand(kind), [this, kind] {
+    const char* listagem = NomeListagemGuias();
+    if (const IReportPtr report = listagem ? Relatorio(listagem) : nullptr) {
+      ExportarRelatorio(report, listagem, kind);
+    }
   });
 }
 
@@ -301,7 +316,9 @@ void TFXmlEditor::VisualizarRelatorio(const IReportPtr& report) {
       });
 }
 
-void TFXmlEditor::ExportarRelatorio(const IReportPtr& report, TExportKind kind) {
+void TFXmlEditor::ExportarRelatorio(const IReportPtr& report, const char* listagem,
+                                    TExportKind kind) {
+  const auto asked = FSession->Validation();
   const TExportFormat& format = vexa::reports::render::ExportFormat(kind);
   const QFileInfo file(QString::fromStdString(FZelvanoController->FileName()));
   const QString target = TDialogUtils::Dialogs().SaveFileName(
@@ -313,9 +330,26 @@ void TFXmlEditor::ExportarRelatorio(const IReportPtr& report, TExportKind kind) 
   } else {
     FServices.LogReportExportarParaExcel(report->Name());
   }
-  // A validation may have started while the save dialog was open: the export then waits for the
-  // user to ask again, as every command does.
-  if (!FSession->Ready()) return;
+  if (FSession->Ready() && FSession->Validation() == asked && FSession->IsCurrent()) {
+    IniciarExportacao(report, kind, target);
+    return;
+  }
+  // A validation started while the save dialog was open: the listing of its result goes to the
+  // file chosen, or the user is told why it cannot.
+  FSession->OnValidatedText(ExportCommand(kind), [this, listagem, kind, target] {
+    if (const IReportPtr current = Relatorio(listagem)) {
+      IniciarExportacao(current, kind, target);
+      return;
+    }
+    TDialogUtils::ShowMessage(QStringLiteral("Não foi possível exportar o arquivo %1: o texto "
+                                             "validado não tem mais as guias da listagem.")
+                                  .arg(target),
+                              TMsgDlgType::Error);
+  });
+}
+
+void TFXmlEditor::IniciarExportacao(const IReportPtr& report, TExportKind kind,
+                                    const QString& target) {
   // The report is laid out and written on a worker, shown in its strip; the commands wait for
   // it, as they read the same tree. A cancel says nothing and leaves the old file as it was.
   TOutputStrip* strip = ExportStrip(kind);

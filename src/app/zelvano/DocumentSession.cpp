@@ -512,6 +512,7 @@ void TDocumentSession::OnChosenGuides(const TCommandName& name, std::vector<int>
 }
 
 void TDocumentSession::EditarGuia(int ordem) {
+  if (ordem <= 0) return;
   const TCommandName name{kEditarGuia, std::to_string(ordem)};
   OnChosenGuides(name, {ordem}, kGuiaMudou,
                  [this](const TGuideChoice& choice, const std::vector<IGuiaTissPtr>& guias) {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <utility>
 
@@ -269,15 +270,22 @@ EFileError TooLarge(const fs::path& file, std::uintmax_t maxSize) {
 
 }  // namespace
 
-TReadableFile OpenRegularFile(const fs::path& file, std::uintmax_t maxSize) {
+TReadableFile OpenRegularFile(const fs::path& file, std::uintmax_t maxSize, TLinks links) {
   const auto fail = [&](TFileReason reason) { return EFileError("read", file, reason); };
+  const bool follow = links == TLinks::Follow;
   struct stat status {};
-  if (::stat(file.c_str(), &status) != 0) throw fail(SystemReason(errno));
+  if ((follow ? ::stat(file.c_str(), &status) : ::lstat(file.c_str(), &status)) != 0) {
+    throw fail(SystemReason(errno));
+  }
   if (!S_ISREG(status.st_mode)) throw fail(ReasonForSpecialFile(status.st_mode));
   // Without O_NONBLOCK, opening a FIFO put in the file's place since the check would wait for a
-  // writer.
-  TDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (fd.Get() < 0) throw fail(SystemReason(errno));
+  // writer; without O_NOFOLLOW, a link put there would be followed.
+  TDescriptor fd(::open(file.c_str(),
+                        O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (follow ? 0 : O_NOFOLLOW)));
+  if (fd.Get() < 0) {
+    throw fail(errno == ELOOP && !follow ? TFileReason{TFileReason::TKind::NotRegular}
+                                         : SystemReason(errno));
+  }
   if (::fstat(fd.Get(), &status) != 0) throw fail(SystemReason(errno));
   if (!S_ISREG(status.st_mode)) throw fail(ReasonForSpecialFile(status.st_mode));
   if (static_cast<std::uintmax_t>(status.st_size) > maxSize) throw TooLarge(file, maxSize);
@@ -307,19 +315,28 @@ std::string TReadableFile::ReadAll() && {
   }
 }
 
-std::string ReadRegularFile(const fs::path& file, std::uintmax_t maxSize) {
-  return OpenRegularFile(file, maxSize).ReadAll();
+std::string ReadRegularFile(const fs::path& file, std::uintmax_t maxSize, TLinks links) {
+  return OpenRegularFile(file, maxSize, links).ReadAll();
 }
 
-namespace {
+struct TFileReplacement::TState {
+  fs::path File;
+  fs::path Target;
+  TDurability Durability;
+  // The target's owner and mode, when it is a regular file.
+  std::optional<struct stat> Original;
+  TDescriptor Lock{-1};
+  TDescriptor Fd{-1};
+  std::optional<TTemporaryFile> Temporary;
+};
 
-// The target's content made by fill on a new temporary file beside it (its descriptor open for
-// writing, and its name), then renamed over the target; false from fill keeps the target.
-using TFill = std::function<bool(int fd, const fs::path& temporary)>;
-
-bool ReplaceThroughTemporary(const fs::path& file, TDurability durability, TLinks links,
-                             const TFill& fill) {
-  const fs::path target = links == TLinks::Follow ? LinkTarget(file) : file;
+TFileReplacement::TFileReplacement(const fs::path& file, TDurability durability, TLinks links)
+    : FState(std::make_unique<TState>()) {
+  TState& state = *FState;
+  state.File = file;
+  state.Durability = durability;
+  state.Target = links == TLinks::Follow ? LinkTarget(file) : file;
+  const fs::path& target = state.Target;
   struct stat original {};
   const bool found = (links == TLinks::Follow ? ::stat(target.c_str(), &original)
                                               : ::lstat(target.c_str(), &original)) == 0;
@@ -340,28 +357,56 @@ bool ReplaceThroughTemporary(const fs::path& file, TDurability durability, TLink
   if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
     throw EFileError("write", file, SystemReason(errno));
   }
+  if (exists) state.Original = original;
 
   RemoveLeftTemporaries(target);
   fs::path temporaryPath;
-  TDescriptor lock(-1);
-  TDescriptor fd(CreateTemporary(target, temporaryPath, lock));
-  if (fd.Get() < 0) throw EFileError("write", file, SystemReason(errno));
-  TTemporaryFile temporary(temporaryPath);
-  if (!fill(fd.Get(), temporary.Path())) return false;
+  state.Fd = TDescriptor(CreateTemporary(target, temporaryPath, state.Lock));
+  if (state.Fd.Get() < 0) throw EFileError("write", file, SystemReason(errno));
+  state.Temporary.emplace(temporaryPath);
+}
+
+TFileReplacement::~TFileReplacement() = default;
+
+int TFileReplacement::Descriptor() const {
+  return FState->Fd.Get();
+}
+
+const fs::path& TFileReplacement::TemporaryPath() const {
+  return FState->Temporary->Path();
+}
+
+void TFileReplacement::Commit() {
+  TState& state = *FState;
+  const fs::path& file = state.File;
+  const int fd = state.Fd.Get();
   // After the content: a read-only mode would keep a writer that opens the file by its name out.
-  if (exists) {
-    KeepOwnerAndMode(fd.Get(), original, file);
-  } else if (::fchmod(fd.Get(), NewFileMode()) != 0) {
+  if (state.Original) {
+    KeepOwnerAndMode(fd, *state.Original, file);
+  } else if (::fchmod(fd, NewFileMode()) != 0) {
     throw EFileError("write", file, SystemReason(errno));
   }
-  const bool synced = durability == TDurability::Synced;
-  if (synced && ::fsync(fd.Get()) != 0) throw EFileError("write", file, SystemReason(errno));
-  if (fd.Close() != 0) throw EFileError("write", file, SystemReason(errno));
-  if (::rename(temporary.Path().c_str(), target.c_str()) != 0) {
+  const bool synced = state.Durability == TDurability::Synced;
+  if (synced && ::fsync(fd) != 0) throw EFileError("write", file, SystemReason(errno));
+  if (state.Fd.Close() != 0) throw EFileError("write", file, SystemReason(errno));
+  if (::rename(state.Temporary->Path().c_str(), state.Target.c_str()) != 0) {
     throw EFileError("write", file, SystemReason(errno));
   }
-  temporary.Renamed();
-  if (synced) SyncFolder(target, file);
+  state.Temporary->Renamed();
+  if (synced) SyncFolder(state.Target, file);
+}
+
+namespace {
+
+// The target's content made by fill on a new temporary file beside it (its descriptor open for
+// writing, and its name), then renamed over the target; false from fill keeps the target.
+using TFill = std::function<bool(int fd, const fs::path& temporary)>;
+
+bool ReplaceThroughTemporary(const fs::path& file, TDurability durability, TLinks links,
+                             const TFill& fill) {
+  TFileReplacement replacement(file, durability, links);
+  if (!fill(replacement.Descriptor(), replacement.TemporaryPath())) return false;
+  replacement.Commit();
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -49,6 +50,13 @@ class EFileError : public std::runtime_error {
 // Larger files are refused before anything is read: the program holds a whole file in memory.
 inline constexpr std::uintmax_t kMaxReadSize = std::uintmax_t{1} << 30;
 
+// What a symbolic link at a file's name is to the program. Follow for the user's files and
+// settings: a link the user made is followed. Replace for the program's own files (the unpacked
+// schemas, the pending crash report, the station identifier, a downloaded package): a link, or
+// anything else that is no regular file, at the name is never followed; a write replaces it by
+// the file, a read refuses it as "not a regular file".
+enum class TLinks { Follow, Replace };
+
 // A regular file opened for reading, with every check of ReadRegularFile but the read itself
 // done: what is left may run on a worker. Closes the file when it goes.
 class TReadableFile {
@@ -61,7 +69,8 @@ class TReadableFile {
   std::string ReadAll() &&;
 
  private:
-  friend TReadableFile OpenRegularFile(const std::filesystem::path& file, std::uintmax_t maxSize);
+  friend TReadableFile OpenRegularFile(const std::filesystem::path& file, std::uintmax_t maxSize,
+                                       TLinks links);
   TReadableFile(std::filesystem::path file, int fd, std::uintmax_t size, std::uintmax_t maxSize);
 
   std::filesystem::path FFile;
@@ -70,20 +79,21 @@ class TReadableFile {
   std::uintmax_t FMaxSize;
 };
 
-// Opens a regular file (a symbolic link is followed). A directory, FIFO, device or socket is
-// refused as "not a regular file" without being opened for long or read, so that /dev/zero or a
-// FIFO never hangs the caller; so is a file larger than maxSize.
+// Opens a regular file. A directory, FIFO, device or socket is refused as "not a regular file"
+// without being opened for long or read, so that /dev/zero or a FIFO never hangs the caller; so
+// is a file larger than maxSize.
 TReadableFile OpenRegularFile(const std::filesystem::path& file,
-                              std::uintmax_t maxSize = kMaxReadSize);
+                              std::uintmax_t maxSize = kMaxReadSize, TLinks links = TLinks::Follow);
 
 // The bytes of a regular file, refused as OpenRegularFile refuses it.
 std::string ReadRegularFile(const std::filesystem::path& file,
-                            std::uintmax_t maxSize = kMaxReadSize);
+                            std::uintmax_t maxSize = kMaxReadSize, TLinks links = TLinks::Follow);
 
 // Replaces the file's content with bytes:
 //  - a file that exists and that the user may not write (a read-only file, say) is refused with
 //    the system's reason, as writing it in place would be, instead of being replaced;
-//  - a symbolic link is followed and its final target is written; the link stays;
+//  - a symbolic link is followed and its final target is written; the link stays (with
+//    TLinks::Follow);
 //  - the bytes go to a temporary file with a unique name in the target's folder (nothing of the
 //    user's is ever overwritten or deleted), readable by its owner only, flushed to disk, given
 //    the target's mode (and owner where the system allows it; a new file gets the umask's mode),
@@ -99,11 +109,8 @@ std::string ReadRegularFile(const std::filesystem::path& file,
 // again and writes by the hundred (the unpacked schemas): a crash may then lose the new content,
 // never leave a mix of old and new.
 //
-// TLinks::Replace is for files of the program's own in a folder of its own (the unpacked
-// schemas): a symbolic link, or anything else that is no regular file, in the file's place is
-// replaced by the file, never followed or written through.
+// TLinks::Replace is for the program's own files (see TLinks).
 enum class TDurability { Synced, Cache };
-enum class TLinks { Follow, Replace };
 void WriteFileSafely(const std::filesystem::path& file, std::string_view bytes,
                      TDurability durability = TDurability::Synced, TLinks links = TLinks::Follow);
 
@@ -123,5 +130,26 @@ using TByteSink = std::function<void(std::string_view bytes)>;
 using TPieceWriter = std::function<bool(const TByteSink& sink)>;
 bool WriteFileSafelyInPieces(const std::filesystem::path& file, const TPieceWriter& write,
                              TDurability durability = TDurability::Synced);
+
+// The same for content that arrives over time, on the caller's own schedule (a download): made,
+// it has done the checks of WriteFileSafely and holds the new, empty temporary file, open for
+// writing; Commit replaces the target with it. A replacement that goes uncommitted removes its
+// temporary file and leaves the target as it was. Raises EFileError as WriteFileSafely does.
+class TFileReplacement {
+ public:
+  TFileReplacement(const std::filesystem::path& file, TDurability durability, TLinks links);
+  ~TFileReplacement();
+  TFileReplacement(const TFileReplacement&) = delete;
+  TFileReplacement& operator=(const TFileReplacement&) = delete;
+
+  // The temporary file's descriptor, open for writing until Commit.
+  int Descriptor() const;
+  const std::filesystem::path& TemporaryPath() const;
+  void Commit();
+
+ private:
+  struct TState;
+  std::unique_ptr<TState> FState;
+};
 
 }  // namespace vexa::platform

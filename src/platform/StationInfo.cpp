@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/DataFolders.h"
+#include "platform/Files.h"
 
 namespace vexa::platform {
 
@@ -39,11 +40,27 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
+std::string FirstLine(std::string_view text) {
+  return Trimmed(text.substr(0, text.find('\n')));
+}
+
 std::string FirstLineOf(const fs::path& file) {
   std::ifstream stream(file);
   std::string line;
   if (stream) std::getline(stream, line);
   return Trimmed(line);
+}
+
+// The identifier is a file of the program's own: what is no regular file of its size at the
+// name (a link, a FIFO) is no identifier, and is replaced by the next one written.
+constexpr std::uintmax_t kMaxUserIdFileSize = 4096;
+
+std::string UserIdIn(const fs::path& userIdFile) {
+  try {
+    return FirstLine(ReadRegularFile(userIdFile, kMaxUserIdFileSize, TLinks::Replace));
+  } catch (const EFileError&) {
+    return {};
+  }
 }
 
 // 16 bytes as lower-case hexadecimal in the 8-4-4-4-12 form.
@@ -75,17 +92,14 @@ std::string NewRandomGuid() {
   return GuidText(bytes.data());
 }
 
-// Written beside and renamed over, so a reader never sees half an identifier.
+// Through the safe write, so a reader never sees half an identifier; a failure leaves none.
 void WriteUserId(const fs::path& userIdFile, const std::string& guid) {
   std::error_code ignored;
   fs::create_directories(userIdFile.parent_path(), ignored);
-  const fs::path temporary = userIdFile.string() + ".tmp";
-  {
-    std::ofstream stream(temporary, std::ios::trunc);
-    stream << guid << '\n';
-    if (!stream.flush()) return;
+  try {
+    WriteFileSafely(userIdFile, guid + '\n', TDurability::Synced, TLinks::Replace);
+  } catch (const EFileError&) {
   }
-  fs::rename(temporary, userIdFile, ignored);
 }
 
 std::string OsReleaseName() {
@@ -139,10 +153,10 @@ std::string TFuncoesEstacao::MachineGuidFrom(const fs::path& machineIdFile,
     guid = KeyedMachineId(machineId);
   }
   if (guid.empty()) {
-    guid = FirstLineOf(userIdFile);
+    guid = UserIdIn(userIdFile);
     if (guid.empty()) {
       WriteUserId(userIdFile, NewRandomGuid());
-      guid = FirstLineOf(userIdFile);
+      guid = UserIdIn(userIdFile);
     }
   }
   if (guid.empty()) throw std::runtime_error("Unable to access registry value in GetComputerGUID");

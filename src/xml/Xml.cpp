@@ -142,7 +142,9 @@ IXmlDocumentNodePtr TXml::XmlDocument() {
 
 IXmlDocumentNodePtr TXml::DocumentNode() {
   Validate();
-  if (FXmlErrors.size() == 1 && FXml && FXml->Text().empty()) throw EEmptyXml("Xml is empty.");
+  if (FXmlErrors.size() == 1 && FXml && FXml->Text().empty()) {
+    throw EEmptyXml("Xml is empty.", FXmlErrors);
+  }
   if (!FXmlErrors.empty()) throw EInvalidXml("Invalid Xml.", FXmlErrors);
   return FDocumentNode;
 }

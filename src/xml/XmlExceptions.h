@@ -14,12 +14,6 @@ class EXmlException : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A document text that holds nothing ("Xml is empty.").
-class EEmptyXml : public EXmlException {
- public:
-  using EXmlException::EXmlException;
-};
-
 class IXmlMessage;
 
 // A document text with parse or schema errors ("Invalid Xml."), which it carries so that a
@@ -34,6 +28,13 @@ class EInvalidXml : public EXmlException {
 
  private:
   std::vector<std::shared_ptr<IXmlMessage>> FErrors;
+};
+
+// A document text that holds nothing ("Xml is empty."), with the one error that says so, at
+// the place where every reader of the errors shows it.
+class EEmptyXml : public EInvalidXml {
+ public:
+  using EInvalidXml::EInvalidXml;
 };
 
 // A document's text asked for after the document let it go (IXml::ReleaseText).

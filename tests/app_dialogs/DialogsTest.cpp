@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThreadPool>
 #include <QTreeWidget>
 #include <QtTest>
 #include <fstream>
@@ -80,6 +81,10 @@ class DialogsTestBase : public QObject {
   void cleanup() {
     SetWebSettingsSource(nullptr);
     TDialogUtils::SetDialogs(nullptr);
+    // The database's worker and the jobs left on the thread pool write into the data folder
+    // from their own threads: waited for before the folder goes.
+    QThreadPool::globalInstance()->waitForDone(30000);
+    TDataService::AguardarGravacoes(std::chrono::seconds(30));
     FConfig.reset();
     FData.reset();
     FFolder.reset();

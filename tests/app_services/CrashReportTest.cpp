@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -17,7 +18,9 @@
 
 #include "ServicesTestSupport.h"
 #include "app/services/crash/CrashReport.h"
+#include "platform/Files.h"
 #include "support/Patterns.h"
+#include "support/StandingFiles.h"
 #include "support/TempFolder.h"
 #include "support/http/LocalHttpServer.h"
 
@@ -141,6 +144,64 @@ TEST(CrashReportTest, AnExceptionThatEndsTheProgramLeavesItsMessage) {
   const auto report = TCrashReporter::PendingReport(file);
   ASSERT_TRUE(report.has_value());
   EXPECT_EQ(report->Message, "Falha sem tratamento");
+}
+
+// The report is the program's own file: a crash replaces whatever stands at its name (a link to
+// a file of the user's, a link to no file, a FIFO) by its report, never writing through it.
+TEST(CrashReportTest, ACrashReplacesWhatStandsAtTheReportsName) {
+  using vexa::test::TStanding;
+  for (const TStanding standing :
+       {TStanding::LinkToFile, TStanding::LinkToNoFile, TStanding::Fifo}) {
+    SCOPED_TRACE(vexa::test::NameOf(standing));
+    const vexa::test::TempFolder folder;
+    const auto file = folder.Path() / "crash-report.txt";
+    const auto usersFile = folder.Path() / "do-usuario.txt";
+    std::ofstream(usersFile) << "do usuário\n";
+    vexa::test::PutAt(file, standing,
+                      standing == TStanding::LinkToFile ? usersFile : folder.Path() / "nenhum");
+    CrashInAChild(file, [] { raise(SIGSEGV); });
+    EXPECT_EQ(vexa::platform::ReadRegularFile(usersFile), "do usuário\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "nenhum"));
+    ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+    const auto report = TCrashReporter::PendingReport(file);
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(report->Message, "Sinal " + std::to_string(SIGSEGV));
+  }
+}
+
+// What is no regular file of the program's at the report's name is no report: it is neither
+// followed nor waited on, nor read whole.
+TEST(CrashReportTest, WhatIsNoReportFileOfTheProgramsIsNoPendingReport) {
+  const vexa::test::TempFolder folder;
+  const auto usersFile = folder.Path() / "do-usuario.txt";
+  std::ofstream(usersFile) << "exception message : linha do usuário\nsegredo\n";
+  const auto large = folder.Path() / "grande.txt";
+  std::ofstream(large) << "exception message : grande\n" << std::string(1 << 20, 'x') << "\n";
+  struct TCase {
+    const char* Name;
+    std::function<void(const std::filesystem::path&)> Make;
+  };
+  const TCase cases[] = {
+      {"a link to a file of the user's",
+       [&](const auto& file) {
+         vexa::test::PutAt(file, vexa::test::TStanding::LinkToFile, usersFile);
+       }},
+      {"a link to a device",
+       [](const auto& file) {
+         vexa::test::PutAt(file, vexa::test::TStanding::LinkToFile, "/dev/zero");
+       }},
+      {"a FIFO",
+       [](const auto& file) { vexa::test::PutAt(file, vexa::test::TStanding::Fifo, {}); }},
+      {"a folder", [](const auto& file) { std::filesystem::create_directory(file); }},
+      {"a file of a megabyte", [&](const auto& file) { std::filesystem::copy_file(large, file); }},
+  };
+  for (const TCase& each : cases) {
+    SCOPED_TRACE(each.Name);
+    const auto file = folder.Path() / "crash-report.txt";
+    std::filesystem::remove_all(file);
+    each.Make(file);
+    EXPECT_FALSE(TCrashReporter::PendingReport(file).has_value());
+  }
 }
 
 class CrashSendTest : public vexa::test::ServicesTest {};

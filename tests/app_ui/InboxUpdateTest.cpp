@@ -22,6 +22,7 @@
 #include "app/ui/inbox/Mensagens.h"
 #include "app/ui/update/Atualizacao.h"
 #include "platform/Files.h"
+#include "support/StandingFiles.h"
 #include "support/WindowEnvironment.h"
 #include "support/http/LocalHttpServer.h"
 
@@ -247,6 +248,30 @@ class InboxUpdateTest : public QObject {
     QCOMPARE(FDialogs->Opened.back(), FDialogs->Opened.front());
     QVERIFY(closed);
     QVERIFY(!window.isVisible());
+  }
+
+  // The package is the program's own file: a link that stands at its name (to a file of the
+  // user's, or to none) is replaced by the package, never written through.
+  void ADownloadedPackageReplacesALinkAtItsName() {
+    const std::string package(70000, 'p');
+    const fs::path file = TAtualizacao::CacheDirectory() / "zezoveduroz_4.22.0_amd64.deb";
+    const fs::path usersFile = FEnvironment->Folder() / "do-usuario.txt";
+    for (const fs::path& linked : {usersFile, FEnvironment->Folder() / "nenhum"}) {
+      fs::create_directories(file.parent_path());
+      fs::remove(file);
+      vexa::platform::WriteFileSafely(usersFile, "do usuário\n");
+      vexa::test::PutAt(file, vexa::test::TStanding::LinkToFile, linked);
+      FServer.SetAnswer(200, package);
+      TAtualizacao check;
+      TFAtualizacao window(Versions(false), check, [] {});
+      window.show();
+      Child<QPushButton>(window, "btnBaixarInstalar")->click();
+      QVERIFY(WaitUntil([&] { return window.CurrentPage() == QStringLiteral("concluido"); }));
+      QVERIFY(!fs::is_symlink(file));
+      QCOMPARE(vexa::platform::ReadRegularFile(file), package);
+      QCOMPARE(vexa::platform::ReadRegularFile(usersFile), std::string("do usuário\n"));
+      QVERIFY(!fs::exists(FEnvironment->Folder() / "nenhum"));
+    }
   }
 
   void AFailedDownloadShowsTheErrorPageAndLeavesNoFile() {

@@ -1,6 +1,7 @@
 #include <signal.h>
 
 #include <QMetaObject>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QtTest>
 #include <filesystem>
@@ -10,8 +11,11 @@
 
 #include "app/settings/Config.h"
 #include "app/ui/Application.h"
+#include "app/ui/CrashReportDialog.h"
 #include "app/ui/Principal.h"
+#include "app/ui/Program.h"
 #include "platform/Files.h"
+#include "support/StandingFiles.h"
 #include "support/TempFolder.h"
 #include "support/WindowEnvironment.h"
 
@@ -89,6 +93,78 @@ class ProgramTest : public QObject {
       QCOMPARE(program.exitCode(), 128 + signal);
       QVERIFY(privateCopies().empty());
     }
+  }
+
+  // The pending crash report is the program's own file: the program starts, and answers, with
+  // a FIFO at its name, which no one will ever write.
+  void StartsWithAFifoAtTheCrashReportsName() {
+    const vexa::test::TempFolder folder;
+    const std::filesystem::path data = folder.Path() / "dados" / "MorvessaTISS" / "ZezovedUROZ";
+    std::filesystem::create_directories(data);
+    vexa::test::PutAt(data / "crash-report.txt", vexa::test::TStanding::Fifo, {});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const auto set = [&](const char* name, const std::filesystem::path& path) {
+      environment.insert(QString::fromLatin1(name), QString::fromStdString(path.string()));
+    };
+    set("XDG_DATA_HOME", folder.Path() / "dados");
+    set("XDG_CONFIG_HOME", folder.Path() / "config");
+    set("XDG_CACHE_HOME", folder.Path() / "cache");
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(ZEZ_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    // The window is made (its schemas unpacked) before the report is looked for; a signal then
+    // ends the program only from its event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::filesystem::exists(data / "schemas" / "tiss" / "4.01.00" / "tissV4_01_00.xsd"), 20000);
+    QTest::qWait(500);
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    const bool ended = program.waitForFinished(20000);
+    if (!ended) program.kill();
+    QVERIFY2(ended, "the program waits on the FIFO");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 128 + SIGTERM);
+  }
+
+  // A link at the crash report's name is not followed: the linked file's lines are not offered
+  // as a report, nor is the file changed. A report of the program's own is offered.
+  void ALinkAtTheCrashReportsNameOffersNothing() {
+    const std::filesystem::path pending = FEnvironment->Folder() / "crash-report.txt";
+    const std::filesystem::path usersFile = FEnvironment->Folder() / "do-usuario.txt";
+    const std::string usersLines = "exception message : linha do usuário\nsegredo\n";
+    TFPrincipal window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QStringList offered;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+      if (auto* dialog = qobject_cast<TFCrashReport*>(QApplication::activeModalWidget())) {
+        offered
+            << dialog->findChild<QPlainTextEdit*>(QStringLiteral("memoRelatorio"))->toPlainText();
+        dialog->reject();
+      }
+    });
+    closer.start(10);
+    const auto offer = [&] {
+      offered.clear();
+      OfferPendingCrashReport(window, pending);
+      QTest::qWait(100);
+      return offered;
+    };
+
+    vexa::platform::WriteFileSafely(usersFile, usersLines);
+    vexa::test::PutAt(pending, vexa::test::TStanding::LinkToFile, usersFile);
+    QCOMPARE(offer(), QStringList());
+    QCOMPARE(vexa::platform::ReadRegularFile(usersFile), usersLines);
+    QVERIFY(std::filesystem::is_symlink(pending));
+
+    std::filesystem::remove(pending);
+    vexa::platform::WriteFileSafely(pending, usersLines);
+    const QStringList shown = offer();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.front().contains(QStringLiteral("linha do usuário")), qPrintable(shown.front()));
+    QVERIFY2(!std::filesystem::exists(pending), "dismissed once shown");
   }
 
   void NoExceptionCrossesTheEventLoop() {

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
+#include <algorithm>
 #include <map>
 
 #include "app/services/web/WebSettings.h"
@@ -118,6 +119,26 @@ class WindowTest : public QObject {
       window.AbrirArquivos({Write(std::string(text) + ".txt", text)});
       QCOMPARE(window.StatusOf(window.EditorAtivo()), status);
     }
+  }
+
+  // A doubled colon in a name, a plain typo, is told in Portuguese, as tiss-check tells it.
+  void ADoubledColonIsToldInPortuguese() {
+    TFPrincipal& window = Window();
+    std::string bytes = vexa::platform::ReadRegularFile(Fixture());
+    bytes.replace(bytes.find("<ans:CBOS>"), 10, "<ans::CBOS>");
+    bytes.replace(bytes.find("</ans:CBOS>"), 11, "</ans::CBOS>");
+    window.AbrirArquivos({Write("dois-pontos.xml", bytes)});
+    QStringList reasons;
+    for (const auto& row : window.EditorAtivo()->Messages().Rows()) {
+      reasons << QString::fromStdString(row.Msg);
+    }
+    const QString reason = QStringLiteral(
+        "O nome que começa por 'ans:' não tem um nome válido depois do prefixo de namespace.");
+    QVERIFY2(std::any_of(reasons.begin(), reasons.end(),
+                         [&](const QString& shown) { return shown.endsWith(reason); }),
+             qPrintable(reasons.join(QLatin1Char('\n'))));
+    QVERIFY2(reasons.filter(QStringLiteral("QName")).isEmpty(),
+             qPrintable(reasons.join(QLatin1Char('\n'))));
   }
 
   void JanelaMenuNumbersItemsAndRenumbersOnClose() {

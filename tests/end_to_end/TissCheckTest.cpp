@@ -114,6 +114,23 @@ TEST_F(TissCheckTest, FilesThatCannotBeValidatedGetOneErrorEach) {
   EXPECT_TRUE(run.Lines[0].starts_with(malformed.string() + "\terror\t2\t")) << run.Lines[0];
 }
 
+// A doubled colon in a name, a plain typo, is told in Portuguese at its place.
+TEST_F(TissCheckTest, ADoubledColonIsToldInPortuguese) {
+  std::string bytes = ValidBytes();
+  bytes.replace(bytes.find("<ans:numeroLote>"), 16, "<ans::numeroLote>");
+  bytes.replace(bytes.find("</ans:numeroLote>"), 17, "</ans::numeroLote>");
+  const fs::path file = Write("dois-pontos.xml", bytes);
+  const TRun run = Run({"--schemas", kTestSchemas.string(), "--format", "tsv", file.string()});
+  EXPECT_EQ(run.Status, 1);
+  const std::string reason =
+      "\ttiss.mensagem.schema\t\t\tO nome que começa por 'ans:' não tem um nome válido depois do "
+      "prefixo de namespace.";
+  EXPECT_TRUE(std::any_of(run.Lines.begin(), run.Lines.end(), [&](const std::string& line) {
+    return line.starts_with(file.string() + "\terror\t") && line.ends_with(reason);
+  })) << testing::PrintToString(run.Lines);
+  for (const std::string& line : run.Lines) EXPECT_EQ(line.find("QName"), std::string::npos);
+}
+
 // Files are checked side by side, but each file's lines come in the order of the files, the
 // same as when each is checked alone, and the status is the worst of them.
 TEST_F(TissCheckTest, ManyFilesAreReportedInTheirOrder) {

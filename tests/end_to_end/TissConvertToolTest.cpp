@@ -107,23 +107,30 @@ TEST_F(TissConvertToolTest, AFileThatCannotBeConvertedIsLeftAlone) {
   EXPECT_EQ(ReadBytes(file), vexa::platform::windows1252::FromUtf8(text));
 }
 
-// A file that does not parse gets the reason at its place, as tiss-check gives it.
+// A file that does not parse, and an empty one, get the reason at its place, as tiss-check
+// gives it.
 TEST_F(TissConvertToolTest, ABrokenFileIsToldAtItsLineAndColumnInTissChecksWords) {
   std::string text = FixtureText("3.02.02", "consulta");
   text.replace(text.find("</ans:CBOS>"), 11, "</ans:CBOX>");
-  const fs::path file = Write("quebrado.xml", text);
-  const vexa::test::TToolRun run = RunTool(
-      ZEZ_TISS_CONVERT, {file.string(), "3.04.00", "-o", (FFolder.Path() / "o.xml").string()});
-  EXPECT_EQ(run.Status, 1);
-  const std::string line =
-      file.string() +
-      ":46:31: error: A marca de fechamento </ans:CBOX> não corresponde ao elemento aberto "
-      "<ans:CBOS>.\n";
-  EXPECT_EQ(run.Errors.substr(0, run.Errors.find('\n') + 1), line);
-  const vexa::test::TToolRun check =
-      RunTool(ZEZ_TISS_CHECK, {"--schemas", ZEZ_SCHEMA_DIR, "--quiet", file.string()});
-  EXPECT_EQ(run.Errors, check.Output);
-  EXPECT_FALSE(fs::exists(FFolder.Path() / "o.xml"));
+  const fs::path broken = Write("quebrado.xml", text);
+  const fs::path empty = Write("vazio.xml", "");
+  const std::pair<fs::path, std::string> cases[] = {
+      {broken,
+       ":46:31: error: A marca de fechamento </ans:CBOX> não corresponde ao elemento "
+       "aberto <ans:CBOS>.\n"},
+      {empty, ":0:0: error: Xml is empty\n"},
+  };
+  for (const auto& [file, line] : cases) {
+    SCOPED_TRACE(file.filename().string());
+    const vexa::test::TToolRun run = RunTool(
+        ZEZ_TISS_CONVERT, {file.string(), "3.04.00", "-o", (FFolder.Path() / "o.xml").string()});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Errors.substr(0, run.Errors.find('\n') + 1), file.string() + line);
+    const vexa::test::TToolRun check =
+        RunTool(ZEZ_TISS_CHECK, {"--schemas", ZEZ_SCHEMA_DIR, "--quiet", file.string()});
+    EXPECT_EQ(run.Errors, check.Output);
+    EXPECT_FALSE(fs::exists(FFolder.Path() / "o.xml"));
+  }
 }
 
 TEST_F(TissConvertToolTest, BadUsageAndUnreadableFilesExitWithTwo) {

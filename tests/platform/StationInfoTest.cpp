@@ -3,7 +3,9 @@
 
 #include <fstream>
 
+#include "platform/Files.h"
 #include "platform/StationInfo.h"
+#include "support/StandingFiles.h"
 #include "support/TempFolder.h"
 
 using testing::MatchesRegex;
@@ -36,6 +38,42 @@ TEST(StationInfoTest, WithoutAMachineIdAPerUserIdentifierStaysTheSame) {
   EXPECT_THAT(first, MatchesRegex(kGuidPattern));
   EXPECT_TRUE(std::filesystem::exists(userId));
   EXPECT_EQ(TFuncoesEstacao::MachineGuidFrom(folder.Path() / "none", userId), first);
+}
+
+// The identifier's file is the program's own: a link or a FIFO at its name, or at the name of
+// a temporary file beside it, is neither read nor written through; the identifier made up
+// replaces what stands at the file's name.
+TEST(StationInfoTest, ThePerUserIdentifierReplacesWhatStandsAtItsName) {
+  using vexa::test::TStanding;
+  struct TCase {
+    const char* Name;
+    TStanding Standing;
+  };
+  const TCase cases[] = {
+      {"station-id", TStanding::LinkToFile},
+      {"station-id", TStanding::LinkToNoFile},
+      {"station-id", TStanding::Fifo},
+      {"station-id.tmp", TStanding::LinkToFile},
+  };
+  const std::string usersLine = "00000000-0000-4000-8000-000000000000\n";
+  for (const TCase& each : cases) {
+    SCOPED_TRACE(std::string(vexa::test::NameOf(each.Standing)) + " at " + each.Name);
+    const vexa::test::TempFolder folder;
+    const auto userId = folder.Path() / "station-id";
+    const auto usersFile = folder.Path() / "do-usuario.txt";
+    std::ofstream(usersFile) << usersLine;
+    vexa::test::PutAt(
+        folder.Path() / each.Name, each.Standing,
+        each.Standing == TStanding::LinkToFile ? usersFile : folder.Path() / "nenhum");
+    const std::string guid = TFuncoesEstacao::MachineGuidFrom(folder.Path() / "none", userId);
+    EXPECT_THAT(guid, MatchesRegex(kGuidPattern));
+    EXPECT_NE(guid + "\n", usersLine) << "not the linked file's line";
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(userId)));
+    EXPECT_EQ(vexa::platform::ReadRegularFile(userId), guid + "\n");
+    EXPECT_EQ(vexa::platform::ReadRegularFile(usersFile), usersLine);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "nenhum"));
+    EXPECT_EQ(TFuncoesEstacao::MachineGuidFrom(folder.Path() / "none", userId), guid);
+  }
 }
 
 TEST(StationInfoTest, NoIdentifierAnywhereRaises) {

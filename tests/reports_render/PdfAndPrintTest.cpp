@@ -839,7 +839,8 @@ TEST(TissReportToolTest, AnUpperCaseExtensionChoosesItsFormat) {
   EXPECT_EQ(PdfPages(folder.Path() / "LISTA.PDF"), 1);
 }
 
-// A file that does not parse gets the reason at its place, as tiss-check gives it.
+// A file that does not parse, and an empty one, get the reason at its place, as tiss-check
+// gives it.
 TEST(TissReportToolTest, ABrokenFileIsToldAtItsLineAndColumnInTissChecksWords) {
   test::TempFolder folder;
   const std::filesystem::path file = folder.Path() / "quebrado.xml";
@@ -847,17 +848,25 @@ TEST(TissReportToolTest, ABrokenFileIsToldAtItsLineAndColumnInTissChecksWords) {
   std::string text{std::istreambuf_iterator<char>(in), {}};
   text.replace(text.find("</ans:CBOS>"), 11, "</ans:CBOX>");
   std::ofstream(file, std::ios::binary) << text;
+  const std::filesystem::path empty = folder.Path() / "vazio.xml";
+  std::ofstream{empty};
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {file,
+       ":46:31: error: A marca de fechamento </ans:CBOX> não corresponde ao elemento "
+       "aberto <ans:CBOS>.\n"},
+      {empty, ":0:0: error: Xml is empty\n"},
+  };
   // The messages report validates the file, the others bind it: both say the same.
-  for (const char* report : {"guias", "mensagens"}) {
-    SCOPED_TRACE(report);
-    const TRun run = RunTool("'" + file.string() + "' " + report + " -o '" +
-                             (folder.Path() / "x.pdf").string() + "'");
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Output, file.string() +
-                              ":46:31: error: A marca de fechamento </ans:CBOX> não corresponde "
-                              "ao elemento aberto <ans:CBOS>.\n" +
-                              file.string() +
-                              ": 0 erros fatais, 1 erro, 0 avisos, 0 informações, 0 sucessos\n");
+  for (const auto& [input, line] : cases) {
+    for (const char* report : {"guias", "mensagens"}) {
+      SCOPED_TRACE(input.filename().string() + " " + report);
+      const TRun run = RunTool("'" + input.string() + "' " + report + " -o '" +
+                               (folder.Path() / "x.pdf").string() + "'");
+      EXPECT_EQ(run.Status, 1);
+      EXPECT_EQ(run.Output, input.string() + line + input.string() +
+                                ": 0 erros fatais, 1 erro, 0 avisos, 0 informações, 0 sucessos\n");
+      EXPECT_FALSE(std::filesystem::exists(folder.Path() / "x.pdf"));
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -17,9 +18,15 @@ class TempFolder {
             ("zez-test-" + std::to_string(random()) + std::to_string(random()));
     std::filesystem::create_directories(FPath);
   }
+  // A folder that cannot be removed whole is said on standard error: a destructor may not
+  // raise, and a left folder is a fault of the test that made it (a file still being written).
   ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(FPath, ignored);
+    std::error_code error;
+    std::filesystem::remove_all(FPath, error);
+    if (error) {
+      std::fprintf(stderr, "cannot remove the test folder %s: %s\n", FPath.c_str(),
+                   error.message().c_str());
+    }
   }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;

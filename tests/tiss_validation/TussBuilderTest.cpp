@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/Windows1252.h"
 #include "tiss/validation/DatabaseTuss.h"
 #include "tiss/validation/TussBuilder.h"
 
@@ -135,8 +136,23 @@ TEST_P(TussBuilderMalformedTest, RefusesTheRowWithFileAndLine) {
   EXPECT_FALSE(fs::exists(Folder / "tuss.db.part"));
 }
 
-const std::string kTermHeader = "Codigo;Termo;Inicio;Fim;Implantacao\r\n";
-const std::string k64Header = "Tabela;Codigo;Termo;Consolidado;Grupo;Inicio;Fim;Implantacao\r\n";
+// The header rows as a spreadsheet saves them, in Windows-1252.
+std::string Ansi(const std::string& utf8) {
+  return platform::windows1252::FromUtf8(utf8);
+}
+const std::string kTermColumns = Ansi(
+    "Código do termo;Termo;Data de início de vigência;Data de fim de vigência;Data de fim de "
+    "implantação");
+const std::string kTermHeader = kTermColumns + "\r\n";
+const std::string k64Header = Ansi(
+    "Tabela;Código do termo;Termo;Envio consolidado;Código do grupo;Data de início de vigência;"
+    "Data de fim de vigência;Data de fim de implantação\r\n");
+const std::string kCidadeHeader = Ansi("Código do município;Município;UF\r\n");
+const std::string kInativadoHeader =
+    Ansi("Tabela;Código do termo;Termo;Data de fim de vigência\r\n");
+const std::string kTermColumnsExpected =
+    "expected: Código do termo;Termo;Data de início de vigência;Data de fim de vigência;"
+    "Data de fim de implantação";
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, TussBuilderMalformedTest, testing::Values(
@@ -144,8 +160,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, TussBuilderMalformedTest, testing::Values(
                    kTermHeader + "10101012;Consulta;01/01/2020;;31/12/2020\r\n"
                                  "20101015;Consulta;01/01/2020;31/12/2020\r\n",
                    "tabela_22.csv:3: expected 5 columns, found 4"},
-    TMalformedCase{"HeaderOfAnotherLayout", "tabela_18.csv", "Codigo;Termo\r\n",
-                   "tabela_18.csv:1: expected 5 columns, found 2"},
+    TMalformedCase{"HeaderOfAnotherLayout", "tabela_18.csv", Ansi("Código do termo;Termo\r\n"),
+                   "tabela_18.csv:1: the header row (\"Código do termo;Termo\") is missing or names "
+                   "other columns; " + kTermColumnsExpected},
+    TMalformedCase{"HeaderMissing", "tabela_22.csv",
+                   "10101012;Consulta;01/01/2020;;31/12/2020\r\n20101015;Avalia\xE7\xE3o;01/01/2020;;31/12/2020\r\n",
+                   "tabela_22.csv:1: the header row (\"10101012;Consulta;01/01/2020;;31/12/2020\") is "
+                   "missing or names other columns; " + kTermColumnsExpected},
+    TMalformedCase{"HeaderOfOtherColumns", "tabela_22.csv",
+                   "x;y;z;w;v\r\n10101012;Consulta;01/01/2020;;31/12/2020\r\n",
+                   "tabela_22.csv:1: the header row (\"x;y;z;w;v\") is missing or names other "
+                   "columns; " + kTermColumnsExpected},
+    TMalformedCase{"HeaderOutOfOrder", "municipios.csv",
+                   Ansi("Município;Código do município;UF\r\nSão Paulo;3550308;SP\r\n"),
+                   "municipios.csv:1: the header row (\"Município;Código do município;UF\") is "
+                   "missing or names other columns; expected: Código do município;Município;UF"},
+    // Saved in UTF-8: read as Windows-1252, its accents are two characters each.
+    TMalformedCase{"HeaderInUtf8", "termos_inativados.csv",
+                   "\xEF\xBB\xBFTabela;Código do termo;Termo;Data de fim de vigência\r\n",
+                   "termos_inativados.csv:1: the header row (\"ï»¿Tabela;CÃ³digo do termo;Termo;Data de...\" "
+                   "(64 bytes)) is missing or names other columns; expected: Tabela;Código do "
+                   "termo;Termo;Data de fim de vigência"},
+    TMalformedCase{"ErrorAfterATwoLineTerm", "tabela_22.csv",
+                   kTermHeader + "10101012;\"Consulta em consult\xF3rio\r\nhor\xE1rio normal\";01/01/2020;;31/12/2020\r\n"
+                                 "20101015;Avalia\xE7\xE3o;01/01/2020;;31/02/2020\r\n",
+                   "tabela_22.csv:4: column 5 (DATA_FIM_IMPLANTACAO) \"31/02/2020\" is not a date dd/mm/yyyy"},
+    TMalformedCase{"UnterminatedQuoteOverLines", "tabela_22.csv",
+                   kTermHeader + "10101012;Consulta;01/01/2020;;31/12/2020\r\n"
+                                 "20101015;\"Avalia\xE7\xE3o;01/01/2020;;31/12/2020\r\n"
+                                 "20101023;Teste;01/01/2020;;31/12/2020\r\n",
+                   "tabela_22.csv:3: unterminated quoted field"},
     TMalformedCase{"EmptyFile", "tabela_19.csv", "", "tabela_19.csv:1: missing header row"},
     TMalformedCase{"BlankLineBetweenRows", "tabela_22.csv",
                    kTermHeader + "\r\n10101012;Consulta;01/01/2020;;31/12/2020\r\n",
@@ -184,13 +228,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, TussBuilderMalformedTest, testing::Values(
                                "22;10101012;Consulta;N;;01/01/2020;;31/12/2020\r\n",
                    "tabela_64.csv:3: repeats the key (TABELA, CODIGO, DATA_INICIO_VIGENCIA) of an earlier row"},
     TMalformedCase{"MunicipalityCodeTooLong", "municipios.csv",
-                   "Codigo;Municipio;UF\r\n35503080;S\xE3o Paulo;SP\r\n",
+                   kCidadeHeader + "35503080;S\xE3o Paulo;SP\r\n",
                    "municipios.csv:2: column 1 (CODIGO) \"35503080\" is not a code of 7 digits"},
     TMalformedCase{"MunicipalityCodeOfSixDigits", "municipios.csv",
-                   "Codigo;Municipio;UF\r\n355030;S\xE3o Paulo;SP\r\n",
+                   kCidadeHeader + "355030;S\xE3o Paulo;SP\r\n",
                    "municipios.csv:2: column 1 (CODIGO) \"355030\" is not a code of 7 digits"},
     TMalformedCase{"MunicipalityCodeWithALetter", "municipios.csv",
-                   "Codigo;Municipio;UF\r\n355030X;S\xE3o Paulo;SP\r\n",
+                   kCidadeHeader + "355030X;S\xE3o Paulo;SP\r\n",
                    "municipios.csv:2: column 1 (CODIGO) \"355030X\" is not a code of 7 digits"},
     TMalformedCase{"HugeCellIsQuotedShort", "tabela_63.csv",
                    kTermHeader + std::string(1000000, '9') + ";Grupo;01/01/2020;;31/12/2020\n",
@@ -216,7 +260,7 @@ TEST_F(TussBuilderTest, ATableWithAHeaderAndNoRowsIsRefused) {
             "tabela_87.csv: the table has no rows (every look-up of a table without terms would "
             "fail)");
   Write("tabela_87.csv", kTermHeader + "001;Tipo;01/01/2020;;31/12/2020\r\n");
-  Write("termos_inativados.csv", "Tabela;Codigo;Termo;Fim\r\n");
+  Write("termos_inativados.csv", kInativadoHeader);
   EXPECT_EQ(BuildError(), "built");
 }
 
@@ -257,14 +301,35 @@ TEST_F(TussBuilderTest, RefusedBuildLeavesTheOldDatabase) {
 
 TEST_F(TussBuilderTest, CodesAreStoredAsWritten) {
   // A last line without terminator, a LF-only file, and codes that look like SQL or numbers.
-  Write("tabela_20.csv",
-        "Codigo;Termo;Inicio;Fim;Implantacao\n"
-        "0090000010;\"Soro \"\"fisiol\xF3gico\"\"\";01/01/2020;;31/12/2020\n"
-        "a'b;x;01/01/2020;;31/12/2020\n"
-        "%;x;01/01/2020;;31/12/2020");
+  Write("tabela_20.csv", kTermColumns +
+                             "\n"
+                             "0090000010;\"Soro \"\"fisiol\xF3gico\"\"\";01/01/2020;;31/12/2020\n"
+                             "a'b;x;01/01/2020;;31/12/2020\n"
+                             "%;x;01/01/2020;;31/12/2020");
   BuildTussDatabase(Folder / "csv", Folder / "tuss.db");
   SQLite::Database db(Folder / "tuss.db", SQLite::OPEN_READONLY);
   EXPECT_EQ(Rows(db, "SELECT CODIGO FROM TB_TUSS_20 ORDER BY rowid"), "0090000010|a'b|%");
+}
+
+// A spreadsheet program may save the header in other case, without accents or with other
+// blanks; a cell of two lines is one quoted field over two lines, and the rows after it keep
+// their lines.
+TEST_F(TussBuilderTest, HeadersAreComparedAsASpreadsheetSavesThemAndCellsMayHoldLineBreaks) {
+  Write("tabela_22.csv",
+        " CODIGO DO TERMO ;termo;Data  de inicio de vigencia;data de fim de vig\xCANCIA;"
+        "Data de fim de implantacao\r\n"
+        "10101012;\"Consulta em consult\xF3rio;\r\nhor\xE1rio "
+        "\"\"normal\"\"\";01/01/2020;;31/12/2020\r\n"
+        "20101015;Avalia\xE7\xE3o;01/01/2020;;31/12/2020\r\n");
+  Write("tabela_64.csv",
+        k64Header +
+            "22;10101012;\"Consulta\nem dois\nlugares\";S;001;01/01/2020;;31/12/2020\n"
+            "22;\"10101012\";Consulta;N;;01/01/2022;;31/12/2022\n");
+  EXPECT_EQ(BuildError(), "built");
+  SQLite::Database db(Folder / "tuss.db", SQLite::OPEN_READONLY);
+  EXPECT_EQ(Rows(db, "SELECT CODIGO FROM TB_TUSS_22 ORDER BY rowid"), "10101012|20101015");
+  EXPECT_EQ(Rows(db, "SELECT CODIGO, ENVIO_CONSOLIDADO FROM TB_TUSS_64 ORDER BY rowid"),
+            "10101012 1|10101012 0");
 }
 
 // A spreadsheet program's export may end in empty lines, or lines of blanks alone.

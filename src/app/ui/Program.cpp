@@ -41,6 +41,14 @@ void ShowCrashReport(TCrashReport report, QWidget* parent,
 
 }  // namespace
 
+void OfferPendingCrashReport(QWidget& window, const std::filesystem::path& pendingFile) {
+  if (auto report = TCrashReporter::PendingReport(pendingFile)) {
+    QTimer::singleShot(0, &window, [report = std::move(*report), &window, pendingFile]() mutable {
+      ShowCrashReport(std::move(report), &window, pendingFile);
+    });
+  }
+}
+
 int RunProgram(TZelvanoApplication& application) {
   TCrashReporter::Install(TCrashReporter::DefaultPendingReportFile());
   vexa::platform::qt::QuitOnTerminationSignals(application);
@@ -51,12 +59,7 @@ int RunProgram(TZelvanoApplication& application) {
     ShowCrashReport(TCrashReporter::Capture(message), &window);
   });
   window.show();
-  const std::filesystem::path pendingFile = TCrashReporter::DefaultPendingReportFile();
-  if (auto report = TCrashReporter::PendingReport(pendingFile)) {
-    QTimer::singleShot(0, &window, [report = std::move(*report), &window, pendingFile]() mutable {
-      ShowCrashReport(std::move(report), &window, pendingFile);
-    });
-  }
+  OfferPendingCrashReport(window, TCrashReporter::DefaultPendingReportFile());
   const int result = application.exec();
   EncerrarServicos();
   return result;

@@ -18,17 +18,24 @@
 #include "platform/Windows1252.h"
 #include "tiss/validation/TussDates.h"
 #include "tiss/validation/TussSchema.h"
+#include "xml/XmlSanitizer.h"
 
 namespace vexa::tiss::validation {
 
 namespace {
 
-// One CSV file: the table it fills and, per CSV column, the table column it goes to ("" for a
-// column that is read but not stored).
+// One column of a CSV file: its heading in the header row, and the table column it goes to (""
+// for a column that is read but not stored).
+struct TCsvColumn {
+  std::string_view Heading;
+  std::string_view Field;
+};
+
+// One CSV file: the table it fills and its columns, in order.
 struct TCsvLayout {
   std::string FileName;
   std::string_view Table;
-  std::vector<std::string_view> Fields;
+  std::vector<TCsvColumn> Columns;
   // A table without rows is refused, except where no row is a valid content.
   bool MayBeEmpty = false;
 };
@@ -38,17 +45,32 @@ std::vector<TCsvLayout> CsvLayouts() {
   for (const auto& term : kTussTermTables) {
     layouts.push_back({fmt::format("tabela_{}.csv", term.Tabela),
                        term.TableName,
-                       {"CODIGO", "", "DATA_INICIO_VIGENCIA", "", "DATA_FIM_IMPLANTACAO"}});
+                       {{"Código do termo", "CODIGO"},
+                        {"Termo", ""},
+                        {"Data de início de vigência", "DATA_INICIO_VIGENCIA"},
+                        {"Data de fim de vigência", ""},
+                        {"Data de fim de implantação", "DATA_FIM_IMPLANTACAO"}}});
   }
   layouts.push_back({"tabela_64.csv",
                      kTuss64Table,
-                     {"TABELA", "CODIGO", "", "ENVIO_CONSOLIDADO", "GRUPO", "DATA_INICIO_VIGENCIA",
-                      "DATA_FIM_VIGENCIA", "DATA_FIM_IMPLANTACAO"}});
+                     {{"Tabela", "TABELA"},
+                      {"Código do termo", "CODIGO"},
+                      {"Termo", ""},
+                      {"Envio consolidado", "ENVIO_CONSOLIDADO"},
+                      {"Código do grupo", "GRUPO"},
+                      {"Data de início de vigência", "DATA_INICIO_VIGENCIA"},
+                      {"Data de fim de vigência", "DATA_FIM_VIGENCIA"},
+                      {"Data de fim de implantação", "DATA_FIM_IMPLANTACAO"}}});
   layouts.push_back({"termos_inativados.csv",
                      kTussInativadoTable,
-                     {"TABELA", "CODIGO", "", "DATA_FIM_VIGENCIA"},
+                     {{"Tabela", "TABELA"},
+                      {"Código do termo", "CODIGO"},
+                      {"Termo", ""},
+                      {"Data de fim de vigência", "DATA_FIM_VIGENCIA"}},
                      true});
-  layouts.push_back({"municipios.csv", kCidadeTable, {"CODIGO", "", ""}});
+  layouts.push_back({"municipios.csv",
+                     kCidadeTable,
+                     {{"Código do município", "CODIGO"}, {"Município", ""}, {"UF", ""}}});
   return layouts;
 }
 
@@ -106,20 +128,79 @@ bool IsBlank(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-// The lines of a text, without their terminators (LF or CR LF), and without the blank lines at
-// its end that spreadsheet programs leave; a blank line between rows stays, to be refused.
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
+// One row of a CSV text: its text without its terminator, and the line it starts on.
+struct TCsvRecord {
+  std::string_view Text;
+  std::size_t Line;
+};
+
+// The rows of a text, each ended by a line break (LF or CR LF) outside a quoted field (a quoted
+// field may hold line breaks, as spreadsheets save a cell of two lines), without the blank rows
+// at its end that spreadsheet programs leave; a blank row between rows stays, to be refused.
+std::vector<TCsvRecord> Records(std::string_view text) {
+  std::vector<TCsvRecord> records;
+  std::size_t line = 1;
+  std::size_t start = 0;
+  std::size_t startLine = 1;
+  bool quoted = false;
+  bool fieldStart = true;
+  const auto add = [&](std::size_t end) {
+    std::string_view record = text.substr(start, end - start);
+    if (!record.empty() && record.back() == '\r') record.remove_suffix(1);
+    records.push_back({record, startLine});
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') ++line;
+    if (quoted) {
+      // A doubled quote stands for one and keeps the field open.
+      if (c == '"' && !(i + 1 < text.size() && text[i + 1] == '"')) quoted = false;
+      if (c == '"' && quoted) ++i;
+      continue;
+    }
+    if (c == '\n') {
+      add(i);
+      start = i + 1;
+      startLine = line;
+      fieldStart = true;
+      continue;
+    }
+    quoted = c == '"' && fieldStart;
+    fieldStart = c == ';';
   }
-  while (!lines.empty() && IsBlank(lines.back())) lines.pop_back();
-  return lines;
+  if (start < text.size()) add(text.size());
+  while (!records.empty() && IsBlank(records.back().Text)) records.pop_back();
+  return records;
+}
+
+// A heading as it is compared: a spreadsheet may change its case, its accents and its blanks.
+std::string ComparedHeading(std::string_view heading) {
+  std::string compared;
+  for (const char c : xml::TXmlSanitizer::StripAccents(heading)) {
+    if (c == ' ' || c == '\t') {
+      if (!compared.empty() && compared.back() != ' ') compared += ' ';
+    } else {
+      compared += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+  }
+  if (!compared.empty() && compared.back() == ' ') compared.pop_back();
+  return compared;
+}
+
+// The header row must name the table's columns in order: a table saved without it would lose
+// its first row to it, and one of other columns would fill the table with them.
+std::optional<std::string> HeaderMismatch(const TCsvLayout& layout, std::string_view header,
+                                          const std::vector<std::string>& headings) {
+  std::vector<std::string_view> expected;
+  for (const TCsvColumn& column : layout.Columns) expected.push_back(column.Heading);
+  const bool same = headings.size() == expected.size() &&
+                    std::equal(headings.begin(), headings.end(), expected.begin(),
+                               [](const std::string& found, std::string_view wanted) {
+                                 return ComparedHeading(found) == ComparedHeading(wanted);
+                               });
+  if (same) return std::nullopt;
+  return fmt::format("the header row ({}) is missing or names other columns; expected: {}",
+                     Quoted(std::string(header)), fmt::join(expected, ";"));
 }
 
 // Binds one field to its column, or returns why it cannot.
@@ -165,8 +246,8 @@ std::optional<std::string> BindField(SQLite::Statement& insert, int index,
 
 std::string InsertSql(const TCsvLayout& layout) {
   std::vector<std::string_view> columns;
-  for (auto field : layout.Fields) {
-    if (!field.empty()) columns.push_back(field);
+  for (const TCsvColumn& column : layout.Columns) {
+    if (!column.Field.empty()) columns.push_back(column.Field);
   }
   std::vector<std::string_view> marks(columns.size(), "?");
   return fmt::format("INSERT INTO {} ({}) VALUES ({})", layout.Table, fmt::join(columns, ", "),
@@ -176,28 +257,33 @@ std::string InsertSql(const TCsvLayout& layout) {
 void LoadCsv(SQLite::Database& db, const std::filesystem::path& path, const TCsvLayout& layout) {
   const TTussTable& table = *FindTussTable(layout.Table);
   const std::string text = platform::windows1252::ToUtf8(platform::ReadRegularFile(path));
-  const auto lines = Lines(text);
+  const auto records = Records(text);
   const auto fail = [&](std::size_t line, std::string_view reason) {
     return ETussBuildError(fmt::format("{}:{}: {}", path.string(), line, reason));
   };
-  if (lines.empty()) throw fail(1, "missing header row");
+  if (records.empty()) throw fail(1, "missing header row");
 
   SQLite::Statement insert(db, InsertSql(layout));
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::size_t lineNumber = i + 1;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::size_t lineNumber = records[i].Line;
     std::string error;
-    const auto fields = SplitCsvLine(lines[i], error);
+    const auto fields = SplitCsvLine(records[i].Text, error);
     if (!fields) throw fail(lineNumber, error);
-    if (fields->size() != layout.Fields.size()) {
-      throw fail(lineNumber, fmt::format("expected {} columns, found {}", layout.Fields.size(),
+    if (i == 0) {
+      if (auto mismatch = HeaderMismatch(layout, records[i].Text, *fields)) {
+        throw fail(lineNumber, *mismatch);
+      }
+      continue;
+    }
+    if (fields->size() != layout.Columns.size()) {
+      throw fail(lineNumber, fmt::format("expected {} columns, found {}", layout.Columns.size(),
                                          fields->size()));
     }
-    if (i == 0) continue;  // the header
 
     int index = 0;
     for (std::size_t c = 0; c < fields->size(); ++c) {
-      if (layout.Fields[c].empty()) continue;
-      const TTussColumn& column = *table.FindColumn(layout.Fields[c]);
+      if (layout.Columns[c].Field.empty()) continue;
+      const TTussColumn& column = *table.FindColumn(layout.Columns[c].Field);
       if (auto reason = BindField(insert, ++index, column, (*fields)[c])) {
         throw fail(lineNumber, fmt::format("column {} ({}) {}", c + 1, column.Name, *reason));
       }
@@ -213,7 +299,7 @@ void LoadCsv(SQLite::Database& db, const std::filesystem::path& path, const TCsv
     }
     insert.reset();
   }
-  if (lines.size() == 1 && !layout.MayBeEmpty) {
+  if (records.size() == 1 && !layout.MayBeEmpty) {
     throw ETussBuildError(
         fmt::format("{}: the table has no rows (every look-up of a table without terms would fail)",
                     path.string()));

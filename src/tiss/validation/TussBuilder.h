@@ -17,8 +17,9 @@
 //       Código do município;Município;UF
 //
 // Files are Windows-1252, as spreadsheet exports are; fields are separated by ";", a field
-// that starts with a double quote runs to the closing quote (a doubled quote stands for one)
-// and cannot span lines; the first line is a header and only its number of columns is checked.
+// that starts with a double quote runs to the closing quote (a doubled quote stands for one),
+// over line breaks too; the first row is the header, which must name these columns in this
+// order, whatever the case, the accents and the blanks around and between words.
 // Every table but termos_inativados.csv needs at least one row: a term table without terms would
 // make every look-up of it fail. Municipality codes have their seven digits.
 // Dates are dd/mm/yyyy; "Envio consolidado" is S or N; empty means NULL where the column allows

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QThreadPool>
+#include <chrono>
 #include <memory>
 
+#include "app/services/database/DataService.h"
 #include "support/RecordingDialogs.h"
 #include "support/TempFolder.h"
 
@@ -14,7 +17,14 @@ class TWindowEnvironment {
   TWindowEnvironment() : FDialogs(new TRecordingDialogs) {
     TDialogUtils::SetDialogs(std::unique_ptr<IDialogs>(FDialogs));
   }
-  ~TWindowEnvironment() { TDialogUtils::SetDialogs(nullptr); }
+  // The history rows that the windows handed to the database's worker, and the jobs they left
+  // on the thread pool, write into this folder from their own threads: they are waited for, as
+  // the program's own end waits for them, before the folder goes.
+  ~TWindowEnvironment() {
+    TDialogUtils::SetDialogs(nullptr);
+    QThreadPool::globalInstance()->waitForDone(30000);
+    TDataService::AguardarGravacoes(std::chrono::seconds(30));
+  }
   TWindowEnvironment(const TWindowEnvironment&) = delete;
   TWindowEnvironment& operator=(const TWindowEnvironment&) = delete;
 

@@ -11,13 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <regex>
 #include <sstream>
 
 #include "app/services/log/LogDto.h"
 #include "app/services/log/LogManager.h"
 #include "platform/DataFolders.h"
+#include "platform/Files.h"
 
 namespace zelvano {
 
@@ -26,6 +26,8 @@ namespace {
 constexpr int kMaxFrames = 64;
 constexpr std::array kFatalSignals{SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 constexpr const char* kMessageField = "exception message : ";
+// A report is a line and some tens of frames; what is larger is no report of the program's.
+constexpr std::uintmax_t kMaxPendingReportSize = 256 * 1024;
 
 // The file of a report from a signal, as bytes ready for open(): nothing may be allocated there.
 std::array<char, 4096> gPendingFile{};
@@ -56,9 +58,13 @@ void WriteText(int fd, const char* text) {
   WriteAll(fd, text, std::strlen(text));
 }
 
-// The raw report: the message line, then one frame a line. Async-signal-safe.
+// The raw report: the message line, then one frame a line. Async-signal-safe. The report is a
+// file of the program's own: whatever stands at its name (a link, a FIFO) goes, and the report
+// is made anew, never written through what another put there.
 void WritePendingReport(const char* message, const char* detail) {
-  const int fd = open(gPendingFile.data(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  unlink(gPendingFile.data());
+  const int fd =
+      open(gPendingFile.data(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return;
   WriteText(fd, kMessageField);
   WriteText(fd, message);
@@ -145,8 +151,13 @@ TCrashReport TCrashReporter::Capture(const std::string& message) {
 }
 
 std::optional<TCrashReport> TCrashReporter::PendingReport(const std::filesystem::path& file) {
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) return std::nullopt;
+  std::istringstream stream;
+  try {
+    stream.str(vexa::platform::ReadRegularFile(file, kMaxPendingReportSize,
+                                               vexa::platform::TLinks::Replace));
+  } catch (const vexa::platform::EFileError&) {
+    return std::nullopt;
+  }
   TCrashReport report;
   std::string line;
   bool first = true;

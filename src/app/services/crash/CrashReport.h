@@ -32,8 +32,10 @@ class TCrashReporter {
   static void Install(const std::filesystem::path& pendingReportFile);
   // The report of message with the stack of the calling thread.
   static TCrashReport Capture(const std::string& message);
-  // The report that an earlier run left; nothing when there is none. The file stays until the
-  // report is sent or the user dismisses it (DismissPendingReport).
+  // The report that an earlier run left; nothing when there is none, nor when what stands at
+  // the name is no regular file of up to some hundreds of KB (a link is not followed, a FIFO
+  // not waited on). The file stays until the report is sent or the user dismisses it
+  // (DismissPendingReport).
   static std::optional<TCrashReport> PendingReport(const std::filesystem::path& file);
   static void DismissPendingReport(const std::filesystem::path& file);
 

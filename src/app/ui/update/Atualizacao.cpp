@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,7 +10,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStackedWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -22,6 +22,7 @@
 #include "app/ui/DialogUtils.h"
 #include "app/ui/Icons.h"
 #include "app/util/ProgramVersion.h"
+#include "platform/Files.h"
 
 namespace zelvano::ui {
 
@@ -85,6 +86,34 @@ QString PackageFileName(const RVersion& version) {
 }
 
 }  // namespace
+
+// The package as it arrives: the temporary file of a replacement of the package's name, which
+// is a file of the program's own (a link or anything else put at the name is replaced, never
+// written through), put in place by Commit only when whole; dropped when it goes uncommitted.
+class TPackageFile : public QFile {
+ public:
+  explicit TPackageFile(const QString& path)
+      : FReplacement(path.toStdString(), vexa::platform::TDurability::Synced,
+                     vexa::platform::TLinks::Replace) {
+    open(FReplacement.Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
+  }
+
+  // The failure, empty when the package is in place.
+  QString Commit(const QString& path) {
+    if (!flush()) return QStringLiteral("Erro ao gravar %1: %2").arg(path, errorString());
+    close();
+    try {
+      FReplacement.Commit();
+    } catch (const vexa::platform::EFileError& error) {
+      return QStringLiteral("Erro ao gravar %1: %2")
+          .arg(path, QString::fromStdString(vexa::platform::ReasonText(error.Reason())));
+    }
+    return {};
+  }
+
+ private:
+  vexa::platform::TFileReplacement FReplacement;
+};
 
 TFAtualizacao::TFAtualizacao(TVersionList versions, TAtualizacao& check,
                              std::function<void()> closeProgram, QWidget* parent)
@@ -242,11 +271,11 @@ void TFAtualizacao::Download(const RVersion& version) {
   ShowPage(PageCarregando);
   const QString folder = QString::fromStdString(TAtualizacao::CacheDirectory().string());
   const QString path = QDir(folder).filePath(PackageFileName(version));
-  FPackage = std::make_unique<QSaveFile>(path);
-  if (!FPackage->open(QIODevice::WriteOnly)) {
+  try {
+    FPackage = std::make_unique<TPackageFile>(path);
+  } catch (const vexa::platform::EFileError& error) {
     ShowError(QStringLiteral("Não foi possível criar o arquivo %1: %2")
-                  .arg(path, FPackage->errorString()));
-    FPackage.reset();
+                  .arg(path, QString::fromStdString(vexa::platform::ReasonText(error.Reason()))));
     return;
   }
   // The downloader's handlers and end run only while it is here, as a member of this window.
@@ -259,10 +288,7 @@ void TFAtualizacao::Download(const RVersion& version) {
       [this](const std::string& text) { FVelocidade->setText(Shown(text)); }));
   FDownloader->Get(version.link_download, [this, path, folder](const std::string& error) {
     QString failure = QString::fromStdString(error);
-    if (failure.isEmpty() && !FPackage->commit()) {
-      failure = QStringLiteral("Erro ao gravar %1: %2").arg(path, FPackage->errorString());
-    }
-    if (!failure.isEmpty()) FPackage->cancelWriting();
+    if (failure.isEmpty()) failure = FPackage->Commit(path);
     DownloadFinished(failure, path, folder);
   });
 }

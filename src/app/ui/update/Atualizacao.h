@@ -10,7 +10,6 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QSaveFile;
 class QStackedWidget;
 
 namespace zelvano {
@@ -19,6 +18,8 @@ class TFileDownloader;
 }  // namespace zelvano
 
 namespace zelvano::ui {
+
+class TPackageFile;
 
 // The update window: the news of the newer versions, the download of the newest one's package
 // into the per-user cache folder, and the way out of the program so that the user installs it.
@@ -79,7 +80,7 @@ class TFAtualizacao : public QDialog {
   // Set while a download runs; a close request meanwhile cancels it. The package is written
   // under a temporary name and put in place only when complete; the downloader, which writes
   // it and tells this window, goes first.
-  std::unique_ptr<QSaveFile> FPackage;
+  std::unique_ptr<TPackageFile> FPackage;
   std::unique_ptr<TFileDownloader> FDownloader;
   bool FCloseAfterDownload = false;
   // Set when the user chose to close the program to install.

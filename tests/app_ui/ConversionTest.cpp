@@ -12,6 +12,7 @@
 #include "app/ui/VersionConverterSelect.h"
 #include "app/ui/XmlEditor.h"
 #include "platform/Files.h"
+#include "platform/qt/QtExecutor.h"
 #include "support/OpenedFile.h"
 #include "support/Patterns.h"
 #include "support/WindowEnvironment.h"
@@ -158,6 +159,24 @@ class ConversionTest : public QObject {
     QCOMPARE(ElementValues(text, "hash"), std::vector<std::string>{digest});
     QCOMPARE(FServices->Events, QStringList{QStringLiteral("tmEnvioLoteGuias 3.05.00 -> 4.01.00")});
     QCOMPARE(editor.Caption(), QStringLiteral("lote.xml*"));
+  }
+
+  // A close asked while the conversion runs on a worker is refused, as during a validation,
+  // by the document's own road and by "Fechar todos": the converted text comes into the editor.
+  void ACloseDuringAConversionIsRefused() {
+    FWindow = std::make_unique<TFPrincipal>(FServices,
+                                            std::make_shared<vexa::platform::qt::TQtExecutor>());
+    FWindow->show();
+    TFXmlEditor& editor = OpenValidated(*FWindow, FEnvironment->Folder() / "lote.xml", SpSadt305());
+    Answer(QStringLiteral("4.01.00"), 2);
+    editor.ConverterVersao();
+    QVERIFY(editor.Session().Busy());
+    QVERIFY(!editor.FecharJanela());
+    QVERIFY(!FWindow->FecharTodos());
+    QVERIFY(QTest::qWaitFor([&] { return FServices->Validations == 2; }, 60000));
+    QCOMPARE(FWindow->Editores(), QList<TFXmlEditor*>{&editor});
+    QCOMPARE(ElementValues(editor.Text(), "Padrao"), std::vector<std::string>{"4.01.00"});
+    QVERIFY(FDialogs->Shown.isEmpty());
   }
 
   // The text in the editor decides, not the last validation: a batch pasted over the validated

@@ -1,11 +1,13 @@
 #include <Qsci/qsciscintilla.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -16,6 +18,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
 #include <functional>
+#include <utility>
 
 #include "app/ui/Principal.h"
 #include "app/ui/Services.h"
@@ -26,6 +29,7 @@
 #include "app/ui/grids/GuiasTissPage.h"
 #include "app/ui/grids/GuideGrid.h"
 #include "app/ui/guide/GuiaTiss.h"
+#include "app/zelvano/Events.h"
 #include "platform/Files.h"
 #include "platform/qt/QtExecutor.h"
 #include "reports/rows/ArquivoRows.h"
@@ -83,6 +87,29 @@ class THeldExecutor : public vexa::platform::IExecutor {
  private:
   std::function<void()> FDone;
   vexa::platform::TInlineExecutor FInline;
+};
+
+// Calls delivered before those already posted, as the user's clicks may be: a click handled
+// just as a validation ends comes before the command that its end posted.
+class TUrgentCalls final : public QObject {
+ public:
+  void Post(std::function<void()> call) {
+    QCoreApplication::postEvent(this, new TCall(std::move(call)), Qt::HighEventPriority);
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() != TCall::kType) return QObject::event(event);
+    static_cast<TCall*>(event)->Call();
+    return true;
+  }
+
+ private:
+  struct TCall final : QEvent {
+    static constexpr QEvent::Type kType = QEvent::User;
+    explicit TCall(std::function<void()> call) : QEvent(kType), Call(std::move(call)) {}
+    std::function<void()> Call;
+  };
 };
 
 class GuideGridsTest : public QObject {
@@ -474,6 +501,87 @@ class GuideGridsTest : public QObject {
     QCOMPARE(Occurrences(saved, "C-1003"), 0);
   }
 
+  // A close asked just as a validation ends, with a guide edit waiting for it: the close's
+  // question runs the edit inside its event loop, whose rewrite then validates. Whichever road
+  // asked for it, the close then does not happen: the file stays open with the edit, which a
+  // save writes.
+  void ACloseWhoseQuestionRanAWaitingEditKeepsTheFileOpen() {
+    const std::pair<const char*, std::function<void(TFPrincipal&)>> roads[] = {
+        {"the tab's button", [](TFPrincipal& window) { CloseButton(window)->click(); }},
+        {"Fechar", [](TFPrincipal& window) { WindowAction(window, "Fechar")->trigger(); }},
+        {"Fechar todos", [](TFPrincipal& window) { window.FecharTodos(); }},
+        {"the program", [](TFPrincipal& window) { window.close(); }},
+    };
+    for (const auto& [road, closeRoad] : roads) {
+      const std::function<void(TFPrincipal&)>& close = closeRoad;
+      init();
+      const fs::path file = OpenOnWorkers("conversion/3.03.03-spsadt-tres-guias.xml");
+      const QPointer<TFXmlEditor> editor = FWindow->EditorAtivo();
+      const IZelvanoControllerPtr controller = editor->ZelvanoController();
+      // Changed, so that the close asks whether to save it.
+      editor->Editor()->append(QStringLiteral("\n"));
+      FDialogs->SaveAnswer = TSaveAnswer::Nao;
+      EditWaitingAsAValidationEnds(editor, [&] { close(*FWindow); });
+      if (QTest::currentTestFailed()) return;
+      QVERIFY2(FDialogs->Asked == QStringList{Question(file)}, road);
+      QVERIFY2(editor && FWindow->Editores().contains(editor), road);
+      QVERIFY2(controller->FileStateFlags().Contains(sfAberto), road);
+      QVERIFY(editor->Salvar());
+      QVERIFY2(Occurrences(vexa::platform::ReadRegularFile(file), "SADT-20-E") == 1, road);
+      cleanup();
+    }
+  }
+
+  // A save's question asked just as a validation ends, with a guide edit waiting for it: the
+  // edit runs inside the question and changes the text. The text asked about is then no longer
+  // the editor's: nothing is written, the user is told, the file stays marked changed, and the
+  // next save writes the edit.
+  void ASaveWhoseQuestionRanAWaitingEditWritesNothing() {
+    struct TCase {
+      const char* Name;
+      // Makes the save ask its question.
+      std::function<void(TFXmlEditor&, const fs::path&)> Prepare;
+      std::function<void(TFPrincipal&)> Save;
+    };
+    const auto lossy = [](TFXmlEditor& editor, const fs::path&) {
+      editor.Editor()->append(QStringLiteral("<!-- \u2192 -->\n"));
+    };
+    const auto changedOnDisk = [](TFXmlEditor& editor, const fs::path& file) {
+      editor.Editor()->append(QStringLiteral("\n"));
+      vexa::platform::WriteFileSafely(file, "<outro/>");
+    };
+    const TCase cases[] = {
+        {"Salvar, a character Windows-1252 lacks", lossy,
+         [](TFPrincipal& window) { window.SalvarAtual(); }},
+        {"Salvar todos, a character Windows-1252 lacks", lossy,
+         [](TFPrincipal& window) { window.SalvarTodos(); }},
+        {"Salvar, the file changed on disk", changedOnDisk,
+         [](TFPrincipal& window) { window.SalvarAtual(); }},
+    };
+    for (const TCase& c : cases) {
+      init();
+      const fs::path file = OpenOnWorkers("conversion/3.03.03-spsadt-tres-guias.xml");
+      const QPointer<TFXmlEditor> editor = FWindow->EditorAtivo();
+      c.Prepare(*editor, file);
+      const std::string before = vexa::platform::ReadRegularFile(file);
+      FDialogs->YesNoAnswer = true;
+      EditWaitingAsAValidationEnds(editor, [&] { c.Save(*FWindow); });
+      if (QTest::currentTestFailed()) return;
+      QVERIFY2(vexa::platform::ReadRegularFile(file) == before, c.Name);
+      QVERIFY2(FDialogs->Shown.size() == 1 &&
+                   FDialogs->Shown.front().endsWith(
+                       QStringLiteral("O texto do arquivo \"3.03.03-spsadt-tres-guias.xml\" mudou "
+                                      "enquanto a gravação era confirmada: o arquivo não foi "
+                                      "salvo.")),
+               c.Name);
+      QVERIFY2(editor->Caption().endsWith(QLatin1Char('*')), c.Name);
+      FDialogs->Modal = false;
+      QVERIFY(editor->Salvar());
+      QVERIFY2(Occurrences(vexa::platform::ReadRegularFile(file), "SADT-20-E") == 1, c.Name);
+      cleanup();
+    }
+  }
+
   void EditAfterTypingActsOnTheTypedText() {
     TFXmlEditor& editor = Open("reports/consulta-tres-guias.xml");
     std::string typed = editor.Text();
@@ -777,6 +885,60 @@ class GuideGridsTest : public QObject {
     OpenValidated(*FWindow, path, FixtureText(fixture));
     FServices->Validations = 1;
     return path;
+  }
+
+  // With dialogs that run the event loop: guide 1's edit is asked for during a validation, and
+  // call runs as that validation ends, before the edit that waited (which appends "-E" to the
+  // guide's number). Returns once the edit was made and, the window still there, nothing runs.
+  void EditWaitingAsAValidationEnds(const QPointer<TFXmlEditor>& editor,
+                                    const std::function<void()>& call) {
+    FDialogs->Modal = true;
+    FDialogs->OnExecute = [](QDialog& dialog) {
+      QLineEdit* numero = Box(dialog, "edNumeroGuiaPrestador");
+      numero->setText(numero->text() + QStringLiteral("-E"));
+      return Save(dialog);
+    };
+    editor->ExecutarNovoTeste();
+    editor->GuiasTissPage()->SetCurrentOrdem(1);
+    editor->EditarGuia();
+    QVERIFY(!editor->WaitingStatus().isEmpty());
+    const auto urgent = std::make_shared<TUrgentCalls>();
+    auto called = std::make_shared<bool>(false);
+    const IZelvanoControllerPtr controller = editor->ZelvanoController();
+    const auto token = controller->Events().OnValidate().Attach([=](const TValidateArgs&) {
+      if (!std::exchange(*called, true)) urgent->Post(call);
+    });
+    QVERIFY(QTest::qWaitFor(
+        [&] { return *called && FDialogs->Executed.size() == 1 && (!editor || Idle(*editor)); },
+        60000));
+    controller->Events().OnValidate().Detach(token);
+  }
+
+  static QString Question(const fs::path& file) {
+    return QStringLiteral("Salvar arquivo \"%1\"?")
+        .arg(QString::fromStdString(file.filename().string()));
+  }
+
+  // The close button of the tab in front.
+  static QAbstractButton* CloseButton(TFPrincipal& window) {
+    for (auto* tabs : window.findChildren<QTabWidget*>()) {
+      const int index = tabs->indexOf(window.EditorAtivo());
+      if (index < 0) continue;
+      for (const auto side : {QTabBar::RightSide, QTabBar::LeftSide}) {
+        if (auto* button = qobject_cast<QAbstractButton*>(tabs->tabBar()->tabButton(index, side))) {
+          return button;
+        }
+      }
+    }
+    qFatal("no close button");
+  }
+
+  // The main window's own command of that name.
+  static QAction* WindowAction(TFPrincipal& window, const char* text) {
+    for (QAction* action : window.findChildren<QAction*>()) {
+      if (action->parent() == &window && action->text() == QString::fromUtf8(text)) return action;
+    }
+    qFatal("no action %s", text);
   }
 
   static bool Validating(TFXmlEditor& editor) {

@@ -638,16 +638,19 @@ bool TFPrincipal::FecharTodos() {
   for (const auto& [controller, components] : FControllerComponents) {
     if (controller->FileStateFlags().Contains(sfValidando)) return false;
   }
-  const QList<TFXmlEditor*> editors = Editores();
+  // Each close's question runs the event loop: a window may go meanwhile (its file failed to
+  // read).
+  QList<QPointer<TFXmlEditor>> editors;
+  for (TFXmlEditor* editor : Editores()) editors << editor;
   // Before any file closes: an export running says so, and nothing closes.
-  for (TFXmlEditor* editor : editors) {
+  for (TFXmlEditor* editor : Editores()) {
     if (editor->AvisaExportacaoEmAndamento()) {
       FTabs->setCurrentWidget(editor);
       return false;
     }
   }
   for (auto editor = editors.rbegin(); editor != editors.rend(); ++editor) {
-    if (!(*editor)->FecharJanela()) return false;
+    if (*editor && !(*editor)->FecharJanela()) return false;
   }
   return FControllers.Count() == 0;
 }

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -492,11 +493,24 @@ void TFXmlEditor::FileTextLoaded(std::shared_ptr<const std::string> text, bool e
 
 void TFXmlEditor::ControllerChangedOnDisk(TChangedOnDiskArgs& args) {
   args.SetCanSave(TDialogUtils::JanelaSimNao(
-      QStringLiteral("Salvar"),
-      QStringLiteral("O arquivo \"%1\" foi alterado por outro programa depois de aberto.\n\n"
-                     "Substituir pelo texto do editor?")
-          .arg(QString::fromStdString(args.FileName())),
-      bNao));
+                      QStringLiteral("Salvar"),
+                      QStringLiteral("O arquivo \"%1\" foi alterado por outro programa depois de "
+                                     "aberto.\n\nSubstituir pelo texto do editor?")
+                          .arg(QString::fromStdString(args.FileName())),
+                      bNao) &&
+                  TextoEmGravacaoAtual());
+}
+
+bool TFXmlEditor::TextoEmGravacaoAtual() {
+  // A question of the save ran the event loop: a command that waited may have changed the text
+  // meanwhile, which the save would write as it was and mark saved.
+  if (FTextoEmGravacao == nullptr || Text() == *FTextoEmGravacao) return true;
+  TDialogUtils::ShowMessage(
+      QStringLiteral("O texto do arquivo \"%1\" mudou enquanto a gravação era confirmada: o "
+                     "arquivo não foi salvo.")
+          .arg(BaseName(FZelvanoController->FileName())),
+      TMsgDlgType::Information);
+  return false;
 }
 
 bool TFXmlEditor::Salvar(const std::string& fileName) {
@@ -509,9 +523,13 @@ bool TFXmlEditor::Salvar(const std::string& fileName) {
     return false;
   }
   const std::string target = fileName.empty() ? FZelvanoController->FileName() : fileName;
+  const std::string text = Text();
+  // The save's questions look at it once answered.
+  FTextoEmGravacao = &text;
+  const auto saved = qScopeGuard([this] { FTextoEmGravacao = nullptr; });
   try {
-    return fileName.empty() ? FZelvanoController->Save(Text())
-                            : FZelvanoController->SaveAs(Text(), fileName);
+    return fileName.empty() ? FZelvanoController->Save(text)
+                            : FZelvanoController->SaveAs(text, fileName);
   } catch (const vexa::platform::EFileError& e) {
     // The text and its modified mark stay: nothing was lost, the user may save elsewhere.
     TDialogUtils::ShowMessage(
@@ -537,7 +555,8 @@ void TFXmlEditor::ControllerLossySave(TLossySaveArgs& args) {
                            "(Windows-1252) e seria gravado como \"?\".\n\nSalvar mesmo assim?")
                            .arg(QString::fromStdString(args.Character()))
                            .arg(args.Line());
-  args.SetCanSave(TDialogUtils::JanelaSimNao(QStringLiteral("Salvar"), text, bNao));
+  args.SetCanSave(TDialogUtils::JanelaSimNao(QStringLiteral("Salvar"), text, bNao) &&
+                  TextoEmGravacaoAtual());
 }
 
 void TFXmlEditor::ControllerValidate(const TValidateArgs& args) {
@@ -749,13 +768,17 @@ bool TFXmlEditor::AvisaExportacaoEmAndamento() {
   return true;
 }
 
-bool TFXmlEditor::FecharJanela() {
+bool TFXmlEditor::PodeFechar() {
   // A file still being read has nothing to close yet.
   const TFileStateFlags flags = FZelvanoController->FileStateFlags();
-  if (!flags.Contains(sfAberto) || flags.Contains(sfValidando) || AvisaExportacaoEmAndamento() ||
-      !ConfirmarSalvar()) {
-    return false;
-  }
+  return flags.Contains(sfAberto) && !flags.Contains(sfValidando) &&
+         !AvisaExportacaoEmAndamento() && !FSession->CommandRunning();
+}
+
+bool TFXmlEditor::FecharJanela() {
+  // The questions of the save run the event loop: a command that waited may have started inside
+  // them (its rewrite validating, its export running), so the file is looked at again after them.
+  if (!PodeFechar() || !ConfirmarSalvar() || !PodeFechar()) return false;
   FZelvanoController->CloseFile();
   Unsubscribe();
   FStateChangeToken = FFileOpenToken = FFileSaveToken = FFileCloseToken = FValidateToken =

@@ -97,8 +97,8 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   // Saves the editor's text to the file, or under fileName: false when the user kept the file,
   // it could not be written (the reason is shown, the text stays as it is) or it is loading.
   bool Salvar(const std::string& fileName = {});
-  // The close road: false when refused (validation running, an export running, Cancelar, a
-  // failed save).
+  // The close road: false when refused (validation running, a command of the session or an
+  // export running, Cancelar, a failed save).
   bool FecharJanela();
   // True, and the user told to wait for it or cancel it, while an export of the document runs.
   bool AvisaExportacaoEmAndamento();
@@ -173,6 +173,9 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   void ControllerValidate(const TValidateArgs& args);
   void ControllerLossySave(TLossySaveArgs& args);
   void ControllerChangedOnDisk(TChangedOnDiskArgs& args);
+  // The text that the save under way writes is still the editor's; otherwise the user is told
+  // that nothing was saved.
+  bool TextoEmGravacaoAtual();
 
   void AplicarEstado(TFileStateFlags flags);
   // The messages in the panel; with irParaPrimeira the editor goes to the first one's line.
@@ -182,6 +185,9 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   void AjustarLinhas();
   void SetEditorText(const std::string& text);
   bool ConfirmarSalvar();
+  // Nothing of the file keeps it from closing: it is open, and neither a validation, an export
+  // (which says so) nor a command of its session runs.
+  bool PodeFechar();
   void PaintSearchHits();
   const vexa::xml::IXmlMessagePtr* FindMessage(const std::string& id) const;
 
@@ -246,6 +252,8 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   // False when the editor could not take the file's text as it was read: it is only shown.
   bool FHoldsFileExactly = true;
   bool FTextLoaded = false;
+  // The text of the save under way, while its questions are asked.
+  const std::string* FTextoEmGravacao = nullptr;
 
   vexa::platform::TListenerToken FStateChangeToken = 0;
   vexa::platform::TListenerToken FFileOpenToken = 0;

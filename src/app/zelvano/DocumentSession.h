@@ -93,6 +93,8 @@ class TDocumentSession {
   bool Ready() const;
   // A conversion or other work on the document's tree runs on a worker.
   bool Busy() const { return FConverting || FWorking; }
+  // A command runs: its dialog is open, or its work runs on a worker.
+  bool CommandRunning() const { return FCommandsRunning > 0 || Busy(); }
   // The last published validation; nothing before the first and after a validation started.
   const std::shared_ptr<vexa::tiss::document::TValidation>& Validation() const {
     return FValidation;

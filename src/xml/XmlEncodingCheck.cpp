@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "platform/Utf8.h"
@@ -13,12 +14,29 @@
 namespace vexa::xml {
 namespace {
 
-// What a standard parser does with the file, and why, after what its declaration says.
-constexpr std::string_view kRefused =
-    "outros sistemas, como os das operadoras, leem o arquivo na codificação que ele declara e vão "
-    "recusá-lo";
-constexpr std::string_view kExpected =
-    "O esperado é declarar encoding=\"ISO-8859-1\" ou gravar o arquivo todo em UTF-8.";
+// What a refused byte is said to be: {0} the declared name, {1} the character as the program
+// reads it, {2} its byte.
+struct TRefusal {
+  TDeclaredEncoding Encoding;
+  bool Declared;
+  std::string_view Text;
+};
+constexpr TRefusal kRefusals[] = {
+    {TDeclaredEncoding::Utf8, true,
+     "O XML declara a codificação \"{0}\", mas o caractere \"{1}\" (byte 0x{2:02X}) não é UTF-8: "
+     "outros sistemas, como os das operadoras, leem o arquivo na codificação que ele declara e "
+     "vão recusá-lo. O esperado é declarar encoding=\"ISO-8859-1\" ou gravar o arquivo todo em "
+     "UTF-8."},
+    {TDeclaredEncoding::Utf8, false,
+     "O XML não declara a sua codificação, o que para outros sistemas quer dizer UTF-8, mas o "
+     "caractere \"{1}\" (byte 0x{2:02X}) não é UTF-8: outros sistemas, como os das operadoras, "
+     "vão recusar o arquivo. O esperado é declarar encoding=\"ISO-8859-1\" ou gravar o arquivo "
+     "todo em UTF-8."},
+    {TDeclaredEncoding::Ascii, true,
+     "O XML declara a codificação \"{0}\", mas o caractere \"{1}\" (byte 0x{2:02X}) não é ASCII: "
+     "outros sistemas, como os das operadoras, leem o arquivo na codificação que ele declara e "
+     "vão recusá-lo. O esperado é declarar encoding=\"ISO-8859-1\"."},
+};
 
 // The first byte of the text's bytes (the code points of the text, each taken back to its byte
 // in Windows-1252) that does not start a UTF-8 character, as its offset in the text; ascii: the
@@ -80,24 +98,14 @@ std::string RefusedByteReason(const TEncodingDeclaration& declaration, std::stri
                               std::size_t at) {
   std::size_t end = at;
   const char32_t character = platform::utf8::Next(text, end);
-  const std::string shown(text.substr(at, end - at));
   const auto byte = static_cast<unsigned char>(platform::windows1252::Encode(character));
-  if (declaration.Encoding == TDeclaredEncoding::Ascii) {
-    return fmt::format(
-        "O XML declara a codificação \"{}\", mas o caractere \"{}\" (byte 0x{:02X}) não é ASCII: "
-        "{}. O esperado é declarar encoding=\"ISO-8859-1\".",
-        declaration.Name, shown, byte, kRefused);
+  for (const TRefusal& refusal : kRefusals) {
+    if (refusal.Encoding == declaration.Encoding && refusal.Declared == declaration.Declared) {
+      return fmt::format(fmt::runtime(refusal.Text), declaration.Name, text.substr(at, end - at),
+                         byte);
+    }
   }
-  if (!declaration.Declared) {
-    return fmt::format(
-        "O XML não declara a sua codificação, o que para outros sistemas quer dizer UTF-8, mas o "
-        "caractere \"{}\" (byte 0x{:02X}) não é UTF-8: {}. {}",
-        shown, byte, kRefused, kExpected);
-  }
-  return fmt::format(
-      "O XML declara a codificação \"{}\", mas o caractere \"{}\" (byte 0x{:02X}) não é UTF-8: "
-      "{}. {}",
-      declaration.Name, shown, byte, kRefused, kExpected);
+  throw std::logic_error("no text for a byte refused under this declaration");
 }
 
 }  // namespace

@@ -138,6 +138,14 @@ TEST_F(TissCheckTest, ADoubledColonIsToldInPortuguese) {
 TEST_F(TissCheckTest, BytesThatContradictTheDeclarationAreOneMoreErrorAtTheirPlace) {
   using vexa::test::ConsultaDeclaring;
   const std::string ascii = R"(<?xml version="1.0" encoding="US-ASCII"?>)";
+  // The valid monitoring file, declaring UTF-8, with a comment as its root's first line.
+  const auto monitoramento = [](const std::string& comment) {
+    std::string bytes =
+        test::ReadBytes(test::kValidationFixtures / "monitoramento" / "guia_valida.xml");
+    bytes = test::Replaced(bytes, std::string(vexa::test::kLatin1Declaration),
+                           std::string(vexa::test::kUtf8Declaration));
+    return bytes.insert(bytes.find('\n', bytes.find("<ans:mensagemEnvioANS")) + 1, comment + "\n");
+  };
   const struct {
     const char* Name;
     std::string Bytes;
@@ -164,6 +172,9 @@ TEST_F(TissCheckTest, BytesThatContradictTheDeclarationAreOneMoreErrorAtTheirPla
        ConsultaDeclaring(vexa::test::kLatin1Declaration, "\xC9rico Lima"),
        "\terror\t1\t31\ttiss.mensagem.codificacao\t\t\tA codificação \"ANSI\" declarada no XML "
        "não é conhecida"},
+      {"monitoramento.xml", monitoramento("<!-- Jos\xC9 -->"), monitoramento("<!-- Jose -->"),
+       "\terror\t3\t9\ttiss.monitoramento.codificacao\t\t\tO XML declara a codificação "
+       "\"UTF-8\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -30,6 +30,9 @@ TEST(TussBuildToolTest, OptionsAreNeverTakenForTheFolder) {
   EXPECT_EQ(result.Status, 0);
   EXPECT_TRUE(result.Output.starts_with(usage));
   EXPECT_NE(result.Output.find("\nExit status:\n"), std::string::npos);
+  // It says what a clerk needs, not where the code is.
+  EXPECT_NE(result.Output.find("optionally, termos_inativados.csv"), std::string::npos);
+  EXPECT_EQ(result.Output.find("src/"), std::string::npos);
 
   fs::copy(ZEZ_FIXTURES_DIR "/tuss", folder.Path() / "-tabelas");
   result = run({"--", "-tabelas", "-tuss.db"});

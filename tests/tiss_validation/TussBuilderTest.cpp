@@ -230,6 +230,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TussBuilderMalformedTest, testing::Values(
                                  "10101012;Consulta renomeada;01/01/2020;;31/12/2021\r\n",
                    "tabela_22.csv:3: the term 10101012 starts on 01/01/2020 here and on line 2 as "
                    "well; keep the row that ANS publishes now and delete the other"},
+    TMalformedCase{"EndBeforeStart", "tabela_22.csv", kTermHeader + "10101012;Consulta;01/01/2020;31/12/2019;31/12/2020\n",
+                   "tabela_22.csv:2: the term 10101012 ends on 31/12/2019, before it starts on 01/01/2020; "
+                   "correct one of the two dates"},
     TMalformedCase{"UnterminatedQuote", "tabela_22.csv",
                    kTermHeader + "10101012;\"Consulta;01/01/2020;;31/12/2020\r\n",
                    "tabela_22.csv:2: unterminated quoted field"},

@@ -551,11 +551,20 @@ void LoadTerms(SQLite::Database& db, const fs::path& path, const TCsvLayout& lay
   std::unordered_map<std::string, std::vector<TTermRow>> byCode;
   for (const TCsvRow& row : rows) {
     const std::string& codigo = Cell(layout, row, "CODIGO");
+    const xml::TDate start = IsoDate(Cell(layout, row, "DATA_INICIO_VIGENCIA"));
     const std::string& end = Cell(layout, row, kTermEnd.Name);
+    if (!end.empty() && IsoDate(end) < start) {
+      refusals.Add(
+          path, row.Line,
+          fmt::format("the term {} ends on {}, before it starts on {}; correct one of "
+                      "the two dates",
+                      codigo, DateToBrazilianText(IsoDate(end)), DateToBrazilianText(start)));
+      continue;
+    }
     auto [found, added] = byCode.try_emplace(codigo);
     if (added) codes.push_back(codigo);
-    found->second.push_back({&row, IsoDate(Cell(layout, row, "DATA_INICIO_VIGENCIA")),
-                             end.empty() ? std::nullopt : std::optional(IsoDate(end))});
+    found->second.push_back(
+        {&row, start, end.empty() ? std::nullopt : std::optional(IsoDate(end))});
   }
 
   SQLite::Statement insert(

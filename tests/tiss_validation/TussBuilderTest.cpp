@@ -363,14 +363,6 @@ TEST_F(TussBuilderTest, HeadersAreComparedAsASpreadsheetSavesThemAndCellsMayHold
             "10101012 1|10101012 0");
 }
 
-// A spreadsheet program's export may end in empty lines, or lines of blanks or separators alone.
-TEST_F(TussBuilderTest, BlankLinesAtTheEndOfATableAreIgnored) {
-  Write("tabela_87.csv", kTermHeader + "001;Tipo;01/01/2020;;31/12/2020\r\n\r\n\t\r\n;;;;\r\n  \n");
-  EXPECT_EQ(BuildError(), "built");
-  SQLite::Database db(Folder / "tuss.db", SQLite::OPEN_READONLY);
-  EXPECT_EQ(Rows(db, "SELECT CODIGO FROM TB_TUSS_87"), "001");
-}
-
 // A sample holds the same tables and one more, with the number of its terms, which the
 // validations read; a complete database answers nothing there.
 TEST_F(TussBuilderTest, ASampleIsMarkedWithItsNumberOfTerms) {
@@ -425,10 +417,10 @@ void PrintTo(const TMergeCase& c, std::ostream* os) {
 class TussBuilderMergeTest : public TussBuilderTest,
                              public testing::WithParamInterface<TMergeCase> {};
 
-// The rows of one code become the one start and one inactivation that the look-up answers as
-// the rows say: its earliest start and the end of its last row; a gap before the period in force
-// is held by an inactivation before the stored start; any other gap is a warning.
-TEST_P(TussBuilderMergeTest, StoresWhatTheLookUpAnswersRightWith) {
+// The rows of one code are stored as they merge (TussTermMergeTest has every shape): the start
+// and the end of implementation of the row whose start is kept, the end of the row that ends the
+// term, and a warning for a gap with its lines.
+TEST_P(TussBuilderMergeTest, StoresTheMergedRows) {
   Write("tabela_22.csv", kTermHeader + GetParam().Rows);
   Write("termos_inativados.csv", kInativadoHeader);
   std::vector<std::string> warnings;
@@ -452,26 +444,11 @@ std::string GapWarning(const std::string& from, const std::string& to, int befor
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, TussBuilderMergeTest, testing::Values(
-    TMergeCase{"OneRowInForce", "30101010;T;01/01/2018;;31/12/2018\r\n",
-               "30101010 2018-01-01 2018-12-31", "", {}},
     TMergeCase{"OneEndedRow", "30101010;T;01/01/2018;14/01/2020;31/12/2018\r\n",
                "30101010 2018-01-01 2018-12-31", "2020-01-14", {}},
     TMergeCase{"RenamedRowsThatFollowEachOther",
                "30101010;Novo;01/03/2019;;31/03/2019\r\n30101010;T;01/01/2018;28/02/2019;31/12/2018\r\n",
                "30101010 2018-01-01 2018-12-31", "", {}},
-    TMergeCase{"OverlappingRowsTheLastEnded",
-               "30101010;T;01/01/2018;31/12/2022;31/12/2018\r\n30101010;T;01/06/2019;30/06/2020;30/06/2019\r\n",
-               "30101010 2018-01-01 2018-12-31", "2020-06-30", {}},
-    TMergeCase{"EarlierRowLeftOpen",
-               "30101010;T;01/01/2017;;31/12/2017\r\n30101010;T;01/07/2018;31/12/2021;31/07/2018\r\n",
-               "30101010 2017-01-01 2017-12-31", "2021-12-31", {}},
-    TMergeCase{"AGapBeforeThePeriodInForce",
-               "30101010;T;01/01/2010;31/12/2011;31/12/2010\r\n30101010;T;01/01/2015;;31/12/2015\r\n",
-               "30101010 2015-01-01 2015-12-31", "2011-12-31", {}},
-    TMergeCase{"AGapAndAnEnd",
-               "30101010;T;01/01/2010;31/12/2011;31/12/2010\r\n30101010;T;01/01/2015;31/12/2016;31/12/2015\r\n",
-               "30101010 2010-01-01 2010-12-31", "2016-12-31",
-               {GapWarning("01/01/2012", "31/12/2014", 2, 3)}},
     TMergeCase{"TwoGapsBeforeThePeriodInForce",
                "30101010;T;01/01/2010;31/12/2010;31/12/2010\r\n30101010;T;01/01/2012;31/12/2012;31/12/2012\r\n"
                "30101010;T;01/01/2015;;31/12/2015\r\n",

@@ -19,10 +19,10 @@
 
 #include "platform/Files.h"
 #include "platform/Utf8.h"
-#include "platform/Windows1252.h"
+#include "tiss/validation/TussCsv.h"
 #include "tiss/validation/TussDates.h"
 #include "tiss/validation/TussSchema.h"
-#include "xml/XmlSanitizer.h"
+#include "tiss/validation/TussTermMerge.h"
 
 namespace vexa::tiss::validation {
 
@@ -124,78 +124,6 @@ class TRefusals {
   std::map<std::string, std::size_t> FPerFile;
 };
 
-enum class TEncoding { Utf8, Windows1252 };
-
-std::string_view EncodingName(TEncoding encoding) {
-  return encoding == TEncoding::Utf8 ? "UTF-8" : "Windows-1252";
-}
-
-bool IsValidUtf8(std::string_view bytes) {
-  for (std::size_t pos = 0; pos < bytes.size();) {
-    if (platform::utf8::Next(bytes, pos) == platform::utf8::kInvalid) return false;
-  }
-  return true;
-}
-
-// A table's text in UTF-8, and the encoding its bytes were in: ANS publishes UTF-8 with a
-// byte-order mark, a spreadsheet may save it in Windows-1252. Bytes above ASCII that are not
-// valid UTF-8 are almost never valid by chance, so valid ones mean UTF-8.
-struct TDecodedText {
-  std::string Text;
-  TEncoding Encoding;
-};
-
-TDecodedText Decoded(std::string bytes) {
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (bytes.starts_with(kByteOrderMark)) {
-    bytes.erase(0, kByteOrderMark.size());
-    return {std::move(bytes), TEncoding::Utf8};
-  }
-  if (!platform::windows1252::IsAscii(bytes) && IsValidUtf8(bytes)) {
-    return {std::move(bytes), TEncoding::Utf8};
-  }
-  return {platform::windows1252::ToUtf8(std::move(bytes)), TEncoding::Windows1252};
-}
-
-// The fields of one line; nullopt with `error` set when its quoting is broken.
-std::optional<std::vector<std::string>> SplitCsvLine(std::string_view line, std::string& error) {
-  std::vector<std::string> fields;
-  std::size_t pos = 0;
-  while (true) {
-    std::string field;
-    if (pos < line.size() && line[pos] == '"') {
-      ++pos;
-      while (true) {
-        if (pos >= line.size()) {
-          error = "unterminated quoted field";
-          return std::nullopt;
-        }
-        if (line[pos] == '"') {
-          if (pos + 1 < line.size() && line[pos + 1] == '"') {
-            field += '"';
-            pos += 2;
-            continue;
-          }
-          ++pos;
-          break;
-        }
-        field += line[pos++];
-      }
-      if (pos < line.size() && line[pos] != ';') {
-        error = "text after the closing quote of a field";
-        return std::nullopt;
-      }
-    } else {
-      const std::size_t end = std::min(line.find(';', pos), line.size());
-      field.assign(line.substr(pos, end - pos));
-      pos = end;
-    }
-    fields.push_back(std::move(field));
-    if (pos >= line.size()) return fields;
-    ++pos;  // the separator
-  }
-}
-
 // A cell as an error quotes it: a long one is cut, so that a runaway cell (a missing line break,
 // a binary file) does not flood the message. A header row is quoted whole, as long as any real
 // one is, so that the clerk sees what differs.
@@ -209,84 +137,19 @@ std::string Quoted(const std::string& field, std::size_t maxLength = kQuotedCell
   return fmt::format("\"{}...\" ({} bytes)", field.substr(0, end), field.size());
 }
 
-// A row of blanks and separators alone is blank: a spreadsheet saves its empty rows so.
-bool IsBlank(std::string_view line) {
-  return line.find_first_not_of(" \t;") == std::string_view::npos;
-}
-
-// One row of a CSV text: its text without its terminator, and the line it starts on.
-struct TCsvRecord {
-  std::string_view Text;
-  std::size_t Line;
-};
-
-// The rows of a text, each ended by a line break (LF or CR LF) outside a quoted field (a quoted
-// field may hold line breaks, as spreadsheets save a cell of two lines), without the blank rows
-// at its end that spreadsheet programs leave; a blank row between rows stays, to be refused.
-std::vector<TCsvRecord> Records(std::string_view text) {
-  std::vector<TCsvRecord> records;
-  std::size_t line = 1;
-  std::size_t start = 0;
-  std::size_t startLine = 1;
-  bool quoted = false;
-  bool fieldStart = true;
-  const auto add = [&](std::size_t end) {
-    std::string_view record = text.substr(start, end - start);
-    if (!record.empty() && record.back() == '\r') record.remove_suffix(1);
-    records.push_back({record, startLine});
-  };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\n') ++line;
-    if (quoted) {
-      // A doubled quote stands for one and keeps the field open.
-      if (c == '"' && !(i + 1 < text.size() && text[i + 1] == '"')) quoted = false;
-      if (c == '"' && quoted) ++i;
-      continue;
-    }
-    if (c == '\n') {
-      add(i);
-      start = i + 1;
-      startLine = line;
-      fieldStart = true;
-      continue;
-    }
-    quoted = c == '"' && fieldStart;
-    fieldStart = c == ';';
-  }
-  if (start < text.size()) add(text.size());
-  while (!records.empty() && IsBlank(records.back().Text)) records.pop_back();
-  return records;
-}
-
-// A heading as it is compared: a spreadsheet may change its case, its accents and its blanks.
-std::string ComparedHeading(std::string_view heading) {
-  std::string compared;
-  for (const char c : xml::TXmlSanitizer::StripAccents(heading)) {
-    if (c == ' ' || c == '\t') {
-      if (!compared.empty() && compared.back() != ' ') compared += ' ';
-    } else {
-      compared += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-  }
-  if (!compared.empty() && compared.back() == ' ') compared.pop_back();
-  return compared;
-}
-
 // The header row must name the columns the table needs: a table saved without it would lose its
 // first row to it, and one of other columns would fill the table with them. Returns the index of
 // each needed column among the headings, or nullopt with the refusal.
 std::optional<std::vector<std::size_t>> ColumnIndexes(const TCsvLayout& layout,
                                                       const std::string& header,
                                                       const std::vector<std::string>& headings,
-                                                      TEncoding encoding, std::string& refusal) {
+                                                      TCsvEncoding encoding, std::string& refusal) {
   std::vector<std::size_t> indexes;
   std::vector<std::string> missing;
   for (const TCsvColumn& column : layout.Columns) {
     const auto found = std::find_if(headings.begin(), headings.end(), [&](const std::string& h) {
-      return std::any_of(
-          column.Headings.begin(), column.Headings.end(),
-          [&](std::string_view wanted) { return ComparedHeading(h) == ComparedHeading(wanted); });
+      return std::any_of(column.Headings.begin(), column.Headings.end(),
+                         [&](std::string_view wanted) { return IsSameHeading(h, wanted); });
     });
     if (found == headings.end()) {
       missing.push_back(fmt::format("\"{}\"", column.Headings.front()));
@@ -358,15 +221,15 @@ struct TCsvRow {
 // where none is a valid content.
 std::optional<std::vector<TCsvRow>> ReadTable(const fs::path& path, const TCsvLayout& layout,
                                               TRefusals& refusals) {
-  const TDecodedText decoded = Decoded(platform::ReadRegularFile(path));
-  const auto records = Records(decoded.Text);
+  const TCsvText decoded = DecodedCsv(platform::ReadRegularFile(path));
+  const auto records = CsvRecords(decoded.Text);
   if (records.empty()) {
     refusals.Add(path, 1,
                  "missing header row; save the table with its header row as ANS publishes it");
     return std::nullopt;
   }
   std::string error;
-  const auto headings = SplitCsvLine(records[0].Text, error);
+  const auto headings = SplitCsvRecord(records[0].Text, error);
   if (!headings) {
     refusals.Add(path, records[0].Line, error);
     return std::nullopt;
@@ -386,13 +249,13 @@ std::optional<std::vector<TCsvRow>> ReadTable(const fs::path& path, const TCsvLa
   std::vector<TCsvRow> rows;
   for (std::size_t i = 1; i < records.size(); ++i) {
     const std::size_t line = records[i].Line;
-    if (IsBlank(records[i].Text)) {
+    if (IsBlankCsvRecord(records[i].Text)) {
       refusals.Add(path, line,
                    "a blank row between rows; delete it (only the end of a table may hold blank "
                    "rows)");
       continue;
     }
-    const auto fields = SplitCsvLine(records[i].Text, error);
+    const auto fields = SplitCsvRecord(records[i].Text, error);
     if (!fields) {
       refusals.Add(path, line, error);
       continue;
@@ -487,25 +350,6 @@ std::vector<const TCsvRow*> DistinctRows(const fs::path& path, const TCsvLayout&
   return distinct;
 }
 
-xml::TDate NextDay(const xml::TDate& date) {
-  return xml::CivilFromDays(xml::DaysFromCivil(date) + 1);
-}
-
-// One row of a term table.
-struct TTermRow {
-  const TCsvRow* Row;
-  xml::TDate Start;
-  std::optional<xml::TDate> End;
-};
-
-// The rows of one code that follow each other or overlap: in force from the first one's start
-// to the last one's end (none while the last one is in force). A later row supersedes an
-// earlier one, as the rows of table 64 do.
-struct TTermPeriod {
-  const TTermRow* First;
-  const TTermRow* Last;
-};
-
 // An inactivation and where it comes from ("tabela_22.csv:9"), to be named when another file
 // contradicts it.
 struct TInactivation {
@@ -516,40 +360,14 @@ struct TInactivation {
 // By table number and code.
 using TInactivations = std::map<std::pair<std::string, std::string>, TInactivation>;
 
-// What one start and one inactivation make of a term's periods (earliest first). The look-up
-// answers valid up to the inactivation and, when the start is later, from the start on again,
-// with the inactivation between: so a term in force holds one gap before its current period;
-// an ended one holds its end and no gap. Returns the period whose start is stored, the row
-// whose end becomes the inactivation (nullptr for none) and the periods after which a gap is
-// answered valid.
-struct TStoredTerm {
-  const TTermPeriod* Stored;
-  const TTermRow* Inactivation;
-  std::vector<std::size_t> UnheldGapsAfter;
-};
-
-TStoredTerm StoredTerm(const std::vector<TTermPeriod>& periods) {
-  const std::size_t count = periods.size();
-  const bool inForce = !periods.back().Last->End;
-  TStoredTerm stored;
-  std::size_t heldGaps = 0;
-  if (inForce && count >= 2) {
-    stored = {&periods.back(), periods[count - 2].Last, {}};
-    heldGaps = 1;
-  } else {
-    stored = {&periods.front(), inForce ? nullptr : periods.back().Last, {}};
-  }
-  for (std::size_t k = 0; k + 1 + heldGaps < count; ++k) stored.UnheldGapsAfter.push_back(k);
-  return stored;
-}
-
 // A term table: each code's rows merged into one row and, for an ended term, its inactivation.
 void LoadTerms(SQLite::Database& db, const fs::path& path, const TCsvLayout& layout,
                const std::vector<TCsvRow>& rows, TRefusals& refusals,
                std::vector<std::string>& warnings, TInactivations& inactivations) {
   std::vector<std::string> codes;
   std::unordered_map<std::string, std::vector<TTermRow>> byCode;
-  for (const TCsvRow& row : rows) {
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const TCsvRow& row = rows[r];
     const std::string& codigo = Cell(layout, row, "CODIGO");
     const xml::TDate start = IsoDate(Cell(layout, row, "DATA_INICIO_VIGENCIA"));
     const std::string& end = Cell(layout, row, kTermEnd.Name);
@@ -563,61 +381,42 @@ void LoadTerms(SQLite::Database& db, const fs::path& path, const TCsvLayout& lay
     }
     auto [found, added] = byCode.try_emplace(codigo);
     if (added) codes.push_back(codigo);
-    found->second.push_back(
-        {&row, start, end.empty() ? std::nullopt : std::optional(IsoDate(end))});
+    found->second.push_back({r, start, end.empty() ? std::nullopt : std::optional(IsoDate(end))});
   }
 
+  const auto line = [&](const TTermRow* term) { return rows[term->Index].Line; };
   SQLite::Statement insert(
       db, fmt::format("INSERT INTO {} (CODIGO, DATA_INICIO_VIGENCIA, DATA_FIM_IMPLANTACAO) "
                       "VALUES (?, ?, ?)",
                       layout.Table));
   for (const std::string& codigo : codes) {
-    std::vector<TTermRow>& termRows = byCode[codigo];
-    std::stable_sort(termRows.begin(), termRows.end(),
-                     [](const TTermRow& a, const TTermRow& b) { return a.Start < b.Start; });
-    bool refused = false;
-    for (std::size_t i = 1; i < termRows.size(); ++i) {
-      if (termRows[i].Start != termRows[i - 1].Start) continue;
-      refusals.Add(
-          path, termRows[i].Row->Line,
-          fmt::format("the term {} starts on {} here and on line {} as well; keep the "
-                      "row that ANS publishes now and delete the other",
-                      codigo, DateToBrazilianText(termRows[i].Start), termRows[i - 1].Row->Line));
-      refused = true;
+    const TMergedTerm merged = MergedTerm(byCode[codigo]);
+    for (const auto& [repeated, other] : merged.RepeatedStarts) {
+      refusals.Add(path, line(repeated),
+                   fmt::format("the term {} starts on {} here and on line {} as well; keep the "
+                               "row that ANS publishes now and delete the other",
+                               codigo, DateToBrazilianText(repeated->Start), line(other)));
     }
-    if (refused) continue;
+    if (!merged.RepeatedStarts.empty()) continue;
 
-    std::vector<TTermPeriod> periods;
-    for (const TTermRow& row : termRows) {
-      if (!periods.empty()) {
-        const auto& lastEnd = periods.back().Last->End;
-        if (!lastEnd || PreviousDay(row.Start) <= *lastEnd) {
-          periods.back().Last = &row;
-          continue;
-        }
-      }
-      periods.push_back({&row, &row});
-    }
-    const TStoredTerm stored = StoredTerm(periods);
-    for (const std::size_t k : stored.UnheldGapsAfter) {
+    for (const TUnheldGap& gap : merged.UnheldGaps) {
       warnings.push_back(fmt::format(
           "{}: the term {} is out of force from {} to {}, between its rows on lines {} and {}, "
           "but tuss.db holds one start and one inactivation per term: a guide of those dates "
           "gets \"válido\"",
-          path.string(), codigo, DateToBrazilianText(NextDay(*periods[k].Last->End)),
-          DateToBrazilianText(PreviousDay(periods[k + 1].First->Start)), periods[k].Last->Row->Line,
-          periods[k + 1].First->Row->Line));
+          path.string(), codigo, DateToBrazilianText(gap.First), DateToBrazilianText(gap.Last),
+          line(gap.Before), line(gap.After)));
     }
-    const TCsvRow& first = *stored.Stored->First->Row;
+    const TCsvRow& stored = rows[merged.Stored->Index];
     insert.bind(1, codigo);
-    insert.bind(2, Cell(layout, first, "DATA_INICIO_VIGENCIA"));
-    insert.bind(3, Cell(layout, first, "DATA_FIM_IMPLANTACAO"));
+    insert.bind(2, Cell(layout, stored, "DATA_INICIO_VIGENCIA"));
+    insert.bind(3, Cell(layout, stored, "DATA_FIM_IMPLANTACAO"));
     insert.exec();
     insert.reset();
-    if (stored.Inactivation != nullptr) {
+    if (merged.Inactivation != nullptr) {
       inactivations[{std::string(layout.Terms->Tabela), codigo}] = {
-          DateToIsoText(*stored.Inactivation->End),
-          fmt::format("{}:{}", path.string(), stored.Inactivation->Row->Line)};
+          DateToIsoText(*merged.Inactivation->End),
+          fmt::format("{}:{}", path.string(), line(merged.Inactivation))};
     }
   }
 }

@@ -294,6 +294,42 @@ TEST_F(WriteFileSafelyTest, ReplacingLinksWritesTheNameItselfNeverThroughALink) 
   EXPECT_FALSE(fs::exists(Path("falta.txt")));
 }
 
+// A file of the program's own among the user's is written at its name only where nothing, or a
+// regular file, stands: a link, a folder and a FIFO there are refused and stay as they were, and
+// the file's next name is free for it; the first regular file of its names is where it is found.
+TEST_F(WriteFileSafelyTest, KeepingWhatStandsRefusesTheNameAndOffersTheNext) {
+  using vexa::platform::FoundOwnFile;
+  using vexa::platform::FreeOwnFileName;
+  using vexa::platform::TDurability;
+  using vexa::platform::TLinks;
+  const fs::path file = Path("station-id");
+  EXPECT_EQ(vexa::platform::OwnFileNames(Path("crash-report.txt")),
+            (std::vector<fs::path>{Path("crash-report.txt"), Path("crash-report-2.txt"),
+                                   Path("crash-report-3.txt"), Path("crash-report-4.txt"),
+                                   Path("crash-report-5.txt")}));
+  EXPECT_EQ(FreeOwnFileName(file), file);
+  EXPECT_EQ(FoundOwnFile(file), std::nullopt);
+  WriteBytes(Path("alheio.txt"), "de outro programa");
+  fs::create_symlink(Path("alheio.txt"), file);
+  fs::create_directories(Path("station-id-2/dentro"));
+  ASSERT_EQ(::mkfifo(Path("station-id-3").c_str(), 0600), 0);
+  for (const char* name : {"station-id", "station-id-2", "station-id-3"}) {
+    EXPECT_NE(
+        ErrorOf([&] { WriteFileSafely(Path(name), "novo", TDurability::Cache, TLinks::Keep); }), "")
+        << name;
+  }
+  EXPECT_EQ(ReadBytes(Path("alheio.txt")), "de outro programa");
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_TRUE(fs::is_directory(Path("station-id-2/dentro")));
+  EXPECT_TRUE(fs::is_fifo(Path("station-id-3")));
+  EXPECT_EQ(FreeOwnFileName(file), Path("station-id-4"));
+  EXPECT_EQ(FoundOwnFile(file), std::nullopt);
+  WriteFileSafely(Path("station-id-4"), "novo", TDurability::Cache, TLinks::Keep);
+  EXPECT_EQ(FoundOwnFile(file), Path("station-id-4"));
+  WriteFileSafely(Path("station-id-4"), "de novo", TDurability::Cache, TLinks::Keep);
+  EXPECT_EQ(ReadBytes(Path("station-id-4")), "de novo");
+}
+
 // A writer that takes only a path fills the temporary file beside the target; the target keeps
 // its mode, and a failing writer leaves it as it was with nothing beside it.
 TEST_F(WriteFileSafelyTest, APathWriterFillsATemporaryFileBesideTheTarget) {

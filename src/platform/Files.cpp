@@ -377,17 +377,9 @@ TFileReplacement::TFileReplacement(const fs::path& file, TDurability durability,
   const bool found = (links == TLinks::Follow ? ::stat(target.c_str(), &original)
                                               : ::lstat(target.c_str(), &original)) == 0;
   if (!found && errno != ENOENT) throw EFileError("write", file, SystemReason(errno));
-  // What is no regular file in the place of an unpacked schema is replaced by one (the rename
-  // replaces all but a folder); in the place of any other file, it is refused.
+  // What is no regular file in the place of one is never replaced by one.
   const bool exists = found && S_ISREG(original.st_mode);
-  if (found && !exists && links == TLinks::Replace && S_ISDIR(original.st_mode)) {
-    std::error_code error;
-    fs::remove_all(target, error);
-    if (error) throw EFileError("write", file, SystemReason(error.value()));
-  }
-  if (found && !exists && links != TLinks::Replace) {
-    throw EFileError("write", file, ReasonForSpecialFile(original.st_mode));
-  }
+  if (found && !exists) throw EFileError("write", file, ReasonForSpecialFile(original.st_mode));
   // The rename would replace what the folder allows; the file's own mode says whether the user
   // may change it. The super-user may, as the system lets it write the file itself.
   if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {

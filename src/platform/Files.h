@@ -53,14 +53,12 @@ class EFileError : public std::runtime_error {
 inline constexpr std::uintmax_t kMaxReadSize = std::uintmax_t{1} << 30;
 
 // What a symbolic link at a file's name is to the program. Follow for the user's files and
-// settings: a link the user made is followed. Replace for the unpacked schemas, a folder of the
-// program's own: a link, or anything else that is no regular file, at the name is never
-// followed; a write replaces it by the file, a read refuses it as "not a regular file". Keep
-// for the program's own files among the user's (the pending crash report, the station
-// identifier, a downloaded package): what is no regular file at the name (a folder, a link) is
-// the user's, neither followed nor replaced: a write refuses it as a read does, and the file
-// takes another of its names (OwnFileNames).
-enum class TLinks { Follow, Replace, Keep };
+// settings: a link the user made is followed. Keep for the program's own files among the user's
+// (the unpacked schemas, the pending crash report, the station identifier, a downloaded
+// package): what is no regular file at the name (a folder, a link, a FIFO) is the user's,
+// neither followed nor replaced: a read refuses it as "not a regular file", a write as a read
+// does, and the file takes another of its names (OwnFileNames) or another place.
+enum class TLinks { Follow, Keep };
 
 // A regular file opened for reading, with every check of ReadRegularFile but the read itself
 // done: what is left may run on a worker. Closes the file when it goes.
@@ -125,7 +123,7 @@ std::string ReadRegularFile(const std::filesystem::path& file,
 // again and writes by the hundred (the unpacked schemas): a crash may then lose the new content,
 // never leave a mix of old and new.
 //
-// TLinks::Replace and TLinks::Keep are for the program's own files (see TLinks).
+// TLinks::Keep is for the program's own files (see TLinks).
 enum class TDurability { Synced, Cache };
 void WriteFileSafely(const std::filesystem::path& file, std::string_view bytes,
                      TDurability durability = TDurability::Synced, TLinks links = TLinks::Follow);

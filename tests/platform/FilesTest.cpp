@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "support/StandingFiles.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -275,23 +276,28 @@ TEST_F(WriteFileSafelyTest, TheNextSaveRemovesATemporaryFileThatAKilledSaveLeft)
   for (const std::string& name : kept) EXPECT_EQ(ReadBytes(Path(name)), "do usuário") << name;
 }
 
-// A file of the program's own is written in its place whatever is there: a link is replaced,
-// not followed, and so are a folder and a FIFO.
-TEST_F(WriteFileSafelyTest, ReplacingLinksWritesTheNameItselfNeverThroughALink) {
+// A file of the program's own is never written through a link nor in place of what stands at
+// its name: a link to a file or to none, a folder with files and a FIFO are refused with their
+// reason and stay as they were.
+TEST_F(WriteFileSafelyTest, KeepingWhatStandsNeverWritesThroughItNorReplacesIt) {
   using vexa::platform::TDurability;
   using vexa::platform::TLinks;
-  WriteBytes(Path("alheio.txt"), "de outro programa");
-  fs::create_symlink(Path("alheio.txt"), Path("elo.xsd"));
-  fs::create_symlink(Path("falta.txt"), Path("pendente.xsd"));
-  fs::create_directories(Path("pasta.xsd/dentro"));
-  ASSERT_EQ(::mkfifo(Path("fila.xsd").c_str(), 0600), 0);
-  for (const char* name : {"elo.xsd", "pendente.xsd", "pasta.xsd", "fila.xsd"}) {
-    WriteFileSafely(Path(name), "schema", TDurability::Cache, TLinks::Replace);
-    EXPECT_EQ(fs::symlink_status(Path(name)).type(), fs::file_type::regular) << name;
-    EXPECT_EQ(ReadBytes(Path(name)), "schema") << name;
+  using vexa::test::TStanding;
+  const fs::path file = Path("schema.xsd");
+  const fs::path usersFile = Path("alheio.txt");
+  WriteBytes(usersFile, "de outro programa");
+  for (const TStanding standing : vexa::test::kEveryStanding) {
+    SCOPED_TRACE(vexa::test::NameOf(standing));
+    const fs::path linked = standing == TStanding::LinkToFile ? usersFile : Path("falta.txt");
+    vexa::test::PutAt(file, standing, linked);
+    EXPECT_EQ(ErrorOf([&] { WriteFileSafely(file, "schema", TDurability::Cache, TLinks::Keep); }),
+              "cannot write " + file.string() +
+                  (standing == TStanding::Folder ? ": Is a directory" : ": not a regular file"));
+    EXPECT_TRUE(vexa::test::StandsAsPut(file, standing, linked));
+    EXPECT_EQ(ReadBytes(usersFile), "de outro programa");
+    EXPECT_FALSE(fs::exists(Path("falta.txt")));
+    fs::remove_all(file);
   }
-  EXPECT_EQ(ReadBytes(Path("alheio.txt")), "de outro programa");
-  EXPECT_FALSE(fs::exists(Path("falta.txt")));
 }
 
 // A file of the program's own among the user's is written at its name only where nothing, or a

@@ -11,8 +11,9 @@
 
 namespace vexa::test {
 
-// What a test puts at the name of a file of the program's own, in its place.
-enum class TStanding { LinkToFile, LinkToNoFile, Fifo, Folder };
+// What a test puts at the name of a file of the program's own, in its place; a file (of the
+// user's) in the place of a folder of the program's own.
+enum class TStanding { LinkToFile, LinkToNoFile, Fifo, Folder, File };
 
 inline constexpr std::array kEveryStanding = {TStanding::LinkToFile, TStanding::LinkToNoFile,
                                               TStanding::Fifo, TStanding::Folder};
@@ -27,11 +28,13 @@ inline const char* NameOf(TStanding standing) {
       return "a FIFO";
     case TStanding::Folder:
       return "a folder with a file of the user's";
+    case TStanding::File:
+      return "a file of the user's";
   }
   return "";
 }
 
-// The file that a folder put at a name holds, and its content.
+// The file that a folder put at a name holds, and its content (a file's too).
 inline constexpr const char* kFolderFile = "do-usuario.txt";
 inline constexpr const char* kFolderFileText = "do usuário\n";
 
@@ -49,6 +52,9 @@ inline void PutAt(const std::filesystem::path& name, TStanding standing,
     case TStanding::Folder:
       std::filesystem::create_directory(name);
       std::ofstream(name / kFolderFile) << kFolderFileText;
+      return;
+    case TStanding::File:
+      std::ofstream(name) << kFolderFileText;
       return;
   }
 }
@@ -71,6 +77,11 @@ inline bool StandsAsPut(const std::filesystem::path& name, TStanding standing,
       const std::string text(std::istreambuf_iterator<char>(file), {});
       return text == kFolderFileText &&
              std::distance(fs::directory_iterator(name), fs::directory_iterator()) == 1;
+    }
+    case TStanding::File: {
+      if (!fs::is_regular_file(status)) return false;
+      std::ifstream file(name, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(file), {}) == kFolderFileText;
     }
   }
   return false;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <cstdio>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -143,15 +142,13 @@ int CheckFiles(const std::vector<std::string>& files, const tiss::document::TVal
     }
     tools::PrintOutput(report.Output);
     tools::FlushOutput();
-    std::fputs(report.Errors.c_str(), stderr);
+    tools::PrintErrors(report.Errors);
     status = std::max(status, report.Status);
   }
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   const tools::TParsedCommandLine parsed = tools::ParseCommandLine(kSpec, argc, argv);
   if (!parsed.CommandLine) return parsed.ExitStatus;
   const tools::TCommandLine& commandLine = *parsed.CommandLine;
@@ -170,6 +167,11 @@ int main(int argc, char** argv) {
     return tools::kCannotRun;
   }
 
-  return tools::ExitStatusAfterOutput(
-      kSpec, CheckFiles(commandLine.Operands, setup->Setup(), *format, shown));
+  return CheckFiles(commandLine.Operands, setup->Setup(), *format, shown);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return tools::ExitStatusAfterOutput(kSpec, Run(argc, argv));
 }

@@ -45,9 +45,7 @@ const tools::TToolSpec kSpec{
     "  1  a table was refused (each refusal names its file and line)\n"
     "  2  bad usage, or a folder or file that cannot be read or written\n"};
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   const tools::TParsedCommandLine parsed = tools::ParseCommandLine(kSpec, argc, argv);
   if (!parsed.CommandLine) return parsed.ExitStatus;
   const tools::TCommandLine& commandLine = *parsed.CommandLine;
@@ -71,4 +69,10 @@ int main(int argc, char** argv) {
     return kRefused;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return tools::ExitStatusAfterOutput(kSpec, Run(argc, argv));
 }

@@ -69,9 +69,7 @@ int CheckFile(const std::string& file, const xml::TXmlSchemaPtr& schema, bool is
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   const tools::TParsedCommandLine parsed = tools::ParseCommandLine(kSpec, argc, argv);
   if (!parsed.CommandLine) return parsed.ExitStatus;
   xml::TXmlSchemaPtr schema;
@@ -89,5 +87,11 @@ int main(int argc, char** argv) {
     status = std::max(status, CheckFile(files[i], schema, i + 1 == files.size()));
     tools::FlushOutput();
   }
-  return tools::ExitStatusAfterOutput(kSpec, status);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return tools::ExitStatusAfterOutput(kSpec, Run(argc, argv));
 }

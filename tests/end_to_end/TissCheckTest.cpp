@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/DeclaredEncodingCases.h"
+#include "support/StandingFiles.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
 #include "tiss_validation/ValidationFixtures.h"
@@ -420,20 +421,39 @@ TEST_F(TissCheckTest, SchemaFolderIsWrittenOnlyWhenMissingOrDifferent) {
   EXPECT_NE(Inode(other), otherWritten);
 }
 
-// The schema folder is checked from the data folder down: a link, a file or a FIFO in the
-// place of its "schemas" folder is replaced by a folder, and nothing is written, removed or
-// followed where the link led.
-TEST_F(TissCheckTest, WhatStandsInThePlaceOfTheSchemasFolderIsReplacedNeverFollowed) {
-  const fs::path file = Write("consulta.xml", ValidBytes());
+// The schema folder is checked from the data folder down, and what stands at one of its names
+// that the program does not put there is the user's: a link, a file or a FIFO in the place of
+// its "schemas" folder, a folder with files in a schema's place, a file in a version folder's.
+// It stays as it is; nothing is written, removed or followed where a link led; the file is
+// validated with the schemas from a private folder, which goes at the end.
+TEST_F(TissCheckTest, WhatStandsAtTheSchemaFoldersNamesStaysAndTheFileIsValidated) {
+  const fs::path file = FFolder.Path() / "odonto.xml";
+  fs::copy_file(test::kFixtures / "tiss" / "4.01.00" / "odonto.xml", file);
   const fs::path schemas = FFolder.Path() / "MorvessaTISS" / "ZezovedUROZ" / "schemas";
   const fs::path elsewhere = FFolder.Path() / "alheia";
+  const fs::path temporary = FFolder.Path() / "tmp";
+  fs::create_directory(temporary);
+  const auto plantInFolder = [&](const fs::path& relative, vexa::test::TStanding standing) {
+    fs::create_directories((schemas / relative).parent_path());
+    vexa::test::PutAt(schemas / relative, standing, {});
+  };
   const struct {
     const char* Name;
     std::function<void()> Plant;
+    fs::path Planted;
+    vexa::test::TStanding Standing;
   } cases[] = {
-      {"a link to another folder", [&] { fs::create_directory_symlink(elsewhere, schemas); }},
-      {"a file", [&] { std::ofstream(schemas) << "de outro programa"; }},
-      {"a FIFO", [&] { ::mkfifo(schemas.c_str(), 0600); }},
+      {"a link to another folder", [&] { fs::create_directory_symlink(elsewhere, schemas); },
+       schemas, vexa::test::TStanding::LinkToFile},
+      {"a file", [&] { vexa::test::PutAt(schemas, vexa::test::TStanding::File, {}); }, schemas,
+       vexa::test::TStanding::File},
+      {"a FIFO", [&] { ::mkfifo(schemas.c_str(), 0600); }, schemas, vexa::test::TStanding::Fifo},
+      {"a folder at a schema's name",
+       [&] { plantInFolder("tiss/4.01.00/tissV4_01_00.xsd", vexa::test::TStanding::Folder); },
+       schemas / "tiss/4.01.00/tissV4_01_00.xsd", vexa::test::TStanding::Folder},
+      {"a file at a version folder's name",
+       [&] { plantInFolder("tiss/3.05.00", vexa::test::TStanding::File); },
+       schemas / "tiss/3.05.00", vexa::test::TStanding::File},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -446,11 +466,14 @@ TEST_F(TissCheckTest, WhatStandsInThePlaceOfTheSchemasFolderIsReplacedNeverFollo
     std::ofstream(elsewhere / "tiss" / "schemas.sha256") << "de outro programa";
     c.Plant();
 
-    const TRun run = Run({"--format", "tsv", file.string()});
-    EXPECT_EQ(run.Status, 1) << run.Errors;
+    const vexa::test::TToolRun run = vexa::test::RunTool(
+        "env", {"TMPDIR=" + temporary.string(), ZEZ_TISS_CHECK, "--format", "tsv", file.string()},
+        {FFolder.Path(), {}});
+    EXPECT_NE(run.Output.find("\tsuccess\t0\t0\ttiss.mensagem.schema\t"), std::string::npos)
+        << run.Output << run.Errors;
     EXPECT_EQ(run.Errors, "");
-    EXPECT_EQ(fs::symlink_status(schemas).type(), fs::file_type::directory);
-    EXPECT_TRUE(fs::is_regular_file(schemas / "tiss" / "4.01.00" / "tissV4_01_00.xsd"));
+    EXPECT_TRUE(vexa::test::StandsAsPut(c.Planted, c.Standing, elsewhere));
+    EXPECT_TRUE(fs::is_empty(temporary));
     std::vector<std::string> left;
     for (const auto& entry : fs::recursive_directory_iterator(elsewhere)) {
       left.push_back(entry.path().lexically_relative(elsewhere).string() +

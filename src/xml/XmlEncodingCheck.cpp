@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -38,15 +39,23 @@ constexpr TRefusal kRefusals[] = {
      "vão recusá-lo. O esperado é declarar encoding=\"ISO-8859-1\"."},
 };
 
+std::size_t FirstAbove7F(std::string_view bytes) {
+  const auto found = std::find_if(bytes.begin(), bytes.end(),
+                                  [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  return found == bytes.end() ? std::string_view::npos
+                              : static_cast<std::size_t>(found - bytes.begin());
+}
+
 // The first byte of the text's bytes (the code points of the text, each taken back to its byte
 // in Windows-1252) that does not start a UTF-8 character, as its offset in the text; ascii: the
 // first that is not ASCII at all. A character that the code page lacks is written as "?", ASCII.
+// A UTF-8 character is made of bytes above 0x7F only, so each run of them is checked alone.
 std::optional<std::size_t> FirstRefusedByte(std::string_view text, bool ascii) {
   constexpr uint64_t kHighBits = 0x8080808080808080;
-  const auto byteAt = [&](std::size_t& pos) {
-    return static_cast<unsigned char>(
-        platform::windows1252::Encode(platform::utf8::Next(text, pos)));
+  const auto isAscii = [&](std::size_t pos) {
+    return static_cast<unsigned char>(text[pos]) < 0x80;
   };
+  std::string bytes;
   std::size_t pos = 0;
   while (pos < text.size()) {
     // Nearly all of a document is ASCII, taken eight bytes at a time.
@@ -58,38 +67,19 @@ std::optional<std::size_t> FirstRefusedByte(std::string_view text, bool ascii) {
         continue;
       }
     }
-    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+    if (isAscii(pos)) {
       ++pos;
       continue;
     }
-    const std::size_t at = pos;
-    const unsigned char lead = byteAt(pos);
-    if (lead < 0x80) continue;
-    if (ascii) return at;
-    // The well-formed sequences: the range of the byte after the lead, and how many follow it.
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    int following = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      following = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      following = 2;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      following = 3;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return at;
-    }
-    for (int i = 0; i < following; ++i) {
-      if (pos >= text.size() || static_cast<unsigned char>(text[pos]) < 0x80) return at;
-      const unsigned char next = byteAt(pos);
-      if (next < low || next > high) return at;
-      low = 0x80;
-      high = 0xBF;
-    }
+    const std::size_t run = pos;
+    while (pos < text.size() && !isAscii(pos)) ++pos;
+    bytes = platform::windows1252::FromUtf8(text.substr(run, pos - run));
+    const std::size_t refused = ascii ? FirstAbove7F(bytes) : platform::utf8::InvalidAt(bytes);
+    if (refused == std::string::npos) continue;
+    // One byte a character: the refused one's offset in the text.
+    std::size_t at = run;
+    for (std::size_t i = 0; i < refused; ++i) platform::utf8::Next(text, at);
+    return at;
   }
   return std::nullopt;
 }

@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 
+#include "xml/XmlDeclaredEncoding.h"
+
 namespace vexa::xml {
 namespace {
 
@@ -145,36 +147,23 @@ void InitLibxml() {
   });
 }
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 // libxml2 reads the text in the encoding its declaration names, whatever it is told. The head
 // of the text with that encoding rewritten as UTF-8 and padded with blanks to the same length,
 // so that every line and column stays where it was; empty when nothing needs rewriting.
 std::string DeclarationAsUtf8(std::string_view xml) {
-  if (xml.size() < 6 || xml.substr(0, 5) != "<?xml" || !IsBlank(xml[5])) return {};
-  const std::string_view declaration = xml.substr(0, xml.find("?>"));
-  const std::size_t name = declaration.find("encoding");
-  if (name == std::string_view::npos) return {};
-  std::size_t at = name + 8;
-  while (at < declaration.size() && IsBlank(declaration[at])) ++at;
-  if (at >= declaration.size() || declaration[at] != '=') return {};
-  ++at;
-  while (at < declaration.size() && IsBlank(declaration[at])) ++at;
-  if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\'')) return {};
-  const char quote = declaration[at];
-  const std::size_t value = at + 1;
-  const std::size_t valueEnd = declaration.find(quote, value);
-  if (valueEnd == std::string_view::npos) return {};
-  std::string head(declaration.substr(0, valueEnd + 1));
+  const TEncodingDeclaration declared = DeclaredEncoding(xml);
+  if (!declared.Declared) return {};
+  const std::size_t length = declared.Name.size();
+  const std::size_t valueEnd = declared.NameOffset + length;
+  const char quote = xml[valueEnd];
+  std::string head(xml.substr(0, valueEnd + 1));
   constexpr std::string_view kUtf8 = "UTF-8";
-  const std::size_t length = valueEnd - value;
   if (length >= kUtf8.size()) {
-    head.replace(value, length + 1,
+    head.replace(declared.NameOffset, length + 1,
                  fmt::format("{}{}{}", kUtf8, quote, std::string(length - kUtf8.size(), ' ')));
   } else {
     // Too short to hold the name: the declaration goes without an encoding.
+    const std::size_t name = xml.rfind("encoding", declared.NameOffset);
     head.replace(name, valueEnd + 1 - name, std::string(valueEnd + 1 - name, ' '));
   }
   return head;

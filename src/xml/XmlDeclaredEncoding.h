@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace vexa::xml {
+
+// The encoding a standard parser reads a document in: the one its XML declaration names. The
+// program itself reads every file in Windows-1252; this tells what other systems will read.
+enum class TDeclaredEncoding {
+  Utf8,         // UTF-8, or no encoding declared
+  Windows1252,  // ISO-8859-1 or Windows-1252: every byte is one character, as the program reads
+  Ascii,        // US-ASCII: only bytes below 0x80 are characters
+  Unknown,      // a name the program does not read
+};
+
+struct TEncodingDeclaration {
+  TDeclaredEncoding Encoding = TDeclaredEncoding::Utf8;
+  // Whether the XML declaration has an encoding; Name and NameOffset tell it as written.
+  bool Declared = false;
+  std::string_view Name;
+  std::size_t NameOffset = 0;
+};
+
+// The encoding a name stands for, in any case; Unknown when it is not one of the table's.
+TDeclaredEncoding EncodingNamed(std::string_view name);
+
+// The encoding of a document text (its bytes, or the program's UTF-8 of them: the declaration
+// is ASCII in both), read from an XML declaration at its very start. A text without one, or
+// whose declaration names no encoding, is UTF-8.
+TEncodingDeclaration DeclaredEncoding(std::string_view xml);
+
+}  // namespace vexa::xml

@@ -30,9 +30,10 @@ class TReferencePlaces {
   TReferencePlaces(const TReferencePlaces&) = delete;
   TReferencePlaces& operator=(const TReferencePlaces&) = delete;
 
-  std::vector<TRange> Find() {
-    FSafeParser.Parse(FXml);
-    return std::move(FRanges);
+  // The places, and whether the whole text is well formed.
+  std::pair<std::vector<TRange>, bool> Find() {
+    const bool wellFormed = FSafeParser.Parse(FXml);
+    return {std::move(FRanges), wellFormed};
   }
 
  private:
@@ -105,9 +106,10 @@ TCarriedText CarriedText(std::string_view xml) {
   std::string& out = result.Spelled.emplace();
   out.reserve(xml.size() + xml.size() / 16);
   std::size_t at = 0;
-  const auto asItStands = [&](std::size_t last) {
+  auto [places, wellFormed] = TReferencePlaces(xml, encoding).Find();
+  const auto asItStands = [&, wellFormed = wellFormed](std::size_t last) {
     const std::string_view part = xml.substr(at, last - at);
-    if (result.Uncarried == std::string::npos) {
+    if (wellFormed && result.Uncarried == std::string::npos) {
       if (const std::size_t uncarried = UncarriedAt(encoding, part);
           uncarried != std::string::npos) {
         result.Uncarried = at + uncarried;
@@ -115,7 +117,7 @@ TCarriedText CarriedText(std::string_view xml) {
     }
     out += part;
   };
-  for (const auto& [first, last] : TReferencePlaces(xml, encoding).Find()) {
+  for (const auto& [first, last] : places) {
     asItStands(first);
     AppendCarried(out, xml.substr(first, last - first), encoding);
     at = last;

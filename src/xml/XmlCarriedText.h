@@ -15,8 +15,9 @@ struct TCarriedText {
   // The text with those references; nothing when it is written as it stands.
   std::optional<std::string> Spelled;
   // The byte offset of the first such character where no reference may stand (a name, a
-  // comment, a CDATA section, or anything past the place where the text stops being well
-  // formed): it is left as it is, and other systems will not read the file. npos when none.
+  // comment, a CDATA section): it is left as it is, and other systems will not read the file.
+  // npos when there is none, and in a text that is not well formed, which other systems do not
+  // read anyway: there what lies past the fault is left as it is.
   std::size_t Uncarried = std::string::npos;
 };
 

@@ -60,6 +60,10 @@ class EncodingTest : public QObject {
       // The guide number as the road leaves it, and the second procedure's description.
       const char* Numero;
       const char* Descricao;
+      // The version and the hash after it; the validations it takes.
+      const char* Padrao;
+      bool NewHash;
+      int Validations;
     };
     const TRoad roads[] = {
         {"Converter Versão",
@@ -72,15 +76,15 @@ class EncodingTest : public QObject {
            };
            editor.ConverterVersao();
          },
-         "R-3403", "Diaria de enfermaria"},
+         "R-3403", "Diaria de enfermaria", "4.00.00", true, 2},
         {"Corrigir",
          [this](TFXmlEditor& editor) {
            FDialogs->SolverAnswer = 0;
            editor.SolverClicked(HashRow(editor));
          },
-         "R-3403", "Diaria de enfermaria"},
+         "R-3403", "Diaria de enfermaria", "4.01.00", true, 2},
         {"Formatar XML", [](TFXmlEditor& editor) { editor.FormatarXML(); }, "R-3403",
-         "Diaria de enfermaria"},
+         "Diaria de enfermaria", "4.01.00", false, 2},
         {"Edição de Guia",
          [this](TFXmlEditor& editor) {
            FDialogs->OnExecute = [](QDialog& dialog) {
@@ -92,13 +96,13 @@ class EncodingTest : public QObject {
            editor.GuiasTissPage()->SetCurrentOrdem(1);
            editor.EditarGuia();
          },
-         "R-3403\xC3\x89", "Diaria de enfermaria"},
+         "R-3403\xC3\x89", "Diaria de enfermaria", "4.01.00", false, 2},
         {"digitado",
          [](TFXmlEditor& editor) {
            editor.Editor()->setText(QString::fromStdString(
                vexa::test::Replaced(editor.Text(), "Diaria de", "Di\xC3\xA1ria de")));
          },
-         "R-3403", "Di\xC3\xA1ria de enfermaria"},
+         "R-3403", "Di\xC3\xA1ria de enfermaria", "4.01.00", false, 1},
     };
     for (const char* fixture : {"internacao-utf8-referencias.xml", "internacao-sem-declaracao.xml"}) {
       const std::string original = FixtureText(std::string("tiss/encoding/") + fixture);
@@ -106,7 +110,10 @@ class EncodingTest : public QObject {
         const QByteArray label = QByteArray(fixture) + ", " + road.Name;
         TFXmlEditor& editor = Open(original);
         road.Run(editor);
-        QVERIFY2(QTest::qWaitFor([&] { return Idle(editor); }, 60000), label);
+        QVERIFY2(QTest::qWaitFor(
+                     [&] { return FServices->Validations == road.Validations && Idle(editor); },
+                     60000),
+                 label);
         QVERIFY2(editor.Salvar(), label);
         const std::string saved = vexa::platform::ReadRegularFile(FFile);
         const auto descricoes = vexa::test::ReadAsStandardParser(saved, "descricaoProcedimento");
@@ -119,6 +126,12 @@ class EncodingTest : public QObject {
                  label);
         QVERIFY2(vexa::test::ReadAsStandardParser(saved, "numeroGuiaPrestador").Values ==
                      std::vector<std::string>{road.Numero},
+                 label);
+        QVERIFY2(vexa::test::ReadAsStandardParser(saved, "Padrao").Values ==
+                     std::vector<std::string>{road.Padrao},
+                 label);
+        QVERIFY2((vexa::test::ReadAsStandardParser(saved, "hash").Values ==
+                  std::vector<std::string>{"fedcba9876543210fedcba9876543210"}) != road.NewHash,
                  label);
         cleanup();
         init();

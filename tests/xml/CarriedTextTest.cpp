@@ -134,10 +134,11 @@ TEST(CarriedTextTest, ATypedTextIsSpelledWhereAReferenceMayStand) {
       {"a comment", utf8 + "<r><!--\xC3\x89--><v>\xC3\x89</v></r>",
        utf8 + "<r><!--\xC3\x89--><v>&#201;</v></r>", utf8.size() + 7},
       {"a CDATA section", "<r><![CDATA[\xC3\x89]]></r>", "<r><![CDATA[\xC3\x89]]></r>", 12},
-      {"past the end of what is well formed", "<r><v>\xC3\x89</v><w>\xC3\x89</r>",
+      {"a text that is not well formed", "<r><v>\xC3\x89</v><w>\xC3\x89</r>",
        "<r><v>&#201;</v><w>&#201;</r>", kNone},
+      {"a text that is not XML", "limpo, a\xC3\xA7\xC3\xA3o", "limpo, a\xC3\xA7\xC3\xA3o", kNone},
       {"past a fault of form", "<r><v>\xC3\x89</v><<w>\xC3\x89</w></r>",
-       "<r><v>&#201;</v><<w>\xC3\x89</w></r>", 16},
+       "<r><v>&#201;</v><<w>\xC3\x89</w></r>", kNone},
   };
   for (const TCase& c : cases) {
     const TCarriedText carried = CarriedText(c.Text);

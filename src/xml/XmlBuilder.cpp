@@ -207,7 +207,8 @@ class TTreeBuild {
     AppendText(FPendingText, text, length);
     if (!FMarksReferences || static_cast<unsigned char>(*text) < 0x80) return;
     const std::size_t at = EventStart();
-    if (FXml.substr(at, 2) == "&#") TReferenceMarks::Mark(FPendingBits, before, FPendingText.size());
+    if (FXml.substr(at, 2) == "&#")
+      TReferenceMarks::Mark(FPendingBits, before, FPendingText.size());
   }
 
   void OnXmlDeclaration(const XML_Char* version, const XML_Char* encoding, int standalone) {

@@ -92,7 +92,8 @@ bool ReadsAsWritten(TDeclaredEncoding encoding) {
 void TReferenceMarks::Mark(std::string& bits, std::size_t first, std::size_t last) {
   if (last > bits.size() * 8) bits.resize((last + 7) / 8, '\0');
   for (std::size_t byte = first; byte < last; ++byte) {
-    bits[byte / 8] = static_cast<char>(static_cast<unsigned char>(bits[byte / 8]) | (1u << (byte % 8)));
+    bits[byte / 8] =
+        static_cast<char>(static_cast<unsigned char>(bits[byte / 8]) | (1u << (byte % 8)));
   }
 }
 

@@ -167,8 +167,7 @@ class TTokenReader {
     value.append(text, static_cast<std::size_t>(length));
     if (reader.FMarksReferences && static_cast<unsigned char>(*text) >= 0x80 &&
         reader.FXml.substr(reader.EventStart(), 2) == "&#") {
-      TReferenceMarks::Mark(reader.FReferenceBits[reader.FTokens.size() - 1], before,
-                            value.size());
+      TReferenceMarks::Mark(reader.FReferenceBits[reader.FTokens.size() - 1], before, value.size());
     }
   }
 

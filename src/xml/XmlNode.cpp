@@ -407,8 +407,8 @@ void TXmlTagNode::SetTextValue(std::string_view content, const TNodePosition& po
     bits.resize((content.size() + 7) / 8, '\0');
   }
   FKeptText = Context()->KeepText(content, bits);
-  FTextFlags = static_cast<uint8_t>((isCDataSection ? kCDataSection : 0) |
-                                    (bits.empty() ? 0 : kReferences));
+  FTextFlags =
+      static_cast<uint8_t>((isCDataSection ? kCDataSection : 0) | (bits.empty() ? 0 : kReferences));
   KeepTextPosition(position);
 }
 

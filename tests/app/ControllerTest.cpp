@@ -477,8 +477,9 @@ TEST_F(ControllerTest, ATypedAccentIsAReferenceOrAskedAbout) {
   EXPECT_EQ(line, 0);
 
   controller->Modify();
-  EXPECT_FALSE(controller->Save("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a>\n<!-- \xC3\x89 -->"
-                                "<c>\xC3\x89</c></a>"));
+  EXPECT_FALSE(
+      controller->Save("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a>\n<!-- \xC3\x89 -->"
+                       "<c>\xC3\x89</c></a>"));
   EXPECT_EQ(declared, "utf-8");
   EXPECT_EQ(line, 3);
   EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), "<a b=\"&#201;\">\n<c>&#8800; &#201;</c></a>");

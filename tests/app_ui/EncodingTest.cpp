@@ -104,21 +104,23 @@ class EncodingTest : public QObject {
          },
          "R-3403", "Di\xC3\xA1ria de enfermaria", "4.01.00", false, 1},
     };
-    for (const char* fixture : {"internacao-utf8-referencias.xml", "internacao-sem-declaracao.xml"}) {
+    for (const char* fixture :
+         {"internacao-utf8-referencias.xml", "internacao-sem-declaracao.xml"}) {
       const std::string original = FixtureText(std::string("tiss/encoding/") + fixture);
       for (const TRoad& road : roads) {
         const QByteArray label = QByteArray(fixture) + ", " + road.Name;
         TFXmlEditor& editor = Open(original);
         road.Run(editor);
-        QVERIFY2(QTest::qWaitFor(
-                     [&] { return FServices->Validations == road.Validations && Idle(editor); },
-                     60000),
-                 label);
+        QVERIFY2(
+            QTest::qWaitFor(
+                [&] { return FServices->Validations == road.Validations && Idle(editor); }, 60000),
+            label);
         QVERIFY2(editor.Salvar(), label);
         const std::string saved = vexa::platform::ReadRegularFile(FFile);
         const auto descricoes = vexa::test::ReadAsStandardParser(saved, "descricaoProcedimento");
         QVERIFY2(descricoes.WellFormed, label + ": " + QByteArray::fromStdString(descricoes.Error));
-        QVERIFY2(descricoes.Values.size() == 3 && descricoes.Values[0] == "\xC3\x89xerese de les\xC3\xA3o" &&
+        QVERIFY2(descricoes.Values.size() == 3 &&
+                     descricoes.Values[0] == "\xC3\x89xerese de les\xC3\xA3o" &&
                      descricoes.Values[1] == road.Descricao,
                  label);
         QVERIFY2(vexa::test::ReadAsStandardParser(saved, "observacao").Values ==
@@ -142,9 +144,9 @@ class EncodingTest : public QObject {
   // A file's own UTF-8 bytes stay byte for byte through a save; an accent typed where no
   // reference may stand (a comment) is asked about before anything is written.
   void TheFilesOwnBytesStayAndAnAccentInACommentIsAskedAbout() {
-    const std::string original = vexa::test::Replaced(
-        FixtureText("tiss/encoding/internacao-utf8-referencias.xml"), "&#201;xerese de les&#227;o",
-        "\xC3\x89xerese de les\xC3\xA3o");
+    const std::string original =
+        vexa::test::Replaced(FixtureText("tiss/encoding/internacao-utf8-referencias.xml"),
+                             "&#201;xerese de les&#227;o", "\xC3\x89xerese de les\xC3\xA3o");
     TFXmlEditor& editor = Open(original);
     editor.Editor()->setText(QString::fromStdString(
         vexa::test::Replaced(editor.Text(), "Diaria de", "Di\xC3\xA1ria de")));

@@ -434,9 +434,11 @@ TEST_F(TissConvertToolTest, TheResultReadsTheSameToAParserObeyingItsDeclaration)
   };
   const TCase cases[] = {
       {"UTF-8, references", references, {referenced}},
-      {"no declaration, references that spell UTF-8", undeclared,
+      {"no declaration, references that spell UTF-8",
+       undeclared,
        {referenced, "cobran&#195;&#167;a"}},
-      {"UTF-8, its own bytes", vexa::test::Replaced(references, referenced, utf8Bytes),
+      {"UTF-8, its own bytes",
+       vexa::test::Replaced(references, referenced, utf8Bytes),
        {utf8Bytes}},
       {"ISO-8859-1, raw accents",
        vexa::test::Replaced(vexa::test::Replaced(references, "UTF-8", "ISO-8859-1"), referenced,
@@ -454,7 +456,8 @@ TEST_F(TissConvertToolTest, TheResultReadsTheSameToAParserObeyingItsDeclaration)
     const std::string bytes = ReadBytes(out);
     for (const std::string& kept : c.Kept) EXPECT_NE(bytes.find(kept), std::string::npos) << kept;
     for (const char* element : {"descricaoProcedimento", "observacao"}) {
-      const vexa::test::TStandardReading before = vexa::test::ReadAsStandardParser(c.Bytes, element);
+      const vexa::test::TStandardReading before =
+          vexa::test::ReadAsStandardParser(c.Bytes, element);
       const vexa::test::TStandardReading after = vexa::test::ReadAsStandardParser(bytes, element);
       ASSERT_TRUE(after.WellFormed) << after.Error;
       EXPECT_EQ(after.Values, before.Values) << element;

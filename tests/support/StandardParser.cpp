@@ -22,9 +22,9 @@ void Collect(xmlNodePtr node, std::string_view localName, std::vector<std::strin
 
 TStandardReading ReadAsStandardParser(std::string_view bytes, std::string_view localName) {
   TStandardReading reading;
-  xmlDocPtr document = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "file.xml",
-                                     nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR |
-                                                  XML_PARSE_NOWARNING);
+  xmlDocPtr document =
+      xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "file.xml", nullptr,
+                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (!document) {
     const xmlError* error = xmlGetLastError();
     reading.Error = error && error->message ? error->message : "not well formed";

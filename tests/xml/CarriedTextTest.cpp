@@ -58,7 +58,7 @@ TEST(CarriedTextTest, RewrittenFilesReadTheSameToAStandardParser) {
   struct TCase {
     const char* Label;
     std::string Bytes;
-    std::string Value;  // as libxml2 reads it, in UTF-8
+    std::string Value;         // as libxml2 reads it, in UTF-8
     std::string WrittenValue;  // the element as written
   };
   const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -67,7 +67,9 @@ TEST(CarriedTextTest, RewrittenFilesReadTheSameToAStandardParser) {
       {"UTF-8, a reference", utf8 + "<r><v>&#201;xerese</v></r>", "\xC3\x89xerese",
        "<v>&#201;xerese</v>"},
       {"no declaration, references that spell UTF-8", "<r><v>cobran&#195;&#167;a</v></r>",
-       "cobran\xC3\x83\xC2\xA7" "a", "<v>cobran&#195;&#167;a</v>"},
+       "cobran\xC3\x83\xC2\xA7"
+       "a",
+       "<v>cobran&#195;&#167;a</v>"},
       {"UTF-8, raw bytes", utf8 + "<r><v>\xC3\x89xerese</v></r>", "\xC3\x89xerese",
        "<v>\xC3\x89xerese</v>"},
       {"UTF-8, raw bytes beside a reference", utf8 + "<r><v>\xC3\x89&#201;</v></r>",
@@ -129,8 +131,8 @@ TEST(CarriedTextTest, ATypedTextIsSpelledWhereAReferenceMayStand) {
       {"a UTF-8 file's own bytes", utf8 + "<r><v>" + Read("\xC3\x89") + "</v></r>", std::nullopt,
        kNone},
       {"no declaration", "<r><v>\xC3\x89</v></r>", "<r><v>&#201;</v></r>", kNone},
-      {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xC3\x89</r>",
-       std::nullopt, kNone},
+      {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xC3\x89</r>", std::nullopt,
+       kNone},
       {"a comment", utf8 + "<r><!--\xC3\x89--><v>\xC3\x89</v></r>",
        utf8 + "<r><!--\xC3\x89--><v>&#201;</v></r>", utf8.size() + 7},
       {"a CDATA section", "<r><![CDATA[\xC3\x89]]></r>", "<r><![CDATA[\xC3\x89]]></r>", 12},

@@ -31,8 +31,9 @@ struct TLostCharacter {
 TLostCharacter CharacterAt(std::string_view text, std::size_t at) {
   std::size_t end = at;
   vexa::platform::utf8::Next(text, end);
-  return {std::string(text.substr(at, end - at)),
-          1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'))};
+  return {
+      std::string(text.substr(at, end - at)),
+      1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'))};
 }
 
 // The first character that a trip through Windows-1252 changes, with its line.

@@ -185,16 +185,6 @@ class EncodingTest : public QObject {
            !editor.Session().CommandRunning();
   }
 
-  static int HashRow(const TFXmlEditor& editor) {
-    const auto& rows = editor.Messages().Rows();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i].HasSolvers && rows[i].Msg.find("hash") != std::string::npos) {
-        return static_cast<int>(i);
-      }
-    }
-    return -1;
-  }
-
   std::optional<TWindowEnvironment> FEnvironment;
   TRecordingDialogs* FDialogs = nullptr;
   std::shared_ptr<TEncodingServices> FServices;

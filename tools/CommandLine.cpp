@@ -55,21 +55,61 @@ std::string UsageLine(const TToolSpec& spec) {
   return line + fmt::format(" [--] {}", spec.Operands);
 }
 
+// The columns of a terminal that the help's lines fit in.
+constexpr std::size_t kHelpColumns = 100;
+
+// The columns that UTF-8 text takes: one per character.
+std::size_t Columns(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// An option's line: its names, then its help from the column after them, the help's words
+// carried onto further lines that start at that column.
+std::string OptionLine(std::string_view names, std::size_t width, std::string_view help) {
+  const std::string start = fmt::format("  {:<{}}  ", names, width);
+  const std::size_t indent = Columns(start);
+  std::string lines = start;
+  std::size_t column = indent;
+  bool first = true;
+  for (std::size_t at = 0; at < help.size();) {
+    const std::size_t end = std::min(help.find(' ', at), help.size());
+    const std::string_view word = help.substr(at, end - at);
+    at = end + 1;
+    if (word.empty()) continue;
+    if (!first && column + 1 + Columns(word) > kHelpColumns) {
+      lines += '\n' + std::string(indent, ' ');
+      column = indent;
+    } else if (!first) {
+      lines += ' ';
+      ++column;
+    }
+    lines += word;
+    column += Columns(word);
+    first = false;
+  }
+  return lines + '\n';
+}
+
 std::string Help(const TToolSpec& spec) {
   std::size_t width = kHelp.Names.size();
   for (const TOptionSpec& option : spec.Options) width = std::max(width, Names(option).size());
   std::string help = fmt::format("{}\n\n{}\n\nOptions:\n", UsageLine(spec), spec.Summary);
   for (const TOptionSpec& option : spec.Options) {
-    help += fmt::format("  {:<{}}  {}\n", Names(option), width, option.Help);
+    help += OptionLine(Names(option), width, option.Help);
   }
   for (const TBuiltInOption& option : {kHelp, kVersion, kEnd}) {
-    help += fmt::format("  {:<{}}  {}\n", option.Names, width, option.Help);
+    help += OptionLine(option.Names, width, option.Help);
   }
   return help + fmt::format("\nExit status:\n{}", spec.ExitStatuses);
 }
 
 // The system's reason of the first write to standard output that failed; 0 while none has.
 std::atomic<int> gOutputError = 0;
+// Whether a write to standard error failed: what it said is lost, and so is the run.
+std::atomic<bool> gErrorsLost = false;
+// Whether RequireOutputWritten has raised the failure, which its caller said.
+std::atomic<bool> gOutputErrorRaised = false;
 
 // Keeps errno as that reason unless an earlier failure gave one.
 void NoteOutputError() {
@@ -98,7 +138,11 @@ bool TCommandLine::Has(std::string_view option) const {
 }
 
 void PrintError(const TToolSpec& spec, std::string_view message) {
-  fmt::print(stderr, "{}: {}\n", spec.Name, message);
+  PrintErrors(fmt::format("{}: {}\n", spec.Name, message));
+}
+
+void PrintErrors(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stderr) != text.size()) gErrorsLost = true;
 }
 
 void PrintOutput(std::string_view text) {
@@ -112,24 +156,26 @@ void FlushOutput() {
 void RequireOutputWritten() {
   FlushOutput();
   if (const int reason = gOutputError.load(); reason != 0 || std::ferror(stdout)) {
+    gOutputErrorRaised = true;
     throw platform::EFileError("write", "standard output",
                                platform::TFileReason{.Errno = reason != 0 ? reason : EIO});
   }
 }
 
 int ExitStatusAfterOutput(const TToolSpec& spec, int status) {
+  if (gOutputErrorRaised) return kCannotRun;
   try {
     RequireOutputWritten();
   } catch (const platform::EFileError& e) {
     PrintError(spec, e.what());
     return kCannotRun;
   }
-  return status;
+  return gErrorsLost ? kCannotRun : status;
 }
 
 int UsageError(const TToolSpec& spec, std::string_view reason) {
   PrintError(spec, reason);
-  fmt::print(stderr, "{}\n", UsageLine(spec));
+  PrintErrors(fmt::format("{}\n", UsageLine(spec)));
   return kCannotRun;
 }
 
@@ -151,11 +197,11 @@ TParsedCommandLine ParseCommandLine(const TToolSpec& spec, int argc, const char*
     }
     if (argument == "--help" || argument == "-h") {
       PrintOutput(Help(spec));
-      return {std::nullopt, ExitStatusAfterOutput(spec, 0)};
+      return {std::nullopt, 0};
     }
     if (argument == "--version") {
       PrintOutput(fmt::format("{} {}\n", spec.Name, platform::kProgramVersion));
-      return {std::nullopt, ExitStatusAfterOutput(spec, 0)};
+      return {std::nullopt, 0};
     }
     // "--name=value" gives the value in the same argument.
     const std::size_t equals = argument.starts_with("--") ? argument.find('=') : argument.npos;

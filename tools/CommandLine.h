@@ -49,8 +49,8 @@ struct TCommandLine {
 };
 
 // The parsed command line, or the status to exit with at once: 0 after --help or --version
-// (printed on standard output), kCannotRun after a usage error (printed on standard error with
-// the usage).
+// (printed on standard output, which the tool's end through ExitStatusAfterOutput checks),
+// kCannotRun after a usage error (printed on standard error with the usage).
 struct TParsedCommandLine {
   std::optional<TCommandLine> CommandLine;
   int ExitStatus = 0;
@@ -64,6 +64,10 @@ int UsageError(const TToolSpec& spec, std::string_view reason);
 // Prints "TOOL: message" on standard error.
 void PrintError(const TToolSpec& spec, std::string_view message);
 
+// Prints text, whole lines, on standard error. Like every print there, a failed write raises
+// nothing (there is nowhere left to say it): ExitStatusAfterOutput ends the run with kCannotRun.
+void PrintErrors(std::string_view text);
+
 // PrintOutput writes text on standard output, FlushOutput flushes it. A failed write or flush
 // raises nothing here: the first one's reason is kept for RequireOutputWritten and
 // ExitStatusAfterOutput.
@@ -75,8 +79,9 @@ void FlushOutput();
 void RequireOutputWritten();
 
 // What a tool exits with once its standard output is flushed: status, or kCannotRun when that
-// output was not all written, said on standard error. Every tool that prints there ends
-// through it.
+// output was not all written (said on standard error, unless RequireOutputWritten has raised
+// it already) or when a print on standard error failed. Every tool ends through it, whatever
+// it printed.
 int ExitStatusAfterOutput(const TToolSpec& spec, int status);
 
 // The operand that names standard input.

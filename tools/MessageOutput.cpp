@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <iterator>
 
+#include "CommandLine.h"
 #include "tiss/model/PtBrFormat.h"
 #include "tiss/validation/ValidationMessages.h"
 
@@ -188,8 +188,7 @@ void WriteMessages(std::string_view file, const std::vector<xml::IXmlMessagePtr>
 }
 
 void PrintUnreadDocument(std::string_view file, const std::vector<xml::IXmlMessagePtr>& errors) {
-  WriteMessages(file, errors, TFormat::Text, TShown::Problems,
-                [](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stderr); });
+  WriteMessages(file, errors, TFormat::Text, TShown::Problems, &PrintErrors);
 }
 
 }  // namespace vexa::tools

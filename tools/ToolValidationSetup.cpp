@@ -11,8 +11,11 @@ TToolValidationSetup::TToolValidationSetup(const TCommandLine& commandLine) {
   } else {
     FSetup.SchemaFolder = FBuiltIn.emplace().Path();
   }
-  FSetup.TussDatabase = commandLine.Value(kTussOption.Name)
-                            .value_or(tiss::validation::TDatabaseTuss::DatabaseFileName().string());
+  if (const auto database = commandLine.Value(kTussOption.Name)) {
+    FSetup.TussDatabase = *database;
+  } else {
+    FSetup.TussDatabase = tiss::validation::TDatabaseTuss::DatabaseFileName();
+  }
   RequireFolder(FSetup.SchemaFolder);
   // A database that cannot be read is said as any file; one that is no database, by SQLite.
   platform::OpenRegularFile(FSetup.TussDatabase);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <cstdio>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -35,7 +34,8 @@ const tools::TToolSpec kSpec{
     "Validates each TISS file (\"-\" reads standard input) as the desktop program does: the\n"
     "well-formedness check (its errors end there), the file factory, then every rule, with the\n"
     "schema of the file's kind and version. Files are read as Windows-1252 whatever their XML\n"
-    "declaration says. Prints every message in order (a sample terminology database adds a\n"
+    "declaration says; bytes that contradict it, which other systems refuse, are an error.\n"
+    "Prints every message in order (a sample terminology database adds a\n"
     "warning that says so); writes nothing but the per-user schema folder, and that only when it\n"
     "is missing or differs from the schemas built into the program.\n"
     "\n"
@@ -142,15 +142,13 @@ int CheckFiles(const std::vector<std::string>& files, const tiss::document::TVal
     }
     tools::PrintOutput(report.Output);
     tools::FlushOutput();
-    std::fputs(report.Errors.c_str(), stderr);
+    tools::PrintErrors(report.Errors);
     status = std::max(status, report.Status);
   }
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   const tools::TParsedCommandLine parsed = tools::ParseCommandLine(kSpec, argc, argv);
   if (!parsed.CommandLine) return parsed.ExitStatus;
   const tools::TCommandLine& commandLine = *parsed.CommandLine;
@@ -169,6 +167,11 @@ int main(int argc, char** argv) {
     return tools::kCannotRun;
   }
 
-  return tools::ExitStatusAfterOutput(
-      kSpec, CheckFiles(commandLine.Operands, setup->Setup(), *format, shown));
+  return CheckFiles(commandLine.Operands, setup->Setup(), *format, shown);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return tools::ExitStatusAfterOutput(kSpec, Run(argc, argv));
 }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -105,16 +104,14 @@ bool PrintSchemaErrors(const std::string& converted, const std::string& name) {
   const tiss::schemas::TSchemaFolder schemas;
   const auto errors = tiss::document::SchemaErrors(converted, schemas.Path());
   for (const auto& error : errors) {
-    fmt::print(stderr, "{}:{}:{}: error: {}\n", tools::Escaped(name), error->Line(),
-               error->LinePos(),
-               tools::Escaped(tiss::validation::SchemaErrorReason(error->Reason())));
+    tools::PrintErrors(
+        fmt::format("{}:{}:{}: error: {}\n", tools::Escaped(name), error->Line(), error->LinePos(),
+                    tools::Escaped(tiss::validation::SchemaErrorReason(error->Reason()))));
   }
   return errors.empty();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   // A write past the file-size limit then fails with EFBIG, reported and cleaned up as any
   // failed write, instead of killing the tool beside its temporary file.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -200,4 +197,10 @@ int main(int argc, char** argv) {
                                "of {}",
                                name, version));
   return kNotConverted;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return tools::ExitStatusAfterOutput(kSpec, Run(argc, argv));
 }

@@ -45,12 +45,13 @@ const tools::TToolSpec kSpec{
     "Makes one report of a TISS file as the document window's print menu makes it. REPORT is\n"
     "guias (the listing of the guides of a guide batch), monitoramento (the listing of the\n"
     "guides of a monitoring file, with their procedures), mensagens (the validation messages,\n"
-    "every rule enabled, with --schemas and --tuss as tiss-check takes them), guia (the paper form "
-    "of every guide of a guide batch) or anexo (the\n"
-    "annex of other expenses of every guide of an SP/SADT or hospitalisation batch). OUT ending\n"
-    "in .pdf writes the pages as printed, with the page header and footer (the paper forms\n"
-    "have none); .xlsx writes the spreadsheet, without them. Without -o the report opens in the\n"
-    "print preview window, which needs a display.",
+    "every rule enabled, with --schemas and --tuss as tiss-check takes them), guia (the paper\n"
+    "form of every guide of a guide batch) or anexo (the annex of other expenses of every guide\n"
+    "of an SP/SADT or hospitalisation batch). FILE is a file: \"-\" names one, not standard "
+    "input.\n"
+    "OUT ending in .pdf writes the pages as printed, with the page header and footer (the paper\n"
+    "forms have none); .xlsx writes the spreadsheet, without them. Without -o the report opens\n"
+    "in the print preview window, which needs a display.",
     {{"-o", "OUT", "the PDF or spreadsheet file to write (replaced whole)"},
      tools::kSchemasOption,
      tools::kTussOption},
@@ -59,7 +60,7 @@ const tools::TToolSpec kSpec{
     "  2  bad usage, or a file that cannot be read or written\n"};
 
 struct TOptions {
-  fs::path File;
+  fs::path File;  // as given: the lines printed name it so
   std::string Report;
   std::optional<fs::path> Output;
   tools::TCommandLine CommandLine;
@@ -69,8 +70,8 @@ struct TOptions {
 std::variant<TOptions, int> ParseOptions(int argc, char** argv) {
   const tools::TParsedCommandLine parsed = tools::ParseCommandLine(kSpec, argc, argv);
   if (!parsed.CommandLine) return parsed.ExitStatus;
-  TOptions options{fs::absolute(parsed.CommandLine->Operands[0]), parsed.CommandLine->Operands[1],
-                   std::nullopt, *parsed.CommandLine};
+  TOptions options{parsed.CommandLine->Operands[0], parsed.CommandLine->Operands[1], std::nullopt,
+                   *parsed.CommandLine};
   if (reports::FindReportKind(options.Report) == nullptr) {
     return tools::UsageError(kSpec, fmt::format("unknown report {}", options.Report));
   }
@@ -117,8 +118,9 @@ class EUnreadDocument : public std::runtime_error {
 reports::TReportSource Source(const TOptions& options, std::string text,
                               const tools::TToolValidationSetup* setup,
                               reports::TReportSettings settings) {
+  // The pages name the file by its whole path, as the window's print menu does.
   reports::TReportSource source{
-      options.File, nullptr, {}, reports::forms::kTodasAsGuias, std::move(settings)};
+      fs::absolute(options.File), nullptr, {}, reports::forms::kTodasAsGuias, std::move(settings)};
   if (setup == nullptr) {
     source.ArquivoTiss = tiss::document::BindText(std::move(text));
     return source;
@@ -156,9 +158,7 @@ class TRuntimeFolder {
   fs::path FPath;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   // A write past the file-size limit then fails with EFBIG, reported and cleaned up as any
   // failed write, instead of killing the tool beside its temporary file.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -182,6 +182,14 @@ int main(int argc, char** argv) {
   try {
     text = tiss::document::ReadDocument(options.File);
     if (options.Report == kMessagesReport) setup.emplace(options.CommandLine);
+  } catch (const platform::EFileError& e) {
+    // The other tools read standard input there.
+    const bool dash = e.File() == tools::kStandardStream;
+    tools::PrintError(kSpec, dash ? fmt::format("{} (\"-\" names a file here: tiss-report does "
+                                                "not read standard input)",
+                                                e.what())
+                                  : e.what());
+    return tools::kCannotRun;
   } catch (const std::exception& e) {
     tools::PrintError(kSpec, e.what());
     return tools::kCannotRun;
@@ -233,4 +241,10 @@ int main(int argc, char** argv) {
     return tools::kCannotRun;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return tools::ExitStatusAfterOutput(kSpec, Run(argc, argv));
 }

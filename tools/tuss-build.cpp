@@ -1,6 +1,8 @@
-// tuss-build: builds the terminology database tuss.db from the TUSS tables exported as CSV.
+// tuss-build: builds the terminology database tuss.db from the TUSS tables saved as CSV.
 #include <exception>
 #include <optional>
+#include <sstream>
+#include <string>
 
 #include "CommandLine.h"
 #include "ToolInput.h"
@@ -18,36 +20,59 @@ const tools::TToolSpec kSpec{
     "CSV_FOLDER OUTPUT.db",
     2,
     2,
-    "Builds the terminology database from the TUSS tables exported as CSV in CSV_FOLDER, one\n"
-    "file per table (tabela_18.csv ... tabela_87.csv, tabela_64.csv, termos_inativados.csv,\n"
-    "municipios.csv; layout in src/tiss/validation/TussBuilder.h), read as Windows-1252. Writes\n"
-    "only OUTPUT.db, whole and through a temporary file renamed at the end: a refused row or a\n"
-    "failed write leaves an existing OUTPUT.db as it was. The program reads tuss.db from the\n"
-    "per-user data folder (~/.local/share/MorvessaTISS/ZezovedUROZ), else from beside itself.",
+    "Builds the terminology database from the TUSS tables of ANS saved as CSV in CSV_FOLDER,\n"
+    "one file per table, as ANS publishes them: tabela_18.csv, tabela_19.csv, tabela_20.csv,\n"
+    "tabela_22.csv, tabela_63.csv, tabela_87.csv, tabela_64.csv, municipios.csv (IBGE's\n"
+    "municipality codes) and, optionally, termos_inativados.csv (table; code; end of validity).\n"
+    "Each file is UTF-8 (with or without a byte-order mark) or Windows-1252, found from its\n"
+    "bytes; its columns are found by their headings in the header row, in any order, and the\n"
+    "others are ignored. The headings read: \"Código do termo\", \"Data de início de\n"
+    "vigência\", \"Data de fim de vigência\", \"Data de fim de implantação\"; in tabela_64.csv\n"
+    "also \"Tabela\", \"Envio consolidado\", \"Código do grupo\"; in termos_inativados.csv\n"
+    "\"Tabela\", \"Código do termo\", \"Data de fim de vigência\"; in municipios.csv \"Código\n"
+    "Município Completo\" or \"Código do município\". A code on several rows (a term renamed\n"
+    "or re-issued) counts from its earliest start to the end of its last row, stored as the\n"
+    "term's inactivation; a gap between its rows that the database cannot hold is a warning\n"
+    "naming the code, the dates and the answer they get. Every refused row of every file is\n"
+    "named, with its file and line, in one run.\n"
+    "Writes only OUTPUT.db, whole and through a temporary file renamed at the end: a refused\n"
+    "row or a failed write leaves an existing OUTPUT.db as it was. The program reads tuss.db\n"
+    "from the per-user data folder (~/.local/share/MorvessaTISS/ZezovedUROZ), else from beside\n"
+    "itself.",
     {{"--sample", "",
       "mark the database as a sample: every validation made with it warns that it is one"}},
     "  0  the database was written\n"
-    "  1  a table was refused (the error names its file and line)\n"
+    "  1  a table was refused (each refusal names its file and line)\n"
     "  2  bad usage, or a folder or file that cannot be read or written\n"};
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   const tools::TParsedCommandLine parsed = tools::ParseCommandLine(kSpec, argc, argv);
   if (!parsed.CommandLine) return parsed.ExitStatus;
   const tools::TCommandLine& commandLine = *parsed.CommandLine;
   try {
     tools::RequireFolder(commandLine.Operands[0]);
-    tiss::validation::BuildTussDatabase(commandLine.Operands[0], commandLine.Operands[1],
-                                        commandLine.Has("--sample")
-                                            ? tiss::validation::TTussContent::Sample
-                                            : tiss::validation::TTussContent::Complete);
+    const auto warnings = tiss::validation::BuildTussDatabase(
+        commandLine.Operands[0], commandLine.Operands[1],
+        commandLine.Has("--sample") ? tiss::validation::TTussContent::Sample
+                                    : tiss::validation::TTussContent::Complete);
+    for (const std::string& warning : warnings) tools::PrintError(kSpec, "warning: " + warning);
   } catch (const platform::EFileError& e) {
     tools::PrintError(kSpec, e.what());
     return tools::kCannotRun;
+  } catch (const tiss::validation::ETussBuildError& e) {
+    // One refusal a line, each with the tool's name.
+    std::istringstream refusals(e.what());
+    for (std::string refusal; std::getline(refusals, refusal);) tools::PrintError(kSpec, refusal);
+    return kRefused;
   } catch (const std::exception& e) {
     tools::PrintError(kSpec, e.what());
     return kRefused;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return tools::ExitStatusAfterOutput(kSpec, Run(argc, argv));
 }

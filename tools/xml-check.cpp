@@ -28,8 +28,8 @@ const tools::TToolSpec kSpec{
     1,
     std::nullopt,
     "Checks that each file (\"-\" reads standard input; read as Windows-1252 whatever its XML\n"
-    "declaration says) is well formed and, with a schema, that it matches it. Prints each error "
-    "as\n"
+    "declaration says) is well formed, that its bytes are in the encoding it declares (as other\n"
+    "systems read it) and, with a schema, that it matches it. Prints each error as\n"
     "\"FILE:LINE:COLUMN: reason\" (a backslash, tab or line break in it escaped as \\\\, \\t and\n"
     "\\n), or \"FILE: ok\" for a file without errors. Writes nothing.",
     {{"--schema", "XSD", "the schema the files must match"}},
@@ -55,19 +55,21 @@ int CheckFile(const std::string& file, const xml::TXmlSchemaPtr& schema, bool is
     tools::PrintError(kSpec, fmt::format("{}: {}", file, e.what()));
     return tools::kCannotRun;
   }
-  for (const auto& error : xml->XmlErrors()) {
+  const auto print = [&](int64_t line, int64_t column, const std::string& reason) {
     tools::PrintOutput(
-        fmt::format("{}:{}:{}: {}\n", tools::Escaped(file), error->Line(), error->LinePos(),
-                    tools::Escaped(tiss::validation::SchemaErrorReason(error->Reason()))));
+        fmt::format("{}:{}:{}: {}\n", tools::Escaped(file), line, column, tools::Escaped(reason)));
+  };
+  const auto& encodingError = xml->EncodingError();
+  if (encodingError) print(encodingError->Line, encodingError->Column, encodingError->Reason);
+  for (const auto& error : xml->XmlErrors()) {
+    print(error->Line(), error->LinePos(), tiss::validation::SchemaErrorReason(error->Reason()));
   }
-  if (!xml->XmlErrors().empty()) return kFound;
+  if (encodingError || !xml->XmlErrors().empty()) return kFound;
   tools::PrintOutput(fmt::format("{}: ok\n", tools::Escaped(file)));
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   const tools::TParsedCommandLine parsed = tools::ParseCommandLine(kSpec, argc, argv);
   if (!parsed.CommandLine) return parsed.ExitStatus;
   xml::TXmlSchemaPtr schema;
@@ -85,5 +87,11 @@ int main(int argc, char** argv) {
     status = std::max(status, CheckFile(files[i], schema, i + 1 == files.size()));
     tools::FlushOutput();
   }
-  return tools::ExitStatusAfterOutput(kSpec, status);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return tools::ExitStatusAfterOutput(kSpec, Run(argc, argv));
 }

@@ -72,11 +72,15 @@ fs::path Created(fs::path folder) {
 }  // namespace
 
 fs::path TConstantes::BaseDirectory() {
-  return Created(UserDataLocation() / "MorvessaTISS");
+  return Created(ZelvanoDirectoryName().parent_path());
 }
 
 fs::path TConstantes::ZelvanoDirectory() {
-  return Created(BaseDirectory() / "ZezovedUROZ");
+  return Created(ZelvanoDirectoryName());
+}
+
+fs::path TConstantes::ZelvanoDirectoryName() {
+  return UserDataLocation() / "MorvessaTISS" / "ZezovedUROZ";
 }
 
 fs::path TConstantes::SchemaTissDirectory() {

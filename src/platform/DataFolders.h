@@ -17,6 +17,8 @@ class TConstantes {
   static std::filesystem::path BaseDirectory();
   // BaseDirectory/ZezovedUROZ; created when missing.
   static std::filesystem::path ZelvanoDirectory();
+  // The same path, nothing created: for a look-up that writes nothing.
+  static std::filesystem::path ZelvanoDirectoryName();
   // ZelvanoDirectory/schemas/tiss; not created (the schema unpacking fills it).
   static std::filesystem::path SchemaTissDirectory();
   // The per-user settings folder: ZelvanoDirectory on Windows; elsewhere

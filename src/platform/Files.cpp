@@ -319,6 +319,42 @@ std::string ReadRegularFile(const fs::path& file, std::uintmax_t maxSize, TLinks
   return OpenRegularFile(file, maxSize, links).ReadAll();
 }
 
+std::vector<fs::path> OwnFileNames(const fs::path& file) {
+  std::vector<fs::path> names = {file};
+  for (std::size_t number = 2; number <= kOwnFileNames; ++number) {
+    names.push_back(file.parent_path() / fmt::format("{}-{}{}", file.stem().string(), number,
+                                                     file.extension().string()));
+  }
+  return names;
+}
+
+namespace {
+
+// What stands at the name, links not followed; nothing when nothing does (or it cannot be told).
+std::optional<fs::file_type> Standing(const fs::path& name) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(name, error);
+  if (error || !fs::exists(status)) return std::nullopt;
+  return status.type();
+}
+
+}  // namespace
+
+std::optional<fs::path> FoundOwnFile(const fs::path& file) {
+  for (const fs::path& name : OwnFileNames(file)) {
+    if (Standing(name) == fs::file_type::regular) return name;
+  }
+  return std::nullopt;
+}
+
+fs::path FreeOwnFileName(const fs::path& file) {
+  for (const fs::path& name : OwnFileNames(file)) {
+    const auto standing = Standing(name);
+    if (!standing || *standing == fs::file_type::regular) return name;
+  }
+  return file;
+}
+
 struct TFileReplacement::TState {
   fs::path File;
   fs::path Target;
@@ -341,17 +377,9 @@ TFileReplacement::TFileReplacement(const fs::path& file, TDurability durability,
   const bool found = (links == TLinks::Follow ? ::stat(target.c_str(), &original)
                                               : ::lstat(target.c_str(), &original)) == 0;
   if (!found && errno != ENOENT) throw EFileError("write", file, SystemReason(errno));
-  // What is no regular file in the place of a file of the program's own is replaced by one;
-  // the rename replaces all but a folder.
+  // What is no regular file in the place of one is never replaced by one.
   const bool exists = found && S_ISREG(original.st_mode);
-  if (found && !exists && links == TLinks::Replace && S_ISDIR(original.st_mode)) {
-    std::error_code error;
-    fs::remove_all(target, error);
-    if (error) throw EFileError("write", file, SystemReason(error.value()));
-  }
-  if (found && !exists && links == TLinks::Follow) {
-    throw EFileError("write", file, ReasonForSpecialFile(original.st_mode));
-  }
+  if (found && !exists) throw EFileError("write", file, ReasonForSpecialFile(original.st_mode));
   // The rename would replace what the folder allows; the file's own mode says whether the user
   // may change it. The super-user may, as the system lets it write the file itself.
   if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {

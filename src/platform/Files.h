@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Reading and writing a user's files. WriteFileSafely is the only way the program and its tools
 // write a user's file or settings: a failed write never leaves a truncated or half-written file
@@ -51,11 +53,12 @@ class EFileError : public std::runtime_error {
 inline constexpr std::uintmax_t kMaxReadSize = std::uintmax_t{1} << 30;
 
 // What a symbolic link at a file's name is to the program. Follow for the user's files and
-// settings: a link the user made is followed. Replace for the program's own files (the unpacked
-// schemas, the pending crash report, the station identifier, a downloaded package): a link, or
-// anything else that is no regular file, at the name is never followed; a write replaces it by
-// the file, a read refuses it as "not a regular file".
-enum class TLinks { Follow, Replace };
+// settings: a link the user made is followed. Keep for the program's own files among the user's
+// (the unpacked schemas, the pending crash report, the station identifier, a downloaded
+// package): what is no regular file at the name (a folder, a link, a FIFO) is the user's,
+// neither followed nor replaced: a read refuses it as "not a regular file", a write as a read
+// does, and the file takes another of its names (OwnFileNames) or another place.
+enum class TLinks { Follow, Keep };
 
 // A regular file opened for reading, with every check of ReadRegularFile but the read itself
 // done: what is left may run on a worker. Closes the file when it goes.
@@ -78,6 +81,17 @@ class TReadableFile {
   std::uintmax_t FSize;
   std::uintmax_t FMaxSize;
 };
+
+// The names that a file of the program's own (TLinks::Keep) may take, in order: its own, then
+// "STEM-2.EXT" to "STEM-5.EXT" beside it.
+inline constexpr std::size_t kOwnFileNames = 5;
+std::vector<std::filesystem::path> OwnFileNames(const std::filesystem::path& file);
+// The first of them where a regular file stands, which is where the file was written; nothing
+// when none is.
+std::optional<std::filesystem::path> FoundOwnFile(const std::filesystem::path& file);
+// The first of them where nothing, or a regular file, stands, which is where the file goes; its
+// own name when every one is taken (its write then fails with the reason).
+std::filesystem::path FreeOwnFileName(const std::filesystem::path& file);
 
 // Opens a regular file. A directory, FIFO, device or socket is refused as "not a regular file"
 // without being opened for long or read, so that /dev/zero or a FIFO never hangs the caller; so
@@ -109,7 +123,7 @@ std::string ReadRegularFile(const std::filesystem::path& file,
 // again and writes by the hundred (the unpacked schemas): a crash may then lose the new content,
 // never leave a mix of old and new.
 //
-// TLinks::Replace is for the program's own files (see TLinks).
+// TLinks::Keep is for the program's own files (see TLinks).
 enum class TDurability { Synced, Cache };
 void WriteFileSafely(const std::filesystem::path& file, std::string_view bytes,
                      TDurability durability = TDurability::Synced, TLinks links = TLinks::Follow);

@@ -51,13 +51,16 @@ std::string FirstLineOf(const fs::path& file) {
   return Trimmed(line);
 }
 
-// The identifier is a file of the program's own: what is no regular file of its size at the
-// name (a link, a FIFO) is no identifier, and is replaced by the next one written.
+// The identifier is a file of the program's own among the user's: what is no regular file at
+// its name (a folder, a link) is the user's, left as it is, and the identifier takes the next
+// of its names.
 constexpr std::uintmax_t kMaxUserIdFileSize = 4096;
 
 std::string UserIdIn(const fs::path& userIdFile) {
+  const auto found = FoundOwnFile(userIdFile);
+  if (!found) return {};
   try {
-    return FirstLine(ReadRegularFile(userIdFile, kMaxUserIdFileSize, TLinks::Replace));
+    return FirstLine(ReadRegularFile(*found, kMaxUserIdFileSize, TLinks::Keep));
   } catch (const EFileError&) {
     return {};
   }
@@ -97,7 +100,7 @@ void WriteUserId(const fs::path& userIdFile, const std::string& guid) {
   std::error_code ignored;
   fs::create_directories(userIdFile.parent_path(), ignored);
   try {
-    WriteFileSafely(userIdFile, guid + '\n', TDurability::Synced, TLinks::Replace);
+    WriteFileSafely(FreeOwnFileName(userIdFile), guid + '\n', TDurability::Synced, TLinks::Keep);
   } catch (const EFileError&) {
   }
 }

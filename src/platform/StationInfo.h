@@ -26,7 +26,8 @@ class TFuncoesEstacao {
 
   // The machine id of machineIdFile, keyed with the program's own key (HMAC-SHA-256, first 16
   // bytes), so that the raw machine id never leaves the station. Without a machine id: the
-  // identifier kept in userIdFile, made up at random and written there the first time.
+  // identifier kept in userIdFile (or the next of its names, where something of the user's
+  // stands at it), made up at random and written there the first time.
   // std::runtime_error when neither yields one.
   static std::string MachineGuidFrom(const std::filesystem::path& machineIdFile,
                                      const std::filesystem::path& userIdFile);

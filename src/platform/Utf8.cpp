@@ -68,4 +68,12 @@ std::size_t Length(std::string_view text) {
   return count;
 }
 
+std::size_t InvalidAt(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t start = pos;
+    if (Next(text, pos) == kInvalid) return start;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace vexa::platform::utf8

@@ -19,6 +19,10 @@ void Append(std::string& out, char32_t codePoint);
 // Number of code points in text (invalid bytes count one each).
 std::size_t Length(std::string_view text);
 
+// The offset of the first byte that is not part of a valid sequence (as Next reads them), or
+// std::string_view::npos when the whole text is valid UTF-8.
+std::size_t InvalidAt(std::string_view text);
+
 // True when the byte does not start a code point.
 inline bool IsContinuation(unsigned char byte) {
   return (byte & 0xC0) == 0x80;

@@ -21,7 +21,8 @@ char32_t Decode(unsigned char byte) {
   return (byte >= 0x80 && byte <= 0x9F) ? kHighControls[byte - 0x80] : byte;
 }
 
-// The byte for a code point, or kSubstitute when the code page lacks it.
+}  // namespace
+
 char Encode(char32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
   for (std::size_t i = 0; i < kHighControls.size(); ++i) {
@@ -29,8 +30,6 @@ char Encode(char32_t cp) {
   }
   return kSubstitute;
 }
-
-}  // namespace
 
 // A document is long, so its bytes are taken eight at a time.
 bool IsAscii(std::string_view bytes) {

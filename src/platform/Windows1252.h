@@ -21,6 +21,9 @@ std::string ToUtf8(std::string_view bytes);
 // without a copy.
 std::string ToUtf8(std::string&& bytes);
 
+// The byte of a code point, or kSubstitute when the code page lacks it.
+char Encode(char32_t codePoint);
+
 // Encodes UTF-8 text into Windows-1252. Characters the code page lacks, and bytes that are not
 // valid UTF-8, become kSubstitute (one per character or per invalid byte).
 std::string FromUtf8(std::string_view utf8);

@@ -4,6 +4,7 @@
 
 #include "platform/Processors.h"
 #include "xml/XmlBuilder.h"
+#include "xml/XmlEncodingCheck.h"
 #include "xml/XmlErrorText.h"
 #include "xml/XmlExceptions.h"
 
@@ -52,9 +53,12 @@ void TXml::ParseXml(const std::string& text, const std::function<void(std::size_
     FXmlErrors.push_back(TXmlError::Create(kXmlIsEmpty, "", 0, 0, 0));
     return;
   }
+  // Before the build, which may let the text go as it reads on.
+  FEncodingError = EncodingContradiction(text);
   TXmlTextError error;
   FDocumentNode = TXmlMappingBuilder().TryGetXml(text, error, passed);
   if (FDocumentNode) return;
+  FEncodingError.reset();
   error.Reason = XmlErrorText(error);
   FXmlErrors.push_back(TXmlError::At(error, Trimmed(error.SrcText)));
 }
@@ -134,6 +138,11 @@ void TXml::ValidateReleasingText(const TXmlSchemaPtr& schema) {
 const TXmlMessageList& TXml::XmlErrors() {
   Validate();
   return FXmlErrors;
+}
+
+const std::optional<TXmlTextError>& TXml::EncodingError() {
+  Validate();
+  return FEncodingError;
 }
 
 IXmlDocumentNodePtr TXml::XmlDocument() {

@@ -38,7 +38,7 @@ TEST_F(ConfigTest, FirstStartWritesEveryRuleOfTheCatalogue) {
   const TConfigAtStart start = LoadConfigAtStart();
   EXPECT_FALSE(start.Notice);
   const auto& keys = start.Config.EnabledValidations();
-  ASSERT_EQ(keys.size(), 133u);
+  ASSERT_EQ(keys.size(), 136u);
   EXPECT_EQ(keys.front(), "tiss.mensagem");
   EXPECT_EQ(ReadRegularFile(ConfigFileName()), ConfigJson(start.Config));
   EXPECT_EQ(*TConfig::GetEnabledValidations(), keys);
@@ -48,7 +48,7 @@ TEST_F(ConfigTest, DamagedFileIsKeptAsBakAndTheUserToldOnce) {
   const std::string damaged = "{\"EnabledValidations\": [\"tiss.mens";
   vexa::platform::WriteFileSafely(ConfigFileName(), damaged);
   vexa::platform::WriteFileSafely(fs::path(ConfigFileName()) += ".bak", "older");
-  EXPECT_EQ(LoadConfig().EnabledValidations().size(), 133u);  // a plain read says nothing
+  EXPECT_EQ(LoadConfig().EnabledValidations().size(), 136u);  // a plain read says nothing
 
   const TConfigAtStart start = LoadConfigAtStart();
   ASSERT_TRUE(start.Notice);

@@ -104,7 +104,7 @@ TEST(CrashReportTest, TheChecksumIsTheSameInEveryRunOfTheSameCrash) {
 }
 
 // The crash itself happens in a child process; the parent plays the next start.
-void CrashInAChild(const std::filesystem::path& file, void (*crash)()) {
+void CrashInAChild(const std::filesystem::path& file, const std::function<void()>& crash) {
   const pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {
@@ -146,27 +146,55 @@ TEST(CrashReportTest, AnExceptionThatEndsTheProgramLeavesItsMessage) {
   EXPECT_EQ(report->Message, "Falha sem tratamento");
 }
 
-// The report is the program's own file: a crash replaces whatever stands at its name (a link to
-// a file of the user's, a link to no file, a FIFO) by its report, never writing through it.
-TEST(CrashReportTest, ACrashReplacesWhatStandsAtTheReportsName) {
+// The report is the program's own file among the user's: what stands at its name (a link to a
+// file of the user's, a link to no file, a FIFO, a folder with files) stays as it is, and the
+// report goes to the next name, where the next start finds it; dismissed, the report alone
+// goes.
+TEST(CrashReportTest, WhatStandsAtTheReportsNameStaysAndTheReportTakesTheNext) {
   using vexa::test::TStanding;
-  for (const TStanding standing :
-       {TStanding::LinkToFile, TStanding::LinkToNoFile, TStanding::Fifo}) {
+  for (const TStanding standing : vexa::test::kEveryStanding) {
     SCOPED_TRACE(vexa::test::NameOf(standing));
     const vexa::test::TempFolder folder;
     const auto file = folder.Path() / "crash-report.txt";
     const auto usersFile = folder.Path() / "do-usuario.txt";
+    const auto linked = standing == TStanding::LinkToFile ? usersFile : folder.Path() / "nenhum";
     std::ofstream(usersFile) << "do usuário\n";
-    vexa::test::PutAt(file, standing,
-                      standing == TStanding::LinkToFile ? usersFile : folder.Path() / "nenhum");
+    vexa::test::PutAt(file, standing, linked);
     CrashInAChild(file, [] { raise(SIGSEGV); });
     EXPECT_EQ(vexa::platform::ReadRegularFile(usersFile), "do usuário\n");
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "nenhum"));
-    ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+    EXPECT_TRUE(vexa::test::StandsAsPut(file, standing, linked));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path() / "crash-report-2.txt"));
     const auto report = TCrashReporter::PendingReport(file);
     ASSERT_TRUE(report.has_value());
     EXPECT_EQ(report->Message, "Sinal " + std::to_string(SIGSEGV));
+    TCrashReporter::DismissPendingReport(file);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "crash-report-2.txt"));
+    EXPECT_TRUE(vexa::test::StandsAsPut(file, standing, linked));
+    EXPECT_FALSE(TCrashReporter::PendingReport(file).has_value());
   }
+}
+
+// A report that no name takes (its folder cannot be made: a file stands in its place) goes to
+// standard error, after the reason.
+TEST(CrashReportTest, AReportThatNoNameTakesGoesToStandardErrorWithTheReason) {
+  const vexa::test::TempFolder folder;
+  const auto notAFolder = folder.Path() / "arquivo";
+  std::ofstream(notAFolder) << "do usuário\n";
+  const auto errors = folder.Path() / "erros.txt";
+  const auto file = notAFolder / "crash-report.txt";
+  CrashInAChild(file, [&] {
+    const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, STDERR_FILENO);
+    raise(SIGSEGV);
+  });
+  const std::string written = vexa::platform::ReadRegularFile(errors);
+  EXPECT_TRUE(written.starts_with("crash report not written to " + file.string() +
+                                  ": Not a directory; the report follows\n"
+                                  "exception message : Sinal " +
+                                  std::to_string(SIGSEGV) + "\n"))
+      << written;
+  EXPECT_EQ(vexa::platform::ReadRegularFile(notAFolder), "do usuário\n");
 }
 
 // What is no regular file of the program's at the report's name is no report: it is neither

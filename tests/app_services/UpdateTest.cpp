@@ -13,6 +13,7 @@
 #include "app/services/update/Atualizacao.h"
 #include "app/services/update/FileDownloader.h"
 #include "platform/Files.h"
+#include "support/StandingFiles.h"
 #include "support/http/LocalHttpServer.h"
 
 using namespace zelvano;
@@ -75,6 +76,33 @@ TEST_F(UpdateTest, TheListIsFetchedIntoTheCacheFolderAndRead) {
   EXPECT_EQ(FServer.Requests()[0].Target, "/atualizacoes/zezoveduroz.txt");
   EXPECT_EQ(vexa::platform::ReadRegularFile(TAtualizacao::ChangelogFileName()), kList);
   EXPECT_THAT(TAtualizacao::ChangelogFileName().string(), HasSubstr("cache"));
+}
+
+// The list is a file of the program's own among the user's: what stands at its name (a link to a
+// file of the user's or to none, a FIFO, a folder with files) stays as it is, never written
+// through nor replaced, and the list takes the next name.
+TEST_F(UpdateTest, WhatStandsAtTheListsNameStaysAndTheListTakesTheNext) {
+  using vexa::test::TStanding;
+  namespace fs = std::filesystem;
+  const fs::path file = TAtualizacao::ChangelogFileName();
+  const fs::path next = TAtualizacao::CacheDirectory() / "changelog-2.ini";
+  const fs::path usersFile = TAtualizacao::CacheDirectory() / "do-usuario.txt";
+  for (const TStanding standing : vexa::test::kEveryStanding) {
+    SCOPED_TRACE(vexa::test::NameOf(standing));
+    const fs::path linked =
+        standing == TStanding::LinkToFile ? usersFile : TAtualizacao::CacheDirectory() / "nenhum";
+    vexa::platform::WriteFileSafely(usersFile, "do usuário\n");
+    vexa::test::PutAt(file, standing, linked);
+    FServer.SetAnswer(200, kList);
+    TAtualizacao atualizacao;
+    EXPECT_EQ(LastVersions(atualizacao).value_or(TVersionList{}).size(), 2u);
+    EXPECT_TRUE(vexa::test::StandsAsPut(file, standing, linked));
+    EXPECT_EQ(vexa::platform::ReadRegularFile(next), kList);
+    EXPECT_EQ(vexa::platform::ReadRegularFile(usersFile), "do usuário\n");
+    EXPECT_FALSE(fs::exists(linked.parent_path() / "nenhum"));
+    fs::remove_all(file);
+    fs::remove(next);
+  }
 }
 
 TEST_F(UpdateTest, AFailedFetchGivesTheConnectionErrorText) {

@@ -250,25 +250,32 @@ class InboxUpdateTest : public QObject {
     QVERIFY(!window.isVisible());
   }
 
-  // The package is the program's own file: a link that stands at its name (to a file of the
-  // user's, or to none) is replaced by the package, never written through.
-  void ADownloadedPackageReplacesALinkAtItsName() {
+  // The package is the program's own file: what stands at its name (a link to a file of the
+  // user's or to none, a FIFO, a folder with files) stays as it is, never replaced nor written
+  // through, and the package takes the next name, which the window names.
+  void WhatStandsAtThePackagesNameStaysAndThePackageTakesTheNext() {
     const std::string package(70000, 'p');
     const fs::path file = TAtualizacao::CacheDirectory() / "zezoveduroz_4.22.0_amd64.deb";
+    const fs::path next = TAtualizacao::CacheDirectory() / "zezoveduroz_4.22.0_amd64-2.deb";
     const fs::path usersFile = FEnvironment->Folder() / "do-usuario.txt";
-    for (const fs::path& linked : {usersFile, FEnvironment->Folder() / "nenhum"}) {
+    for (const auto standing : vexa::test::kEveryStanding) {
+      const fs::path linked = standing == vexa::test::TStanding::LinkToFile
+                                  ? usersFile
+                                  : FEnvironment->Folder() / "nenhum";
       fs::create_directories(file.parent_path());
-      fs::remove(file);
+      fs::remove_all(file);
+      fs::remove(next);
       vexa::platform::WriteFileSafely(usersFile, "do usuário\n");
-      vexa::test::PutAt(file, vexa::test::TStanding::LinkToFile, linked);
+      vexa::test::PutAt(file, standing, linked);
       FServer.SetAnswer(200, package);
       TAtualizacao check;
       TFAtualizacao window(Versions(false), check, [] {});
       window.show();
       Child<QPushButton>(window, "btnBaixarInstalar")->click();
       QVERIFY(WaitUntil([&] { return window.CurrentPage() == QStringLiteral("concluido"); }));
-      QVERIFY(!fs::is_symlink(file));
-      QCOMPARE(vexa::platform::ReadRegularFile(file), package);
+      QVERIFY2(vexa::test::StandsAsPut(file, standing, linked), vexa::test::NameOf(standing));
+      QCOMPARE(window.DownloadedFile().toStdString(), next.string());
+      QCOMPARE(vexa::platform::ReadRegularFile(next), package);
       QCOMPARE(vexa::platform::ReadRegularFile(usersFile), std::string("do usuário\n"));
       QVERIFY(!fs::exists(FEnvironment->Folder() / "nenhum"));
     }

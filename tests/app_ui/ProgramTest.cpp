@@ -33,7 +33,7 @@ class ProgramTest : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.windowTitle(), QStringLiteral("Zelvano TISS"));
-    QCOMPARE(LoadConfig().EnabledValidations().size(), std::size_t{133});
+    QCOMPARE(LoadConfig().EnabledValidations().size(), std::size_t{136});
     QCoreApplication::processEvents();
     QVERIFY(FEnvironment->Dialogs().Shown.isEmpty());
   }

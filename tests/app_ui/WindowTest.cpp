@@ -24,6 +24,8 @@
 #include "platform/Files.h"
 #include "platform/Funcoes.h"
 #include "platform/Windows1252.h"
+#include "platform/qt/QtExecutor.h"
+#include "support/DeclaredEncodingCases.h"
 #include "support/OpenedFile.h"
 #include "support/WindowEnvironment.h"
 #include "tiss/document/DocumentValidation.h"
@@ -363,6 +365,57 @@ class WindowTest : public QObject {
     const int x = shown.width() - 4;
     QCOMPARE(shown.pixelColor(x, lineY(2)), QColor(255, 255, 225));
     QVERIFY(shown.pixelColor(x, lineY(0)) != QColor(255, 255, 225));
+  }
+
+  // Bytes that contradict the file's declaration are one error among the messages of its
+  // validation on the workers, at its place, where a double click takes the editor; every other
+  // message is that of the file with those bytes mended.
+  void BytesThatContradictTheDeclarationAreShownAtTheirPlace() {
+    FWindow = std::make_unique<TFPrincipal>(FServices,
+                                            std::make_shared<vexa::platform::qt::TQtExecutor>());
+    FWindow->show();
+    using vexa::test::ConsultaDeclaring;
+    const struct {
+      const char* Name;
+      std::string_view Declaration;
+      int Line;
+    } cases[] = {{"utf8.xml", vexa::test::kUtf8Declaration, 42}, {"sem-declaracao.xml", "", 41}};
+    for (const auto& c : cases) {
+      TFXmlEditor& editor = OpenValidated(*FWindow, FEnvironment->Folder() / c.Name,
+                                          ConsultaDeclaring(c.Declaration, "\xC9rico Lima"));
+      std::vector<std::string> others;
+      int found = -1;
+      const auto& rows = editor.Messages().Rows();
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].Msg.find("(byte 0xC9) não é UTF-8") == std::string::npos) {
+          others.push_back(rows[i].Msg);
+        } else {
+          QCOMPARE(found, -1);
+          found = static_cast<int>(i);
+        }
+      }
+      QVERIFY2(found >= 0, c.Name);
+      QCOMPARE(rows[found].MsgType, static_cast<int>(vexa::xml::mtError));
+      QCOMPARE(rows[found].Line, c.Line);
+      QCOMPARE(rows[found].LinePos, 39);
+      editor.Editor()->setCursorPosition(0, 0);
+      emit editor.MessageView()->doubleClicked(
+          editor.Messages().index(found, TMessageModel::colMensagem));
+      int line = -1;
+      int index = -1;
+      editor.Editor()->getCursorPosition(&line, &index);
+      QCOMPARE(line, c.Line - 1);
+      QCOMPARE(editor.Editor()->text(line).toUtf8().left(index + 2).right(2),
+               QByteArray("\xC3\x89"));  // É
+
+      const TFXmlEditor& mended =
+          OpenValidated(*FWindow, FEnvironment->Folder() / (std::string("corrigido-") + c.Name),
+                        ConsultaDeclaring(c.Declaration, "&#201;rico Lima"));
+      std::vector<std::string> mendedRows;
+      for (const auto& row : mended.Messages().Rows()) mendedRows.push_back(row.Msg);
+      QVERIFY(others == mendedRows);
+    }
+    QVERIFY(FDialogs->Shown.isEmpty());
   }
 
   // The pane of the maker's site is there only when a site is configured, and opens it.

@@ -2,13 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "tiss_validation/ValidationFixtures.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
+#include "tiss_validation/ValidationFixtures.h"
 
 // tiss-check runs the guide-batch rules with the TUSS database it is given, by default the one
 // built beside it.
@@ -41,6 +42,9 @@ TEST(LoteGuiasTissCheckTest, TheBatchRulesRunWithTheGivenTerminologyDatabase) {
     EXPECT_NE(run.Output.find(codigoValido), std::string::npos) << run.Output;
     EXPECT_NE(run.Output.find(totalGeral), std::string::npos) << run.Output;
   }
+  // With the schemas given, the look-up of the default database writes nothing: no per-user
+  // data folder is made.
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "MorvessaTISS"));
 
   // A database that lacks the TUSS tables or is none is one line before any file, and exit 2.
   const std::string noTables = (folder.Path() / "sem-tabelas.db").string();
@@ -53,14 +57,14 @@ TEST(LoteGuiasTissCheckTest, TheBatchRulesRunWithTheGivenTerminologyDatabase) {
   const struct {
     std::string File;
     std::string Reason;
-  } cases[] = {{noTables, " lacks the table TB_TUSS_18"},
-               {empty, " lacks the table TB_TUSS_18"},
-               {damaged, ": file is not a database"}};
+  } cases[] = {{noTables, "not a terminology database (no table TB_TUSS_18)"},
+               {empty, "not a terminology database (no table TB_TUSS_18)"},
+               {damaged, "file is not a database"}};
   for (const auto& c : cases) {
     const vexa::test::TToolRun run = runTissCheck({"--tuss", c.File});
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Output, "");
-    EXPECT_EQ(run.Errors, "tiss-check: Terminology database " + c.File + c.Reason + "\n");
+    EXPECT_EQ(run.Errors, "tiss-check: cannot read " + c.File + ": " + c.Reason + "\n");
   }
 }
 

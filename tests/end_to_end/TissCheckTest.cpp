@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/DeclaredEncodingCases.h"
+#include "support/StandingFiles.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
 #include "tiss_validation/ValidationFixtures.h"
@@ -129,6 +131,74 @@ TEST_F(TissCheckTest, ADoubledColonIsToldInPortuguese) {
     return line.starts_with(file.string() + "\terror\t") && line.ends_with(reason);
   })) << testing::PrintToString(run.Lines);
   for (const std::string& line : run.Lines) EXPECT_EQ(line.find("QName"), std::string::npos);
+}
+
+// Bytes that a standard parser refuses under the file's declaration are one error at the first
+// of them, in the guide that holds it, first of the messages; every other message is the same as
+// that of the file with those bytes mended. Bytes that agree with the declaration get none.
+TEST_F(TissCheckTest, BytesThatContradictTheDeclarationAreOneMoreErrorAtTheirPlace) {
+  using vexa::test::ConsultaDeclaring;
+  const std::string ascii = R"(<?xml version="1.0" encoding="US-ASCII"?>)";
+  // The valid monitoring file, declaring UTF-8, with a comment as its root's first line.
+  const auto monitoramento = [](const std::string& comment) {
+    std::string bytes =
+        test::ReadBytes(test::kValidationFixtures / "monitoramento" / "guia_valida.xml");
+    bytes = test::Replaced(bytes, std::string(vexa::test::kLatin1Declaration),
+                           std::string(vexa::test::kUtf8Declaration));
+    return bytes.insert(bytes.find('\n', bytes.find("<ans:mensagemEnvioANS")) + 1, comment + "\n");
+  };
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    std::string Mended;
+    std::string Line;
+  } cases[] = {
+      {"utf8.xml", ConsultaDeclaring(vexa::test::kUtf8Declaration, "\xC9rico Lima"),
+       ConsultaDeclaring(vexa::test::kUtf8Declaration, "&#201;rico Lima"),
+       "\terror\t42\t39\ttiss.mensagem.codificacao\tC-3401\t\tO XML declara a codificação "
+       "\"UTF-8\", mas o caractere \"É\" (byte 0xC9) não é UTF-8: outros sistemas, como os das "
+       "operadoras, leem o arquivo na codificação que ele declara e vão recusá-lo. O esperado é "
+       "declarar encoding=\"ISO-8859-1\" ou gravar o arquivo todo em UTF-8."},
+      {"sem-declaracao.xml", ConsultaDeclaring("", "\xC9rico Lima"),
+       ConsultaDeclaring("", "&#201;rico Lima"),
+       "\terror\t41\t39\ttiss.mensagem.codificacao\tC-3401\t\tO XML não declara a sua "
+       "codificação, o que para outros sistemas quer dizer UTF-8, mas o caractere \"É\" (byte "
+       "0xC9) não é UTF-8"},
+      {"ascii.xml", ConsultaDeclaring(ascii, "\xC9rico Lima"),
+       ConsultaDeclaring(ascii, "&#201;rico Lima"),
+       "\terror\t42\t39\ttiss.mensagem.codificacao\tC-3401\t\tO XML declara a codificação "
+       "\"US-ASCII\""},
+      {"desconhecida.xml",
+       ConsultaDeclaring(R"(<?xml version="1.0" encoding="ANSI"?>)", "\xC9rico Lima"),
+       ConsultaDeclaring(vexa::test::kLatin1Declaration, "\xC9rico Lima"),
+       "\terror\t1\t31\ttiss.mensagem.codificacao\t\t\tA codificação \"ANSI\" declarada no XML "
+       "não é conhecida"},
+      {"monitoramento.xml", monitoramento("<!-- Jos\xC9 -->"), monitoramento("<!-- Jose -->"),
+       "\terror\t3\t9\ttiss.monitoramento.codificacao\t\t\tO XML declara a codificação "
+       "\"UTF-8\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path file = Write(c.Name, c.Bytes);
+    const TRun run = Run({"--format", "tsv", file.string()});
+    EXPECT_EQ(run.Status, 1);
+    ASSERT_FALSE(run.Lines.empty());
+    EXPECT_TRUE(run.Lines[0].starts_with(file.string() + c.Line)) << run.Lines[0];
+    const fs::path mended = Write(std::string("corrigido-") + c.Name, c.Mended);
+    std::vector<std::string> expected;
+    for (const std::string& line : Run({"--format", "tsv", mended.string()}).Lines) {
+      expected.push_back(file.string() + line.substr(mended.string().size()));
+    }
+    EXPECT_EQ(std::vector<std::string>(run.Lines.begin() + 1, run.Lines.end()), expected);
+  }
+  for (const std::string& bytes :
+       {ConsultaDeclaring(vexa::test::kLatin1Declaration, "\xC9rico Lima"),
+        ConsultaDeclaring(vexa::test::kUtf8Declaration, "\xC3\x89rico Lima")}) {
+    const TRun run = Run({"--format", "tsv", Write("bom.xml", bytes).string()});
+    for (const std::string& line : run.Lines) {
+      EXPECT_EQ(line.find("codificacao"), std::string::npos) << line;
+    }
+  }
 }
 
 // Files are checked side by side, but each file's lines come in the order of the files, the
@@ -351,20 +421,39 @@ TEST_F(TissCheckTest, SchemaFolderIsWrittenOnlyWhenMissingOrDifferent) {
   EXPECT_NE(Inode(other), otherWritten);
 }
 
-// The schema folder is checked from the data folder down: a link, a file or a FIFO in the
-// place of its "schemas" folder is replaced by a folder, and nothing is written, removed or
-// followed where the link led.
-TEST_F(TissCheckTest, WhatStandsInThePlaceOfTheSchemasFolderIsReplacedNeverFollowed) {
-  const fs::path file = Write("consulta.xml", ValidBytes());
+// The schema folder is checked from the data folder down, and what stands at one of its names
+// that the program does not put there is the user's: a link, a file or a FIFO in the place of
+// its "schemas" folder, a folder with files in a schema's place, a file in a version folder's.
+// It stays as it is; nothing is written, removed or followed where a link led; the file is
+// validated with the schemas from a private folder, which goes at the end.
+TEST_F(TissCheckTest, WhatStandsAtTheSchemaFoldersNamesStaysAndTheFileIsValidated) {
+  const fs::path file = FFolder.Path() / "odonto.xml";
+  fs::copy_file(test::kFixtures / "tiss" / "4.01.00" / "odonto.xml", file);
   const fs::path schemas = FFolder.Path() / "MorvessaTISS" / "ZezovedUROZ" / "schemas";
   const fs::path elsewhere = FFolder.Path() / "alheia";
+  const fs::path temporary = FFolder.Path() / "tmp";
+  fs::create_directory(temporary);
+  const auto plantInFolder = [&](const fs::path& relative, vexa::test::TStanding standing) {
+    fs::create_directories((schemas / relative).parent_path());
+    vexa::test::PutAt(schemas / relative, standing, {});
+  };
   const struct {
     const char* Name;
     std::function<void()> Plant;
+    fs::path Planted;
+    vexa::test::TStanding Standing;
   } cases[] = {
-      {"a link to another folder", [&] { fs::create_directory_symlink(elsewhere, schemas); }},
-      {"a file", [&] { std::ofstream(schemas) << "de outro programa"; }},
-      {"a FIFO", [&] { ::mkfifo(schemas.c_str(), 0600); }},
+      {"a link to another folder", [&] { fs::create_directory_symlink(elsewhere, schemas); },
+       schemas, vexa::test::TStanding::LinkToFile},
+      {"a file", [&] { vexa::test::PutAt(schemas, vexa::test::TStanding::File, {}); }, schemas,
+       vexa::test::TStanding::File},
+      {"a FIFO", [&] { ::mkfifo(schemas.c_str(), 0600); }, schemas, vexa::test::TStanding::Fifo},
+      {"a folder at a schema's name",
+       [&] { plantInFolder("tiss/4.01.00/tissV4_01_00.xsd", vexa::test::TStanding::Folder); },
+       schemas / "tiss/4.01.00/tissV4_01_00.xsd", vexa::test::TStanding::Folder},
+      {"a file at a version folder's name",
+       [&] { plantInFolder("tiss/3.05.00", vexa::test::TStanding::File); },
+       schemas / "tiss/3.05.00", vexa::test::TStanding::File},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -377,11 +466,14 @@ TEST_F(TissCheckTest, WhatStandsInThePlaceOfTheSchemasFolderIsReplacedNeverFollo
     std::ofstream(elsewhere / "tiss" / "schemas.sha256") << "de outro programa";
     c.Plant();
 
-    const TRun run = Run({"--format", "tsv", file.string()});
-    EXPECT_EQ(run.Status, 1) << run.Errors;
+    const vexa::test::TToolRun run = vexa::test::RunTool(
+        "env", {"TMPDIR=" + temporary.string(), ZEZ_TISS_CHECK, "--format", "tsv", file.string()},
+        {FFolder.Path(), {}});
+    EXPECT_NE(run.Output.find("\tsuccess\t0\t0\ttiss.mensagem.schema\t"), std::string::npos)
+        << run.Output << run.Errors;
     EXPECT_EQ(run.Errors, "");
-    EXPECT_EQ(fs::symlink_status(schemas).type(), fs::file_type::directory);
-    EXPECT_TRUE(fs::is_regular_file(schemas / "tiss" / "4.01.00" / "tissV4_01_00.xsd"));
+    EXPECT_TRUE(vexa::test::StandsAsPut(c.Planted, c.Standing, elsewhere));
+    EXPECT_TRUE(fs::is_empty(temporary));
     std::vector<std::string> left;
     for (const auto& entry : fs::recursive_directory_iterator(elsewhere)) {
       left.push_back(entry.path().lexically_relative(elsewhere).string() +

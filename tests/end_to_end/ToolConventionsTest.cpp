@@ -1,5 +1,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -79,6 +82,27 @@ TEST_F(ToolConventionsTest, EveryToolPrintsItsNameAndTheProgramsVersion) {
     EXPECT_EQ(run.Output, std::string(name) + " 4.21.0\n");
     EXPECT_EQ(run.Errors, "");
   }
+}
+
+// Every tool's help fits in 100 columns, an option's help carried onto lines of its own.
+TEST_F(ToolConventionsTest, EveryToolsHelpFitsInAHundredColumns) {
+  for (const char* tool : {ZEZ_TISS_CHECK, ZEZ_XML_CHECK, ZEZ_TISS_CONVERT, ZEZ_TUSS_BUILD}) {
+    SCOPED_TRACE(tool);
+    const TToolRun run = Run(tool, {"--help"});
+    ASSERT_EQ(run.Status, 0);
+    for (const std::string& line : Lines(run.Output)) {
+      const auto columns =
+          std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+      EXPECT_LE(columns, 100) << line;
+    }
+  }
+  // The words of a long option's help, at the column of the help.
+  const TToolRun convert = Run(ZEZ_TISS_CONVERT, {"--help"});
+  EXPECT_NE(convert.Output.find("  --regime CODE  the regime of attendance, a code of table 76 of "
+                                "the terminology, of every\n"
+                                "                 consultation and SP/SADT guide that has none\n"),
+            std::string::npos)
+      << convert.Output;
 }
 
 // "--format=tsv" is "--format tsv"; a switch takes no value that way either.
@@ -240,6 +264,71 @@ TEST_F(ToolConventionsTest, AFailedWriteOfStandardOutputIsSaidAndExitsWithTwo) {
     const TToolRun run = Run("sh", arguments);
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Errors, c.Name + ": cannot write standard output: No space left on device\n");
+  }
+}
+
+// The exit status of tool run with both standard output and standard error on a pipe that nobody
+// reads any more, SIGPIPE ignored, as "tool 2>&1 | head" leaves a tool that prints past the
+// lines that head took.
+int StatusIntoAClosedPipe(const std::string& tool, const std::vector<std::string>& arguments,
+                          const fs::path& dataHome) {
+  int ends[2];
+  if (::pipe(ends) != 0) return -1;
+  ::close(ends[0]);
+  std::vector<std::string> all = {"env", "XDG_DATA_HOME=" + dataHome.string()};
+  all.insert(all.end(), {"sh", "-c", "trap '' PIPE; exec \"$0\" \"$@\"", tool});
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : all) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&actions, ends[1]);
+  pid_t child = 0;
+  const int spawned = posix_spawnp(&child, "env", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(ends[1]);
+  int status = 0;
+  if (spawned != 0 || ::waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// When neither output can be written (both on a full disk, or on a pipe that nobody reads), a
+// tool ends with 2 whatever it was printing (messages, help, a usage error, the reason of a file
+// that cannot be read, schema errors), never aborting on the report of the first failure.
+TEST_F(ToolConventionsTest, ARunWhoseOutputsCannotBeWrittenExitsWithTwo) {
+  const std::string missing = (FDataHome.Path() / "nao-existe").string();
+  const std::string converted = (FDataHome.Path() / "convertido.xml").string();
+  // Converted, it lacks the regime of attendance that the schema of 4.01.00 requires.
+  const std::string spsadt = (kFixtures / "tiss" / "3.04.00" / "spsadt.xml").string();
+  const struct {
+    std::string Tool;
+    std::vector<std::string> Arguments;
+  } cases[] = {
+      {ZEZ_TISS_CHECK, {"--tuss", ZEZ_TUSS_DB, kSample.string()}},
+      {ZEZ_TISS_CHECK, {"--tuss", ZEZ_TUSS_DB, kSample.string(), kManyKinds.string()}},
+      {ZEZ_TISS_CHECK, {missing}},
+      {ZEZ_TISS_CHECK, {"--help"}},
+      {ZEZ_TISS_CHECK, {"--format", "xml", kSample.string()}},
+      {ZEZ_XML_CHECK, {kSample.string()}},
+      {ZEZ_XML_CHECK, {missing}},
+      {ZEZ_TISS_CONVERT, {"-o", "-", kSample.string(), "4.00.00"}},
+      {ZEZ_TISS_CONVERT, {"-o", converted, spsadt, "4.01.00"}},
+      {ZEZ_TISS_CONVERT, {"--version"}},
+      {ZEZ_TUSS_BUILD, {missing, (FDataHome.Path() / "tuss.db").string()}},
+      {ZEZ_TUSS_BUILD, {"--help"}},
+      {ZEZ_TUSS_BUILD, {"--unknown"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fs::path(c.Tool).filename().string() + " " + c.Arguments.back());
+    std::vector<std::string> arguments = {"-c", "exec \"$0\" \"$@\" >/dev/full 2>/dev/full",
+                                          c.Tool};
+    arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+    EXPECT_EQ(Run("sh", arguments).Status, 2) << "both on a full disk";
+    EXPECT_EQ(StatusIntoAClosedPipe(c.Tool, c.Arguments, FDataHome.Path()), 2)
+        << "both on a pipe that nobody reads";
   }
 }
 

@@ -1,6 +1,8 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,9 @@ TEST(TussBuildToolTest, OptionsAreNeverTakenForTheFolder) {
   EXPECT_EQ(result.Status, 0);
   EXPECT_TRUE(result.Output.starts_with(usage));
   EXPECT_NE(result.Output.find("\nExit status:\n"), std::string::npos);
+  // It says what a clerk needs, not where the code is.
+  EXPECT_NE(result.Output.find("optionally, termos_inativados.csv"), std::string::npos);
+  EXPECT_EQ(result.Output.find("src/"), std::string::npos);
 
   fs::copy(ZEZ_FIXTURES_DIR "/tuss", folder.Path() / "-tabelas");
   result = run({"--", "-tabelas", "-tuss.db"});
@@ -42,8 +47,8 @@ TEST(TussBuildToolTest, OptionsAreNeverTakenForTheFolder) {
 }
 
 // A table saved without its header row, or with other columns, is refused with its name, line
-// 1 and the columns expected, and no database is written: its first term is not lost in
-// silence. A cell of two lines is one term.
+// 1, the encoding it was read in, the headings missing and the ones found, and no database is
+// written: its first term is not lost in silence. A cell of two lines is one term.
 TEST(TussBuildToolTest, ATableWithoutItsHeaderIsRefusedAndACellMayHoldALineBreak) {
   vexa::test::TempFolder folder;
   const auto run = [&](const std::vector<std::string>& arguments) {
@@ -51,9 +56,12 @@ TEST(TussBuildToolTest, ATableWithoutItsHeaderIsRefusedAndACellMayHoldALineBreak
   };
   const fs::path tables = folder.Path() / "tabelas";
   const fs::path table = tables / "tabela_22.csv";
-  const std::string expected =
-      "expected: Código do termo;Termo;Data de início de vigência;Data de fim de vigência;Data "
-      "de fim de implantação\n";
+  const std::string lacks =
+      ", read as Windows-1252, lacks the headings \"Código do termo\", \"Data de início de "
+      "vigência\", \"Data de fim de vigência\", \"Data de fim de implantação\"; the headings "
+      "found are ";
+  const std::string mustBe =
+      ". The first line must be the table's header row as ANS publishes it\n";
   struct TCase {
     const char* Name;
     std::string FirstLine;
@@ -61,13 +69,15 @@ TEST(TussBuildToolTest, ATableWithoutItsHeaderIsRefusedAndACellMayHoldALineBreak
   };
   const TCase cases[] = {
       {"no header", "",
-       "tuss-build: tabelas/tabela_22.csv:1: the header row (\"10101012;\"Consulta em "
-       "consultório; horár...\" (75 bytes)) is missing or names other columns; " +
-           expected},
+       "tuss-build: tabelas/tabela_22.csv:1: the header row \"10101012;\"Consulta em "
+       "consultório; horário normal\";01/01/2020;;31/12/2020\"" +
+           lacks +
+           "\"10101012\", \"Consulta em consultório; horário normal\", \"01/01/2020\", \"\", "
+           "\"31/12/2020\"" +
+           mustBe},
       {"other columns", "x;y;z;w;v\r\n",
-       "tuss-build: tabelas/tabela_22.csv:1: the header row (\"x;y;z;w;v\") is missing or names "
-       "other columns; " +
-           expected},
+       "tuss-build: tabelas/tabela_22.csv:1: the header row \"x;y;z;w;v\"" + lacks +
+           "\"x\", \"y\", \"z\", \"w\", \"v\"" + mustBe},
   };
   const std::string original =
       vexa::platform::ReadRegularFile(ZEZ_FIXTURES_DIR "/tuss/tabela_22.csv");
@@ -100,6 +110,186 @@ TEST(TussBuildToolTest, ATableWithoutItsHeaderIsRefusedAndACellMayHoldALineBreak
   result = run({"tabelas", "tuss.db"});
   EXPECT_EQ(result.Status, 0) << result.Errors;
   EXPECT_TRUE(fs::is_regular_file(folder.Path() / "tuss.db"));
+}
+
+// The tables as ANS publishes them (tests/fixtures/tuss_ans: table 22 in UTF-8 with a byte-order
+// mark and an empty last column, table 20 in Windows-1252 with ANS's extra columns between and
+// after the ones read), over the other fixture tables, built as a clerk builds them.
+class TussAnsTablesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    fs::copy(ZEZ_FIXTURES_DIR "/tuss", Tables);
+    for (const auto& file : fs::directory_iterator(ZEZ_FIXTURES_DIR "/tuss_ans")) {
+      if (file.is_regular_file()) {
+        fs::copy(file.path(), Tables / file.path().filename(),
+                 fs::copy_options::overwrite_existing);
+      }
+    }
+  }
+
+  TToolRun Build(const std::string& output) {
+    return vexa::test::RunTool(ZEZ_TUSS_BUILD, {"tabelas", output}, {Folder.Path(), Folder.Path()});
+  }
+
+  vexa::test::TempFolder Folder;
+  const fs::path Tables = Folder.Path() / "tabelas";
+};
+
+// One guide of tiss-check's batch fixture, its procedure (table 22) or expense (table 20) code
+// and every date of execution replaced, and what tiss-check says of that code.
+struct TDatedCase {
+  const char* Tabela;
+  const char* Codigo;
+  const char* DataExecucao;
+  // Empty when the code is valid, else the end of the look-up's message.
+  std::string Expected;
+  // What a database built without termos_inativados.csv says, when that differs.
+  std::optional<std::string> WithoutList = std::nullopt;
+};
+
+const std::string kInativado = "foi inativado em ";
+const std::string kNaoIniciado = "entrará em vigência somente em ";
+const std::string kNaoLocalizado =
+    "não foi localizado no componente de representação de conceitos em saúde do padrão TISS.";
+
+// clang-format off
+const TDatedCase kDatedCases[] = {
+    {"22", "10101012", "2021-03-02", ""},
+    // Renamed: two rows that follow each other, the later one in force.
+    {"22", "30304156", "2017-12-31", kNaoIniciado + "01/01/2018."},
+    {"22", "30304156", "2018-01-01", ""},
+    {"22", "30304156", "2019-02-28", ""},
+    {"22", "30304156", "2019-03-01", ""},
+    {"22", "30304156", "2019-11-29", ""},
+    // Re-issued, the earlier row left without an end.
+    {"22", "30101018", "2016-12-31", kNaoIniciado + "01/01/2017."},
+    {"22", "30101018", "2018-06-30", ""},
+    {"22", "30101018", "2018-07-01", ""},
+    {"22", "30101018", "2030-01-01", ""},
+    // Out of force between its rows for three years, then in force again.
+    {"22", "30201012", "2010-01-01", ""},
+    {"22", "30201012", "2011-12-31", ""},
+    {"22", "30201012", "2012-01-01", kInativado + "31/12/2011."},
+    {"22", "30201012", "2014-12-31", kInativado + "31/12/2011."},
+    {"22", "30201012", "2015-01-01", ""},
+    // A gap and an end: the end is held, the gap is answered valid (the build warns).
+    {"22", "30401010", "2011-12-31", ""},
+    {"22", "30401010", "2013-06-01", ""},
+    {"22", "30401010", "2016-12-31", ""},
+    {"22", "30401010", "2017-01-01", kInativado + "31/12/2016."},
+    // One ended row, the end listed in termos_inativados.csv too or not at all.
+    {"22", "20102111", "2016-01-14", ""},
+    {"22", "20102111", "2016-01-15", kInativado + "14/01/2016."},
+    {"22", "20102111", "2019-06-01", kInativado + "14/01/2016."},
+    // In termos_inativados.csv only.
+    {"22", "40101010", "2019-12-31", "", kNaoLocalizado},
+    {"22", "40101010", "2020-01-01", kInativado + "31/12/2019.", kNaoLocalizado},
+    {"22", "99999999", "2021-03-02", kNaoLocalizado},
+    // Table 20 with ANS's extra columns.
+    {"20", "90000010", "2021-03-02", ""},
+    {"20", "90000029", "2021-06-30", ""},
+    {"20", "90000029", "2021-07-01", kInativado + "30/06/2021."},
+    {"20", "90000029", "2019-12-31", ""},
+};
+// clang-format on
+
+// tiss-check's line about the case's code: that it is valid, or the look-up's message.
+std::string ExpectedLine(const std::string& file, const TDatedCase& c,
+                         const std::string& expected) {
+  const bool procedure = std::string(c.Tabela) == "22";
+  const std::string position = procedure ? "39\t17\ttiss.mensagem.loteguias.spsadt.procedimento"
+                                         : "66\t17\ttiss.mensagem.loteguias.spsadt.despesa";
+  const std::string what = procedure ? "O código do procedimento" : "O código da despesa";
+  if (expected.empty()) {
+    // The two rules' own texts: only the procedure's ends in a blank.
+    return fmt::format("{}\tsuccess\t{}.codigo\tS-77\t\t{} está válido.{}\n", file, position, what,
+                       procedure ? " " : "");
+  }
+  return fmt::format(
+      "{}\terror\t{}.codigo\tS-77\t\t{} está inválido. O termo de código {} da "
+      "tabela {} da TUSS {}\n",
+      file, position, what, c.Codigo, c.Tabela, expected);
+}
+
+// Every dated case through tiss-check with the database, in one run over one guide per case.
+void ExpectDatedCases(const fs::path& folder, const std::string& database, bool withList) {
+  const std::string batch =
+      vexa::platform::ReadRegularFile(ZEZ_FIXTURES_DIR "/validation/lote_guias_erros.xml");
+  std::vector<std::string> arguments = {"--tuss",       database,   "--schemas",
+                                        ZEZ_SCHEMA_DIR, "--format", "tsv"};
+  for (std::size_t i = 0; i < std::size(kDatedCases); ++i) {
+    const TDatedCase& c = kDatedCases[i];
+    std::string guide = batch;
+    const std::string replaced = std::string(c.Tabela) == "22" ? "10101012" : "90000010";
+    guide.replace(guide.find(">" + replaced + "<"), replaced.size() + 2,
+                  ">" + std::string(c.Codigo) + "<");
+    for (std::size_t at = 0; (at = guide.find("2021-03-02", at)) != std::string::npos; at += 10) {
+      guide.replace(at, 10, c.DataExecucao);
+    }
+    const std::string file = fmt::format("guia-{}.xml", i);
+    vexa::platform::WriteFileSafely(folder / file, guide);
+    arguments.push_back(file);
+  }
+  const TToolRun run = vexa::test::RunTool(ZEZ_TISS_CHECK, arguments, {folder, folder});
+  ASSERT_EQ(run.Errors, "");
+  for (std::size_t i = 0; i < std::size(kDatedCases); ++i) {
+    const TDatedCase& c = kDatedCases[i];
+    SCOPED_TRACE(fmt::format("{} {} {}", c.Tabela, c.Codigo, c.DataExecucao));
+    const std::string expected = !withList && c.WithoutList ? *c.WithoutList : c.Expected;
+    EXPECT_NE(run.Output.find(ExpectedLine(fmt::format("guia-{}.xml", i), c, expected)),
+              std::string::npos);
+  }
+}
+
+TEST_F(TussAnsTablesTest, TheTablesAsPublishedAnswerAsTheirRowsSayAtEveryDate) {
+  TToolRun result = Build("tuss.db");
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_EQ(result.Errors,
+            "tuss-build: warning: tabelas/tabela_22.csv: the term 30401010 is out of force from "
+            "01/01/2012 to 31/12/2014, between its rows on lines 9 and 10, but tuss.db holds one "
+            "start and one inactivation per term: a guide of those dates gets \"válido\"\n");
+  ExpectDatedCases(Folder.Path(), "tuss.db", true);
+
+  // The ends come from the tables themselves: the list of inactivated terms may be left out.
+  fs::remove(Tables / "termos_inativados.csv");
+  result = Build("sem-lista.db");
+  EXPECT_EQ(result.Status, 0) << result.Errors;
+  ExpectDatedCases(Folder.Path(), "sem-lista.db", false);
+}
+
+// A list of inactivated terms that gives another end than a table is refused, every such row
+// in one run, each naming both files and lines.
+TEST_F(TussAnsTablesTest, AListThatContradictsATableIsRefusedNamingBoth) {
+  fs::copy(ZEZ_FIXTURES_DIR "/tuss_ans/contradiz/termos_inativados.csv", Tables,
+           fs::copy_options::overwrite_existing);
+  const TToolRun result = Build("tuss.db");
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_EQ(result.Errors,
+            "tuss-build: tabelas/termos_inativados.csv:2: the term 20102111 of table 22 ends on "
+            "15/01/2016 here but on 14/01/2016 in tabelas/tabela_22.csv:11; correct this row, or "
+            "delete it to keep the table's date\n"
+            "tuss-build: tabelas/termos_inativados.csv:3: the term 30201012 of table 22 ends on "
+            "31/12/2012 here but on 31/12/2011 in tabelas/tabela_22.csv:8; correct this row, or "
+            "delete it to keep the table's date\n");
+  EXPECT_FALSE(fs::exists(Folder.Path() / "tuss.db"));
+}
+
+// Two rows of one code with one start cannot both be right: refused with the code and both
+// lines, every such code in one run.
+TEST_F(TussAnsTablesTest, TwoRowsOfOneCodeWithOneStartAreRefusedNamingBothLines) {
+  const std::string table = vexa::platform::ReadRegularFile(Tables / "tabela_22.csv");
+  vexa::platform::WriteFileSafely(Tables / "tabela_22.csv",
+                                  table +
+                                      "30304156;Outro nome;01/03/2019;;31/03/2019;\r\n"
+                                      "20102111;Outro nome;01/01/2010;;31/12/2010;\r\n");
+  const TToolRun result = Build("tuss.db");
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_EQ(result.Errors,
+            "tuss-build: tabelas/tabela_22.csv:12: the term 30304156 starts on 01/03/2019 here "
+            "and on line 4 as well; keep the row that ANS publishes now and delete the other\n"
+            "tuss-build: tabelas/tabela_22.csv:13: the term 20102111 starts on 01/01/2010 here "
+            "and on line 11 as well; keep the row that ANS publishes now and delete the other\n");
+  EXPECT_FALSE(fs::exists(Folder.Path() / "tuss.db"));
 }
 
 }  // namespace

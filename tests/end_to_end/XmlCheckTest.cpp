@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/DeclaredEncodingCases.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
 
@@ -32,7 +33,8 @@ class XmlCheckTest : public testing::Test {
 
 // Several files, each with its own lines; the worst result decides the exit status.
 TEST_F(XmlCheckTest, ChecksEveryFileGiven) {
-  const fs::path good = Write("bom.xml", "<a>Jos\xE9</a>");
+  const fs::path good =
+      Write("bom.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>Jos\xE9</a>");
   const fs::path bad = Write("ruim.xml", "<a>\n  <b></a>\n");
   TToolRun run = Run({good.string(), bad.string()});
   EXPECT_EQ(run.Status, 1);
@@ -46,6 +48,55 @@ TEST_F(XmlCheckTest, ChecksEveryFileGiven) {
   run = Run({"--schema", (kSchemas / "4.00.00" / "tissV4_00_00.xsd").string(), odonto.string()});
   EXPECT_EQ(run.Status, 1);
   EXPECT_TRUE(run.Output.starts_with(odonto.string() + ":")) << run.Output;
+}
+
+// Bytes that a standard parser refuses under the file's declaration are an error at the first of
+// them; with the schema, the file has no other. Bytes that agree with it are none.
+TEST_F(XmlCheckTest, BytesThatContradictTheDeclarationAreAnErrorAtTheirPlace) {
+  using vexa::test::ConsultaDeclaring;
+  const std::string schema = (kSchemas / "4.01.00" / "tissV4_01_00.xsd").string();
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    std::string Line;
+  } cases[] = {
+      {"utf8.xml", ConsultaDeclaring(vexa::test::kUtf8Declaration, "\xC9rico Lima"),
+       ":42:39: O XML declara a codificação \"UTF-8\", mas o caractere \"É\" (byte 0xC9) não é "
+       "UTF-8: outros sistemas, como os das operadoras, leem o arquivo na codificação que ele "
+       "declara e vão recusá-lo. O esperado é declarar encoding=\"ISO-8859-1\" ou gravar o "
+       "arquivo todo em UTF-8."},
+      {"sem-declaracao.xml", ConsultaDeclaring("", "\xC9rico Lima"),
+       ":41:39: O XML não declara a sua codificação"},
+      {"ascii.xml",
+       ConsultaDeclaring(R"(<?xml version="1.0" encoding="US-ASCII"?>)", "\xC9rico Lima"),
+       ":42:39: O XML declara a codificação \"US-ASCII\", mas o caractere \"É\" (byte 0xC9) não é "
+       "ASCII"},
+      {"desconhecida.xml",
+       ConsultaDeclaring(R"(<?xml version="1.0" encoding="ANSI"?>)", "Paulo Lima"),
+       ":1:31: A codificação \"ANSI\" declarada no XML não é conhecida: o programa lê o arquivo "
+       "como Windows-1252"},
+      {"latin1.xml", ConsultaDeclaring(vexa::test::kLatin1Declaration, "\xC9rico Lima"), ""},
+      {"utf8-acento.xml", ConsultaDeclaring(vexa::test::kUtf8Declaration, "\xC3\x89rico Lima"), ""},
+      {"utf8-referencia.xml", ConsultaDeclaring(vexa::test::kUtf8Declaration, "&#201;rico Lima"),
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path file = Write(c.Name, c.Bytes);
+    for (const bool withSchema : {false, true}) {
+      std::vector<std::string> arguments{file.string()};
+      if (withSchema) arguments.insert(arguments.begin(), {"--schema", schema});
+      const TToolRun run = Run(arguments);
+      if (c.Line.empty()) {
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Output, file.string() + ": ok\n");
+        continue;
+      }
+      EXPECT_EQ(run.Status, 1);
+      EXPECT_TRUE(run.Output.starts_with(file.string() + c.Line)) << run.Output;
+      EXPECT_EQ(run.Output.find('\n'), run.Output.size() - 1) << run.Output;
+    }
+  }
 }
 
 // A directory, a FIFO and an endless device are refused at once, each with its reason; the

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "support/StandingFiles.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -275,23 +276,64 @@ TEST_F(WriteFileSafelyTest, TheNextSaveRemovesATemporaryFileThatAKilledSaveLeft)
   for (const std::string& name : kept) EXPECT_EQ(ReadBytes(Path(name)), "do usuário") << name;
 }
 
-// A file of the program's own is written in its place whatever is there: a link is replaced,
-// not followed, and so are a folder and a FIFO.
-TEST_F(WriteFileSafelyTest, ReplacingLinksWritesTheNameItselfNeverThroughALink) {
+// A file of the program's own is never written through a link nor in place of what stands at
+// its name: a link to a file or to none, a folder with files and a FIFO are refused with their
+// reason and stay as they were.
+TEST_F(WriteFileSafelyTest, KeepingWhatStandsNeverWritesThroughItNorReplacesIt) {
   using vexa::platform::TDurability;
   using vexa::platform::TLinks;
+  using vexa::test::TStanding;
+  const fs::path file = Path("schema.xsd");
+  const fs::path usersFile = Path("alheio.txt");
+  WriteBytes(usersFile, "de outro programa");
+  for (const TStanding standing : vexa::test::kEveryStanding) {
+    SCOPED_TRACE(vexa::test::NameOf(standing));
+    const fs::path linked = standing == TStanding::LinkToFile ? usersFile : Path("falta.txt");
+    vexa::test::PutAt(file, standing, linked);
+    EXPECT_EQ(ErrorOf([&] { WriteFileSafely(file, "schema", TDurability::Cache, TLinks::Keep); }),
+              "cannot write " + file.string() +
+                  (standing == TStanding::Folder ? ": Is a directory" : ": not a regular file"));
+    EXPECT_TRUE(vexa::test::StandsAsPut(file, standing, linked));
+    EXPECT_EQ(ReadBytes(usersFile), "de outro programa");
+    EXPECT_FALSE(fs::exists(Path("falta.txt")));
+    fs::remove_all(file);
+  }
+}
+
+// A file of the program's own among the user's is written at its name only where nothing, or a
+// regular file, stands: a link, a folder and a FIFO there are refused and stay as they were, and
+// the file's next name is free for it; the first regular file of its names is where it is found.
+TEST_F(WriteFileSafelyTest, KeepingWhatStandsRefusesTheNameAndOffersTheNext) {
+  using vexa::platform::FoundOwnFile;
+  using vexa::platform::FreeOwnFileName;
+  using vexa::platform::TDurability;
+  using vexa::platform::TLinks;
+  const fs::path file = Path("station-id");
+  EXPECT_EQ(vexa::platform::OwnFileNames(Path("crash-report.txt")),
+            (std::vector<fs::path>{Path("crash-report.txt"), Path("crash-report-2.txt"),
+                                   Path("crash-report-3.txt"), Path("crash-report-4.txt"),
+                                   Path("crash-report-5.txt")}));
+  EXPECT_EQ(FreeOwnFileName(file), file);
+  EXPECT_EQ(FoundOwnFile(file), std::nullopt);
   WriteBytes(Path("alheio.txt"), "de outro programa");
-  fs::create_symlink(Path("alheio.txt"), Path("elo.xsd"));
-  fs::create_symlink(Path("falta.txt"), Path("pendente.xsd"));
-  fs::create_directories(Path("pasta.xsd/dentro"));
-  ASSERT_EQ(::mkfifo(Path("fila.xsd").c_str(), 0600), 0);
-  for (const char* name : {"elo.xsd", "pendente.xsd", "pasta.xsd", "fila.xsd"}) {
-    WriteFileSafely(Path(name), "schema", TDurability::Cache, TLinks::Replace);
-    EXPECT_EQ(fs::symlink_status(Path(name)).type(), fs::file_type::regular) << name;
-    EXPECT_EQ(ReadBytes(Path(name)), "schema") << name;
+  fs::create_symlink(Path("alheio.txt"), file);
+  fs::create_directories(Path("station-id-2/dentro"));
+  ASSERT_EQ(::mkfifo(Path("station-id-3").c_str(), 0600), 0);
+  for (const char* name : {"station-id", "station-id-2", "station-id-3"}) {
+    EXPECT_NE(
+        ErrorOf([&] { WriteFileSafely(Path(name), "novo", TDurability::Cache, TLinks::Keep); }), "")
+        << name;
   }
   EXPECT_EQ(ReadBytes(Path("alheio.txt")), "de outro programa");
-  EXPECT_FALSE(fs::exists(Path("falta.txt")));
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_TRUE(fs::is_directory(Path("station-id-2/dentro")));
+  EXPECT_TRUE(fs::is_fifo(Path("station-id-3")));
+  EXPECT_EQ(FreeOwnFileName(file), Path("station-id-4"));
+  EXPECT_EQ(FoundOwnFile(file), std::nullopt);
+  WriteFileSafely(Path("station-id-4"), "novo", TDurability::Cache, TLinks::Keep);
+  EXPECT_EQ(FoundOwnFile(file), Path("station-id-4"));
+  WriteFileSafely(Path("station-id-4"), "de novo", TDurability::Cache, TLinks::Keep);
+  EXPECT_EQ(ReadBytes(Path("station-id-4")), "de novo");
 }
 
 // A writer that takes only a path fills the temporary file beside the target; the target keeps

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/Files.h"
 #include "platform/StationInfo.h"
@@ -40,38 +42,42 @@ TEST(StationInfoTest, WithoutAMachineIdAPerUserIdentifierStaysTheSame) {
   EXPECT_EQ(TFuncoesEstacao::MachineGuidFrom(folder.Path() / "none", userId), first);
 }
 
-// The identifier's file is the program's own: a link or a FIFO at its name, or at the name of
-// a temporary file beside it, is neither read nor written through; the identifier made up
-// replaces what stands at the file's name.
-TEST(StationInfoTest, ThePerUserIdentifierReplacesWhatStandsAtItsName) {
+// The identifier's file is the program's own among the user's: what stands at its name (a link,
+// a FIFO, a folder with files) is neither read, nor written through, nor replaced, and the
+// identifier made up goes to the next name, where it is found again, even once the name is
+// free. A link at the name of a temporary file beside it is not written through either.
+TEST(StationInfoTest, WhatStandsAtTheIdentifiersNameStaysAndTheIdentifierTakesTheNext) {
   using vexa::test::TStanding;
   struct TCase {
     const char* Name;
     TStanding Standing;
+    const char* Written;
   };
-  const TCase cases[] = {
-      {"station-id", TStanding::LinkToFile},
-      {"station-id", TStanding::LinkToNoFile},
-      {"station-id", TStanding::Fifo},
-      {"station-id.tmp", TStanding::LinkToFile},
-  };
+  std::vector<TCase> cases;
+  for (const TStanding standing : vexa::test::kEveryStanding) {
+    cases.push_back({"station-id", standing, "station-id-2"});
+  }
+  cases.push_back({"station-id.tmp", TStanding::LinkToFile, "station-id"});
   const std::string usersLine = "00000000-0000-4000-8000-000000000000\n";
   for (const TCase& each : cases) {
     SCOPED_TRACE(std::string(vexa::test::NameOf(each.Standing)) + " at " + each.Name);
     const vexa::test::TempFolder folder;
     const auto userId = folder.Path() / "station-id";
     const auto usersFile = folder.Path() / "do-usuario.txt";
+    const auto standing = folder.Path() / each.Name;
+    const auto linked =
+        each.Standing == TStanding::LinkToFile ? usersFile : folder.Path() / "nenhum";
     std::ofstream(usersFile) << usersLine;
-    vexa::test::PutAt(
-        folder.Path() / each.Name, each.Standing,
-        each.Standing == TStanding::LinkToFile ? usersFile : folder.Path() / "nenhum");
+    vexa::test::PutAt(standing, each.Standing, linked);
     const std::string guid = TFuncoesEstacao::MachineGuidFrom(folder.Path() / "none", userId);
     EXPECT_THAT(guid, MatchesRegex(kGuidPattern));
     EXPECT_NE(guid + "\n", usersLine) << "not the linked file's line";
-    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(userId)));
-    EXPECT_EQ(vexa::platform::ReadRegularFile(userId), guid + "\n");
+    EXPECT_TRUE(vexa::test::StandsAsPut(standing, each.Standing, linked));
+    EXPECT_EQ(vexa::platform::ReadRegularFile(folder.Path() / each.Written), guid + "\n");
     EXPECT_EQ(vexa::platform::ReadRegularFile(usersFile), usersLine);
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "nenhum"));
+    EXPECT_EQ(TFuncoesEstacao::MachineGuidFrom(folder.Path() / "none", userId), guid);
+    std::filesystem::remove_all(standing);
     EXPECT_EQ(TFuncoesEstacao::MachineGuidFrom(folder.Path() / "none", userId), guid);
   }
 }

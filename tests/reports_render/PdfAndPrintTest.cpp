@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -930,10 +931,60 @@ TEST(TissReportToolTest, AnOutputThatIsTheInputIsRefused) {
   }
 }
 
-// Standard output that cannot be written is said and exits with 2, as in every tool.
+// The lines name the file as it was given, as every tool names it; "-" is the name of a file
+// here, not standard input as in the other tools, and a file that cannot be read by that name
+// says so.
+TEST(TissReportToolTest, TheFileIsNamedAsItWasGiven) {
+  test::TempFolder folder;
+  std::filesystem::copy_file(test::ReportFixture("tiss/doctype/lote-odonto-entidade.xml"),
+                             folder.Path() / "entidade.xml");
+  const std::string inFolder = "cd '" + folder.Path().string() + "' && " + ZEZ_TISS_REPORT + " ";
+  const struct {
+    std::string File;
+    std::string Output;
+  } cases[] = {
+      {"entidade.xml",
+       "entidade.xml:2:1: error: O arquivo contém uma declaração de tipo de documento (DOCTYPE), "
+       "que um arquivo TISS não tem: ele não é validado.\n"
+       "entidade.xml: 0 erros fatais, 1 erro, 0 avisos, 0 informações, 0 sucessos\n"},
+      {"nao-existe.xml", "tiss-report: cannot read nao-existe.xml: No such file or directory\n"},
+      {"-",
+       "tiss-report: cannot read -: No such file or directory (\"-\" names a file here: "
+       "tiss-report does not read standard input)\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Output(inFolder + c.File + " guias -o x.pdf 2>&1 </dev/null"), c.Output);
+  }
+}
+
+// The help is wrapped at 100 columns, as every tool's is.
+TEST(TissReportToolTest, TheHelpFitsInAHundredColumns) {
+  const TRun run = RunTool("--help");
+  ASSERT_EQ(run.Status, 0);
+  std::istringstream lines(run.Output);
+  for (std::string line; std::getline(lines, line);) {
+    const auto columns =
+        std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    EXPECT_LE(columns, 100) << line;
+  }
+}
+
+// Standard output that cannot be written is said and exits with 2, as in every tool; with
+// standard error on the full disk too, whatever was printed, the run ends with 2 as well.
 TEST(TissReportToolTest, AFailedWriteOfStandardOutputExitsWithTwo) {
   EXPECT_EQ(Output(std::string("(") + ZEZ_TISS_REPORT + " --version >/dev/full; echo $?) 2>&1"),
             "tiss-report: cannot write standard output: No space left on device\n2\n");
+  const test::TempFolder folder;
+  const std::string pdf = " -o '" + (folder.Path() / "x.pdf").string() + "'";
+  for (const std::string& arguments :
+       {std::string("--help"), std::string("--version"), Fixture("missing.xml") + " guias" + pdf,
+        Fixture("reports/consulta-tres-guias.xml") + " relatorio" + pdf,
+        Fixture("tiss/doctype/lote-odonto-entidade.xml") + " guias" + pdf}) {
+    EXPECT_EQ(
+        Output(std::string(ZEZ_TISS_REPORT) + " " + arguments + " >/dev/full 2>/dev/full; echo $?"),
+        "2\n")
+        << arguments;
+  }
 }
 
 }  // namespace

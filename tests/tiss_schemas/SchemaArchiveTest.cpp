@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Files.h"
+#include "support/StandingFiles.h"
 #include "support/TempFolder.h"
 #include "tiss/model/TissExceptions.h"
 #include "tiss/schemas/SchemaArchive.h"
@@ -73,19 +75,23 @@ class SchemaArchiveTest : public testing::Test {
 };
 TempFolder* SchemaArchiveTest::FUnpacked = nullptr;
 
-TEST_F(SchemaArchiveTest, EveryVersionFolderIsUnpackedByteForByte) {
+// The folder holds every schema of every version folder, byte for byte, and no other file.
+void ExpectEverySchema(const fs::path& folder) {
   std::set<std::string> expected;
   for (const auto& version : fs::directory_iterator(kSourceFolder)) {
-    ASSERT_TRUE(fs::is_directory(Unpacked() / version.path().filename()))
-        << version.path().filename();
+    ASSERT_TRUE(fs::is_directory(folder / version.path().filename())) << version.path().filename();
     for (const auto& file : fs::directory_iterator(version.path())) {
       if (file.path().extension() != ".xsd") continue;
       const auto relative = fs::relative(file.path(), kSourceFolder);
       expected.insert(relative.generic_string());
-      EXPECT_EQ(ReadBytes(Unpacked() / relative), ReadBytes(file.path())) << relative;
+      EXPECT_EQ(ReadBytes(folder / relative), ReadBytes(file.path())) << relative;
     }
   }
-  EXPECT_EQ(RelativeFiles(Unpacked()), expected);
+  EXPECT_EQ(RelativeFiles(folder), expected);
+}
+
+TEST_F(SchemaArchiveTest, EveryVersionFolderIsUnpackedByteForByte) {
+  ExpectEverySchema(Unpacked());
 }
 
 // Two versions carry different files under the same name; each folder keeps its own.
@@ -236,36 +242,75 @@ TEST(SchemaFolderTest, AWritableFolderIsBroughtUpToDateAndKept) {
   EXPECT_TRUE(fs::is_regular_file(place / "4.01.00" / "tissV4_01_00.xsd"));
 }
 
-// Whoever may plant a link in the schema folder must not get the schemas written through it:
-// a link in a schema's or in a version folder's place is replaced, and the files it pointed to
-// stay as they were. A schema of the right size but other bytes is found and written again.
-TEST(SchemaFolderTest, LinksPlantedInTheFolderAreReplacedNeverWrittenThrough) {
+// Whoever may plant a link in the schema folder must not get the schemas written through it,
+// nor anything of the user's removed: what stands at a name of the folder that the program
+// does not put there (a link, a FIFO, a folder with files in a schema's or the digest's place; a
+// link, a FIFO or a file in a version folder's place) stays as it is, the update is refused
+// naming it, and the schemas come whole from a private folder.
+TEST(SchemaFolderTest, WhatStandsAtTheFoldersNamesStaysAndTheSchemasComeFromAPrivateFolder) {
+  using vexa::test::TStanding;
+  struct TCase {
+    const char* Name;
+    TStanding Standing;
+  };
+  std::vector<TCase> cases;
+  for (const TStanding standing : vexa::test::kEveryStanding) {
+    cases.push_back({"4.01.00/tissV4_01_00.xsd", standing});
+    cases.push_back({"schemas.sha256", standing});
+    if (standing != TStanding::Folder) cases.push_back({"3.05.00", standing});
+  }
+  cases.push_back({"3.05.00", TStanding::File});
+  for (const TCase& each : cases) {
+    SCOPED_TRACE(std::string(vexa::test::NameOf(each.Standing)) + " at " + each.Name);
+    TempFolder temp;
+    ScopedEnv tmpdir("TMPDIR", temp.Path().string());
+    const fs::path place = temp.Path() / "schemas";
+    const fs::path name = place / each.Name;
+    const fs::path usersFile = temp.Path() / "alheio.txt";
+    const fs::path linked =
+        each.Standing == TStanding::LinkToFile ? usersFile : temp.Path() / "nenhum";
+    std::ofstream(usersFile) << "de outro programa";
+    fs::create_directories(name.parent_path());
+    vexa::test::PutAt(name, each.Standing, linked);
+    try {
+      UpdateSchemaFolder(place);
+      ADD_FAILURE() << "updated";
+    } catch (const vexa::platform::EFileError& e) {
+      EXPECT_EQ(e.File(), name) << e.what();
+    }
+    fs::path privateFolder;
+    {
+      const TSchemaFolder folder(place);
+      EXPECT_TRUE(folder.IsPrivate());
+      privateFolder = folder.Path();
+      ExpectEverySchema(privateFolder);
+    }
+    EXPECT_FALSE(fs::exists(privateFolder));
+    EXPECT_TRUE(vexa::test::StandsAsPut(name, each.Standing, linked));
+    EXPECT_EQ(ReadBytes(usersFile), "de outro programa");
+    EXPECT_FALSE(fs::exists(temp.Path() / "nenhum"));
+  }
+}
+
+// A folder of the user's in a version folder's place is that version's folder: the schemas go
+// in beside what it holds, which stays. A schema of the right size but other bytes is found and
+// written again.
+TEST(SchemaFolderTest, AVersionFolderKeepsWhatElseItHoldsAndADamagedSchemaIsWrittenAgain) {
   TempFolder temp;
   const fs::path place = temp.Path() / "schemas";
+  fs::create_directory(place);
+  vexa::test::PutAt(place / "3.05.00", vexa::test::TStanding::Folder, {});
   UpdateSchemaFolder(place);
-  const fs::path victim = temp.Path() / "alheio.txt";
-  const fs::path victims = temp.Path() / "alheia";
-  std::ofstream(victim) << "de outro programa";
-  fs::create_directory(victims);
-  const fs::path schema = place / "4.01.00" / "tissV4_01_00.xsd";
-  const std::string original = ReadBytes(schema);
-  fs::remove(schema);
-  fs::create_symlink(victim, schema);
-  fs::rename(place / "3.05.00", temp.Path() / "guardada");
-  fs::create_symlink(victims, place / "3.05.00");
   std::string changed = ReadBytes(place / "4.00.00" / "tissV4_00_00.xsd");
   changed[0] = changed[0] == ' ' ? '\t' : ' ';
   std::ofstream(place / "4.00.00" / "tissV4_00_00.xsd", std::ios::binary) << changed;
 
-  UpdateSchemaFolder(place);
-  EXPECT_EQ(ReadBytes(victim), "de outro programa");
-  EXPECT_TRUE(fs::is_empty(victims));
-  EXPECT_EQ(fs::symlink_status(schema).type(), fs::file_type::regular);
-  EXPECT_EQ(ReadBytes(schema), original);
-  EXPECT_EQ(fs::symlink_status(place / "3.05.00").type(), fs::file_type::directory);
-  EXPECT_EQ(RelativeFiles(place / "3.05.00"), RelativeFiles(temp.Path() / "guardada"));
-  EXPECT_EQ(ReadBytes(place / "4.00.00" / "tissV4_00_00.xsd"),
-            ReadBytes(kSourceFolder / "4.00.00" / "tissV4_00_00.xsd"));
+  const TSchemaFolder folder(place);
+  EXPECT_FALSE(folder.IsPrivate());
+  EXPECT_EQ(ReadBytes(place / "3.05.00" / vexa::test::kFolderFile), vexa::test::kFolderFileText);
+  fs::remove(place / "3.05.00" / vexa::test::kFolderFile);
+  fs::remove(place / std::string(kDigestFileName));
+  ExpectEverySchema(place);
 }
 
 // The private folders that runs killed before their end left are removed by the next run; one

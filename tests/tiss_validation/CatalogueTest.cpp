@@ -33,7 +33,7 @@ std::vector<TExpectedRule> PublishedCatalogue() {
 
 TEST(CatalogueTest, ValidatorWithoutFileListsThePublishedCatalogueInOrder) {
   const std::vector<TExpectedRule> expected = PublishedCatalogue();
-  ASSERT_EQ(expected.size(), 133u);
+  ASSERT_EQ(expected.size(), 136u);
   TTissValidator validator(nullptr, "", nullptr);
   const TValidationIdentityList listed = validator.Validations(true);
   ASSERT_EQ(listed.size(), expected.size());
@@ -45,7 +45,7 @@ TEST(CatalogueTest, ValidatorWithoutFileListsThePublishedCatalogueInOrder) {
     EXPECT_EQ(listed[i]->Required(), expected[i].Required);
     required += listed[i]->Required();
   }
-  EXPECT_EQ(required, 24);
+  EXPECT_EQ(required, 27);
 }
 
 TEST(CatalogueTest, TableAndTreeAgreeOnEveryRulesParent) {
@@ -72,13 +72,14 @@ TEST(CatalogueTest, DirectChildrenOnlyGiveTheRootsAndTheirChildren) {
   TTissValidator validator(nullptr, "", nullptr);
   std::vector<std::string> names;
   for (const auto& identity : validator.Validations(false)) names.push_back(identity->Name());
-  EXPECT_EQ(names,
-            (std::vector<std::string>{
-                "tiss.mensagem", "tiss.mensagem.namespace", "tiss.mensagem.schema",
-                "tiss.mensagem.loteguias", "tiss.mensagem.hash", "tiss.monitoramento",
-                "tiss.monitoramento.namespace", "tiss.monitoramento.schema",
-                "tiss.monitoramento.loteguias", "tiss.monitoramento.hash", "tiss.qualidade",
-                "tiss.qualidade.namespace", "tiss.qualidade.schema", "tiss.qualidade.hash"}));
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "tiss.mensagem", "tiss.mensagem.codificacao", "tiss.mensagem.namespace",
+                       "tiss.mensagem.schema", "tiss.mensagem.loteguias", "tiss.mensagem.hash",
+                       "tiss.monitoramento", "tiss.monitoramento.codificacao",
+                       "tiss.monitoramento.namespace", "tiss.monitoramento.schema",
+                       "tiss.monitoramento.loteguias", "tiss.monitoramento.hash", "tiss.qualidade",
+                       "tiss.qualidade.codificacao", "tiss.qualidade.namespace",
+                       "tiss.qualidade.schema", "tiss.qualidade.hash"}));
 }
 
 TEST(CatalogueTest, ValidatorWithoutFileVisitsNothing) {

@@ -22,7 +22,7 @@ TEST(DatabaseTussTest, MissingFileFailsWithoutCreatingIt) {
           TDatabaseTuss::CreateConnection(missing);
         } catch (const SQLite::Exception& e) {
           EXPECT_EQ(std::string(e.what()),
-                    "Terminology database " + missing.string() + " not found");
+                    "cannot read " + missing.string() + ": No such file or directory");
           throw;
         }
       },
@@ -37,7 +37,8 @@ TEST(DatabaseTussTest, ConnectionIsReadOnly) {
 }
 
 // The per-user data folder's tuss.db comes first; beside the executable is the fallback; with
-// neither, the per-user one is named, where the complete database goes.
+// neither, the per-user one is named, where the complete database goes. Looking makes no
+// folder.
 TEST(DatabaseTussTest, TheUsersDatabaseComesBeforeTheOneBesideTheExecutable) {
   const test::TempFolder folder;
   const test::ScopedEnv data("XDG_DATA_HOME", (folder.Path() / "data").string());
@@ -45,6 +46,8 @@ TEST(DatabaseTussTest, TheUsersDatabaseComesBeforeTheOneBesideTheExecutable) {
   EXPECT_EQ(TDatabaseTuss::UserDatabaseFileName(), user);
   const fs::path beside = fs::canonical("/proc/self/exe").parent_path() / "tuss.db";
   EXPECT_EQ(TDatabaseTuss::DatabaseFileName(), fs::exists(beside) ? beside : user);
+  EXPECT_FALSE(fs::exists(folder.Path() / "data")) << "the look-up writes nothing";
+  fs::create_directories(user.parent_path());
   std::ofstream{user};
   EXPECT_EQ(TDatabaseTuss::DatabaseFileName(), user);
 }

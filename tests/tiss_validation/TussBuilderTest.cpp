@@ -1,5 +1,6 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/Windows1252.h"
 #include "tiss/validation/DatabaseTuss.h"
@@ -150,37 +152,52 @@ const std::string k64Header = Ansi(
 const std::string kCidadeHeader = Ansi("Código do município;Município;UF\r\n");
 const std::string kInativadoHeader =
     Ansi("Tabela;Código do termo;Termo;Data de fim de vigência\r\n");
-const std::string kTermColumnsExpected =
-    "expected: Código do termo;Termo;Data de início de vigência;Data de fim de vigência;"
-    "Data de fim de implantação";
+const std::string kTermHeadingsMissing =
+    "lacks the headings \"Código do termo\", \"Data de início de vigência\", \"Data de fim de "
+    "vigência\", \"Data de fim de implantação\"; the headings found are ";
+const std::string kFirstLine =
+    ". The first line must be the table's header row as ANS publishes it";
+const std::string kColumns =
+    ", as in the header row, found 4; a \";\" inside a cell must be within "
+    "double quotes";
+const std::string kNoRows =
+    ": the table has no rows (every look-up of a table without terms would fail); save it with "
+    "its rows";
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, TussBuilderMalformedTest, testing::Values(
     TMalformedCase{"MissingColumn", "tabela_22.csv",
                    kTermHeader + "10101012;Consulta;01/01/2020;;31/12/2020\r\n"
                                  "20101015;Consulta;01/01/2020;31/12/2020\r\n",
-                   "tabela_22.csv:3: expected 5 columns, found 4"},
+                   "tabela_22.csv:3: expected 5 columns" + kColumns},
     TMalformedCase{"HeaderOfAnotherLayout", "tabela_18.csv", Ansi("Código do termo;Termo\r\n"),
-                   "tabela_18.csv:1: the header row (\"Código do termo;Termo\") is missing or names "
-                   "other columns; " + kTermColumnsExpected},
+                   "tabela_18.csv:1: the header row \"Código do termo;Termo\", read as Windows-1252, "
+                   "lacks the headings \"Data de início de vigência\", \"Data de fim de vigência\", "
+                   "\"Data de fim de implantação\"; the headings found are \"Código do termo\", "
+                   "\"Termo\"" + kFirstLine},
     TMalformedCase{"HeaderMissing", "tabela_22.csv",
                    "10101012;Consulta;01/01/2020;;31/12/2020\r\n20101015;Avalia\xE7\xE3o;01/01/2020;;31/12/2020\r\n",
-                   "tabela_22.csv:1: the header row (\"10101012;Consulta;01/01/2020;;31/12/2020\") is "
-                   "missing or names other columns; " + kTermColumnsExpected},
+                   "tabela_22.csv:1: the header row \"10101012;Consulta;01/01/2020;;31/12/2020\", read "
+                   "as Windows-1252, " + kTermHeadingsMissing + "\"10101012\", \"Consulta\", "
+                   "\"01/01/2020\", \"\", \"31/12/2020\"" + kFirstLine},
     TMalformedCase{"HeaderOfOtherColumns", "tabela_22.csv",
                    "x;y;z;w;v\r\n10101012;Consulta;01/01/2020;;31/12/2020\r\n",
-                   "tabela_22.csv:1: the header row (\"x;y;z;w;v\") is missing or names other "
-                   "columns; " + kTermColumnsExpected},
-    TMalformedCase{"HeaderOutOfOrder", "municipios.csv",
-                   Ansi("Município;Código do município;UF\r\nSão Paulo;3550308;SP\r\n"),
-                   "municipios.csv:1: the header row (\"Município;Código do município;UF\") is "
-                   "missing or names other columns; expected: Código do município;Município;UF"},
-    // Saved in UTF-8: read as Windows-1252, its accents are two characters each.
-    TMalformedCase{"HeaderInUtf8", "termos_inativados.csv",
-                   "\xEF\xBB\xBFTabela;Código do termo;Termo;Data de fim de vigência\r\n",
-                   "termos_inativados.csv:1: the header row (\"ï»¿Tabela;CÃ³digo do termo;Termo;Data de...\" "
-                   "(64 bytes)) is missing or names other columns; expected: Tabela;Código do "
-                   "termo;Termo;Data de fim de vigência"},
+                   "tabela_22.csv:1: the header row \"x;y;z;w;v\", read as Windows-1252, " +
+                       kTermHeadingsMissing + "\"x\", \"y\", \"z\", \"w\", \"v\"" + kFirstLine},
+    TMalformedCase{"HeaderOfTheListWithoutItsDate", "termos_inativados.csv",
+                   Ansi("Tabela;Código do termo;Termo\r\n22;10101012;Consulta\r\n"),
+                   "termos_inativados.csv:1: the header row \"Tabela;Código do termo;Termo\", read as "
+                   "Windows-1252, lacks the heading \"Data de fim de vigência\"; the headings found "
+                   "are \"Tabela\", \"Código do termo\", \"Termo\"" + kFirstLine},
+    // The encoding found is named, and the header quoted whole.
+    TMalformedCase{"HeaderInUtf8WithoutTheCode", "municipios.csv",
+                   "\xEF\xBB\xBFMunicípio;UF;Região Geográfica Intermediária;Nome da Região "
+                   "Geográfica Intermediária\r\nSão Paulo;SP;3501;São Paulo\r\n",
+                   "municipios.csv:1: the header row \"Município;UF;Região Geográfica Intermediária;"
+                   "Nome da Região Geográfica Intermediária\", read as UTF-8, lacks the heading "
+                   "\"Código do município\"; the headings found are \"Município\", \"UF\", \"Região "
+                   "Geográfica Intermediária\", \"Nome da Região Geográfica Intermediária\"" +
+                       kFirstLine},
     TMalformedCase{"ErrorAfterATwoLineTerm", "tabela_22.csv",
                    kTermHeader + "10101012;\"Consulta em consult\xF3rio\r\nhor\xE1rio normal\";01/01/2020;;31/12/2020\r\n"
                                  "20101015;Avalia\xE7\xE3o;01/01/2020;;31/02/2020\r\n",
@@ -190,13 +207,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, TussBuilderMalformedTest, testing::Values(
                                  "20101015;\"Avalia\xE7\xE3o;01/01/2020;;31/12/2020\r\n"
                                  "20101023;Teste;01/01/2020;;31/12/2020\r\n",
                    "tabela_22.csv:3: unterminated quoted field"},
-    TMalformedCase{"EmptyFile", "tabela_19.csv", "", "tabela_19.csv:1: missing header row"},
+    TMalformedCase{"EmptyFile", "tabela_19.csv", "",
+                   "tabela_19.csv:1: missing header row; save the table with its header row as ANS publishes it"},
     TMalformedCase{"BlankLineBetweenRows", "tabela_22.csv",
                    kTermHeader + "\r\n10101012;Consulta;01/01/2020;;31/12/2020\r\n",
-                   "tabela_22.csv:2: expected 5 columns, found 1"},
-    TMalformedCase{"OnlyBlankLinesAfterTheHeader", "tabela_18.csv", kTermHeader + "\r\n \r\n",
-                   "tabela_18.csv: the table has no rows (every look-up of a table without terms "
-                   "would fail)"},
+                   "tabela_22.csv:2: a blank row between rows; delete it (only the end of a table "
+                   "may hold blank rows)"},
+    TMalformedCase{"OnlyBlankLinesAfterTheHeader", "tabela_18.csv", kTermHeader + "\r\n \r\n;;;;\r\n",
+                   "tabela_18.csv" + kNoRows},
     TMalformedCase{"IsoDate", "tabela_22.csv", kTermHeader + "10101012;Consulta;2020-01-01;;31/12/2020\n",
                    "tabela_22.csv:2: column 3 (DATA_INICIO_VIGENCIA) \"2020-01-01\" is not a date dd/mm/yyyy"},
     TMalformedCase{"ImpossibleDate", "tabela_22.csv", kTermHeader + "10101012;Consulta;01/01/2020;;31/02/2020\n",
@@ -207,10 +225,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, TussBuilderMalformedTest, testing::Values(
                    "tabela_22.csv:2: column 1 (CODIGO) is empty"},
     TMalformedCase{"CodeTooLong", "tabela_63.csv", kTermHeader + "0001;Grupo;01/01/2020;;31/12/2020\n",
                    "tabela_63.csv:2: column 1 (CODIGO) \"0001\" has 4 characters, at most 3 allowed"},
-    TMalformedCase{"RepeatedKey", "tabela_22.csv",
+    TMalformedCase{"RepeatedStart", "tabela_22.csv",
                    kTermHeader + "10101012;Consulta;01/01/2020;;31/12/2020\r\n"
-                                 "10101012;Consulta;01/01/2021;;31/12/2021\r\n",
-                   "tabela_22.csv:3: repeats the key (CODIGO) of an earlier row"},
+                                 "10101012;Consulta renomeada;01/01/2020;;31/12/2021\r\n",
+                   "tabela_22.csv:3: the term 10101012 starts on 01/01/2020 here and on line 2 as "
+                   "well; keep the row that ANS publishes now and delete the other"},
+    TMalformedCase{"EndBeforeStart", "tabela_22.csv", kTermHeader + "10101012;Consulta;01/01/2020;31/12/2019;31/12/2020\n",
+                   "tabela_22.csv:2: the term 10101012 ends on 31/12/2019, before it starts on 01/01/2020; "
+                   "correct one of the two dates"},
     TMalformedCase{"UnterminatedQuote", "tabela_22.csv",
                    kTermHeader + "10101012;\"Consulta;01/01/2020;;31/12/2020\r\n",
                    "tabela_22.csv:2: unterminated quoted field"},
@@ -226,7 +248,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, TussBuilderMalformedTest, testing::Values(
     TMalformedCase{"RepeatedPeriodStart", "tabela_64.csv",
                    k64Header + "22;10101012;Consulta;S;001;01/01/2020;;31/12/2020\r\n"
                                "22;10101012;Consulta;N;;01/01/2020;;31/12/2020\r\n",
-                   "tabela_64.csv:3: repeats the key (TABELA, CODIGO, DATA_INICIO_VIGENCIA) of an earlier row"},
+                   "tabela_64.csv:3: repeats the TABELA, CODIGO, DATA_INICIO_VIGENCIA (22, 10101012, "
+                   "01/01/2020) of line 2; keep one of the two rows"},
+    TMalformedCase{"RepeatedMunicipality", "municipios.csv",
+                   kCidadeHeader + "3550308;S\xE3o Paulo;SP\r\n3304557;Rio;RJ\r\n3550308;S\xE3o Paulo;SP\r\n",
+                   "municipios.csv:4: repeats the CODIGO (3550308) of line 2; keep one of the two rows"},
     TMalformedCase{"MunicipalityCodeTooLong", "municipios.csv",
                    kCidadeHeader + "35503080;S\xE3o Paulo;SP\r\n",
                    "municipios.csv:2: column 1 (CODIGO) \"35503080\" is not a code of 7 digits"},
@@ -240,15 +266,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, TussBuilderMalformedTest, testing::Values(
                    kTermHeader + std::string(1000000, '9') + ";Grupo;01/01/2020;;31/12/2020\n",
                    "tabela_63.csv:2: column 1 (CODIGO) \"" + std::string(40, '9') +
                        "...\" (1000000 bytes) has 1000000 characters, at most 3 allowed"},
-    TMalformedCase{"EmptyTable", "tabela_18.csv", kTermHeader,
-                   "tabela_18.csv: the table has no rows (every look-up of a table without terms "
-                   "would fail)"}),
+    TMalformedCase{"EmptyTable", "tabela_18.csv", kTermHeader, "tabela_18.csv" + kNoRows}),
     [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 // clang-format on
 
 TEST_F(TussBuilderTest, MissingFileIsNamed) {
+  fs::remove(Folder / "csv" / "municipios.csv");
+  EXPECT_EQ(BuildError(), "cannot read municipios.csv: No such file or directory");
+  fs::create_directory(Folder / "csv" / "municipios.csv");
+  EXPECT_EQ(BuildError(), "cannot read municipios.csv: Is a directory");
+  // The list of inactivated terms may be left out, not be a folder.
+  fs::remove(Folder / "csv" / "municipios.csv");
+  fs::copy(ZEZ_FIXTURES_DIR "/tuss/municipios.csv", Folder / "csv");
   fs::remove(Folder / "csv" / "termos_inativados.csv");
-  EXPECT_EQ(BuildError(), "cannot read termos_inativados.csv: No such file or directory");
+  EXPECT_EQ(BuildError(), "built");
   fs::create_directory(Folder / "csv" / "termos_inativados.csv");
   EXPECT_EQ(BuildError(), "cannot read termos_inativados.csv: Is a directory");
 }
@@ -256,9 +287,7 @@ TEST_F(TussBuilderTest, MissingFileIsNamed) {
 // A term table needs terms; the inactivations may be none.
 TEST_F(TussBuilderTest, ATableWithAHeaderAndNoRowsIsRefused) {
   Write("tabela_87.csv", kTermHeader);
-  EXPECT_EQ(BuildError(),
-            "tabela_87.csv: the table has no rows (every look-up of a table without terms would "
-            "fail)");
+  EXPECT_EQ(BuildError(), "tabela_87.csv" + kNoRows);
   Write("tabela_87.csv", kTermHeader + "001;Tipo;01/01/2020;;31/12/2020\r\n");
   Write("termos_inativados.csv", kInativadoHeader);
   EXPECT_EQ(BuildError(), "built");
@@ -294,7 +323,9 @@ TEST_F(TussBuilderTest, WritesOnlyTheDatabaseAndNeverOverAnInput) {
 TEST_F(TussBuilderTest, RefusedBuildLeavesTheOldDatabase) {
   BuildTussDatabase(Folder / "csv", Folder / "tuss.db");
   Write("tabela_87.csv", kTermHeader + "1;Tipo;01/01/2020\r\n");
-  EXPECT_EQ(BuildError(), "tabela_87.csv:2: expected 5 columns, found 3");
+  EXPECT_EQ(BuildError(),
+            "tabela_87.csv:2: expected 5 columns, as in the header row, found 3; a \";\" inside a "
+            "cell must be within double quotes");
   SQLite::Database db(Folder / "tuss.db", SQLite::OPEN_READONLY);
   EXPECT_EQ(Rows(db, "SELECT CODIGO FROM TB_TUSS_87"), "001");
 }
@@ -332,14 +363,6 @@ TEST_F(TussBuilderTest, HeadersAreComparedAsASpreadsheetSavesThemAndCellsMayHold
             "10101012 1|10101012 0");
 }
 
-// A spreadsheet program's export may end in empty lines, or lines of blanks alone.
-TEST_F(TussBuilderTest, BlankLinesAtTheEndOfATableAreIgnored) {
-  Write("tabela_87.csv", kTermHeader + "001;Tipo;01/01/2020;;31/12/2020\r\n\r\n\t\r\n  \n");
-  EXPECT_EQ(BuildError(), "built");
-  SQLite::Database db(Folder / "tuss.db", SQLite::OPEN_READONLY);
-  EXPECT_EQ(Rows(db, "SELECT CODIGO FROM TB_TUSS_87"), "001");
-}
-
 // A sample holds the same tables and one more, with the number of its terms, which the
 // validations read; a complete database answers nothing there.
 TEST_F(TussBuilderTest, ASampleIsMarkedWithItsNumberOfTerms) {
@@ -351,6 +374,120 @@ TEST_F(TussBuilderTest, ASampleIsMarkedWithItsNumberOfTerms) {
   TDatabaseTuss::CheckDatabase(Folder / "amostra.db");
   SQLite::Database complete(Folder / "completa.db", SQLite::OPEN_READONLY);
   EXPECT_EQ(TDatabaseTuss::SampleTerms(complete), std::nullopt);
+}
+
+// A table as ANS publishes it: UTF-8 with or without a byte-order mark, or Windows-1252, found
+// from the bytes; its columns found by their headings in any order, the others ignored, an empty
+// last column too. IBGE's list names its code column its own way.
+TEST_F(TussBuilderTest, ReadsEitherEncodingAndFindsTheColumnsByTheirHeadings) {
+  Write("tabela_22.csv",
+        "Termo;Data de fim de implantação;Código do Termo;Observação;Data de início de "
+        "vigência;Data de fim de vigência;\n"
+        "Consulta em consultório;31/12/2020;10101012;nova redação;01/01/2020;;\n"
+        "Avaliação;31/12/2020;20101015;;01/01/2020;;\n");
+  Write("tabela_20.csv",
+        "\xEF\xBB\xBF"
+        "Código do Termo;Termo;Apresentação;Laboratório;Data de "
+        "início de vigência;Data de fim de vigência;Data de fim de "
+        "implantação;REGISTRO ANVISA\r\n"
+        "90000010;Dipirona;500 MG;Laboratório;01/01/2020;;31/12/2020;1\r\n");
+  Write("municipios.csv", Ansi("UF;Nome_UF;Código Município Completo;Nome_Município\r\n"
+                               "35;São Paulo;3550308;São Paulo\r\n"));
+  EXPECT_EQ(BuildError(), "built");
+  SQLite::Database db(Folder / "tuss.db", SQLite::OPEN_READONLY);
+  EXPECT_EQ(Rows(db, "SELECT * FROM TB_TUSS_22 ORDER BY rowid"),
+            "10101012 2020-01-01 2020-12-31|20101015 2020-01-01 2020-12-31");
+  EXPECT_EQ(Rows(db, "SELECT * FROM TB_TUSS_20"), "90000010 2020-01-01 2020-12-31");
+  EXPECT_EQ(Rows(db, "SELECT * FROM TB_CIDADE"), "3550308");
+}
+
+struct TMergeCase {
+  const char* Name;
+  std::string Rows;
+  // The stored row of TB_TUSS_22, and its TB_TUSS_INATIVADO row ("" for none).
+  std::string Stored;
+  std::string Inactivation;
+  std::vector<std::string> Warnings;
+};
+
+void PrintTo(const TMergeCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class TussBuilderMergeTest : public TussBuilderTest,
+                             public testing::WithParamInterface<TMergeCase> {};
+
+// The rows of one code are stored as they merge (TussTermMergeTest has every shape): the start
+// and the end of implementation of the row whose start is kept, the end of the row that ends the
+// term, and a warning for a gap with its lines.
+TEST_P(TussBuilderMergeTest, StoresTheMergedRows) {
+  Write("tabela_22.csv", kTermHeader + GetParam().Rows);
+  Write("termos_inativados.csv", kInativadoHeader);
+  std::vector<std::string> warnings;
+  ASSERT_NO_THROW(warnings = BuildTussDatabase(Folder / "csv", Folder / "tuss.db"));
+  const std::string prefix = (Folder / "csv").string() + "/";
+  for (std::string& warning : warnings) warning.erase(0, prefix.size());
+  EXPECT_EQ(warnings, GetParam().Warnings);
+  SQLite::Database db(Folder / "tuss.db", SQLite::OPEN_READONLY);
+  EXPECT_EQ(Rows(db, "SELECT * FROM TB_TUSS_22 WHERE CODIGO = '30101010'"), GetParam().Stored);
+  EXPECT_EQ(Rows(db, "SELECT DATA_FIM_VIGENCIA FROM TB_TUSS_INATIVADO WHERE CODIGO = '30101010'"),
+            GetParam().Inactivation);
+}
+
+std::string GapWarning(const std::string& from, const std::string& to, int before, int after) {
+  return fmt::format(
+      "tabela_22.csv: the term 30101010 is out of force from {} to {}, between its rows on lines "
+      "{} and {}, but tuss.db holds one start and one inactivation per term: a guide of those "
+      "dates gets \"válido\"",
+      from, to, before, after);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, TussBuilderMergeTest, testing::Values(
+    TMergeCase{"OneEndedRow", "30101010;T;01/01/2018;14/01/2020;31/12/2018\r\n",
+               "30101010 2018-01-01 2018-12-31", "2020-01-14", {}},
+    TMergeCase{"RenamedRowsThatFollowEachOther",
+               "30101010;Novo;01/03/2019;;31/03/2019\r\n30101010;T;01/01/2018;28/02/2019;31/12/2018\r\n",
+               "30101010 2018-01-01 2018-12-31", "", {}},
+    TMergeCase{"TwoGapsBeforeThePeriodInForce",
+               "30101010;T;01/01/2010;31/12/2010;31/12/2010\r\n30101010;T;01/01/2012;31/12/2012;31/12/2012\r\n"
+               "30101010;T;01/01/2015;;31/12/2015\r\n",
+               "30101010 2015-01-01 2015-12-31", "2012-12-31",
+               {GapWarning("01/01/2011", "31/12/2011", 2, 3)}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+// clang-format on
+
+// One run names every refused row of every file, so that the clerk mends them all at once; a
+// file of many refused rows lists its first twenty and counts the others.
+TEST_F(TussBuilderTest, OneRunNamesEveryRefusal) {
+  Write("tabela_22.csv", kTermHeader +
+                             "10101012;Consulta;2020-01-01;;31/12/2020\r\n"
+                             "20101015;Consulta;01/01/2020;;31/12/2020\r\n"
+                             "20101023;Consulta;01/01/2020;;\r\n");
+  Write("municipios.csv", Ansi("Município;UF\r\n"));
+  std::string many = kTermHeader;
+  for (int i = 0; i < 25; ++i) many += fmt::format("{:03};Tipo;01/01/2020\r\n", i);
+  Write("tabela_87.csv", many);
+  const std::string columns =
+      ": expected 5 columns, as in the header row, found 3; a \";\" inside a cell must be within "
+      "double quotes";
+  std::string expected =
+      "tabela_22.csv:2: column 3 (DATA_INICIO_VIGENCIA) \"2020-01-01\" is not a date dd/mm/yyyy\n"
+      "tabela_22.csv:4: column 5 (DATA_FIM_IMPLANTACAO) is empty\n";
+  for (int line = 2; line < 22; ++line)
+    expected += fmt::format("tabela_87.csv:{}{}\n", line, columns);
+  expected +=
+      "municipios.csv:1: the header row \"Município;UF\", read as Windows-1252, lacks the heading "
+      "\"Código do município\"; the headings found are \"Município\", \"UF\"" +
+      kFirstLine + "\ntabela_87.csv: 5 more rows refused; mend the ones above and build again";
+  // Every line names its file with the folder.
+  std::string error = BuildError();
+  const std::string folder = (Folder / "csv").string() + "/";
+  for (std::size_t at = 0; (at = error.find(folder, at)) != std::string::npos;) {
+    error.erase(at, folder.size());
+  }
+  EXPECT_EQ(error, expected);
+  EXPECT_FALSE(fs::exists(Folder / "tuss.db"));
 }
 
 }  // namespace

@@ -192,12 +192,15 @@ bool IsUpToDate(const TSchemaPlace& place) {
   return true;
 }
 
-// A folder at path, and no link or other file in its place: what is written below it stays
-// below it.
+// A folder at path, made when nothing stands there. What else stands there (a link, a file) is
+// not the program's: it stays, refused, never followed, so that nothing of the user's is
+// removed and nothing is read or written outside the place's root.
 void MakeRealFolder(const fs::path& path) {
   const fs::file_status status = fs::symlink_status(path);
   if (fs::is_directory(status)) return;
-  if (fs::exists(status)) fs::remove(path);
+  if (fs::exists(status)) {
+    throw platform::EFileError("write", path, {platform::TFileReason::TKind::System, ENOTDIR});
+  }
   fs::create_directory(path);
 }
 
@@ -206,6 +209,7 @@ fs::path MakeRealFolders(const TSchemaPlace& place) {
   fs::create_directories(place.Root);
   fs::path folder = place.Root;
   for (const fs::path& step : place.Below) {
+    if (step.empty()) continue;  // "v/" names the folder v
     folder /= step;
     MakeRealFolder(folder);
   }
@@ -261,24 +265,23 @@ void UnpackSchemaArchive(std::span<const unsigned char> archive, const TSchemaPl
   const fs::path folder = MakeRealFolders(place);
   for (const Entry& entry : entries) {
     const fs::path relative(entry.name);
-    MakeRealFolders({folder, relative.parent_path()});
-    if (entry.IsFolder()) {
-      MakeRealFolder(folder / relative);
-      continue;
-    }
+    MakeRealFolders({folder, entry.IsFolder() ? relative : relative.parent_path()});
+    if (entry.IsFolder()) continue;
     platform::WriteFileSafely(folder / relative, ReadEntry(zip.get(), entry),
-                              platform::TDurability::Cache, platform::TLinks::Replace);
+                              platform::TDurability::Cache, platform::TLinks::Keep);
   }
 }
 
 void UpdateSchemaFolder(const TSchemaPlace& place) {
   if (IsUpToDate(place)) return;
   const fs::path folder = MakeRealFolders(place);
-  // The digest goes first, so that an unpacking cut short is never taken for a complete one.
-  fs::remove(folder / kDigestFileName);
+  // The digest goes first, so that an unpacking cut short is never taken for a complete one;
+  // what else stands at its name stays, and its write refuses it.
+  const fs::path digest = folder / kDigestFileName;
+  if (fs::is_regular_file(fs::symlink_status(digest))) fs::remove(digest);
   UnpackSchemaArchive(EmbeddedSchemaArchive(), place);
-  platform::WriteFileSafely(folder / kDigestFileName, EmbeddedSchemaArchiveDigest(),
-                            platform::TDurability::Synced, platform::TLinks::Replace);
+  platform::WriteFileSafely(digest, EmbeddedSchemaArchiveDigest(), platform::TDurability::Synced,
+                            platform::TLinks::Keep);
 }
 
 void ExtrairSchemasTiss() {

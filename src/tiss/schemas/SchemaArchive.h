@@ -25,7 +25,7 @@ std::string_view EmbeddedSchemaArchiveDigest();
 // A folder for the schemas, as the folder it lies in and the steps below that one. Root is
 // taken as it stands, created when missing: a link there, as one a user makes to put the
 // program's data folder on another disk, is followed. Every step below it is a real folder: a
-// link, or any other file, in a step's place is removed and replaced by a folder, never
+// link, or any other file, in a step's place is the user's, left as it is and refused, never
 // followed, so that nothing is read or written outside root.
 struct TSchemaPlace {
   // The folder's parent as root, the folder's own name the one step below it.
@@ -38,8 +38,10 @@ struct TSchemaPlace {
 };
 
 // Unpacks an archive held in memory into the place's folder, creating the entries' folders
-// and replacing files that exist. Every entry name is checked before anything is written: an
-// absolute name or one that climbs with ".." refuses the whole archive.
+// and replacing the regular files that exist; what else stands at an entry's name (a folder, a
+// link, a FIFO) stays, and refuses the unpacking there with platform::EFileError. Every entry name
+// is checked before anything is written: an absolute name or one that climbs with ".." refuses the
+// whole archive.
 void UnpackSchemaArchive(std::span<const unsigned char> archive, const TSchemaPlace& place);
 
 // The name of the file in an unpacked folder that holds the digest of the archive unpacked.
@@ -48,9 +50,10 @@ inline constexpr std::string_view kDigestFileName = "schemas.sha256";
 // Brings the place's folder up to date with the built-in archive: nothing is written when its
 // digest file names the built-in archive and every entry is there with its size and CRC-32,
 // read from the files themselves and never through a symbolic link; else the archive is
-// unpacked and the digest written last. A link, or anything else, in the place of a schema or
-// of one of its folders, down from the place's root, is replaced, never followed. Raises what
-// the writes raise.
+// unpacked and the digest written last. A link, or anything else that the program does not put
+// there, in the place of a schema or of one of its folders, down from the place's root, stays as
+// it is, never followed nor replaced: the update raises platform::EFileError naming it. Raises
+// what the writes raise.
 void UpdateSchemaFolder(const TSchemaPlace& place);
 
 // Brings the per-user schema folder up to date, below the program's data folder; run at every
@@ -58,10 +61,10 @@ void UpdateSchemaFolder(const TSchemaPlace& place);
 void ExtrairSchemasTiss();
 
 // The folder to validate with: the per-user schema folder brought up to date, or, when it
-// cannot be written, a private temporary folder of this object's own, unpacked anew and removed
-// with it. The private folder is held locked (flock) while it is used, which the system undoes
-// however the run ends: the folders of runs that were killed are told so and removed when the
-// next object is made.
+// cannot be written or something of the user's stands at one of its names, a private temporary
+// folder of this object's own, unpacked anew and removed with it. The private folder is held locked
+// (flock) while it is used, which the system undoes however the run ends: the folders of runs that
+// were killed are told so and removed when the next object is made.
 class TSchemaFolder {
  public:
   TSchemaFolder();

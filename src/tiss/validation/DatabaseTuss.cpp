@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -19,7 +21,8 @@ constexpr std::string_view kFileName = "tuss.db";
 }  // namespace
 
 std::filesystem::path TDatabaseTuss::UserDatabaseFileName() {
-  return platform::TConstantes::ZelvanoDirectory() / kFileName;
+  // Looked for by the tools too, which write nothing there.
+  return platform::TConstantes::ZelvanoDirectoryName() / kFileName;
 }
 
 std::filesystem::path TDatabaseTuss::DatabaseFileName() {
@@ -38,8 +41,11 @@ SQLite::Database TDatabaseTuss::CreateConnection(const std::filesystem::path& AF
   // SQLite's own "unable to open database file" does not say which file is missing.
   std::error_code error;
   if (!std::filesystem::is_regular_file(AFileName, error)) {
-    throw SQLite::Exception(fmt::format("Terminology database {} not found", AFileName.string()),
-                            SQLITE_CANTOPEN);
+    throw SQLite::Exception(
+        fmt::format("cannot read {}: {}", AFileName.string(),
+                    std::filesystem::exists(AFileName, error) ? "not a regular file"
+                                                              : std::strerror(ENOENT)),
+        SQLITE_CANTOPEN);
   }
   return SQLite::Database(AFileName, SQLite::OPEN_READONLY);
 }
@@ -51,14 +57,14 @@ void TDatabaseTuss::CheckDatabase(const std::filesystem::path& AFileName) {
     SQLite::Statement query(connection, "SELECT name FROM sqlite_master WHERE type = 'table'");
     while (query.executeStep()) tables.insert(query.getColumn(0).getString());
   } catch (const SQLite::Exception& e) {
-    throw SQLite::Exception(
-        fmt::format("Terminology database {}: {}", AFileName.string(), e.getErrorStr()),
-        e.getErrorCode());
+    throw SQLite::Exception(fmt::format("cannot read {}: {}", AFileName.string(), e.getErrorStr()),
+                            e.getErrorCode());
   }
   for (const TTussTable& table : TussTables()) {
     if (!tables.contains(std::string(table.Name))) {
       throw SQLite::Exception(
-          fmt::format("Terminology database {} lacks the table {}", AFileName.string(), table.Name),
+          fmt::format("cannot read {}: not a terminology database (no table {})",
+                      AFileName.string(), table.Name),
           SQLITE_CORRUPT);
     }
   }

@@ -1,5 +1,6 @@
 #include "tiss/validation/MensagemTiss.h"
 
+#include "tiss/validation/Codificacao.h"
 #include "tiss/validation/Hash.h"
 #include "tiss/validation/LoteGuias.h"
 #include "tiss/validation/Namespace.h"
@@ -8,6 +9,7 @@
 namespace vexa::tiss::validation {
 
 void TMensagemTissValidation::RegisterValidations() {
+  AddValidation(New<TMensagemTissCodificacaoValidation>());
   AddValidation(New<TMensagemTissNamespaceValidation>());
   AddValidation(New<TMensagemTissXmlSchemaValidation>(FSchemaFilename));
   AddValidation(New<TLoteGuiasValidation>(FVersaoTiss, FTussConnection));

@@ -1,5 +1,6 @@
 #include "tiss/validation/Monitoramento.h"
 
+#include "tiss/validation/Codificacao.h"
 #include "tiss/validation/Hash.h"
 #include "tiss/validation/MonitoramentoGuias.h"
 #include "tiss/validation/Namespace.h"
@@ -8,6 +9,7 @@
 namespace vexa::tiss::validation {
 
 void TMonitoramentoValidation::RegisterValidations() {
+  AddValidation(New<TMonitoramentoCodificacaoValidation>());
   AddValidation(New<TMonitoramentoNamespaceValidation>());
   AddValidation(New<TMonitoramentoXmlSchemaValidation>(FSchemaFilename));
   AddValidation(New<TMonitoramentoLoteValidation>(FArquivoTiss.lock(), FTussConnection));

@@ -1,5 +1,6 @@
 #include "tiss/validation/MonitoramentoQualidade.h"
 
+#include "tiss/validation/Codificacao.h"
 #include "tiss/validation/Hash.h"
 #include "tiss/validation/Namespace.h"
 #include "tiss/validation/Schema.h"
@@ -7,6 +8,7 @@
 namespace vexa::tiss::validation {
 
 void TMonitoramentoQualidadeValidation::RegisterValidations() {
+  AddValidation(New<TMonitoramentoQualidadeCodificacaoValidation>());
   AddValidation(New<TMonitoramentoQualidadeNamespaceValidation>());
   AddValidation(New<TMonitoramentoQualidadeXmlSchemaValidation>(FSchemaFilename));
   AddValidation(New<TMonitoramentoQualidadeHashValidation>());

@@ -34,29 +34,11 @@ void TXmlSchemaValidation::Check(const binding::IArquivoTissPtr& arquivoTiss) {
   if (!std::filesystem::is_regular_file(FSchemaFilename, ignored)) {
     throw ESchemaNotFound(Utf8(FSchemaFilename));
   }
-  const auto errors = arquivoTiss->Xml()->SchemaErrors(xml::TXmlSchema::FromFile(FSchemaFilename));
-
-  binding::ILoteGuiasPtr loteGuias;
-  if (arquivoTiss->TipoTransacao() == tmEnvioLoteGuias) {
-    if (const auto mensagem = std::dynamic_pointer_cast<binding::IMensagemTiss>(arquivoTiss)) {
-      loteGuias = mensagem->PrestadorParaOperadora()->LoteGuias();
-    }
-  }
-  for (const auto& error : errors) {
-    std::string reason = SchemaErrorReason(error.Reason);
-    std::string srcText = TrimBlanks(error.SrcText);
-    const int line = static_cast<int>(error.Line);
-    const int linePos = static_cast<int>(error.Column);
-    const int filePos = static_cast<int>(error.FilePos);
-    if (loteGuias) {
-      const binding::IGuiaTissPtr guia = loteGuias->GuiaTissByPosition(error.Line, error.Column);
-      AddValidationMessage(TLoteGuiasValidationMessage::CreateError(
-          Self(), guia ? guia->NumeroGuia() : std::string(), std::move(reason), std::move(srcText),
-          line, linePos, filePos));
-    } else {
-      AddValidationMessage(TValidationMessage::CreateError(
-          Self(), std::move(reason), std::move(srcText), line, linePos, filePos));
-    }
+  auto errors = arquivoTiss->Xml()->SchemaErrors(xml::TXmlSchema::FromFile(FSchemaFilename));
+  const binding::ILoteGuiasPtr loteGuias = LoteGuiasOfPlaces(arquivoTiss);
+  for (auto& error : errors) {
+    error.Reason = SchemaErrorReason(std::move(error.Reason));
+    AddValidationMessage(ErrorAtPlace(Self(), loteGuias, error));
   }
   if (ValidationMessages().Count() == 0) {
     AddValidationMessage(TValidationMessage::CreateSuccess(

@@ -8,301 +8,448 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/Files.h"
 #include "platform/Utf8.h"
-#include "platform/Windows1252.h"
+#include "tiss/validation/TussCsv.h"
 #include "tiss/validation/TussDates.h"
 #include "tiss/validation/TussSchema.h"
-#include "xml/XmlSanitizer.h"
+#include "tiss/validation/TussTermMerge.h"
 
 namespace vexa::tiss::validation {
 
 namespace {
 
-// One column of a CSV file: its heading in the header row, and the table column it goes to (""
-// for a column that is read but not stored).
+namespace fs = std::filesystem;
+
+// One column that a CSV file must have: the headings that name it in the header row (the first
+// is the one a refusal names) and the database column its cells are checked against.
 struct TCsvColumn {
-  std::string_view Heading;
-  std::string_view Field;
+  std::vector<std::string_view> Headings;
+  TTussColumn Column;
 };
 
-// One CSV file: the table it fills and its columns, in order.
+// One CSV file: the table it fills and the columns it needs.
 struct TCsvLayout {
   std::string FileName;
   std::string_view Table;
   std::vector<TCsvColumn> Columns;
-  // A table without rows is refused, except where no row is a valid content.
-  bool MayBeEmpty = false;
+  // A term table, whose rows of one code are merged; nullptr for the other files.
+  const TTussTermTable* Terms = nullptr;
+  // termos_inativados.csv: the tables themselves give the ends, so it may be absent or empty.
+  bool Optional = false;
 };
+
+// The end of validity in a term table: empty while the term is in force.
+constexpr TTussColumn kTermEnd{"DATA_FIM_VIGENCIA", TTussColumnKind::Date, 0, false};
+
+TCsvColumn Column(std::string_view table, std::vector<std::string_view> headings,
+                  std::string_view name) {
+  return {std::move(headings), *FindTussTable(table)->FindColumn(name)};
+}
 
 std::vector<TCsvLayout> CsvLayouts() {
   std::vector<TCsvLayout> layouts;
   for (const auto& term : kTussTermTables) {
+    const std::string_view table = term.TableName;
     layouts.push_back({fmt::format("tabela_{}.csv", term.Tabela),
-                       term.TableName,
-                       {{"Código do termo", "CODIGO"},
-                        {"Termo", ""},
-                        {"Data de início de vigência", "DATA_INICIO_VIGENCIA"},
-                        {"Data de fim de vigência", ""},
-                        {"Data de fim de implantação", "DATA_FIM_IMPLANTACAO"}}});
+                       table,
+                       {Column(table, {"Código do termo"}, "CODIGO"),
+                        Column(table, {"Data de início de vigência"}, "DATA_INICIO_VIGENCIA"),
+                        {{"Data de fim de vigência"}, kTermEnd},
+                        Column(table, {"Data de fim de implantação"}, "DATA_FIM_IMPLANTACAO")},
+                       &term});
   }
-  layouts.push_back({"tabela_64.csv",
-                     kTuss64Table,
-                     {{"Tabela", "TABELA"},
-                      {"Código do termo", "CODIGO"},
-                      {"Termo", ""},
-                      {"Envio consolidado", "ENVIO_CONSOLIDADO"},
-                      {"Código do grupo", "GRUPO"},
-                      {"Data de início de vigência", "DATA_INICIO_VIGENCIA"},
-                      {"Data de fim de vigência", "DATA_FIM_VIGENCIA"},
-                      {"Data de fim de implantação", "DATA_FIM_IMPLANTACAO"}}});
+  const std::string_view periods = kTuss64Table;
+  layouts.push_back(
+      {"tabela_64.csv",
+       periods,
+       {Column(periods, {"Tabela"}, "TABELA"), Column(periods, {"Código do termo"}, "CODIGO"),
+        Column(periods, {"Envio consolidado"}, "ENVIO_CONSOLIDADO"),
+        Column(periods, {"Código do grupo"}, "GRUPO"),
+        Column(periods, {"Data de início de vigência"}, "DATA_INICIO_VIGENCIA"),
+        Column(periods, {"Data de fim de vigência"}, "DATA_FIM_VIGENCIA"),
+        Column(periods, {"Data de fim de implantação"}, "DATA_FIM_IMPLANTACAO")}});
+  const std::string_view inactivated = kTussInativadoTable;
   layouts.push_back({"termos_inativados.csv",
-                     kTussInativadoTable,
-                     {{"Tabela", "TABELA"},
-                      {"Código do termo", "CODIGO"},
-                      {"Termo", ""},
-                      {"Data de fim de vigência", "DATA_FIM_VIGENCIA"}},
+                     inactivated,
+                     {Column(inactivated, {"Tabela"}, "TABELA"),
+                      Column(inactivated, {"Código do termo"}, "CODIGO"),
+                      Column(inactivated, {"Data de fim de vigência"}, "DATA_FIM_VIGENCIA")},
+                     nullptr,
                      true});
-  layouts.push_back({"municipios.csv",
-                     kCidadeTable,
-                     {{"Código do município", "CODIGO"}, {"Município", ""}, {"UF", ""}}});
+  // IBGE's own list names the seven-digit code "Código Município Completo".
+  layouts.push_back(
+      {"municipios.csv",
+       kCidadeTable,
+       {Column(kCidadeTable, {"Código do município", "Código Município Completo"}, "CODIGO")}});
   return layouts;
 }
 
-// The fields of one line; nullopt with `error` set when its quoting is broken.
-std::optional<std::vector<std::string>> SplitCsvLine(std::string_view line, std::string& error) {
-  std::vector<std::string> fields;
-  std::size_t pos = 0;
-  while (true) {
-    std::string field;
-    if (pos < line.size() && line[pos] == '"') {
-      ++pos;
-      while (true) {
-        if (pos >= line.size()) {
-          error = "unterminated quoted field";
-          return std::nullopt;
-        }
-        if (line[pos] == '"') {
-          if (pos + 1 < line.size() && line[pos + 1] == '"') {
-            field += '"';
-            pos += 2;
-            continue;
-          }
-          ++pos;
-          break;
-        }
-        field += line[pos++];
-      }
-      if (pos < line.size() && line[pos] != ';') {
-        error = "text after the closing quote of a field";
-        return std::nullopt;
-      }
-    } else {
-      const std::size_t end = std::min(line.find(';', pos), line.size());
-      field.assign(line.substr(pos, end - pos));
-      pos = end;
-    }
-    fields.push_back(std::move(field));
-    if (pos >= line.size()) return fields;
-    ++pos;  // the separator
+// Every refusal of one build. Past kListedPerFile refusals of one file the rest are only
+// counted: a file of another table would otherwise list each of its rows.
+class TRefusals {
+ public:
+  void Add(const fs::path& file, std::optional<std::size_t> line, std::string_view reason) {
+    const std::string name = file.string();
+    if (++FPerFile[name] > kListedPerFile) return;
+    FMessages.push_back(line ? fmt::format("{}:{}: {}", name, *line, reason)
+                             : fmt::format("{}: {}", name, reason));
   }
-}
+
+  void ThrowAny() const {
+    if (FMessages.empty()) return;
+    std::vector<std::string> messages = FMessages;
+    for (const auto& [file, count] : FPerFile) {
+      if (count > kListedPerFile) {
+        messages.push_back(
+            fmt::format("{}: {} more rows refused; mend the ones above and build again", file,
+                        count - kListedPerFile));
+      }
+    }
+    throw ETussBuildError(fmt::format("{}", fmt::join(messages, "\n")));
+  }
+
+ private:
+  static constexpr std::size_t kListedPerFile = 20;
+  std::vector<std::string> FMessages;
+  std::map<std::string, std::size_t> FPerFile;
+};
 
 // A cell as an error quotes it: a long one is cut, so that a runaway cell (a missing line break,
-// a binary file) does not flood the message.
+// a binary file) does not flood the message. A header row is quoted whole, as long as any real
+// one is, so that the clerk sees what differs.
 constexpr std::size_t kQuotedCellLength = 40;
+constexpr std::size_t kQuotedHeaderLength = 1000;
 
-std::string Quoted(const std::string& field) {
-  if (platform::utf8::Length(field) <= kQuotedCellLength) return fmt::format("\"{}\"", field);
+std::string Quoted(const std::string& field, std::size_t maxLength = kQuotedCellLength) {
+  if (platform::utf8::Length(field) <= maxLength) return fmt::format("\"{}\"", field);
   std::size_t end = 0;
-  for (std::size_t i = 0; i < kQuotedCellLength; ++i) platform::utf8::Next(field, end);
+  for (std::size_t i = 0; i < maxLength; ++i) platform::utf8::Next(field, end);
   return fmt::format("\"{}...\" ({} bytes)", field.substr(0, end), field.size());
 }
 
-bool IsBlank(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos;
+// The header row must name the columns the table needs: a table saved without it would lose its
+// first row to it, and one of other columns would fill the table with them. Returns the index of
+// each needed column among the headings, or nullopt with the refusal.
+std::optional<std::vector<std::size_t>> ColumnIndexes(const TCsvLayout& layout,
+                                                      const std::string& header,
+                                                      const std::vector<std::string>& headings,
+                                                      TCsvEncoding encoding, std::string& refusal) {
+  std::vector<std::size_t> indexes;
+  std::vector<std::string> missing;
+  for (const TCsvColumn& column : layout.Columns) {
+    const auto found = std::find_if(headings.begin(), headings.end(), [&](const std::string& h) {
+      return std::any_of(column.Headings.begin(), column.Headings.end(),
+                         [&](std::string_view wanted) { return IsSameHeading(h, wanted); });
+    });
+    if (found == headings.end()) {
+      missing.push_back(fmt::format("\"{}\"", column.Headings.front()));
+    } else {
+      indexes.push_back(static_cast<std::size_t>(found - headings.begin()));
+    }
+  }
+  if (missing.empty()) return indexes;
+  std::vector<std::string> found;
+  for (const std::string& heading : headings) found.push_back(Quoted(heading));
+  refusal = fmt::format(
+      "the header row {}, read as {}, lacks the heading{} {}; the headings found are {}. The "
+      "first line must be the table's header row as ANS publishes it",
+      Quoted(header, kQuotedHeaderLength), EncodingName(encoding), missing.size() > 1 ? "s" : "",
+      fmt::join(missing, ", "), fmt::join(found, ", "));
+  return std::nullopt;
 }
 
-// One row of a CSV text: its text without its terminator, and the line it starts on.
-struct TCsvRecord {
-  std::string_view Text;
-  std::size_t Line;
+// A cell as it is stored (dates as ISO text, Booleans as "1" or "0", empty for NULL), or why it
+// cannot be.
+struct TCheckedCell {
+  std::string Value;
+  std::optional<std::string> Refusal;
 };
 
-// The rows of a text, each ended by a line break (LF or CR LF) outside a quoted field (a quoted
-// field may hold line breaks, as spreadsheets save a cell of two lines), without the blank rows
-// at its end that spreadsheet programs leave; a blank row between rows stays, to be refused.
-std::vector<TCsvRecord> Records(std::string_view text) {
-  std::vector<TCsvRecord> records;
-  std::size_t line = 1;
-  std::size_t start = 0;
-  std::size_t startLine = 1;
-  bool quoted = false;
-  bool fieldStart = true;
-  const auto add = [&](std::size_t end) {
-    std::string_view record = text.substr(start, end - start);
-    if (!record.empty() && record.back() == '\r') record.remove_suffix(1);
-    records.push_back({record, startLine});
-  };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\n') ++line;
-    if (quoted) {
-      // A doubled quote stands for one and keeps the field open.
-      if (c == '"' && !(i + 1 < text.size() && text[i + 1] == '"')) quoted = false;
-      if (c == '"' && quoted) ++i;
-      continue;
-    }
-    if (c == '\n') {
-      add(i);
-      start = i + 1;
-      startLine = line;
-      fieldStart = true;
-      continue;
-    }
-    quoted = c == '"' && fieldStart;
-    fieldStart = c == ';';
-  }
-  if (start < text.size()) add(text.size());
-  while (!records.empty() && IsBlank(records.back().Text)) records.pop_back();
-  return records;
-}
-
-// A heading as it is compared: a spreadsheet may change its case, its accents and its blanks.
-std::string ComparedHeading(std::string_view heading) {
-  std::string compared;
-  for (const char c : xml::TXmlSanitizer::StripAccents(heading)) {
-    if (c == ' ' || c == '\t') {
-      if (!compared.empty() && compared.back() != ' ') compared += ' ';
-    } else {
-      compared += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-  }
-  if (!compared.empty() && compared.back() == ' ') compared.pop_back();
-  return compared;
-}
-
-// The header row must name the table's columns in order: a table saved without it would lose
-// its first row to it, and one of other columns would fill the table with them.
-std::optional<std::string> HeaderMismatch(const TCsvLayout& layout, std::string_view header,
-                                          const std::vector<std::string>& headings) {
-  std::vector<std::string_view> expected;
-  for (const TCsvColumn& column : layout.Columns) expected.push_back(column.Heading);
-  const bool same = headings.size() == expected.size() &&
-                    std::equal(headings.begin(), headings.end(), expected.begin(),
-                               [](const std::string& found, std::string_view wanted) {
-                                 return ComparedHeading(found) == ComparedHeading(wanted);
-                               });
-  if (same) return std::nullopt;
-  return fmt::format("the header row ({}) is missing or names other columns; expected: {}",
-                     Quoted(std::string(header)), fmt::join(expected, ";"));
-}
-
-// Binds one field to its column, or returns why it cannot.
-std::optional<std::string> BindField(SQLite::Statement& insert, int index,
-                                     const TTussColumn& column, const std::string& field) {
+TCheckedCell CheckedCell(const TTussColumn& column, const std::string& field) {
   if (field.empty()) {
-    if (column.Required) return "is empty";
-    insert.bind(index);
-    return std::nullopt;
+    if (column.Required) return {{}, "is empty"};
+    return {};
   }
   switch (column.Kind) {
     case TTussColumnKind::Text: {
       const std::size_t length = platform::utf8::Length(field);
       if (length > column.MaxLength) {
-        return fmt::format("{} has {} characters, at most {} allowed", Quoted(field), length,
-                           column.MaxLength);
+        return {{},
+                fmt::format("{} has {} characters, at most {} allowed", Quoted(field), length,
+                            column.MaxLength)};
       }
-      insert.bind(index, field);
-      return std::nullopt;
+      return {field, {}};
     }
     case TTussColumnKind::Digits: {
       const bool digits =
           std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
       if (!digits || field.size() != column.MaxLength) {
-        return fmt::format("{} is not a code of {} digits", Quoted(field), column.MaxLength);
+        return {{}, fmt::format("{} is not a code of {} digits", Quoted(field), column.MaxLength)};
       }
-      insert.bind(index, field);
-      return std::nullopt;
+      return {field, {}};
     }
     case TTussColumnKind::Date: {
       const auto date = DateFromBrazilianText(field);
-      if (!date) return fmt::format("{} is not a date dd/mm/yyyy", Quoted(field));
-      insert.bind(index, DateToIsoText(*date));
-      return std::nullopt;
+      if (!date) return {{}, fmt::format("{} is not a date dd/mm/yyyy", Quoted(field))};
+      return {DateToIsoText(*date), {}};
     }
     case TTussColumnKind::Boolean:
-      if (field != "S" && field != "N") return fmt::format("{} is not S or N", Quoted(field));
-      insert.bind(index, field == "S" ? 1 : 0);
-      return std::nullopt;
+      if (field != "S" && field != "N") return {{}, fmt::format("{} is not S or N", Quoted(field))};
+      return {field == "S" ? "1" : "0", {}};
   }
-  return std::nullopt;
+  return {};
 }
 
-std::string InsertSql(const TCsvLayout& layout) {
-  std::vector<std::string_view> columns;
-  for (const TCsvColumn& column : layout.Columns) {
-    if (!column.Field.empty()) columns.push_back(column.Field);
+// One accepted row: its line and its cells, one per column of the layout, as stored.
+struct TCsvRow {
+  std::size_t Line;
+  std::vector<std::string> Cells;
+};
+
+// The accepted rows of one file; nullopt when its header is refused. Every refused row is
+// recorded, and the rows after it are still read. A table without rows is refused, except
+// where none is a valid content.
+std::optional<std::vector<TCsvRow>> ReadTable(const fs::path& path, const TCsvLayout& layout,
+                                              TRefusals& refusals) {
+  const TCsvText decoded = DecodedCsv(platform::ReadRegularFile(path));
+  const auto records = CsvRecords(decoded.Text);
+  if (records.empty()) {
+    refusals.Add(path, 1,
+                 "missing header row; save the table with its header row as ANS publishes it");
+    return std::nullopt;
   }
-  std::vector<std::string_view> marks(columns.size(), "?");
-  return fmt::format("INSERT INTO {} ({}) VALUES ({})", layout.Table, fmt::join(columns, ", "),
-                     fmt::join(marks, ", "));
-}
+  std::string error;
+  const auto headings = SplitCsvRecord(records[0].Text, error);
+  if (!headings) {
+    refusals.Add(path, records[0].Line, error);
+    return std::nullopt;
+  }
+  const auto indexes =
+      ColumnIndexes(layout, std::string(records[0].Text), *headings, decoded.Encoding, error);
+  if (!indexes) {
+    refusals.Add(path, records[0].Line, error);
+    return std::nullopt;
+  }
+  if (records.size() == 1 && !layout.Optional) {
+    refusals.Add(path, std::nullopt,
+                 "the table has no rows (every look-up of a table without terms would fail); "
+                 "save it with its rows");
+  }
 
-void LoadCsv(SQLite::Database& db, const std::filesystem::path& path, const TCsvLayout& layout) {
-  const TTussTable& table = *FindTussTable(layout.Table);
-  const std::string text = platform::windows1252::ToUtf8(platform::ReadRegularFile(path));
-  const auto records = Records(text);
-  const auto fail = [&](std::size_t line, std::string_view reason) {
-    return ETussBuildError(fmt::format("{}:{}: {}", path.string(), line, reason));
-  };
-  if (records.empty()) throw fail(1, "missing header row");
-
-  SQLite::Statement insert(db, InsertSql(layout));
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const std::size_t lineNumber = records[i].Line;
-    std::string error;
-    const auto fields = SplitCsvLine(records[i].Text, error);
-    if (!fields) throw fail(lineNumber, error);
-    if (i == 0) {
-      if (auto mismatch = HeaderMismatch(layout, records[i].Text, *fields)) {
-        throw fail(lineNumber, *mismatch);
-      }
+  std::vector<TCsvRow> rows;
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    const std::size_t line = records[i].Line;
+    if (IsBlankCsvRecord(records[i].Text)) {
+      refusals.Add(path, line,
+                   "a blank row between rows; delete it (only the end of a table may hold blank "
+                   "rows)");
       continue;
     }
-    if (fields->size() != layout.Columns.size()) {
-      throw fail(lineNumber, fmt::format("expected {} columns, found {}", layout.Columns.size(),
-                                         fields->size()));
+    const auto fields = SplitCsvRecord(records[i].Text, error);
+    if (!fields) {
+      refusals.Add(path, line, error);
+      continue;
     }
+    if (fields->size() != headings->size()) {
+      refusals.Add(path, line,
+                   fmt::format("expected {} columns, as in the header row, found {}; a \";\" "
+                               "inside a cell must be within double quotes",
+                               headings->size(), fields->size()));
+      continue;
+    }
+    TCsvRow row{line, {}};
+    bool accepted = true;
+    for (std::size_t c = 0; c < layout.Columns.size(); ++c) {
+      const TTussColumn& column = layout.Columns[c].Column;
+      TCheckedCell cell = CheckedCell(column, (*fields)[(*indexes)[c]]);
+      if (cell.Refusal) {
+        refusals.Add(
+            path, line,
+            fmt::format("column {} ({}) {}", (*indexes)[c] + 1, column.Name, *cell.Refusal));
+        accepted = false;
+      }
+      row.Cells.push_back(std::move(cell.Value));
+    }
+    if (accepted) rows.push_back(std::move(row));
+  }
+  return rows;
+}
 
-    int index = 0;
-    for (std::size_t c = 0; c < fields->size(); ++c) {
-      if (layout.Columns[c].Field.empty()) continue;
-      const TTussColumn& column = *table.FindColumn(layout.Columns[c].Field);
-      if (auto reason = BindField(insert, ++index, column, (*fields)[c])) {
-        throw fail(lineNumber, fmt::format("column {} ({}) {}", c + 1, column.Name, *reason));
+// The cell of a row under a column of its layout.
+const std::string& Cell(const TCsvLayout& layout, const TCsvRow& row, std::string_view name) {
+  for (std::size_t c = 0; c < layout.Columns.size(); ++c) {
+    if (layout.Columns[c].Column.Name == name) return row.Cells[c];
+  }
+  throw std::logic_error(fmt::format("{} has no column {}", layout.FileName, name));
+}
+
+void InsertRows(SQLite::Database& db, const TCsvLayout& layout,
+                const std::vector<const TCsvRow*>& rows) {
+  std::vector<std::string_view> columns;
+  for (const TCsvColumn& column : layout.Columns) columns.push_back(column.Column.Name);
+  std::vector<std::string_view> marks(columns.size(), "?");
+  SQLite::Statement insert(db, fmt::format("INSERT INTO {} ({}) VALUES ({})", layout.Table,
+                                           fmt::join(columns, ", "), fmt::join(marks, ", ")));
+  for (const TCsvRow* row : rows) {
+    for (std::size_t c = 0; c < layout.Columns.size(); ++c) {
+      const std::string& value = row->Cells[c];
+      const int index = static_cast<int>(c) + 1;
+      if (value.empty()) {
+        insert.bind(index);
+      } else if (layout.Columns[c].Column.Kind == TTussColumnKind::Boolean) {
+        insert.bind(index, value == "1" ? 1 : 0);
+      } else {
+        insert.bind(index, value);
       }
     }
-    try {
-      insert.exec();
-    } catch (const SQLite::Exception& e) {
-      if (e.getExtendedErrorCode() == SQLITE_CONSTRAINT_PRIMARYKEY) {
-        throw fail(lineNumber, fmt::format("repeats the key ({}) of an earlier row",
-                                           fmt::join(table.PrimaryKey, ", ")));
-      }
-      throw fail(lineNumber, e.what());
-    }
+    insert.exec();
     insert.reset();
   }
-  if (records.size() == 1 && !layout.MayBeEmpty) {
-    throw ETussBuildError(
-        fmt::format("{}: the table has no rows (every look-up of a table without terms would fail)",
-                    path.string()));
+}
+
+xml::TDate IsoDate(const std::string& text) {
+  return *DateFromIsoText(text);
+}
+
+// The rows of a file that repeat no key of an earlier row; each repetition is refused with both
+// lines.
+std::vector<const TCsvRow*> DistinctRows(const fs::path& path, const TCsvLayout& layout,
+                                         const std::vector<TCsvRow>& rows, TRefusals& refusals) {
+  const TTussTable& table = *FindTussTable(layout.Table);
+  std::map<std::vector<std::string>, std::size_t> lines;
+  std::vector<const TCsvRow*> distinct;
+  for (const TCsvRow& row : rows) {
+    std::vector<std::string> key;
+    for (std::string_view column : table.PrimaryKey) key.push_back(Cell(layout, row, column));
+    const auto [earlier, added] = lines.emplace(key, row.Line);
+    if (added) {
+      distinct.push_back(&row);
+      continue;
+    }
+    // The key as the file writes it.
+    for (std::size_t k = 0; k < key.size(); ++k) {
+      if (table.FindColumn(table.PrimaryKey[k])->Kind == TTussColumnKind::Date) {
+        key[k] = DateToBrazilianText(IsoDate(key[k]));
+      }
+    }
+    refusals.Add(
+        path, row.Line,
+        fmt::format("repeats the {} ({}) of line {}; keep one of the two rows",
+                    fmt::join(table.PrimaryKey, ", "), fmt::join(key, ", "), earlier->second));
+  }
+  return distinct;
+}
+
+// An inactivation and where it comes from ("tabela_22.csv:9"), to be named when another file
+// contradicts it.
+struct TInactivation {
+  std::string Date;
+  std::string Source;
+};
+
+// By table number and code.
+using TInactivations = std::map<std::pair<std::string, std::string>, TInactivation>;
+
+// A term table: each code's rows merged into one row and, for an ended term, its inactivation.
+void LoadTerms(SQLite::Database& db, const fs::path& path, const TCsvLayout& layout,
+               const std::vector<TCsvRow>& rows, TRefusals& refusals,
+               std::vector<std::string>& warnings, TInactivations& inactivations) {
+  std::vector<std::string> codes;
+  std::unordered_map<std::string, std::vector<TTermRow>> byCode;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const TCsvRow& row = rows[r];
+    const std::string& codigo = Cell(layout, row, "CODIGO");
+    const xml::TDate start = IsoDate(Cell(layout, row, "DATA_INICIO_VIGENCIA"));
+    const std::string& end = Cell(layout, row, kTermEnd.Name);
+    if (!end.empty() && IsoDate(end) < start) {
+      refusals.Add(
+          path, row.Line,
+          fmt::format("the term {} ends on {}, before it starts on {}; correct one of "
+                      "the two dates",
+                      codigo, DateToBrazilianText(IsoDate(end)), DateToBrazilianText(start)));
+      continue;
+    }
+    auto [found, added] = byCode.try_emplace(codigo);
+    if (added) codes.push_back(codigo);
+    found->second.push_back({r, start, end.empty() ? std::nullopt : std::optional(IsoDate(end))});
+  }
+
+  const auto line = [&](const TTermRow* term) { return rows[term->Index].Line; };
+  SQLite::Statement insert(
+      db, fmt::format("INSERT INTO {} (CODIGO, DATA_INICIO_VIGENCIA, DATA_FIM_IMPLANTACAO) "
+                      "VALUES (?, ?, ?)",
+                      layout.Table));
+  for (const std::string& codigo : codes) {
+    const TMergedTerm merged = MergedTerm(byCode[codigo]);
+    for (const auto& [repeated, other] : merged.RepeatedStarts) {
+      refusals.Add(path, line(repeated),
+                   fmt::format("the term {} starts on {} here and on line {} as well; keep the "
+                               "row that ANS publishes now and delete the other",
+                               codigo, DateToBrazilianText(repeated->Start), line(other)));
+    }
+    if (!merged.RepeatedStarts.empty()) continue;
+
+    for (const TUnheldGap& gap : merged.UnheldGaps) {
+      warnings.push_back(fmt::format(
+          "{}: the term {} is out of force from {} to {}, between its rows on lines {} and {}, "
+          "but tuss.db holds one start and one inactivation per term: a guide of those dates "
+          "gets \"válido\"",
+          path.string(), codigo, DateToBrazilianText(gap.First), DateToBrazilianText(gap.Last),
+          line(gap.Before), line(gap.After)));
+    }
+    const TCsvRow& stored = rows[merged.Stored->Index];
+    insert.bind(1, codigo);
+    insert.bind(2, Cell(layout, stored, "DATA_INICIO_VIGENCIA"));
+    insert.bind(3, Cell(layout, stored, "DATA_FIM_IMPLANTACAO"));
+    insert.exec();
+    insert.reset();
+    if (merged.Inactivation != nullptr) {
+      inactivations[{std::string(layout.Terms->Tabela), codigo}] = {
+          DateToIsoText(*merged.Inactivation->End),
+          fmt::format("{}:{}", path.string(), line(merged.Inactivation))};
+    }
+  }
+}
+
+// termos_inativados.csv: its rows join the ends the tables give, and may not contradict them.
+void MergeInactivationList(const fs::path& path, const TCsvLayout& layout,
+                           const std::vector<TCsvRow>& rows, TRefusals& refusals,
+                           TInactivations& inactivations) {
+  for (const TCsvRow* row : DistinctRows(path, layout, rows, refusals)) {
+    const std::string& date = Cell(layout, *row, "DATA_FIM_VIGENCIA");
+    std::pair key{Cell(layout, *row, "TABELA"), Cell(layout, *row, "CODIGO")};
+    const auto [found, added] = inactivations.try_emplace(
+        key, TInactivation{date, fmt::format("{}:{}", path.string(), row->Line)});
+    if (added || found->second.Date == date) continue;
+    refusals.Add(
+        path, row->Line,
+        fmt::format("the term {} of table {} ends on {} here but on {} in {}; correct "
+                    "this row, or delete it to keep the table's date",
+                    key.second, key.first, DateToBrazilianText(IsoDate(date)),
+                    DateToBrazilianText(IsoDate(found->second.Date)), found->second.Source));
+  }
+}
+
+void InsertInactivations(SQLite::Database& db, const TInactivations& inactivations) {
+  SQLite::Statement insert(
+      db, fmt::format("INSERT INTO {} (TABELA, CODIGO, DATA_FIM_VIGENCIA) VALUES (?, ?, ?)",
+                      kTussInativadoTable));
+  for (const auto& [key, inactivation] : inactivations) {
+    insert.bind(1, key.first);
+    insert.bind(2, key.second);
+    insert.bind(3, inactivation.Date);
+    insert.exec();
+    insert.reset();
   }
 }
 
@@ -341,16 +488,36 @@ void MarkAsSample(SQLite::Database& db) {
 
 }  // namespace
 
-void BuildTussDatabase(const std::filesystem::path& ACsvFolder,
-                       const std::filesystem::path& AOutput, TTussContent AContent) {
+std::vector<std::string> BuildTussDatabase(const std::filesystem::path& ACsvFolder,
+                                           const std::filesystem::path& AOutput,
+                                           TTussContent AContent) {
   RefuseInputAsOutput(ACsvFolder, AOutput);
   SQLite::Database db(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
   SQLite::Transaction transaction(db);
   for (const auto& table : TussTables()) db.exec(CreateTableSql(table));
-  for (const auto& layout : CsvLayouts()) LoadCsv(db, ACsvFolder / layout.FileName, layout);
+  TRefusals refusals;
+  std::vector<std::string> warnings;
+  TInactivations inactivations;
+  // The term tables come before termos_inativados.csv, whose rows are checked against them.
+  for (const auto& layout : CsvLayouts()) {
+    const fs::path path = ACsvFolder / layout.FileName;
+    if (layout.Optional && !fs::exists(path)) continue;
+    const auto rows = ReadTable(path, layout, refusals);
+    if (!rows) continue;
+    if (layout.Terms != nullptr) {
+      LoadTerms(db, path, layout, *rows, refusals, warnings, inactivations);
+    } else if (layout.Optional) {
+      MergeInactivationList(path, layout, *rows, refusals, inactivations);
+    } else {
+      InsertRows(db, layout, DistinctRows(path, layout, *rows, refusals));
+    }
+  }
+  refusals.ThrowAny();
+  InsertInactivations(db, inactivations);
   if (AContent == TTussContent::Sample) MarkAsSample(db);
   transaction.commit();
   platform::WriteFileSafely(AOutput, Serialized(db));
+  return warnings;
 }
 
 }  // namespace vexa::tiss::validation

@@ -2,33 +2,45 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
-// Builds tuss.db from the ANS TUSS tables exported as CSV, one file per table, in one folder:
+// Builds tuss.db from the ANS TUSS tables saved as CSV, one file per table, in one folder:
 //
 //   tabela_18.csv ... tabela_87.csv (18, 19, 20, 22, 63, 87)
-//       Código do termo;Termo;Data de início de vigência;Data de fim de vigência;
+//       Código do termo; Data de início de vigência; Data de fim de vigência;
 //       Data de fim de implantação
 //   tabela_64.csv
-//       Tabela;Código do termo;Termo;Envio consolidado;Código do grupo;
-//       Data de início de vigência;Data de fim de vigência;Data de fim de implantação
-//   termos_inativados.csv
-//       Tabela;Código do termo;Termo;Data de fim de vigência
+//       Tabela; Código do termo; Envio consolidado; Código do grupo;
+//       Data de início de vigência; Data de fim de vigência; Data de fim de implantação
+//   termos_inativados.csv (optional)
+//       Tabela; Código do termo; Data de fim de vigência
 //   municipios.csv (IBGE)
-//       Código do município;Município;UF
+//       Código do município (or IBGE's "Código Município Completo")
 //
-// Files are Windows-1252, as spreadsheet exports are; fields are separated by ";", a field
-// that starts with a double quote runs to the closing quote (a doubled quote stands for one),
-// over line breaks too; the first row is the header, which must name these columns in this
-// order, whatever the case, the accents and the blanks around and between words.
-// Every table but termos_inativados.csv needs at least one row: a term table without terms would
-// make every look-up of it fail. Municipality codes have their seven digits.
+// A file is UTF-8 when it starts with a byte-order mark or its bytes are valid UTF-8, else
+// Windows-1252. Fields are separated by ";", a field that starts with a double quote runs to the
+// closing quote (a doubled quote stands for one), over line breaks too. The first row is the
+// header: the columns are found by these headings, in any order, whatever the case, the accents
+// and the blanks; other columns (the term's own text, ANS's extra columns, an empty last column)
+// are ignored. Every table but termos_inativados.csv needs at least one row.
 // Dates are dd/mm/yyyy; "Envio consolidado" is S or N; empty means NULL where the column allows
-// it. Codes are stored exactly as written. The term's own text is not stored, nor the end of
-// validity of a term table: inactivations come from termos_inativados.csv.
+// it. Codes are stored exactly as written.
+//
+// A term table may list a code on several rows (a term renamed or re-issued). tuss.db holds one
+// start and at most one inactivation per term, so the rows are merged into the pair that the
+// look-up answers right with at most dates: rows that follow each other or overlap make one
+// period, from the earliest start to the end of the last row; an end becomes the term's
+// inactivation. Where periods leave a gap the pair cannot hold, the build warns with the code and
+// the dates, which the look-up answers valid. With an inactivation, the dates before the term's
+// start are answered valid too: the look-up says "not yet in force" only of a term without one.
+// termos_inativados.csv adds inactivations; one that differs from the end a table gives is
+// refused.
 namespace vexa::tiss::validation {
 
-// A CSV file that cannot be read or holds a malformed row; the message starts with the file
-// and, for a row, its line: "tabela_22.csv:7: ...".
+// Tables that are refused: one line per refusal, each starting with the file and, for a row, its
+// line: "tabela_22.csv:7: ...". Every table is read before the build gives up, so that one run
+// names every refusal.
 class ETussBuildError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -40,9 +52,10 @@ enum class TTussContent { Complete, Sample };
 // Builds the database in memory and writes it at AOutput through the safe write, so that a
 // refused row or a failed write leaves AOutput as it was. AOutput may not be one of the CSV
 // files it reads. A file that cannot be read, and an output that cannot be written,
-// raise platform::EFileError; a refused row or table, ETussBuildError.
-void BuildTussDatabase(const std::filesystem::path& ACsvFolder,
-                       const std::filesystem::path& AOutput,
-                       TTussContent AContent = TTussContent::Complete);
+// raise platform::EFileError; a refused row or table, ETussBuildError. Returns the warnings: the
+// dates of a term that the database cannot answer as its table does.
+std::vector<std::string> BuildTussDatabase(const std::filesystem::path& ACsvFolder,
+                                           const std::filesystem::path& AOutput,
+                                           TTussContent AContent = TTussContent::Complete);
 
 }  // namespace vexa::tiss::validation

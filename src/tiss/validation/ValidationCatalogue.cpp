@@ -9,6 +9,7 @@ namespace {
 
 constexpr TValidationEntry kEntries[] = {
     {"tiss.mensagem", "Mensagem TISS", true, ""},
+    {"tiss.mensagem.codificacao", "Codificação", true, "tiss.mensagem"},
     {"tiss.mensagem.namespace", "Namespace", true, "tiss.mensagem"},
     {"tiss.mensagem.schema", "Schema XSD", true, "tiss.mensagem"},
     {"tiss.mensagem.loteguias", "Lote de Guias", true, "tiss.mensagem"},
@@ -139,6 +140,7 @@ constexpr TValidationEntry kEntries[] = {
     {"tiss.mensagem.loteguias.odonto", "Guia de Odontologia", true, "tiss.mensagem.loteguias"},
     {"tiss.mensagem.hash", "Hash MD5", true, "tiss.mensagem"},
     {"tiss.monitoramento", "Monitoramento TISS", true, ""},
+    {"tiss.monitoramento.codificacao", "Codificação", true, "tiss.monitoramento"},
     {"tiss.monitoramento.namespace", "Namespace", true, "tiss.monitoramento"},
     {"tiss.monitoramento.schema", "Schema XSD", true, "tiss.monitoramento"},
     {"tiss.monitoramento.loteguias", "Lote de Monitoramento", true, "tiss.monitoramento"},
@@ -257,6 +259,7 @@ constexpr TValidationEntry kEntries[] = {
      "tiss.monitoramento.loteguias.guia.procedimentos.detalhepacote"},
     {"tiss.monitoramento.hash", "Hash MD5", true, "tiss.monitoramento"},
     {"tiss.qualidade", "Monitoramento de Qualidade", true, ""},
+    {"tiss.qualidade.codificacao", "Codificação", true, "tiss.qualidade"},
     {"tiss.qualidade.namespace", "Namespace", true, "tiss.qualidade"},
     {"tiss.qualidade.schema", "Schema XSD", true, "tiss.qualidade"},
     {"tiss.qualidade.hash", "Hash MD5", true, "tiss.qualidade"},

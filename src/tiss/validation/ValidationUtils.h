@@ -3,7 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "tiss/model/BindingInterfaces.h"
+#include "tiss/validation/ValidationMessages.h"
 #include "xml/XmlNode.h"
+#include "xml/XmlTextPositions.h"
 
 // Small helpers shared by the rules.
 namespace vexa::tiss::validation {
@@ -22,5 +25,14 @@ struct TMessageSource {
   int LinePos = 0;
 };
 TMessageSource SourceOf(const xml::IXmlNodePtr& element);
+
+// The batch whose guides the findings at places of a file's text name: the guide batch of a
+// message that sends one, null for any other file.
+binding::ILoteGuiasPtr LoteGuiasOfPlaces(const binding::IArquivoTissPtr& arquivoTiss);
+// The error message of a finding at a place of the file's text, its source line trimmed; with a
+// batch it names the guide that holds the place (none when no guide does).
+IValidationMessagePtr ErrorAtPlace(const IValidationPtr& rule,
+                                   const binding::ILoteGuiasPtr& loteGuias,
+                                   const xml::TXmlTextError& error);
 
 }  // namespace vexa::tiss::validation

@@ -3,10 +3,12 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -29,8 +31,10 @@ constexpr const char* kMessageField = "exception message : ";
 // A report is a line and some tens of frames; what is larger is no report of the program's.
 constexpr std::uintmax_t kMaxPendingReportSize = 256 * 1024;
 
-// The file of a report from a signal, as bytes ready for open(): nothing may be allocated there.
-std::array<char, 4096> gPendingFile{};
+// The names the report of a signal may take, as bytes ready for open(): nothing may be
+// allocated there.
+using TFileName = std::array<char, 4096>;
+std::array<TFileName, vexa::platform::kOwnFileNames> gPendingFiles{};
 
 // The module and the offset of a frame, without its absolute address, which changes with every
 // run: glibc writes "module(function+0x1f)[0x55d0c3a1b2c3]" (backtrace_symbols_fd, the report
@@ -58,14 +62,46 @@ void WriteText(int fd, const char* text) {
   WriteAll(fd, text, std::strlen(text));
 }
 
-// The raw report: the message line, then one frame a line. Async-signal-safe. The report is a
-// file of the program's own: whatever stands at its name (a link, a FIFO) goes, and the report
-// is made anew, never written through what another put there.
+int CreateReportFile(const char* name) {
+  return open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+// A new report file at the first of its names where nothing, or an earlier report (a regular
+// file), stands; what else stands at a name (a folder, a link) is the user's and stays. -1 when
+// no name takes it, errno saying why. Async-signal-safe.
+int OpenPendingReport() {
+  int reason = ENOENT;
+  for (const TFileName& name : gPendingFiles) {
+    if (name[0] == '\0') break;
+    int fd = CreateReportFile(name.data());
+    struct stat standing {};
+    if (fd < 0 && errno == EEXIST && lstat(name.data(), &standing) == 0 &&
+        S_ISREG(standing.st_mode) && unlink(name.data()) == 0) {
+      fd = CreateReportFile(name.data());
+    }
+    if (fd >= 0) return fd;
+    reason = errno;
+  }
+  errno = reason;
+  return -1;
+}
+
+// The raw report: the message line, then one frame a line. Async-signal-safe. The report is
+// made anew, never written through what another put at its name. When no name takes it, it goes
+// to standard error after the reason.
 void WritePendingReport(const char* message, const char* detail) {
-  unlink(gPendingFile.data());
-  const int fd =
-      open(gPendingFile.data(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return;
+  int fd = OpenPendingReport();
+  if (fd < 0) {
+    const int reason = errno;
+    fd = STDERR_FILENO;
+    WriteText(fd, "crash report not written to ");
+    WriteText(fd, gPendingFiles[0].data());
+    WriteText(fd, ": ");
+    // A text of the C library's own table, nothing allocated nor translated.
+    const char* description = strerrordesc_np(reason);
+    WriteText(fd, description != nullptr ? description : "unknown error");
+    WriteText(fd, "; the report follows\n");
+  }
   WriteText(fd, kMessageField);
   WriteText(fd, message);
   WriteText(fd, detail);
@@ -73,7 +109,7 @@ void WritePendingReport(const char* message, const char* detail) {
   void* frames[kMaxFrames];
   const int count = backtrace(frames, kMaxFrames);
   backtrace_symbols_fd(frames, count, fd);
-  close(fd);
+  if (fd != STDERR_FILENO) close(fd);
 }
 
 void OnFatalSignal(int signal) {
@@ -127,11 +163,16 @@ std::string TCrashReport::Text() const {
 }
 
 void TCrashReporter::Install(const std::filesystem::path& pendingReportFile) {
-  const std::string file = pendingReportFile.string();
   std::error_code ignored;
   std::filesystem::create_directories(pendingReportFile.parent_path(), ignored);
-  std::memset(gPendingFile.data(), 0, gPendingFile.size());
-  std::memcpy(gPendingFile.data(), file.data(), std::min(file.size(), gPendingFile.size() - 1));
+  const auto names = vexa::platform::OwnFileNames(pendingReportFile);
+  for (std::size_t i = 0; i < gPendingFiles.size(); ++i) {
+    TFileName& name = gPendingFiles[i];
+    name.fill('\0');
+    const std::string text = i < names.size() ? names[i].string() : std::string();
+    // A name that does not fit is no name: cut short, it would name another file.
+    if (text.size() < name.size()) std::memcpy(name.data(), text.data(), text.size());
+  }
   // The first backtrace loads its library; done here so that a signal handler never has to.
   void* frames[1];
   backtrace(frames, 1);
@@ -151,10 +192,12 @@ TCrashReport TCrashReporter::Capture(const std::string& message) {
 }
 
 std::optional<TCrashReport> TCrashReporter::PendingReport(const std::filesystem::path& file) {
+  const auto found = vexa::platform::FoundOwnFile(file);
+  if (!found) return std::nullopt;
   std::istringstream stream;
   try {
-    stream.str(vexa::platform::ReadRegularFile(file, kMaxPendingReportSize,
-                                               vexa::platform::TLinks::Replace));
+    stream.str(vexa::platform::ReadRegularFile(*found, kMaxPendingReportSize,
+                                               vexa::platform::TLinks::Keep));
   } catch (const vexa::platform::EFileError&) {
     return std::nullopt;
   }
@@ -175,8 +218,8 @@ std::optional<TCrashReport> TCrashReporter::PendingReport(const std::filesystem:
 }
 
 void TCrashReporter::DismissPendingReport(const std::filesystem::path& file) {
-  std::error_code ignored;
-  std::filesystem::remove(file, ignored);
+  // Only the report's own file: what else stands at its names stays.
+  if (const auto found = vexa::platform::FoundOwnFile(file)) ::unlink(found->c_str());
 }
 
 std::string TCrashReporter::CallstackCrcOf(const std::string& reportText) {

@@ -28,14 +28,16 @@ class TCrashReporter {
   TCrashReporter() = delete;
 
   // Hooks std::set_terminate and the fatal signals (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT);
-  // their reports go to pendingReportFile. Call once, early, on the main thread.
+  // their reports go to pendingReportFile, or the next of its names that is free, else to
+  // standard error with the reason. Call once, early, on the main thread.
   static void Install(const std::filesystem::path& pendingReportFile);
   // The report of message with the stack of the calling thread.
   static TCrashReport Capture(const std::string& message);
-  // The report that an earlier run left; nothing when there is none, nor when what stands at
-  // the name is no regular file of up to some hundreds of KB (a link is not followed, a FIFO
-  // not waited on). The file stays until the report is sent or the user dismisses it
-  // (DismissPendingReport).
+  // The report that an earlier run left at file, or at the next of its names when something of
+  // the user's (a folder, a link) stood there (see platform::OwnFileNames); nothing when there
+  // is none, nor when it is larger than some hundreds of KB (a link is not followed, a FIFO not
+  // waited on). The file stays until the report is sent or the user dismisses it
+  // (DismissPendingReport), which removes it alone.
   static std::optional<TCrashReport> PendingReport(const std::filesystem::path& file);
   static void DismissPendingReport(const std::filesystem::path& file);
 

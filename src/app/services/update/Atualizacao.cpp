@@ -50,9 +50,15 @@ void TAtualizacao::LastVersions(TVersionsDone done) {
                  [this, done = std::move(done)](TNetworkResult result) {
                    const int status = result.Head.Status;
                    bool written = false;
+                   // The list is a file of the program's own among the user's: where something
+                   // of the user's stands at its name, it takes the next.
+                   const std::filesystem::path list =
+                       vexa::platform::FreeOwnFileName(ChangelogFileName());
                    if (status == 200 && result.Ok()) {
                      try {
-                       vexa::platform::WriteFileSafely(ChangelogFileName(), result.Body);
+                       vexa::platform::WriteFileSafely(list, result.Body,
+                                                       vexa::platform::TDurability::Synced,
+                                                       vexa::platform::TLinks::Keep);
                        written = true;
                      } catch (const std::exception&) {
                        // told below as a failed connection
@@ -68,7 +74,8 @@ void TAtualizacao::LastVersions(TVersionsDone done) {
                    SetOutcome(false, {});
                    std::string text;
                    try {
-                     text = vexa::platform::ReadRegularFile(ChangelogFileName(), kMaxListBytes);
+                     text = vexa::platform::ReadRegularFile(list, kMaxListBytes,
+                                                            vexa::platform::TLinks::Keep);
                    } catch (const std::exception&) {
                      // A list that cannot be read back reads as empty: no newer version.
                    }

@@ -33,10 +33,11 @@ class TAtualizacao {
   TAtualizacao(const TAtualizacao&) = delete;
   TAtualizacao& operator=(const TAtualizacao&) = delete;
 
-  // GETs the list (https only, plain http only to the loopback host) into changelog.ini, reads
-  // it back (see LerVersoes) and answers on the application's thread. A failure gives ErrorText:
-  // no web site set, the network, a status other than 200 ("Código: %d" and "Erro: %s" on the
-  // lines after the first), a failed write.
+  // GETs the list (https only, plain http only to the loopback host) into changelog.ini (or the
+  // next of its names, where something of the user's stands at it: see
+  // platform::OwnFileNames), reads it back (see LerVersoes) and answers on the application's
+  // thread. A failure gives ErrorText: no web site set, the network, a status other than 200
+  // ("Código: %d" and "Erro: %s" on the lines after the first), a failed write.
   void LastVersions(TVersionsDone done);
 
   bool Error() const { return FError; }

@@ -88,13 +88,14 @@ QString PackageFileName(const RVersion& version) {
 }  // namespace
 
 // The package as it arrives: the temporary file of a replacement of the package's name, which
-// is a file of the program's own (a link or anything else put at the name is replaced, never
-// written through), put in place by Commit only when whole; dropped when it goes uncommitted.
+// is a file of the program's own (what else stands at the name, a folder or a link, is refused,
+// never replaced nor written through), put in place by Commit only when whole; dropped when it
+// goes uncommitted.
 class TPackageFile : public QFile {
  public:
   explicit TPackageFile(const QString& path)
       : FReplacement(path.toStdString(), vexa::platform::TDurability::Synced,
-                     vexa::platform::TLinks::Replace) {
+                     vexa::platform::TLinks::Keep) {
     open(FReplacement.Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
   }
 
@@ -270,7 +271,10 @@ void TFAtualizacao::BaixarInstalar() {
 void TFAtualizacao::Download(const RVersion& version) {
   ShowPage(PageCarregando);
   const QString folder = QString::fromStdString(TAtualizacao::CacheDirectory().string());
-  const QString path = QDir(folder).filePath(PackageFileName(version));
+  // Where something of the user's stands at the package's name, the package takes the next.
+  const QString path = QString::fromStdString(
+      vexa::platform::FreeOwnFileName(QDir(folder).filePath(PackageFileName(version)).toStdString())
+          .string());
   try {
     FPackage = std::make_unique<TPackageFile>(path);
   } catch (const vexa::platform::EFileError& error) {

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Reading the TUSS tables as ANS publishes them and spreadsheet programs save them: text in
+// UTF-8 or Windows-1252, rows of fields separated by ";", a field in double quotes where it holds
+// a ";", a quote or a line break.
+namespace vexa::tiss::validation {
+
+enum class TCsvEncoding { Utf8, Windows1252 };
+
+// "UTF-8" or "Windows-1252", as a refusal names the encoding a file was read in.
+std::string_view EncodingName(TCsvEncoding AEncoding);
+
+// A table's text in UTF-8, and the encoding its bytes were in.
+struct TCsvText {
+  std::string Text;
+  TCsvEncoding Encoding;
+};
+
+// The text of a table's bytes: UTF-8 when they start with a byte-order mark (which is dropped)
+// or are valid UTF-8 with bytes above ASCII, else Windows-1252.
+TCsvText DecodedCsv(std::string ABytes);
+
+// One row of a text: its text without its terminator, and the line it starts on (from 1).
+struct TCsvRecord {
+  std::string_view Text;
+  std::size_t Line;
+};
+
+// The rows of a text, each ended by a line break (LF or CR LF) outside a quoted field, or by the
+// end of the text. The blank rows at its end, which spreadsheet programs leave, are dropped; a
+// blank row between rows stays, to be refused. The records view AText.
+std::vector<TCsvRecord> CsvRecords(std::string_view AText);
+
+// True for a row of blanks and separators alone: a spreadsheet saves its empty rows so.
+bool IsBlankCsvRecord(std::string_view ARecord);
+
+// The fields of one row: a field that starts with a double quote runs to the closing quote (a
+// doubled quote stands for one). nullopt with AError set when the quoting is broken.
+std::optional<std::vector<std::string>> SplitCsvRecord(std::string_view ARecord,
+                                                       std::string& AError);
+
+// True when two headings name the same column: a spreadsheet may change their case, their
+// accents and their blanks.
+bool IsSameHeading(std::string_view AHeading, std::string_view AOther);
+
+}  // namespace vexa::tiss::validation

@@ -1,0 +1,91 @@
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tiss/validation/TussDates.h"
+#include "tiss/validation/TussTermMerge.h"
+
+namespace vexa::tiss::validation {
+namespace {
+
+struct TMergeCase {
+  const char* Name;
+  // Each row as "start-end" (dd/mm/yyyy, the end empty while in force), in file order.
+  std::vector<std::string> Rows;
+  // The rows by their index in Rows: "stored 1, inactivated by 0, gap after 0 to 1 from
+  // 01/01/2012 to 31/12/2014"; "repeated 1 with 0" for rows that cannot be merged.
+  std::string Merged;
+};
+
+void PrintTo(const TMergeCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+std::vector<TTermRow> TermRows(const std::vector<std::string>& rows) {
+  std::vector<TTermRow> terms;
+  for (const std::string& row : rows) {
+    const std::size_t dash = row.find('-');
+    const std::string end = row.substr(dash + 1);
+    terms.push_back({terms.size(), *DateFromBrazilianText(row.substr(0, dash)),
+                     end.empty() ? std::nullopt : DateFromBrazilianText(end)});
+  }
+  return terms;
+}
+
+std::string Described(const TMergedTerm& merged) {
+  std::vector<std::string> parts;
+  for (const auto& [row, other] : merged.RepeatedStarts) {
+    parts.push_back(fmt::format("repeated {} with {}", row->Index, other->Index));
+  }
+  if (merged.Stored != nullptr) parts.push_back(fmt::format("stored {}", merged.Stored->Index));
+  if (merged.Inactivation != nullptr) {
+    parts.push_back(fmt::format("inactivated by {}", merged.Inactivation->Index));
+  }
+  for (const TUnheldGap& gap : merged.UnheldGaps) {
+    parts.push_back(fmt::format("gap after {} to {} from {} to {}", gap.Before->Index,
+                                gap.After->Index, DateToBrazilianText(gap.First),
+                                DateToBrazilianText(gap.Last)));
+  }
+  return fmt::format("{}", fmt::join(parts, ", "));
+}
+
+class TussTermMergeTest : public testing::TestWithParam<TMergeCase> {};
+
+// The rows of one code become the one start and one inactivation that the look-up answers as
+// the rows say: its earliest start and the end of its last row; a gap before the period in force
+// is held by an inactivation before the stored start; any other gap is named.
+TEST_P(TussTermMergeTest, StoresWhatTheLookUpAnswersRightWith) {
+  const std::vector<TTermRow> rows = TermRows(GetParam().Rows);
+  EXPECT_EQ(Described(MergedTerm(rows)), GetParam().Merged);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, TussTermMergeTest, testing::Values(
+    TMergeCase{"OneRowInForce", {"01/01/2018-"}, "stored 0"},
+    TMergeCase{"OneEndedRow", {"01/01/2018-14/01/2020"}, "stored 0, inactivated by 0"},
+    TMergeCase{"RenamedRowsThatFollowEachOther", {"01/03/2019-", "01/01/2018-28/02/2019"},
+               "stored 1"},
+    TMergeCase{"OverlappingRowsTheLastEnded", {"01/01/2018-31/12/2022", "01/06/2019-30/06/2020"},
+               "stored 0, inactivated by 1"},
+    TMergeCase{"EarlierRowLeftOpen", {"01/01/2017-", "01/07/2018-31/12/2021"},
+               "stored 0, inactivated by 1"},
+    TMergeCase{"AGapBeforeThePeriodInForce", {"01/01/2010-31/12/2011", "01/01/2015-"},
+               "stored 1, inactivated by 0"},
+    TMergeCase{"AGapAndAnEnd", {"01/01/2010-31/12/2011", "01/01/2015-31/12/2016"},
+               "stored 0, inactivated by 1, gap after 0 to 1 from 01/01/2012 to 31/12/2014"},
+    TMergeCase{"TwoGapsBeforeThePeriodInForce",
+               {"01/01/2010-31/12/2010", "01/01/2012-31/12/2012", "01/01/2015-"},
+               "stored 2, inactivated by 1, gap after 0 to 1 from 01/01/2011 to 31/12/2011"},
+    TMergeCase{"ADayBetweenRows", {"01/01/2018-27/02/2019", "01/03/2019-31/12/2019"},
+               "stored 0, inactivated by 1, gap after 0 to 1 from 28/02/2019 to 28/02/2019"},
+    TMergeCase{"TwoRowsWithOneStart", {"01/01/2018-", "01/03/2019-", "01/01/2018-31/12/2018"},
+               "repeated 2 with 0"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+// clang-format on
+
+}  // namespace
+}  // namespace vexa::tiss::validation

@@ -20,12 +20,11 @@ bool IsHigh(char c) {
 // The Windows-1252 byte of the character at text[pos], which pos moves past; nothing for a
 // character the code page lacks and for an invalid byte.
 std::optional<char> CodePageByte(std::string_view text, std::size_t& pos) {
-  const std::size_t start = pos;
   const char32_t c = utf8::Next(text, pos);
   if (c == utf8::kInvalid) return std::nullopt;
-  const std::string byte = windows1252::FromUtf8(text.substr(start, pos - start));
-  if (byte.size() != 1 || (byte[0] == windows1252::kSubstitute && c != U'?')) return std::nullopt;
-  return byte[0];
+  const char byte = windows1252::Encode(c);
+  if (byte == windows1252::kSubstitute && c != U'?') return std::nullopt;
+  return byte;
 }
 
 std::size_t SequenceLength(unsigned char lead) {

@@ -52,10 +52,10 @@ TEST(Step3_05_00Test, EachSpSadtGuideGetsItsOwnRequesterName) {
 // A name that a file without a declaration (UTF-8) spells with references keeps them in its new
 // place: written as raw bytes, "&#195;&#173;" would read "í" to other systems.
 TEST(Step3_05_00Test, AMovedNameKeepsItsReferences) {
-  const std::string text = Replaced(
-      Replaced(ConversionFixtureText("3.05.00-spsadt-solicitantes.xml"),
-               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", ""),
-      "<ans:nomeContratado>Dra. Ana Reis<", "<ans:nomeContratado>Cl&#195;&#173;nica Ana<");
+  const std::string text =
+      Replaced(Replaced(ConversionFixtureText("3.05.00-spsadt-solicitantes.xml"),
+                        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", ""),
+               "<ans:nomeContratado>Dra. Ana Reis<", "<ans:nomeContratado>Cl&#195;&#173;nica Ana<");
   const std::string converted = Convert(text, "4.00.00", true);
   EXPECT_NE(converted.find("<ans:nomeContratadoSolicitante>Cl&#195;&#173;nica Ana<"),
             std::string::npos);

@@ -14,7 +14,6 @@
 #include "MessageOutput.h"
 #include "ToolInput.h"
 #include "platform/Files.h"
-#include "platform/Windows1252.h"
 #include "tiss/document/DocumentConversion.h"
 #include "tiss/document/DocumentFile.h"
 #include "tiss/document/DocumentText.h"
@@ -38,7 +37,9 @@ const tools::TToolSpec kSpec{
     "new hash over the result, which is checked against the schema of VERSION built into the\n"
     "program; each schema error goes to standard error as \"OUT:LINE:COLUMN: error: reason\".\n"
     "Reads FILE (\"-\": standard input) as Windows-1252 whatever its XML declaration says and\n"
-    "writes the result in Windows-1252 where -o or --in-place says, one of which is required.\n"
+    "writes the result in Windows-1252 where -o or --in-place says, one of which is required;\n"
+    "in a file that declares UTF-8 (or nothing) or US-ASCII, a character that encoding does not\n"
+    "carry so is written as a character reference (\"&#201;\").\n"
     "A file is written through a temporary file renamed at the end: a failed run leaves the old\n"
     "file whole, and a file keeps its mode and its symbolic links. From before 4.00.00 to\n"
     "4.00.00 or later, consultation and SP/SADT guides get an empty regime of attendance, which\n"
@@ -93,7 +94,7 @@ std::optional<std::string> RegimeRefusal(const std::string& regime, std::string_
 }
 
 void WriteStandardOutput(std::string_view text) {
-  tools::PrintOutput(platform::windows1252::FromUtf8(text));
+  tools::PrintOutput(tiss::document::DocumentBytes(text));
   tools::RequireOutputWritten();
 }
 

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "xml/XmlDeclaredEncoding.h"
 #include "xml/XmlErrorText.h"
 #include "xml/XmlExceptions.h"
 #include "xml/XmlNodeArena.h"
@@ -63,6 +64,7 @@ class TTreeBuild {
         FPassed(passed),
         FPositions(xml),
         FLineBreak(DetectLineBreak(xml)),
+        FMarksReferences(!ReadsAsWritten(DeclaredEncoding(xml).Encoding)),
         FSafeParser(
             this, [this](std::string_view reason) { Guarded([&] { Fail(std::string(reason)); }); }),
         FParser(FSafeParser.Get()) {
@@ -198,6 +200,17 @@ class TTreeBuild {
     out.append(text, static_cast<std::size_t>(length));
   }
 
+  // The pending text value with a piece; a character above ASCII from a character reference is
+  // marked where the document's encoding tells it from the same raw bytes.
+  void AppendPendingText(const XML_Char* text, int length) {
+    const std::size_t before = FPendingText.size();
+    AppendText(FPendingText, text, length);
+    if (!FMarksReferences || static_cast<unsigned char>(*text) < 0x80) return;
+    const std::size_t at = EventStart();
+    if (FXml.substr(at, 2) == "&#")
+      TReferenceMarks::Mark(FPendingBits, before, FPendingText.size());
+  }
+
   void OnXmlDeclaration(const XML_Char* version, const XML_Char* encoding, int standalone) {
     auto declaration = std::make_shared<TXmlDeclaration>(FDocument);
     auto& attributes = declaration->Attributes();
@@ -251,7 +264,8 @@ class TTreeBuild {
                                    Narrow(valueFinish.Column)};
       static_cast<TXmlTagNode&>(*open.Node)
           .SetTextValue(open.Content == TContent::Nothing ? std::string_view() : FPendingText,
-                        position, open.Content == TContent::OneCData);
+                        position, open.Content == TContent::OneCData,
+                        open.Content == TContent::OneText ? FPendingBits : std::string_view());
     }
     FOpen.pop_back();
     if (FOpen.empty()) {
@@ -277,9 +291,10 @@ class TTreeBuild {
       case TContent::Nothing:
         open.Content = TContent::OneText;
         FPendingText.clear();
+        FPendingBits.clear();
         [[fallthrough]];
       case TContent::OneText:
-        AppendText(FPendingText, text, length);
+        AppendPendingText(text, length);
         return;
       case TContent::OneCData:
         open.Content = TContent::Other;
@@ -343,14 +358,17 @@ class TTreeBuild {
   // The elements, the bulk of a tree.
   TNodeArena FArena;
   std::string_view FLineBreak;
+  const bool FMarksReferences;
   TXmlSafeParser FSafeParser;
   XML_Parser FParser;  // FSafeParser's
   IXmlNodePtr FDocument;
   std::vector<TOpenElement> FOpen;
   // The children of the open elements and of the document, in document order.
   std::vector<IXmlNodePtr> FPendingChilds;
-  // Text of the innermost open element while it may still become its text value.
+  // Text of the innermost open element while it may still become its text value, and the bits
+  // of its references (TReferenceMarks) when FMarksReferences.
   std::string FPendingText;
+  std::string FPendingBits;
   TCDataRole FCDataRole = TCDataRole::None;
   std::string FCDataText;
   TTextPoint FCDataStart;

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Windows1252.h"
 #include "xml/XmlBuilder.h"
+#include "xml/XmlDeclaredEncoding.h"
 #include "xml/XmlErrorText.h"
 #include "xml/XmlEscape.h"
 #include "xml/XmlExceptions.h"
@@ -42,6 +44,13 @@ struct TToken {
   std::string Value;
 };
 
+// The tokens of a text, and the bits of the references (TReferenceMarks) of the few text tokens
+// that have them, by index, where the document's encoding tells them from raw bytes.
+struct TTokens {
+  std::vector<TToken> List;
+  std::unordered_map<std::size_t, std::string> ReferenceBits;
+};
+
 // Reads the tokens of a text up to the end of its root element, as a pull reader would hand
 // them out. Nothing outside the text is read: parameter entities and external entities are
 // refused.
@@ -49,6 +58,7 @@ class TTokenReader {
  public:
   explicit TTokenReader(std::string_view xml)
       : FXml(xml),
+        FMarksReferences(!ReadsAsWritten(DeclaredEncoding(xml).Encoding)),
         FSafeParser(this, [this](std::string_view reason) { Fail(std::string(reason)); }),
         FParser(FSafeParser.Get()) {
     XML_SetXmlDeclHandler(FParser, OnXmlDeclaration);
@@ -61,10 +71,10 @@ class TTokenReader {
   TTokenReader(const TTokenReader&) = delete;
   TTokenReader& operator=(const TTokenReader&) = delete;
 
-  std::vector<TToken> ReadAll() {
+  TTokens ReadAll() {
     // A stop right after the root element is on purpose.
     if (!FSafeParser.Parse(FXml) && !(FRootClosed && !FFailure)) RaiseError();
-    return std::move(FTokens);
+    return {std::move(FTokens), std::move(FReferenceBits)};
   }
 
  private:
@@ -152,7 +162,17 @@ class TTokenReader {
         (reader.FTokens.empty() || reader.FTokens.back().Kind != TTokenKind::Text)) {
       reader.Push(TTokenKind::Text);
     }
-    reader.FTokens.back().Value.append(text, static_cast<std::size_t>(length));
+    std::string& value = reader.FTokens.back().Value;
+    const std::size_t before = value.size();
+    value.append(text, static_cast<std::size_t>(length));
+    if (reader.FMarksReferences && static_cast<unsigned char>(*text) >= 0x80 &&
+        reader.FXml.substr(reader.EventStart(), 2) == "&#") {
+      TReferenceMarks::Mark(reader.FReferenceBits[reader.FTokens.size() - 1], before, value.size());
+    }
+  }
+
+  std::size_t EventStart() const {
+    return static_cast<std::size_t>(std::max<XML_Index>(0, XML_GetCurrentByteIndex(FParser)));
   }
 
   static void XMLCALL OnStartCData(void* self) {
@@ -173,9 +193,11 @@ class TTokenReader {
   }
 
   std::string_view FXml;
+  const bool FMarksReferences;
   TXmlSafeParser FSafeParser;
   XML_Parser FParser;  // FSafeParser's
   std::vector<TToken> FTokens;
+  std::unordered_map<std::size_t, std::string> FReferenceBits;
   // Index of the start-tag token of every open element.
   std::vector<std::size_t> FOpenStartTags;
   bool FInCData = false;
@@ -210,7 +232,7 @@ bool IsEncoding(std::string_view name) {
 // One pass of the formatter over the tokens.
 class TFormatting {
  public:
-  TFormatting(const std::vector<TToken>& tokens, std::string_view forceEncoding)
+  TFormatting(const TTokens& tokens, std::string_view forceEncoding)
       : FTokens(tokens), FForceEncoding(forceEncoding) {}
 
   std::string Run() {
@@ -219,13 +241,13 @@ class TFormatting {
   }
 
  private:
-  const TToken* Next() { return FNext < FTokens.size() ? &FTokens[FNext++] : nullptr; }
+  const TToken* Next() { return FNext < FTokens.List.size() ? &FTokens.List[FNext++] : nullptr; }
 
   void Attribute(std::string_view name, std::string_view value) {
     FOut += ' ';
     FOut += name;
     FOut += "=\"";
-    AppendEscaped(FOut, value, TXmlEscapeTarget::AttributeValue);
+    AppendEscaped(FOut, value, TXmlEscapeTarget::AttributeValue, {FEncoding});
     FOut += '"';
   }
 
@@ -241,11 +263,19 @@ class TFormatting {
     LineBreakAndIndent(FIndentLevel);
   }
 
+  TReferenceMarks ReferencesOf(const TToken& token) const {
+    const auto bits =
+        FTokens.ReferenceBits.find(static_cast<std::size_t>(&token - FTokens.List.data()));
+    if (bits == FTokens.ReferenceBits.end()) return {};
+    return {bits->second};
+  }
+
+  // A CDATA section holds no reference: one that needs one is written as text.
   void Text(const TToken& token) {
-    if (token.Kind == TTokenKind::CData) {
+    if (token.Kind == TTokenKind::CData && Carries(FEncoding, token.Value)) {
       FOut += "<![CDATA[" + WithCrLf(token.Value) + "]]>";
     } else {
-      AppendEscaped(FOut, token.Value, TXmlEscapeTarget::Text);
+      AppendEscaped(FOut, token.Value, TXmlEscapeTarget::Text, {FEncoding, ReferencesOf(token)});
     }
   }
 
@@ -258,6 +288,7 @@ class TFormatting {
       case TTokenKind::DeclarationAttribute:
         if (IsEncoding(token.Name)) {
           FHasEncodingDeclaration = true;
+          FEncoding = EncodingNamed(FForceEncoding.empty() ? token.Value : FForceEncoding);
           Attribute(token.Name, FForceEncoding.empty() ? token.Value : FForceEncoding);
         } else {
           Attribute(token.Name, token.Value);
@@ -265,6 +296,7 @@ class TFormatting {
         break;
       case TTokenKind::DeclarationClosed:
         if (!FForceEncoding.empty() && !FHasEncodingDeclaration) {
+          FEncoding = EncodingNamed(FForceEncoding);
           Attribute("encoding", FForceEncoding);
         }
         FOut += "?>";
@@ -338,7 +370,7 @@ class TFormatting {
   // Comments, CDATA sections and processing instructions start a line of their own.
   void NodeLine() { LineBreakAndIndent(FIndentLevel + (FLastIsOpenElement ? kIndentStep : 0)); }
 
-  const std::vector<TToken>& FTokens;
+  const TTokens& FTokens;
   std::string_view FForceEncoding;
   std::size_t FNext = 0;
   std::string FOut;
@@ -347,12 +379,14 @@ class TFormatting {
   bool FBeginOfXml = true;
   bool FBreakNextLine = false;
   bool FHasEncodingDeclaration = false;
+  // What a standard parser reads the result in: UTF-8 until a declaration names another.
+  TDeclaredEncoding FEncoding = TDeclaredEncoding::Utf8;
 };
 
 }  // namespace
 
 std::string TXmlFormatter::Indent(std::string_view xml, std::string_view forceEncoding) const {
-  const std::vector<TToken> tokens = TTokenReader(xml).ReadAll();
+  const TTokens tokens = TTokenReader(xml).ReadAll();
   return TFormatting(tokens, forceEncoding).Run();
 }
 

@@ -8,7 +8,8 @@ namespace vexa::xml {
 // Pretty-prints an XML text token by token, without building a tree: two blanks per level,
 // text-only elements on one line, CR LF between lines and LF for line breaks inside text
 // values. Text mixed with child elements is dropped, and so is everything after the root
-// element. The result passes through the program's code page.
+// element. The result passes through the program's code page, its values written as the
+// tree's writer writes a document's.
 class TXmlFormatter {
  public:
   // A non-empty forceEncoding replaces the declaration's encoding, or is added to a

@@ -81,9 +81,9 @@ const TXmlName& TXmlMappingContext::Name(std::string_view name) {
   return *FNames.insert({std::string(name), colon == std::string_view::npos ? 0 : colon + 1}).first;
 }
 
-const char* TXmlMappingContext::KeepText(std::string_view text) {
+const char* TXmlMappingContext::KeepText(std::string_view text, std::string_view after) {
   if (text.size() > std::numeric_limits<TKeptSize>::max()) throw std::length_error("text value");
-  const std::size_t bytes = sizeof(TKeptSize) + text.size();
+  const std::size_t bytes = sizeof(TKeptSize) + text.size() + after.size();
   char* kept;
   if (bytes > kTextBlockSize / 4) {
     // Kept in a block of its own, so that the current block's rest is not lost.
@@ -101,6 +101,7 @@ const char* TXmlMappingContext::KeepText(std::string_view text) {
   const auto size = static_cast<TKeptSize>(text.size());
   std::memcpy(kept, &size, sizeof size);
   if (!text.empty()) std::memcpy(kept + sizeof size, text.data(), text.size());
+  if (!after.empty()) std::memcpy(kept + sizeof size + text.size(), after.data(), after.size());
   return kept;
 }
 
@@ -390,11 +391,24 @@ bool TXmlTagNode::TextValueIsCDataSection() const {
   return text && (*text)->IsCDataSection();
 }
 
+TReferenceMarks TXmlTagNode::TextValueReferences() const {
+  if (!FKeptText || !(FTextFlags & kReferences)) return {};
+  const std::string_view text = TXmlMappingContext::KeptText(FKeptText);
+  return {std::string_view(text.data() + text.size(), (text.size() + 7) / 8)};
+}
+
 void TXmlTagNode::SetTextValue(std::string_view content, const TNodePosition& position,
-                               bool isCDataSection) {
+                               bool isCDataSection, std::string_view referenceBits) {
   DropTextValue();
-  FKeptText = Context()->KeepText(content);
-  FTextFlags = isCDataSection ? kCDataSection : 0;
+  // The bits are kept whole, one a byte of content, so that their length follows from it.
+  std::string bits;
+  if (!referenceBits.empty()) {
+    bits.assign(referenceBits.substr(0, (content.size() + 7) / 8));
+    bits.resize((content.size() + 7) / 8, '\0');
+  }
+  FKeptText = Context()->KeepText(content, bits);
+  FTextFlags =
+      static_cast<uint8_t>((isCDataSection ? kCDataSection : 0) | (bits.empty() ? 0 : kReferences));
   KeepTextPosition(position);
 }
 

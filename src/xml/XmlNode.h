@@ -11,6 +11,7 @@
 
 #include "platform/RefPtr.h"
 #include "xml/XmlChildList.h"
+#include "xml/XmlEscape.h"
 #include "xml/XmlValueTypes.h"
 
 // The program's own XML tree. Every node knows the line and column range it occupied in the
@@ -122,7 +123,8 @@ class TXmlMappingContext : public platform::TRefCounted {
 
   // A copy of text that lives as long as the context, for KeptText. The copies are packed in
   // large blocks and never released one by one: a text value costs its bytes and a size.
-  const char* KeepText(std::string_view text);
+  // The bytes of after follow the text's, outside it.
+  const char* KeepText(std::string_view text, std::string_view after = {});
   static std::string_view KeptText(const char* kept);
 
  private:
@@ -288,8 +290,13 @@ class TXmlTagNode final : public TXmlNode {
   // change of the value.
   std::string_view TextValue() const;
   bool TextValueIsCDataSection() const;
-  // The value as the builder read it: its text, its place and whether it was a CDATA section.
-  void SetTextValue(std::string_view content, const TNodePosition& position, bool isCDataSection);
+  // The characters of the value as the builder read it that came from character references,
+  // when the builder marked them; none once the value changed.
+  TReferenceMarks TextValueReferences() const;
+  // The value as the builder read it: its text, its place, whether it was a CDATA section and
+  // the bits of its references (TReferenceMarks, one bit a byte of content, or none).
+  void SetTextValue(std::string_view content, const TNodePosition& position, bool isCDataSection,
+                    std::string_view referenceBits = {});
 
   std::string NodeValue() const override { return std::string(TextValue()); }
   void SetNodeValue(std::string_view value) override;
@@ -298,7 +305,8 @@ class TXmlTagNode final : public TXmlNode {
   void ChildsChanged() override;
 
  private:
-  enum TTextFlag : uint8_t { kCDataSection = 1, kPlaceApart = 2 };
+  // kReferences: the kept value is followed by its reference bits.
+  enum TTextFlag : uint8_t { kCDataSection = 1, kPlaceApart = 2, kReferences = 4 };
 
   void DropTextValue();
   const IXmlTextNodePtr* FoundTextNode() const;

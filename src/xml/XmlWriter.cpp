@@ -8,6 +8,7 @@
 
 #include "platform/Utf8.h"
 #include "platform/Windows1252.h"
+#include "xml/XmlDeclaredEncoding.h"
 #include "xml/XmlEscape.h"
 #include "xml/XmlExceptions.h"
 
@@ -76,9 +77,12 @@ std::string ToLower(std::string_view text) {
 }
 
 // The output primitives. Text is collected as UTF-8; invalid bytes are kept as they are and
-// become the code page's substitute at the end.
+// become the code page's substitute at the end. Values are written so that a parser obeying
+// the document's declared encoding reads them as the program does (AppendCarried).
 class TOutput {
  public:
+  explicit TOutput(TDeclaredEncoding encoding) : FEncoding(encoding) {}
+
   void Raw(std::string_view text) { FText += text; }
 
   void StartLine(bool lineBreak, int indent) {
@@ -91,7 +95,7 @@ class TOutput {
     FText += ' ';
     FText += name;
     FText += "=\"";
-    Escape(value, TXmlEscapeTarget::AttributeValue);
+    Escape(value, TXmlEscapeTarget::AttributeValue, {});
     FText += '"';
   }
 
@@ -107,7 +111,18 @@ class TOutput {
     FText += '>';
   }
 
-  void Text(std::string_view value) { Escape(value, TXmlEscapeTarget::Text); }
+  void Text(std::string_view value, TReferenceMarks marks = {}) {
+    Escape(value, TXmlEscapeTarget::Text, marks);
+  }
+
+  // A CDATA section holds no reference: a value that needs one is written as text.
+  void CDataValue(std::string_view value) {
+    if (Carries(FEncoding, value)) {
+      CData(value);
+    } else {
+      Text(value);
+    }
+  }
 
   void CData(std::string_view value) {
     if (HasRefused(value) || value.find("]]>") != std::string_view::npos) {
@@ -148,13 +163,29 @@ class TOutput {
   }
 
   // A text or attribute value with a character XML does not allow is refused whole.
-  void Escape(std::string_view value, TXmlEscapeTarget target) {
+  void Escape(std::string_view value, TXmlEscapeTarget target, TReferenceMarks marks) {
     if (HasRefused(value)) Refuse("text", value);
-    AppendEscaped(FText, value, target);
+    AppendEscaped(FText, value, target, {FEncoding, marks});
   }
 
+  TDeclaredEncoding FEncoding;
   std::string FText;
 };
+
+// The encoding a standard parser reads the written document in: the one its declaration
+// names, UTF-8 without one. A part of a document is written for the program's own eyes, with
+// every character as it is.
+TDeclaredEncoding EncodingOfWritten(const IXmlNodePtr& node, std::string_view forceEncoding) {
+  if (!node->IsDocumentNode()) return TDeclaredEncoding::Windows1252;
+  for (const IXmlNodePtr& child : node->Childs()) {
+    if (child->Kind() != TXmlNodeKind::Declaration) continue;
+    if (!forceEncoding.empty()) return EncodingNamed(forceEncoding);
+    for (const auto& attribute : std::as_const(*child).Attributes()) {
+      if (ToLower(attribute.Name()) == "encoding") return EncodingNamed(attribute.Value());
+    }
+  }
+  return TDeclaredEncoding::Utf8;
+}
 
 void WriteDeclaration(TOutput& out, const TXmlDeclaration& declaration,
                       std::string_view forceEncoding) {
@@ -189,7 +220,7 @@ std::string TXmlMappingWriter::Write(const IXmlNodePtr& node, bool indented) {
 std::string TXmlMappingWriter::Write(const IXmlNodePtr& node, bool indented,
                                      std::string_view forceEncoding) {
   if (!node) throw EXmlWriterError("AObj must be an TXmlNode.");
-  TOutput out;
+  TOutput out(EncodingOfWritten(node, forceEncoding));
   int indent = 0;
   IXmlNodePtr current = node;
   if (current->IsDocumentNode()) {
@@ -222,9 +253,9 @@ std::string TXmlMappingWriter::Write(const IXmlNodePtr& node, bool indented,
         if (element.HasTextValue()) {
           out.Raw(">");
           if (element.TextValueIsCDataSection()) {
-            out.CData(element.TextValue());
+            out.CDataValue(element.TextValue());
           } else {
-            out.Text(element.TextValue());
+            out.Text(element.TextValue(), element.TextValueReferences());
           }
           out.CloseElement(current->Name());
         } else {

@@ -421,6 +421,8 @@ TEST_F(ControllerTest, CloseForgetsTheFile) {
   }
 }
 
+const std::string kLatin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+
 TEST_F(ControllerTest, SaveWritesWindows1252AndKeepsTheResultFlags) {
   auto controller = Loaded([](const std::shared_ptr<const std::string>&, const TValidationSetup&) {
     TValidation result;
@@ -430,18 +432,18 @@ TEST_F(ControllerTest, SaveWritesWindows1252AndKeepsTheResultFlags) {
   controller->Validate(Text("<a/>"), Keys());
   controller->Modify();
   TEventLog log(controller->Events());
-  EXPECT_TRUE(controller->Save("<a>ação</a>"));
-  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), "<a>a\xE7\xE3o</a>");
+  EXPECT_TRUE(controller->Save(kLatin1 + "<a>ação</a>"));
+  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), kLatin1 + "<a>a\xE7\xE3o</a>");
   EXPECT_EQ(log.Lines, (std::vector<std::string>{"Save[Aberto,Validado,Valido]",
                                                  "State[Aberto,Validado,Valido]"}));
 }
 
 TEST_F(ControllerTest, LossySaveAsksTheListenerWhichMayCancel) {
   auto controller = Loaded(ValidateSharedText);
-  const std::string text = "<a>\n<b>ok</b>\n<c>\xE2\x89\xA0</c></a>";  // U+2260 on line 3
+  const std::string text = kLatin1 + "<a>\n<b>ok</b>\n<c>\xE2\x89\xA0</c></a>";  // U+2260 on line 3
   // Without a listener the save goes on and the character becomes "?".
   EXPECT_TRUE(controller->Save(text));
-  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), "<a>\n<b>ok</b>\n<c>?</c></a>");
+  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), kLatin1 + "<a>\n<b>ok</b>\n<c>?</c></a>");
 
   std::string character;
   int line = 0;
@@ -455,7 +457,32 @@ TEST_F(ControllerTest, LossySaveAsksTheListenerWhichMayCancel) {
   EXPECT_EQ(character, "\xE2\x89\xA0");
   EXPECT_EQ(line, 3);
   EXPECT_TRUE(controller->Modified());
-  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), "<a>\n<b>ok</b>\n<c>?</c></a>");
+  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), kLatin1 + "<a>\n<b>ok</b>\n<c>?</c></a>");
+}
+
+// In a file that declares UTF-8, or nothing, what the clerk typed is written as a reference
+// where one may stand, with nothing asked; where none may (a comment), the listeners are asked
+// first, with the encoding that cannot carry it.
+TEST_F(ControllerTest, ATypedAccentIsAReferenceOrAskedAbout) {
+  auto controller = Loaded(ValidateSharedText);
+  std::string declared;
+  int line = 0;
+  controller->Events().OnLossySave().Attach([&](TLossySaveArgs& args) {
+    declared = args.DeclaredEncoding();
+    line = args.Line();
+    args.SetCanSave(false);
+  });
+  EXPECT_TRUE(controller->Save("<a b=\"\xC3\x89\">\n<c>\xE2\x89\xA0 \xC3\x89</c></a>"));
+  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), "<a b=\"&#201;\">\n<c>&#8800; &#201;</c></a>");
+  EXPECT_EQ(line, 0);
+
+  controller->Modify();
+  EXPECT_FALSE(
+      controller->Save("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a>\n<!-- \xC3\x89 -->"
+                       "<c>\xC3\x89</c></a>"));
+  EXPECT_EQ(declared, "utf-8");
+  EXPECT_EQ(line, 3);
+  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), "<a b=\"&#201;\">\n<c>&#8800; &#201;</c></a>");
 }
 
 TEST_F(ControllerTest, SaveAsTakesTheNameOnlyAfterTheWrite) {

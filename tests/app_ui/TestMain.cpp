@@ -10,6 +10,7 @@ int RunInboxUpdateTests(int argc, char** argv);
 int RunConversionTests(int argc, char** argv);
 int RunPrintMenuTests(int argc, char** argv);
 int RunFailuresTests(int argc, char** argv);
+int RunEncodingTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
   const vexa::test::TPrivateHome home;
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
   failures += RunConversionTests(argc, argv);
   failures += RunPrintMenuTests(argc, argv);
   failures += RunFailuresTests(argc, argv);
+  failures += RunEncodingTests(argc, argv);
   return failures;
 }

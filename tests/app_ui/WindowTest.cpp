@@ -777,16 +777,6 @@ class WindowTest : public QObject {
   }
 
   // The row of the hash message with its fix; -1 when there is none.
-  static int HashRow(const TFXmlEditor& editor) {
-    const auto& rows = editor.Messages().Rows();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i].HasSolvers && rows[i].Msg.find("hash") != std::string::npos) {
-        return static_cast<int>(i);
-      }
-    }
-    return -1;
-  }
-
   std::optional<TWindowEnvironment> FEnvironment;
   TRecordingDialogs* FDialogs = nullptr;
   std::shared_ptr<TCountingServices> FServices;

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "support/StandardParser.h"
 #include "support/TempFolder.h"
+#include "support/TextEdits.h"
 #include "support/ToolRun.h"
 #include "tiss_conversion/ConversionTestSupport.h"
 
@@ -411,6 +413,57 @@ TEST_F(TissConvertToolTest, AnOutputThatIsTheInputIsRefused) {
                               ": is the input file; choose another output\n");
     EXPECT_EQ(ReadBytes(file), vexa::platform::windows1252::FromUtf8(text));
     EXPECT_EQ(fs::symlink_status(link).type(), fs::file_type::symlink);
+  }
+}
+
+// The converted file reads to another system, obeying its declaration, as the program reads
+// the original: an accent written as a reference stays one (a raw byte would not be UTF-8, or
+// would spell another character), and the raw accents of a UTF-8 or an ISO-8859-1 file stay
+// byte for byte.
+TEST_F(TissConvertToolTest, TheResultReadsTheSameToAParserObeyingItsDeclaration) {
+  const fs::path folder = fs::path(ZEZ_FIXTURES_DIR) / "tiss" / "encoding";
+  const std::string references = ReadBytes(folder / "internacao-utf8-referencias.xml");
+  const std::string undeclared = ReadBytes(folder / "internacao-sem-declaracao.xml");
+  const std::string referenced = "&#201;xerese de les&#227;o";
+  const std::string utf8Bytes = "\xC3\x89xerese de les\xC3\xA3o";
+  const std::string latin1Bytes = "\xC9xerese de les\xE3o";
+  struct TCase {
+    const char* Label;
+    std::string Bytes;
+    std::vector<std::string> Kept;
+  };
+  const TCase cases[] = {
+      {"UTF-8, references", references, {referenced}},
+      {"no declaration, references that spell UTF-8",
+       undeclared,
+       {referenced, "cobran&#195;&#167;a"}},
+      {"UTF-8, its own bytes",
+       vexa::test::Replaced(references, referenced, utf8Bytes),
+       {utf8Bytes}},
+      {"ISO-8859-1, raw accents",
+       vexa::test::Replaced(vexa::test::Replaced(references, "UTF-8", "ISO-8859-1"), referenced,
+                            latin1Bytes),
+       {latin1Bytes}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    const fs::path source = FFolder.Path() / "fonte.xml";
+    std::ofstream(source, std::ios::binary) << c.Bytes;
+    const fs::path out = FFolder.Path() / "convertido.xml";
+    const vexa::test::TToolRun run =
+        RunTool(ZEZ_TISS_CONVERT, {source.string(), "4.00.00", "-o", out.string()});
+    ASSERT_EQ(run.Status, 0) << run.Errors;
+    const std::string bytes = ReadBytes(out);
+    for (const std::string& kept : c.Kept) EXPECT_NE(bytes.find(kept), std::string::npos) << kept;
+    for (const char* element : {"descricaoProcedimento", "observacao"}) {
+      const vexa::test::TStandardReading before =
+          vexa::test::ReadAsStandardParser(c.Bytes, element);
+      const vexa::test::TStandardReading after = vexa::test::ReadAsStandardParser(bytes, element);
+      ASSERT_TRUE(after.WellFormed) << after.Error;
+      EXPECT_EQ(after.Values, before.Values) << element;
+    }
+    EXPECT_EQ(vexa::test::ReadAsStandardParser(bytes, "descricaoProcedimento").Values.front(),
+              "\xC3\x89xerese de les\xC3\xA3o");
   }
 }
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "ConversionTestSupport.h"
+#include "platform/Windows1252.h"
+#include "support/StandardParser.h"
 
 // The step from 3.05.00 to 4.00.00: the SP/SADT requester's name moves, the regime of attendance
 // is added empty.
@@ -45,6 +47,22 @@ TEST(Step3_05_00Test, EachSpSadtGuideGetsItsOwnRequesterName) {
                 Convert(ConversionFixtureText("3.05.00-spsadt-solicitantes.xml"), "4.00.00", true)),
             (std::vector<TSolicitante>{{"S-3402", "Dra. Ana Reis", "cpfContratado"},
                                        {"S-3403", "-", "cpfContratado"}}));
+}
+
+// A name that a file without a declaration (UTF-8) spells with references keeps them in its new
+// place: written as raw bytes, "&#195;&#173;" would read "í" to other systems.
+TEST(Step3_05_00Test, AMovedNameKeepsItsReferences) {
+  const std::string text =
+      Replaced(Replaced(ConversionFixtureText("3.05.00-spsadt-solicitantes.xml"),
+                        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", ""),
+               "<ans:nomeContratado>Dra. Ana Reis<", "<ans:nomeContratado>Cl&#195;&#173;nica Ana<");
+  const std::string converted = Convert(text, "4.00.00", true);
+  EXPECT_NE(converted.find("<ans:nomeContratadoSolicitante>Cl&#195;&#173;nica Ana<"),
+            std::string::npos);
+  const auto reading = vexa::test::ReadAsStandardParser(
+      vexa::platform::windows1252::FromUtf8(converted), "nomeContratadoSolicitante");
+  ASSERT_TRUE(reading.WellFormed) << reading.Error;
+  EXPECT_EQ(reading.Values.front(), "Cl\xC3\x83\xC2\xADnica Ana");
 }
 
 // The batch lists its consultation guide first; the names still go by SP/SADT guide.

@@ -75,8 +75,9 @@ TEST_F(DocumentRoadTest, FilesAreReadAndSavedInWindows1252) {
   std::ofstream(file, std::ios::binary) << "<a>Jos\xE9</a>";
   ::chmod(file.c_str(), 0600);
   EXPECT_EQ(ReadDocument(file), "<a>José</a>");
-  SaveDocument(file, "<a>Ação €</a><b>\u4e2d</b>");
-  EXPECT_EQ(ReadBytes(file), "<a>A\xE7\xE3o \x80</a><b>?</b>");
+  const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+  SaveDocument(file, latin1 + "<a>Ação €</a><b>\u4e2d</b>");
+  EXPECT_EQ(ReadBytes(file), latin1 + "<a>A\xE7\xE3o \x80</a><b>?</b>");
   struct stat status {};
   ::stat(file.c_str(), &status);
   EXPECT_EQ(status.st_mode & 0777, 0600u);

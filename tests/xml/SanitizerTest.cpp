@@ -48,7 +48,7 @@ TEST(SanitizerTest, SanitizeChangesTextValuesOnly) {
   TXmlSanitizer::Sanitize(doc);
   EXPECT_EQ(
       TXmlMappingWriter().Write(doc, false),
-      "<r a=\"\xC3\xA1\"><b>a</b><c/><e></e><!-- \xC3\xA9 --><d><![CDATA[ \xC3\xA9 ]]></d></r>");
+      "<r a=\"&#225;\"><b>a</b><c/><e></e><!-- \xC3\xA9 --><d><![CDATA[ \xC3\xA9 ]]></d></r>");
 }
 
 TEST(SanitizerTest, SanitizeXmlWritesTheCleanDocumentIndented) {

@@ -325,7 +325,7 @@ TEST(RemoveNamespacesTest, ElementNamesLoseTheirPrefix) {
             "<mensagemTISS xmlns:ans=\"http://www.ans.gov.br/padroes/tiss/schemas\" "
             "xmlns:ds=\"urn:ds\">\r\n"
             "  <cabecalho ds:id=\"1\">\r\n"
-            "    <a:b>S\u00e3o &amp; 1</a:b>\r\n"
+            "    <a:b>S&#227;o &amp; 1</a:b>\r\n"
             "  </cabecalho>\r\n"
             "  <Signature><![CDATA[x<y]]></Signature>\r\n"
             "  <plain/>\r\n"

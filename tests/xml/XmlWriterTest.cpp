@@ -108,10 +108,20 @@ TEST_F(WriterTest, ACDataTextValueStaysCData) {
 
 TEST_F(WriterTest, CharactersOutsideTheCodePageComeBackSubstituted) {
   auto out = NewDocument();
+  AddDeclaration(out, {{"version", "1.0"}, {"encoding", "ISO-8859-1"}});
   AddElement(out, "e", "S\u00e3o Jos\u00e9 \u20ac 5 \u2713 \u4e2d\U0001F600 bad \xff byte");
   EXPECT_EQ(writer.Write(out),
-            "<e>S\u00e3o Jos\u00e9 \u20ac 5 ? ?"
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><e>S\u00e3o Jos\u00e9 \u20ac 5 ? ?"
             "? bad ? byte</e>");
+}
+
+// A document without a declaration is UTF-8 to other systems: what they would not read from
+// the Windows-1252 bytes as the program does is a reference.
+TEST_F(WriterTest, InAUtf8DocumentSuchCharactersAreReferences) {
+  auto out = NewDocument();
+  AddElement(out, "e", "S\u00e3o Jos\u00e9 \u20ac 5 \u2713 \u4e2d\U0001F600 bad \xff byte");
+  EXPECT_EQ(writer.Write(out),
+            "<e>S&#227;o Jos&#233; &#8364; 5 &#10003; &#20013;&#128512; bad ? byte</e>");
 }
 
 TEST_F(WriterTest, AnElementWithChildrenWritesOnlyTheChildren) {

@@ -550,11 +550,21 @@ void TFXmlEditor::ControllerFileClose(TFileCloseArgs&) {
 }
 
 void TFXmlEditor::ControllerLossySave(TLossySaveArgs& args) {
-  const QString text = QStringLiteral(
-                           "O caractere \"%1\" (linha %2) não existe na codificação do arquivo "
-                           "(Windows-1252) e seria gravado como \"?\".\n\nSalvar mesmo assim?")
-                           .arg(QString::fromStdString(args.Character()))
-                           .arg(args.Line());
+  const QString text =
+      args.DeclaredEncoding().empty()
+          ? QStringLiteral(
+                "O caractere \"%1\" (linha %2) não existe na codificação do arquivo "
+                "(Windows-1252) e seria gravado como \"?\".\n\nSalvar mesmo assim?")
+                .arg(QString::fromStdString(args.Character()))
+                .arg(args.Line())
+          : QStringLiteral(
+                "O caractere \"%1\" (linha %2) está num lugar do XML onde não pode "
+                "ser gravado como referência (&#...;), e a codificação que o arquivo "
+                "declara (%3) não o contém como o programa grava: outros sistemas "
+                "não conseguirão ler o arquivo.\n\nSalvar mesmo assim?")
+                .arg(QString::fromStdString(args.Character()))
+                .arg(args.Line())
+                .arg(QString::fromStdString(args.DeclaredEncoding()));
   args.SetCanSave(TDialogUtils::JanelaSimNao(QStringLiteral("Salvar"), text, bNao) &&
                   TextoEmGravacaoAtual());
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "app/settings/ConfigIni.h"
@@ -11,6 +12,8 @@
 #include "platform/Windows1252.h"
 #include "tiss/document/DocumentFile.h"
 #include "tiss/validation/DatabaseTuss.h"
+#include "xml/XmlCarriedText.h"
+#include "xml/XmlDeclaredEncoding.h"
 
 namespace zelvano {
 
@@ -23,6 +26,15 @@ struct TLostCharacter {
   std::string Character;
   int Line;
 };
+
+// The character at a byte of text, with its line.
+TLostCharacter CharacterAt(std::string_view text, std::size_t at) {
+  std::size_t end = at;
+  vexa::platform::utf8::Next(text, end);
+  return {
+      std::string(text.substr(at, end - at)),
+      1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'))};
+}
 
 // The first character that a trip through Windows-1252 changes, with its line.
 std::optional<TLostCharacter> FirstLostCharacter(const std::string& text) {
@@ -216,7 +228,19 @@ void TZelvanoController::Publish(const std::shared_ptr<document::TValidation>& v
 }
 
 bool TZelvanoController::MaySave(const std::string& Xml, const std::string& fileName) {
-  const std::optional<TLostCharacter> lost = FirstLostCharacter(Xml);
+  // What the save writes: the characters the declared encoding cannot carry are references
+  // wherever one may stand.
+  const vexa::xml::TCarriedText carried = vexa::xml::CarriedText(Xml);
+  if (carried.Uncarried != std::string::npos) {
+    const TLostCharacter unreadable = CharacterAt(Xml, carried.Uncarried);
+    const vexa::xml::TEncodingDeclaration declared = vexa::xml::DeclaredEncoding(Xml);
+    TLossySaveArgs args(fileName, FFileStateFlags, unreadable.Character, unreadable.Line,
+                        declared.Declared ? std::string(declared.Name) : "UTF-8");
+    FEvents.OnLossySave().Notify(args);
+    if (!args.CanSave()) return false;
+  }
+  const std::optional<TLostCharacter> lost =
+      FirstLostCharacter(carried.Spelled ? *carried.Spelled : Xml);
   if (!lost) return true;
   TLossySaveArgs args(fileName, FFileStateFlags, lost->Character, lost->Line);
   FEvents.OnLossySave().Notify(args);

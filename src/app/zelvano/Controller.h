@@ -56,7 +56,9 @@ class TZelvanoController final : public IZelvanoController,
                         const TEnabledValidations& enabledValidations, TTextDigest XmlDigest);
   void Publish(const std::shared_ptr<vexa::tiss::document::TValidation>& validation,
                const TEnabledValidations& enabledValidations, TTextDigest XmlDigest);
-  // Asks the OnLossySave listeners before a text that Windows-1252 cannot hold whole is written.
+  // Asks the OnLossySave listeners before a text that Windows-1252 cannot hold whole, or that
+  // holds a character the declared encoding cannot carry where no reference may stand, is
+  // written.
   bool MaySave(const std::string& Xml, const std::string& fileName);
   // Asks the OnChangedOnDisk listeners before the file read or written last is replaced though
   // another program changed it since.

@@ -107,25 +107,32 @@ class TValidateArgs : public TValidatorArgs {
   TTextDigest FXmlDigest;
 };
 
-// Raised before a save that would turn characters into "?" (Windows-1252 lacks them); a listener
-// cancels the save by clearing CanSave.
+// Raised before a save that would turn characters into "?" (Windows-1252 lacks them), or that
+// would leave a character the encoding the file declares cannot carry where no character
+// reference may stand (other systems will not read the file); a listener cancels the save by
+// clearing CanSave.
 class TLossySaveArgs : public TValidatorArgs {
  public:
   TLossySaveArgs(std::string AFileName, TFileStateFlags AFileStateFlags, std::string ACharacter,
-                 int ALine)
+                 int ALine, std::string ADeclaredEncoding = {})
       : TValidatorArgs(std::move(AFileName), AFileStateFlags),
         FCharacter(std::move(ACharacter)),
-        FLine(ALine) {}
+        FLine(ALine),
+        FDeclaredEncoding(std::move(ADeclaredEncoding)) {}
 
   // The first such character (UTF-8) and its 1-based line.
   const std::string& Character() const { return FCharacter; }
   int Line() const { return FLine; }
+  // The encoding the file declares ("UTF-8" without a declaration) when the character is one it
+  // cannot carry there; empty when the character would become "?".
+  const std::string& DeclaredEncoding() const { return FDeclaredEncoding; }
   bool CanSave() const { return FCanSave; }
   void SetCanSave(bool value) { FCanSave = value; }
 
  private:
   std::string FCharacter;
   int FLine;
+  std::string FDeclaredEncoding;
   bool FCanSave = true;
 };
 

@@ -127,6 +127,14 @@ class TTissConverterEnvioLoteGuias_3_04_01 final : public TTissConverterEnvioLot
             {"3.04.01", "3.05.00", "3.04.00", kCommonStepsOnly, kCommonStepsOnly}) {}
 };
 
+// The requester's name of an SP/SADT guide on its way from 3.05.00 to 4.00.00, with the bits of
+// its characters that came from references (xml::TReferenceMarks), which it keeps in its new
+// place.
+struct TContratado {
+  std::string Nome;
+  std::string ReferenceBits;
+};
+
 // Up to 4.00.00 moves and drops names and adds the regime of attendance: it edits a copy of the
 // source in its own version before it builds the target, keeping the SP/SADT requesters' names
 // between the two passes.
@@ -141,7 +149,7 @@ class TTissConverterEnvioLoteGuias_3_05_00 final : public TTissConverterEnvioLot
  private:
   // One entry per SP/SADT guide of the batch under conversion, in the order of the walk: its
   // requester's name, or empty.
-  std::vector<std::string> FContratados;
+  std::vector<TContratado> FContratados;
 };
 
 class TTissConverterEnvioLoteGuias_4_00_00 final : public TTissConverterEnvioLoteGuias {

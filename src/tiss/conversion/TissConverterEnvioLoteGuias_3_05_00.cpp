@@ -21,7 +21,7 @@ void RemoveNomeAndCns(IDadosBeneficiario& beneficiario) {
 class TPrePass final : public TGuiaVisitor {
  public:
   using TGuiaVisitor::Visit;
-  explicit TPrePass(std::vector<std::string>& contratados) : FContratados(contratados) {}
+  explicit TPrePass(std::vector<TContratado>& contratados) : FContratados(contratados) {}
 
   void Visit(const IGuiaConsultaPtr& guia) override {
     RemoveNomeAndCns(*guia->DadosBeneficiario());
@@ -30,7 +30,10 @@ class TPrePass final : public TGuiaVisitor {
   void Visit(const IGuiaSpSadtPtr& guia) override {
     RemoveNomeAndCns(*guia->DadosBeneficiario());
     const xml::Node<std::string> nome = guia->DadosSolicitante()->ContratadoSolicitante()->Nome();
-    FContratados.push_back(nome.ValueOrDefault());
+    const xml::IXmlNodePtr element = nome.XmlNode();
+    FContratados.push_back(
+        {nome.ValueOrDefault(),
+         element ? std::string(element->AsTagNode()->TextValueReferences().Bits) : ""});
     RemoveElement(nome);
     RemoveElement(guia->DadosExecutante()->ContratadoExecutante()->Nome());
   }
@@ -53,7 +56,7 @@ class TPrePass final : public TGuiaVisitor {
   }
 
  private:
-  std::vector<std::string>& FContratados;
+  std::vector<TContratado>& FContratados;
 };
 
 // On the 4.00.00 target: the requester's name in its new place, and the regime of attendance,
@@ -62,19 +65,27 @@ class TPrePass final : public TGuiaVisitor {
 class TPostPass final : public TGuiaVisitor {
  public:
   using TGuiaVisitor::Visit;
-  explicit TPostPass(const std::vector<std::string>& contratados) : FContratados(contratados) {}
+  explicit TPostPass(const std::vector<TContratado>& contratados) : FContratados(contratados) {}
 
   void Visit(const IGuiaConsultaPtr& guia) override {
     guia->DadosAtendimento()->RegimeAtendimento().SetValue("");
   }
   void Visit(const IGuiaSpSadtPtr& guia) override {
-    const std::string& nome = FContratados.at(FSpSadt++);
-    if (!nome.empty()) guia->DadosSolicitante()->ContratadoSolicitante()->Nome().SetValue(nome);
+    const TContratado& contratado = FContratados.at(FSpSadt++);
+    if (!contratado.Nome.empty()) {
+      const xml::Node<std::string> nome = guia->DadosSolicitante()->ContratadoSolicitante()->Nome();
+      nome.SetValue(contratado.Nome);
+      // As the file spelled it: in UTF-8, "&#195;&#167;" and the raw bytes C3 A7 differ.
+      if (!contratado.ReferenceBits.empty()) {
+        nome.XmlNode()->AsTagNode()->SetTextValue(contratado.Nome, {}, false,
+                                                  contratado.ReferenceBits);
+      }
+    }
     guia->DadosAtendimento()->RegimeAtendimento().SetValue("");
   }
 
  private:
-  const std::vector<std::string>& FContratados;
+  const std::vector<TContratado>& FContratados;
   std::size_t FSpSadt = 0;
 };
 

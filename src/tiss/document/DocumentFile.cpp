@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/Windows1252.h"
+#include "xml/XmlCarriedText.h"
 
 namespace vexa::tiss::document {
 
@@ -13,8 +14,13 @@ std::string ReadDocument(platform::TReadableFile file) {
   return platform::windows1252::ToUtf8(std::move(file).ReadAll());
 }
 
+std::string DocumentBytes(std::string_view text) {
+  const xml::TCarriedText carried = xml::CarriedText(text);
+  return platform::windows1252::FromUtf8(carried.Spelled ? *carried.Spelled : text);
+}
+
 void SaveDocument(const std::filesystem::path& file, std::string_view text) {
-  platform::WriteFileSafely(file, platform::windows1252::FromUtf8(text));
+  platform::WriteFileSafely(file, DocumentBytes(text));
 }
 
 }  // namespace vexa::tiss::document

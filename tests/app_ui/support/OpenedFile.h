@@ -29,4 +29,15 @@ inline TFXmlEditor& OpenValidated(TFPrincipal& window, const std::filesystem::pa
   return *editor;
 }
 
+// The row of the hash's message that offers fixes; -1 when there is none.
+inline int HashRow(const TFXmlEditor& editor) {
+  const auto& rows = editor.Messages().Rows();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].HasSolvers && rows[i].Msg.find("hash") != std::string::npos) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
 }  // namespace zelvano::ui::test

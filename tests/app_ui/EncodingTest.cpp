@@ -1,0 +1,202 @@
+#include <Qsci/qsciscintilla.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+#include <functional>
+
+#include "app/ui/Principal.h"
+#include "app/ui/Services.h"
+#include "app/ui/VersionConverterSelect.h"
+#include "app/ui/XmlEditor.h"
+#include "app/ui/grids/GuiasTissPage.h"
+#include "platform/Files.h"
+#include "platform/Windows1252.h"
+#include "platform/qt/QtExecutor.h"
+#include "support/OpenedFile.h"
+#include "support/StandardParser.h"
+#include "support/TextEdits.h"
+#include "support/WindowEnvironment.h"
+
+namespace zelvano::ui::test {
+
+namespace fs = std::filesystem;
+
+class TEncodingServices : public IProgramServices {
+ public:
+  void RecordValidation(const vexa::tiss::binding::IArquivoTissPtr&, const std::string&,
+                        unsigned) override {
+    ++Validations;
+  }
+  int Validations = 0;
+};
+
+// What a file saved by the window reads as to another system (libxml2 obeying the file's
+// declaration): every rewrite and the editor's own text.
+class EncodingTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    FEnvironment.emplace();
+    FDialogs = &FEnvironment->Dialogs();
+    FServices = std::make_shared<TEncodingServices>();
+  }
+
+  void cleanup() {
+    FWindow.reset();
+    FEnvironment.reset();
+  }
+
+  // A batch that declares UTF-8, or nothing, and spells its accents as references
+  // ("&#201;xerese", "cobran&#195;&#167;a"), rewritten by each command of the window and saved:
+  // the file is well formed for libxml2 and holds the same values, and what the clerk typed
+  // reads as typed.
+  void EveryRewriteSavesWhatAStandardParserReadsAsTheProgramDoes() {
+    struct TRoad {
+      const char* Name;
+      std::function<void(TFXmlEditor&)> Run;
+      // The guide number as the road leaves it, and the second procedure's description.
+      const char* Numero;
+      const char* Descricao;
+      // The version and the hash after it; the validations it takes.
+      const char* Padrao;
+      bool NewHash;
+      int Validations;
+    };
+    const TRoad roads[] = {
+        {"Converter Versão",
+         [this](TFXmlEditor& editor) {
+           FDialogs->OnExecute = [](QDialog& dialog) {
+             for (auto* choice : dialog.findChildren<QRadioButton*>()) {
+               if (choice->text() == QStringLiteral("4.00.00")) choice->setChecked(true);
+             }
+             return true;
+           };
+           editor.ConverterVersao();
+         },
+         "R-3403", "Diaria de enfermaria", "4.00.00", true, 2},
+        {"Corrigir",
+         [this](TFXmlEditor& editor) {
+           FDialogs->SolverAnswer = 0;
+           editor.SolverClicked(HashRow(editor));
+         },
+         "R-3403", "Diaria de enfermaria", "4.01.00", true, 2},
+        {"Formatar XML", [](TFXmlEditor& editor) { editor.FormatarXML(); }, "R-3403",
+         "Diaria de enfermaria", "4.01.00", false, 2},
+        {"Edição de Guia",
+         [this](TFXmlEditor& editor) {
+           FDialogs->OnExecute = [](QDialog& dialog) {
+             auto* numero = dialog.findChild<QLineEdit*>(QStringLiteral("edNumeroGuiaPrestador"));
+             numero->setText(numero->text() + QStringLiteral("É"));
+             dialog.findChild<QPushButton*>(QStringLiteral("btSalvar"))->click();
+             return dialog.result() == QDialog::Accepted;
+           };
+           editor.GuiasTissPage()->SetCurrentOrdem(1);
+           editor.EditarGuia();
+         },
+         "R-3403\xC3\x89", "Diaria de enfermaria", "4.01.00", false, 2},
+        {"digitado",
+         [](TFXmlEditor& editor) {
+           editor.Editor()->setText(QString::fromStdString(
+               vexa::test::Replaced(editor.Text(), "Diaria de", "Di\xC3\xA1ria de")));
+         },
+         "R-3403", "Di\xC3\xA1ria de enfermaria", "4.01.00", false, 1},
+    };
+    for (const char* fixture :
+         {"internacao-utf8-referencias.xml", "internacao-sem-declaracao.xml"}) {
+      const std::string original = FixtureText(std::string("tiss/encoding/") + fixture);
+      for (const TRoad& road : roads) {
+        const QByteArray label = QByteArray(fixture) + ", " + road.Name;
+        TFXmlEditor& editor = Open(original);
+        road.Run(editor);
+        QVERIFY2(
+            QTest::qWaitFor(
+                [&] { return FServices->Validations == road.Validations && Idle(editor); }, 60000),
+            label);
+        QVERIFY2(editor.Salvar(), label);
+        const std::string saved = vexa::platform::ReadRegularFile(FFile);
+        const auto descricoes = vexa::test::ReadAsStandardParser(saved, "descricaoProcedimento");
+        QVERIFY2(descricoes.WellFormed, label + ": " + QByteArray::fromStdString(descricoes.Error));
+        QVERIFY2(descricoes.Values.size() == 3 &&
+                     descricoes.Values[0] == "\xC3\x89xerese de les\xC3\xA3o" &&
+                     descricoes.Values[1] == road.Descricao,
+                 label);
+        QVERIFY2(vexa::test::ReadAsStandardParser(saved, "observacao").Values ==
+                     vexa::test::ReadAsStandardParser(original, "observacao").Values,
+                 label);
+        QVERIFY2(vexa::test::ReadAsStandardParser(saved, "numeroGuiaPrestador").Values ==
+                     std::vector<std::string>{road.Numero},
+                 label);
+        QVERIFY2(vexa::test::ReadAsStandardParser(saved, "Padrao").Values ==
+                     std::vector<std::string>{road.Padrao},
+                 label);
+        QVERIFY2((vexa::test::ReadAsStandardParser(saved, "hash").Values ==
+                  std::vector<std::string>{"fedcba9876543210fedcba9876543210"}) != road.NewHash,
+                 label);
+        cleanup();
+        init();
+      }
+    }
+  }
+
+  // A file's own UTF-8 bytes stay byte for byte through a save; an accent typed where no
+  // reference may stand (a comment) is asked about before anything is written.
+  void TheFilesOwnBytesStayAndAnAccentInACommentIsAskedAbout() {
+    const std::string original =
+        vexa::test::Replaced(FixtureText("tiss/encoding/internacao-utf8-referencias.xml"),
+                             "&#201;xerese de les&#227;o", "\xC3\x89xerese de les\xC3\xA3o");
+    TFXmlEditor& editor = Open(original);
+    editor.Editor()->setText(QString::fromStdString(
+        vexa::test::Replaced(editor.Text(), "Diaria de", "Di\xC3\xA1ria de")));
+    QVERIFY(editor.Salvar());
+    QCOMPARE(vexa::platform::ReadRegularFile(FFile),
+             vexa::test::Replaced(original, "Diaria de", "Di&#225;ria de"));
+    QVERIFY(FDialogs->Questions.isEmpty());
+
+    const std::string saved = vexa::platform::ReadRegularFile(FFile);
+    editor.Editor()->setText(QString::fromStdString(vexa::test::Replaced(
+        editor.Text(), "<ans:cabecalho>", "<!-- Revis\xC3\xA3o --><ans:cabecalho>")));
+    FDialogs->YesNoAnswer = false;
+    QVERIFY(!editor.Salvar());
+    QCOMPARE(FDialogs->Questions.size(), 1);
+    QVERIFY(FDialogs->Questions.front().startsWith(
+        QStringLiteral("O caractere \"ã\" (linha 3) está num lugar do XML onde não pode ser "
+                       "gravado como referência")));
+    QVERIFY(FDialogs->Questions.front().contains(QStringLiteral("(UTF-8)")));
+    QCOMPARE(vexa::platform::ReadRegularFile(FFile), saved);
+    QVERIFY(editor.Caption().endsWith(QLatin1Char('*')));
+  }
+
+ private:
+  TFXmlEditor& Open(const std::string& bytes) {
+    FWindow = std::make_unique<TFPrincipal>(FServices,
+                                            std::make_shared<vexa::platform::qt::TQtExecutor>());
+    FWindow->show();
+    FFile = FEnvironment->Folder() / "lote.xml";
+    return OpenValidated(*FWindow, FFile, bytes);
+  }
+
+  // Nothing validates, runs or waits.
+  static bool Idle(TFXmlEditor& editor) {
+    return !editor.ZelvanoController()->FileStateFlags().Contains(sfValidando) &&
+           editor.Session().Ready() && editor.WaitingStatus().isEmpty() &&
+           !editor.Session().CommandRunning();
+  }
+
+  std::optional<TWindowEnvironment> FEnvironment;
+  TRecordingDialogs* FDialogs = nullptr;
+  std::shared_ptr<TEncodingServices> FServices;
+  std::unique_ptr<TFPrincipal> FWindow;
+  fs::path FFile;
+};
+
+}  // namespace zelvano::ui::test
+
+int RunEncodingTests(int argc, char** argv) {
+  zelvano::ui::test::EncodingTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "EncodingTest.moc"

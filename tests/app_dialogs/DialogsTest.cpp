@@ -31,7 +31,7 @@
 #include "app_ui/support/RecordingDialogs.h"
 #include "platform/Executor.h"
 #include "platform/Files.h"
-#include "support/PrivateHome.h"
+#include "support/QtStateInHome.h"
 #include "support/TempFolder.h"
 #include "support/http/LocalHttpServer.h"
 
@@ -539,6 +539,7 @@ class ProgramServicesTest : public DialogsTestBase {
 
 int main(int argc, char** argv) {
   const vexa::test::TPrivateHome home;
+  vexa::test::KeepQtStateInHome(home);
   zelvano::ui::TZelvanoApplication application(argc, argv);
   zelvano::ui::ConfigureApplication(application);
   int failures = 0;

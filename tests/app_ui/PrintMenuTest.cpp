@@ -1,16 +1,12 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
-#include <QApplication>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -107,29 +103,6 @@ class TSteppedExecutor final : public vexa::platform::IExecutor {
   std::deque<std::function<void()>> FWork;
   std::deque<std::function<void()>> FPosted;
   vexa::platform::TInlineExecutor FInline;
-};
-
-// Answers the real modal dialogs as they open, from their own event loop: a file dialog with the
-// file given, a question with "Não".
-class TModalAnswers final : public QObject {
- public:
-  explicit TModalAnswers(QString file) : FFile(std::move(file)) {
-    connect(&FTimer, &QTimer::timeout, this, [this] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-        files->selectFile(FFile);
-        // Its own accept, which takes the name, through the dialog it is.
-        static_cast<QDialog*>(files)->accept();
-      } else if (auto* question = qobject_cast<QMessageBox*>(modal)) {
-        question->button(QMessageBox::No)->click();
-      }
-    });
-    FTimer.start(10);
-  }
-
- private:
-  QString FFile;
-  QTimer FTimer;
 };
 
 class PrintMenuTest : public QObject {
@@ -387,10 +360,17 @@ class PrintMenuTest : public QObject {
       // The bytes that open and close the format's file.
       std::string Start;
       std::string End;
+      // The questions asked once it is written: the spreadsheet's whether to open it.
+      QStringList Asked;
     };
     const TCase cases[] = {
-        {TExportKind::Pdf, "previa.pdf", "Exportando para PDF", "%PDF-", "%%EOF\n"},
-        {TExportKind::Xlsx, "previa.xlsx", "Exportando para Excel", "PK\x03\x04", ""},
+        {TExportKind::Pdf, "previa.pdf", "Exportando para PDF", "%PDF-", "%%EOF\n", {}},
+        {TExportKind::Xlsx,
+         "previa.xlsx",
+         "Exportando para Excel",
+         "PK\x03\x04",
+         "",
+         {"Confirmação"}},
     };
     for (const TCase& c : cases) {
       init();
@@ -402,7 +382,7 @@ class PrintMenuTest : public QObject {
         return preview != nullptr && preview->isVisible() && preview->PageCount() > 0;
       }));
       const QString target = Target(c.File);
-      const TModalAnswers answers(target);
+      FDialogs->SaveAs = target;
       if (c.Kind == TExportKind::Pdf) {
         preview->PdfAction()->trigger();
       } else {
@@ -415,6 +395,7 @@ class PrintMenuTest : public QObject {
       QVERIFY(!FWindow->close());
       QCOMPARE(FDialogs->Shown, (QStringList{refusal, refusal, refusal}));
       QVERIFY(QTest::qWaitFor([&] { return !preview->JobsRunning(); }, 60000));
+      QTRY_COMPARE(FDialogs->Asked, c.Asked);
       const std::string written = vexa::platform::ReadRegularFile(target.toStdString());
       QVERIFY(written.starts_with(c.Start));
       QVERIFY(written.ends_with(c.End));

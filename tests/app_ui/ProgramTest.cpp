@@ -11,7 +11,6 @@
 
 #include "app/settings/Config.h"
 #include "app/ui/Application.h"
-#include "app/ui/CrashReportDialog.h"
 #include "app/ui/Principal.h"
 #include "app/ui/Program.h"
 #include "platform/Files.h"
@@ -137,15 +136,11 @@ class ProgramTest : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QStringList offered;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, [&] {
-      if (auto* dialog = qobject_cast<TFCrashReport*>(QApplication::activeModalWidget())) {
-        offered
-            << dialog->findChild<QPlainTextEdit*>(QStringLiteral("memoRelatorio"))->toPlainText();
-        dialog->reject();
-      }
-    });
-    closer.start(10);
+    FEnvironment->Dialogs().OnExecute = [&](QDialog& dialog) {
+      offered << dialog.findChild<QPlainTextEdit*>(QStringLiteral("memoRelatorio"))->toPlainText();
+      dialog.reject();
+      return false;
+    };
     const auto offer = [&] {
       offered.clear();
       OfferPendingCrashReport(window, pending);

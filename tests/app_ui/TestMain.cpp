@@ -1,7 +1,7 @@
 // The window tests: one application, every test class in turn.
 #include "app/ui/Application.h"
 #include "app/ui/Program.h"
-#include "support/PrivateHome.h"
+#include "support/QtStateInHome.h"
 
 int RunProgramTests(int argc, char** argv);
 int RunWindowTests(int argc, char** argv);
@@ -14,6 +14,7 @@ int RunEncodingTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
   const vexa::test::TPrivateHome home;
+  vexa::test::KeepQtStateInHome(home);
   zelvano::ui::TZelvanoApplication application(argc, argv);
   zelvano::ui::ConfigureApplication(application);
   int failures = RunProgramTests(argc, argv);

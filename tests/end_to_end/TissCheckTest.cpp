@@ -504,15 +504,16 @@ TEST_F(TissCheckTest, ADataFolderThatIsALinkIsFollowed) {
 // A data folder that cannot be written: the schemas built in are unpacked into a private
 // temporary folder, used, and removed.
 TEST_F(TissCheckTest, AReadOnlyDataFolderValidatesFromAPrivateCopy) {
+  if (const std::string why = vexa::test::WhyNoOtherUserReaches(FFolder.Path()); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   const fs::path file = FFolder.Path() / "odonto.xml";
   fs::copy_file(test::kFixtures / "tiss" / "4.01.00" / "odonto.xml", file);
   const fs::path dataHome = FFolder.Path() / "dados";
   fs::create_directory(dataHome);
   ::chmod(dataHome.c_str(), 0555);
   // A temporary folder of the test's own, so that other programs' folders don't count.
-  const fs::path temporary = FFolder.Path() / "tmp";
-  fs::create_directory(temporary);
-  ::chmod(temporary.c_str(), 01777);
+  const fs::path temporary = vexa::test::TemporaryFolderForEveryUser(FFolder.Path());
   std::vector<std::string> arguments{"TMPDIR=" + temporary.string()};
   fs::path tool = ZEZ_TISS_CHECK;
   // The super-user writes anywhere: the tool runs as another user then, from a copy with the

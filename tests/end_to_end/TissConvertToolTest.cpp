@@ -247,6 +247,9 @@ TEST_F(TissConvertToolTest, AWriteStoppedByTheFileSizeLimitFailsWithItsReason) {
 // A file that its owner made read-only, in a folder the owner may write: refused, not replaced.
 // (The super-user may write any file, so the tool runs as another user there.)
 TEST_F(TissConvertToolTest, AReadOnlyFileIsRefusedWithItsReason) {
+  if (const std::string why = vexa::test::WhyNoOtherUserReaches(FFolder.Path()); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   const fs::path folder = FFolder.Path() / "lotes";
   fs::create_directory(folder);
   const fs::path file = Write("lotes/odonto.xml", FixtureText("4.01.00", "odonto"));
@@ -258,7 +261,9 @@ TEST_F(TissConvertToolTest, AReadOnlyFileIsRefusedWithItsReason) {
   if (::geteuid() == 0) {
     ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
     tool = vexa::test::CopyForEveryUser(tool, FFolder.Path() / "ferramenta");
-    arguments = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    // Its schemas are unpacked under a temporary folder it may write.
+    arguments = {"TMPDIR=" + vexa::test::TemporaryFolderForEveryUser(FFolder.Path()).string(),
+                 "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
   }
   arguments.insert(arguments.end(), {tool.string(), "--in-place", file.string(), "4.00.00"});
   const vexa::test::TToolRun run = RunTool("env", arguments);

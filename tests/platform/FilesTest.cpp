@@ -20,6 +20,7 @@
 #include "platform/Files.h"
 #include "support/StandingFiles.h"
 #include "support/TempFolder.h"
+#include "support/ToolRun.h"
 
 namespace {
 
@@ -164,6 +165,9 @@ TEST_F(WriteFileSafelyTest, FailuresKeepTheOriginalAndLeaveNothingBehind) {
 }
 
 TEST_F(WriteFileSafelyTest, ReadOnlyFolderIsReported) {
+  if (const std::string why = vexa::test::WhyNoOtherUserReaches(FFolder.Path()); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   fs::create_directory(Path("somente-leitura"));
   const fs::path file = Path("somente-leitura/a.xml");
   WriteBytes(file, "original");
@@ -183,6 +187,9 @@ TEST_F(WriteFileSafelyTest, ReadOnlyFolderIsReported) {
 // file says it is not to be changed, so the write is refused as writing it in place would be.
 // The super-user may write it in place, so the super-user replaces it.
 TEST_F(WriteFileSafelyTest, AReadOnlyFileIsRefusedUnlessTheUserMayWriteIt) {
+  if (const std::string why = vexa::test::WhyNoOtherUserReaches(FFolder.Path()); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   const fs::path folder = Path("do-usuario");
   fs::create_directory(folder);
   ::chmod(folder.c_str(), 0777);
@@ -407,6 +414,9 @@ TEST_F(WriteFileSafelyTest, APieceWriterAppendsItsPiecesAndMayStop) {
 // the rename is refused.
 TEST_F(WriteFileSafelyTest, ARefusedRenameIsReportedAndLeavesNothingBehind) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs the super-user to own a file for another user";
+  if (const std::string why = vexa::test::WhyNoOtherUserReaches(FFolder.Path()); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   fs::create_directory(Path("compartilhada"));
   ::chmod(Path("compartilhada").c_str(), 01777);
   ::chmod(FFolder.Path().c_str(), 0755);

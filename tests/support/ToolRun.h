@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -65,6 +66,32 @@ inline TToolRun RunTool(const std::string& tool, const std::vector<std::string>&
   std::error_code ignored;
   std::filesystem::remove(errors, ignored);
   return run;
+}
+
+// Why files in path cannot be reached by another user, as the tests that run something as
+// another user need when the super-user runs them (under a temporary folder of mode 0700 nobody
+// else passes); empty when they can, or when the tests run as any other user.
+inline std::string WhyNoOtherUserReaches(const std::filesystem::path& path) {
+  if (::geteuid() != 0) return {};
+  for (std::filesystem::path folder = path.parent_path(); !folder.empty();
+       folder = folder.parent_path()) {
+    if ((std::filesystem::status(folder).permissions() & std::filesystem::perms::others_exec) ==
+        std::filesystem::perms::none) {
+      return "another user cannot enter " + folder.string();
+    }
+    if (folder == folder.root_path()) break;
+  }
+  return {};
+}
+
+// A temporary folder (TMPDIR) for a tool run as another user, made in folder, which every user
+// may write: the machine's may be the super-user's alone.
+inline std::filesystem::path TemporaryFolderForEveryUser(const std::filesystem::path& folder) {
+  const std::filesystem::path temporary = folder / "tmp";
+  std::filesystem::create_directory(temporary);
+  std::filesystem::permissions(temporary,
+                               std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+  return temporary;
 }
 
 // A copy of tool, with the files it reads beside itself, in folder (made here, inside a folder

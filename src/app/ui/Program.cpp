@@ -8,6 +8,7 @@
 #include "app/settings/ConfigIni.h"
 #include "app/ui/Application.h"
 #include "app/ui/CrashReportDialog.h"
+#include "app/ui/DialogUtils.h"
 #include "app/ui/Principal.h"
 #include "app/ui/ProgramServices.h"
 #include "platform/qt/TerminationSignals.h"
@@ -36,7 +37,7 @@ TWebSettings WebSettingsFromIni() {
 void ShowCrashReport(TCrashReport report, QWidget* parent,
                      const std::filesystem::path& pendingFile = {}) {
   TFCrashReport dialog(std::move(report), parent, pendingFile);
-  dialog.exec();
+  TDialogUtils::Dialogs().Execute(dialog);
 }
 
 }  // namespace

@@ -25,17 +25,23 @@ QString AskExportFileName(QWidget* parent, render::TExportKind kind) {
 
 }  // namespace
 
-std::optional<TPageRange> TQtPreviewDialogs::ChoosePrinter(QWidget* parent, QPrinter& printer,
-                                                           int pageCount) {
+std::optional<TPageRange> ChoosePrinterIn(QWidget* parent, QPrinter& printer, int pageCount,
+                                          const std::function<bool(QDialog&)>& show) {
   QPrintDialog dialog(&printer, parent);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
   dialog.setMinMax(1, pageCount);
   dialog.setFromTo(1, pageCount);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (!show(dialog)) return std::nullopt;
   if (printer.printRange() == QPrinter::PageRange) {
     return TPageRange{printer.fromPage(), printer.toPage() - printer.fromPage() + 1};
   }
   return TPageRange{};
+}
+
+std::optional<TPageRange> TQtPreviewDialogs::ChoosePrinter(QWidget* parent, QPrinter& printer,
+                                                           int pageCount) {
+  return ChoosePrinterIn(parent, printer, pageCount,
+                         [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; });
 }
 
 QString TQtPreviewDialogs::AskPdfFileName(QWidget* parent) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+class QDialog;
 class QPrinter;
 class QWidget;
 
@@ -34,6 +35,11 @@ class IPreviewDialogs {
   // Says what failed and why.
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
 };
+
+// The system's print dialog on printer, pages 1 to pageCount, shown by show (true when it closed
+// with OK); nothing when cancelled.
+std::optional<TPageRange> ChoosePrinterIn(QWidget* parent, QPrinter& printer, int pageCount,
+                                          const std::function<bool(QDialog&)>& show);
 
 class TQtPreviewDialogs final : public IPreviewDialogs {
  public:

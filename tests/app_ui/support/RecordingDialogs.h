@@ -42,18 +42,11 @@ class TRecordingDialogs : public IDialogs {
     WhileOpen();
     return SolverAnswer;
   }
-  // The dialog goes to the test's handler, which fills and closes it; Cancelar without one. A
-  // modal one is shown and answered from its own event loop.
+  // The dialog goes to the test's handler, which fills and closes it; Cancelar without one.
   bool Execute(QDialog& dialog) override {
     Executed << dialog.windowTitle();
-    if (!Modal) return OnExecute ? OnExecute(dialog) : false;
-    bool answer = false;
-    QTimer::singleShot(0, &dialog, [&] {
-      answer = OnExecute ? OnExecute(dialog) : false;
-      dialog.done(answer ? QDialog::Accepted : QDialog::Rejected);
-    });
-    dialog.exec();
-    return answer;
+    WhileOpen();
+    return OnExecute ? OnExecute(dialog) : false;
   }
 
   void OpenUrl(const QUrl& url) override { Opened << url.toString(); }

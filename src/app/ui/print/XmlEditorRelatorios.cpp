@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
+#include <QPrinter>
 #include <QResizeEvent>
 #include <QToolBar>
 #include <QToolButton>
@@ -35,6 +36,7 @@ using vexa::reports::forms::kTodasAsGuias;
 using vexa::reports::render::TExportFormat;
 using vexa::reports::render::TExportKind;
 using vexa::reports::ui::TOutputStrip;
+using vexa::reports::ui::TPageRange;
 
 namespace {
 
@@ -91,6 +93,44 @@ QToolButton* MenuButton(const char* name, TIcon icon, const QString& text, const
   button->setMenu(menu);
   return button;
 }
+
+// The save dialog of an export, in folder; empty when cancelled.
+QString AskExportFileName(QWidget* parent, const QString& folder, TExportKind kind) {
+  const TExportFormat& format = vexa::reports::render::ExportFormat(kind);
+  return TDialogUtils::Dialogs().SaveFileName(parent, folder, QString::fromUtf8(format.Filter),
+                                              QString::fromLatin1(format.Extension));
+}
+
+bool AskToOpenTheFileWritten() {
+  return TDialogUtils::JanelaSimNao(QStringLiteral("Confirmação"),
+                                    QStringLiteral("Você deseja abrir agora o arquivo gerado?"),
+                                    bSim);
+}
+
+// The preview's dialogs as the window's own, through the dialogs in use.
+class TWindowPreviewDialogs final : public vexa::reports::ui::IPreviewDialogs {
+ public:
+  std::optional<TPageRange> ChoosePrinter(QWidget* parent, QPrinter& printer,
+                                          int pageCount) override {
+    return vexa::reports::ui::ChoosePrinterIn(parent, printer, pageCount, [](QDialog& dialog) {
+      return TDialogUtils::Dialogs().Execute(dialog);
+    });
+  }
+  QString AskPdfFileName(QWidget* parent) override {
+    return AskExportFileName(parent, {}, TExportKind::Pdf);
+  }
+  QString AskSpreadsheetFileName(QWidget* parent) override {
+    return AskExportFileName(parent, {}, TExportKind::Xlsx);
+  }
+  bool AskOpenGeneratedFile(QWidget*) override { return AskToOpenTheFileWritten(); }
+  // The window's own road says when no program opens the file.
+  void OpenFile(const QString& fileName, std::function<void()>) override {
+    TDialogUtils::Dialogs().OpenUrl(QUrl::fromLocalFile(fileName));
+  }
+  void ShowError(QWidget*, const QString& text) override {
+    TDialogUtils::ShowMessage(text, TMsgDlgType::Error);
+  }
+};
 
 // Runs an export's work as the session's work on the document's tree, so that the commands wait
 // for it; its progress goes to the window's executor.
@@ -311,19 +351,16 @@ void TFXmlEditor::VisualizarRelatorio(const IReportPtr& report) {
             [&services](const std::string& name) { services.LogReportImprimir(name); },
             [&services](const std::string& name) { services.LogReportExportarParaPDF(name); },
             [&services](const std::string& name) { services.LogReportExportarParaExcel(name); }};
-        self->FPreview =
-            vexa::reports::ui::TFCustomPreview::Display(report, self, nullptr, std::move(log));
+        self->FPreview = vexa::reports::ui::TFCustomPreview::Display(
+            report, self, std::make_shared<TWindowPreviewDialogs>(), std::move(log));
       });
 }
 
 void TFXmlEditor::ExportarRelatorio(const IReportPtr& report, const char* listagem,
                                     TExportKind kind) {
   const auto asked = FSession->Validation();
-  const TExportFormat& format = vexa::reports::render::ExportFormat(kind);
   const QFileInfo file(QString::fromStdString(FZelvanoController->FileName()));
-  const QString target = TDialogUtils::Dialogs().SaveFileName(
-      this, file.absolutePath(), QString::fromUtf8(format.Filter),
-      QString::fromLatin1(format.Extension));
+  const QString target = AskExportFileName(this, file.absolutePath(), kind);
   if (target.isEmpty()) return;
   if (kind == TExportKind::Pdf) {
     FServices.LogReportExportarParaPDF(report->Name());
@@ -364,9 +401,7 @@ void TFXmlEditor::IniciarExportacao(const IReportPtr& report, TExportKind kind,
               TMsgDlgType::Error);
           return;
         }
-        if (TDialogUtils::JanelaSimNao(QStringLiteral("Confirmação"),
-                                       QStringLiteral("Você deseja abrir agora o arquivo gerado?"),
-                                       bSim)) {
+        if (AskToOpenTheFileWritten()) {
           TDialogUtils::Dialogs().OpenUrl(QUrl::fromLocalFile(target));
         }
       },

@@ -11,6 +11,7 @@
 
 #include "platform/Files.h"
 #include "platform/ProgramVersion.h"
+#include "platform/Utf8.h"
 
 namespace vexa::tools {
 
@@ -58,17 +59,11 @@ std::string UsageLine(const TToolSpec& spec) {
 // The columns of a terminal that the help's lines fit in.
 constexpr std::size_t kHelpColumns = 100;
 
-// The columns that UTF-8 text takes: one per character.
-std::size_t Columns(std::string_view text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
 // An option's line: its names, then its help from the column after them, the help's words
 // carried onto further lines that start at that column.
 std::string OptionLine(std::string_view names, std::size_t width, std::string_view help) {
   const std::string start = fmt::format("  {:<{}}  ", names, width);
-  const std::size_t indent = Columns(start);
+  const std::size_t indent = platform::utf8::Length(start);
   std::string lines = start;
   std::size_t column = indent;
   bool first = true;
@@ -77,7 +72,7 @@ std::string OptionLine(std::string_view names, std::size_t width, std::string_vi
     const std::string_view word = help.substr(at, end - at);
     at = end + 1;
     if (word.empty()) continue;
-    if (!first && column + 1 + Columns(word) > kHelpColumns) {
+    if (!first && column + 1 + platform::utf8::Length(word) > kHelpColumns) {
       lines += '\n' + std::string(indent, ' ');
       column = indent;
     } else if (!first) {
@@ -85,7 +80,7 @@ std::string OptionLine(std::string_view names, std::size_t width, std::string_vi
       ++column;
     }
     lines += word;
-    column += Columns(word);
+    column += platform::utf8::Length(word);
     first = false;
   }
   return lines + '\n';

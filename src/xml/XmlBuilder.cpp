@@ -130,12 +130,8 @@ class TTreeBuild {
     }
   };
 
-  std::size_t EventStart() const {
-    return static_cast<std::size_t>(std::max<XML_Index>(0, XML_GetCurrentByteIndex(FParser)));
-  }
-  std::size_t EventEnd() const {
-    return EventStart() + static_cast<std::size_t>(XML_GetCurrentByteCount(FParser));
-  }
+  std::size_t EventStart() const { return FSafeParser.EventStart(); }
+  std::size_t EventEnd() const { return FSafeParser.EventEnd(); }
 
   void SetStart(TXmlNode& node, std::size_t byteOffset) {
     SetStart(node, FPositions.At(byteOffset));
@@ -205,10 +201,9 @@ class TTreeBuild {
   void AppendPendingText(const XML_Char* text, int length) {
     const std::size_t before = FPendingText.size();
     AppendText(FPendingText, text, length);
-    if (!FMarksReferences || static_cast<unsigned char>(*text) < 0x80) return;
-    const std::size_t at = EventStart();
-    if (FXml.substr(at, 2) == "&#")
+    if (FMarksReferences && FSafeParser.IsReferenceAboveAscii(FXml, text)) {
       TReferenceMarks::Mark(FPendingBits, before, FPendingText.size());
+    }
   }
 
   void OnXmlDeclaration(const XML_Char* version, const XML_Char* encoding, int standalone) {

@@ -41,12 +41,8 @@ class TReferencePlaces {
     return TXmlSafeParser::OwnerOf<TReferencePlaces>(self);
   }
 
-  std::size_t EventStart() const {
-    return static_cast<std::size_t>(std::max<XML_Index>(0, XML_GetCurrentByteIndex(FParser)));
-  }
-  std::size_t EventEnd() const {
-    return EventStart() + static_cast<std::size_t>(XML_GetCurrentByteCount(FParser));
-  }
+  std::size_t EventStart() const { return FSafeParser.EventStart(); }
+  std::size_t EventEnd() const { return FSafeParser.EventEnd(); }
 
   // A piece that continues the one before (expat cuts text where its input is cut) joins it:
   // a UTF-8 sequence may run across the cut.

@@ -165,14 +165,9 @@ class TTokenReader {
     std::string& value = reader.FTokens.back().Value;
     const std::size_t before = value.size();
     value.append(text, static_cast<std::size_t>(length));
-    if (reader.FMarksReferences && static_cast<unsigned char>(*text) >= 0x80 &&
-        reader.FXml.substr(reader.EventStart(), 2) == "&#") {
+    if (reader.FMarksReferences && reader.FSafeParser.IsReferenceAboveAscii(reader.FXml, text)) {
       TReferenceMarks::Mark(reader.FReferenceBits[reader.FTokens.size() - 1], before, value.size());
     }
-  }
-
-  std::size_t EventStart() const {
-    return static_cast<std::size_t>(std::max<XML_Index>(0, XML_GetCurrentByteIndex(FParser)));
   }
 
   static void XMLCALL OnStartCData(void* self) {

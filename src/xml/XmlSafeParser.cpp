@@ -26,6 +26,18 @@ TXmlSafeParser::~TXmlSafeParser() {
   XML_ParserFree(FParser);
 }
 
+std::size_t TXmlSafeParser::EventStart() const {
+  return static_cast<std::size_t>(std::max<XML_Index>(0, XML_GetCurrentByteIndex(FParser)));
+}
+
+std::size_t TXmlSafeParser::EventEnd() const {
+  return EventStart() + static_cast<std::size_t>(XML_GetCurrentByteCount(FParser));
+}
+
+bool TXmlSafeParser::IsReferenceAboveAscii(std::string_view xml, const XML_Char* text) const {
+  return static_cast<unsigned char>(*text) >= 0x80 && xml.substr(EventStart(), 2) == "&#";
+}
+
 bool TXmlSafeParser::Parse(std::string_view xml, const TFed& fed) {
   std::size_t done = 0;
   do {

@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 
@@ -27,6 +28,13 @@ class TXmlSafeParser {
   TXmlSafeParser& operator=(const TXmlSafeParser&) = delete;
 
   XML_Parser Get() const { return FParser; }
+
+  // The byte offsets in the text of where the event being handled starts and ends.
+  std::size_t EventStart() const;
+  std::size_t EventEnd() const;
+  // Whether the character data being handled, whose first byte is given, is one character
+  // above ASCII written in the text as a character reference.
+  bool IsReferenceAboveAscii(std::string_view xml, const XML_Char* text) const;
 
   template <class TOwner>
   static TOwner& OwnerOf(void* userData) {

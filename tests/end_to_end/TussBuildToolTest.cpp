@@ -437,7 +437,8 @@ TEST_F(TussAnsTablesTest, AOneLineFileIsRefusedInFewWords) {
   const TToolRun result = Build("tuss.db");
   EXPECT_EQ(result.Status, 1);
   EXPECT_EQ(result.Errors,
-            fmt::format("tuss-build: tabelas/tabela_19.csv:1: the header row \"{}...\" ({} bytes), "
+            fmt::format("tuss-build: tabelas/tabela_19.csv:1: the header row \"{}...\" (the first "
+                        "200 characters, of {} bytes), "
                         "read as Windows-1252 with a \";\" between cells, lacks the heading \"Data "
                         "de fim de implantação\". The header row must be one of the first 20 "
                         "lines, as ANS publishes the table\n",

@@ -185,6 +185,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, TussBuilderMalformedTest, testing::Values(
                    "x;y;z;w;v\r\n10101012;Consulta;01/01/2020;;31/12/2020\r\n",
                    "tabela_22.csv:1: the header row \"x;y;z;w;v\"" + kReadAs +
                        kTermHeadingsMissing + "\"x\", \"y\", \"z\", \"w\", \"v\"" + kHeaderSearch},
+    // A quote left open runs over the line break, which the refusal shows.
+    TMalformedCase{"HeaderWithAQuoteLeftOpen", "tabela_22.csv",
+                   "\"" + kTermHeader + "10101012;Consulta;01/01/2020;;31/12/2020",
+                   "tabela_22.csv:1: the header row \"\"Código do termo;Termo;Data de início de "
+                   "vigência;Data de fim de vigência;Data de fim de implantação<CR><LF>10101012;"
+                   "Consulta;01/01/2020;;31/12/2020\"" + kReadAs + "lacks the headings \"Código do "
+                   "termo\", \"Data de início de vigência\", \"Data de fim de vigência\", \"Data de "
+                   "fim de implantação\"; it cannot be cut into headings: unterminated quoted "
+                   "field" + kHeaderSearch},
     // Twenty title lines leave the header row out of reach: the first of them is quoted.
     TMalformedCase{"HeaderBelowTheTwentiethLine", "tabela_22.csv",
                    []{ std::string titles; for (int i = 1; i <= 20; ++i) titles += fmt::format("T\xEDtulo {}\r\n", i);
@@ -279,7 +288,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TussBuilderMalformedTest, testing::Values(
     TMalformedCase{"HugeCellIsQuotedShort", "tabela_63.csv",
                    kTermHeader + std::string(1000000, '9') + ";Grupo;01/01/2020;;31/12/2020\n",
                    "tabela_63.csv:2: column 1 (CODIGO) \"" + std::string(40, '9') +
-                       "...\" (1000000 bytes) has 1000000 characters, at most 3 allowed"},
+                       "...\" (the first 40 characters, of 1000000 bytes) has 1000000 characters, "
+                       "at most 3 allowed"},
     TMalformedCase{"EmptyTable", "tabela_18.csv", kTermHeader, "tabela_18.csv" + kNoRows}),
     [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 // clang-format on

@@ -183,7 +183,8 @@ std::string Quoted(std::string_view field, std::size_t maxLength = kQuotedCellLe
                                                               : std::string(character);
   }
   if (end >= field.size()) return fmt::format("\"{}\"", shown);
-  return fmt::format("\"{}...\" ({} bytes)", shown, field.size());
+  return fmt::format("\"{}...\" (the first {} characters, of {} bytes)", shown, maxLength,
+                     field.size());
 }
 
 // "a", "a and b", "a, b and c".
@@ -203,16 +204,16 @@ struct THeaderCandidate {
   std::vector<std::string> Headings;
   std::vector<std::vector<std::size_t>> Matches;
   std::size_t ColumnsFound = 0;
+  // Why the line cannot be cut into headings, where it cannot.
+  std::string SplitError;
 };
 
 THeaderCandidate HeaderCandidate(const TCsvLayout& layout, const TCsvRecord& record,
                                  char separator) {
-  std::string error;
-  THeaderCandidate candidate{
-      record,
-      separator,
-      SplitCsvRecord(record.Text, separator, error).value_or(std::vector<std::string>{}),
-      {}};
+  THeaderCandidate candidate{record, separator, {}, {}, 0, {}};
+  if (auto headings = SplitCsvRecord(record.Text, separator, candidate.SplitError)) {
+    candidate.Headings = std::move(*headings);
+  }
   for (const TCsvColumn& column : layout.Columns) {
     std::vector<std::size_t>& matches = candidate.Matches.emplace_back();
     for (std::size_t h = 0; h < candidate.Headings.size(); ++h) {
@@ -266,8 +267,9 @@ void RefuseHeader(const fs::path& path, const TCsvLayout& layout,
   }
   // A header cut short is quoted without its headings: the quote shows them.
   std::string found;
-  if (!nearest->Headings.empty() &&
-      platform::utf8::Length(nearest->Record.Text) <= kQuotedHeaderLength) {
+  if (!nearest->SplitError.empty()) {
+    found = fmt::format("; it cannot be cut into headings: {}", nearest->SplitError);
+  } else if (platform::utf8::Length(nearest->Record.Text) <= kQuotedHeaderLength) {
     std::vector<std::string> headings;
     for (const std::string& heading : nearest->Headings) headings.push_back(Quoted(heading));
     found = fmt::format("; the headings found are {}", fmt::join(headings, ", "));

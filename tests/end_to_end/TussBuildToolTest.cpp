@@ -3,7 +3,10 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/Files.h"
@@ -47,8 +50,8 @@ TEST(TussBuildToolTest, OptionsAreNeverTakenForTheFolder) {
 }
 
 // A table saved without its header row, or with other columns, is refused with its name, line
-// 1, the encoding it was read in, the headings missing and the ones found, and no database is
-// written: its first term is not lost in silence. A cell of two lines is one term.
+// 1, the encoding and separator it was read with, the headings missing and the ones found, and no
+// database is written: its first term is not lost in silence. A cell of two lines is one term.
 TEST(TussBuildToolTest, ATableWithoutItsHeaderIsRefusedAndACellMayHoldALineBreak) {
   vexa::test::TempFolder folder;
   const auto run = [&](const std::vector<std::string>& arguments) {
@@ -57,11 +60,11 @@ TEST(TussBuildToolTest, ATableWithoutItsHeaderIsRefusedAndACellMayHoldALineBreak
   const fs::path tables = folder.Path() / "tabelas";
   const fs::path table = tables / "tabela_22.csv";
   const std::string lacks =
-      ", read as Windows-1252, lacks the headings \"Código do termo\", \"Data de início de "
-      "vigência\", \"Data de fim de vigência\", \"Data de fim de implantação\"; the headings "
-      "found are ";
+      ", read as Windows-1252 with a \";\" between cells, lacks the headings \"Código do termo\", "
+      "\"Data de início de vigência\", \"Data de fim de vigência\", \"Data de fim de "
+      "implantação\"; the headings found are ";
   const std::string mustBe =
-      ". The first line must be the table's header row as ANS publishes it\n";
+      ". The header row must be one of the first 20 lines, as ANS publishes the table\n";
   struct TCase {
     const char* Name;
     std::string FirstLine;
@@ -142,7 +145,7 @@ struct TDatedCase {
   const char* Codigo;
   const char* DataExecucao;
   // Empty when the code is valid, else the end of the look-up's message.
-  std::string Expected;
+  std::string Expected = "";
   // What a database built without termos_inativados.csv says, when that differs.
   std::optional<std::string> WithoutList = std::nullopt;
 };
@@ -185,6 +188,13 @@ const TDatedCase kDatedCases[] = {
     {"22", "40101010", "2019-12-31", "", kNaoLocalizado},
     {"22", "40101010", "2020-01-01", kInativado + "31/12/2019.", kNaoLocalizado},
     {"22", "99999999", "2021-03-02", kNaoLocalizado},
+    // In force from its first row, which has no end, whatever its later row's end says (the
+    // build warns): valid before, inside and after the later row.
+    {"22", "40314251", "2009-02-12", kNaoIniciado + "13/02/2009."},
+    {"22", "40314251", "2010-09-08", ""},
+    {"22", "40314251", "2012-06-01", ""},
+    {"22", "40314251", "2014-09-01", ""},
+    {"22", "40314251", "2030-01-01", ""},
     // Table 20 with ANS's extra columns.
     {"20", "90000010", "2021-03-02", ""},
     {"20", "90000029", "2021-06-30", ""},
@@ -211,14 +221,15 @@ std::string ExpectedLine(const std::string& file, const TDatedCase& c,
       file, position, what, c.Codigo, c.Tabela, expected);
 }
 
-// Every dated case through tiss-check with the database, in one run over one guide per case.
-void ExpectDatedCases(const fs::path& folder, const std::string& database, bool withList) {
+// Every case through tiss-check with the database, in one run over one guide per case.
+void ExpectCases(const fs::path& folder, const std::string& database,
+                 std::span<const TDatedCase> cases, bool withList) {
   const std::string batch =
       vexa::platform::ReadRegularFile(ZEZ_FIXTURES_DIR "/validation/lote_guias_erros.xml");
   std::vector<std::string> arguments = {"--tuss",       database,   "--schemas",
                                         ZEZ_SCHEMA_DIR, "--format", "tsv"};
-  for (std::size_t i = 0; i < std::size(kDatedCases); ++i) {
-    const TDatedCase& c = kDatedCases[i];
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const TDatedCase& c = cases[i];
     std::string guide = batch;
     const std::string replaced = std::string(c.Tabela) == "22" ? "10101012" : "90000010";
     guide.replace(guide.find(">" + replaced + "<"), replaced.size() + 2,
@@ -232,8 +243,8 @@ void ExpectDatedCases(const fs::path& folder, const std::string& database, bool 
   }
   const TToolRun run = vexa::test::RunTool(ZEZ_TISS_CHECK, arguments, {folder, folder});
   ASSERT_EQ(run.Errors, "");
-  for (std::size_t i = 0; i < std::size(kDatedCases); ++i) {
-    const TDatedCase& c = kDatedCases[i];
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const TDatedCase& c = cases[i];
     SCOPED_TRACE(fmt::format("{} {} {}", c.Tabela, c.Codigo, c.DataExecucao));
     const std::string expected = !withList && c.WithoutList ? *c.WithoutList : c.Expected;
     EXPECT_NE(run.Output.find(ExpectedLine(fmt::format("guia-{}.xml", i), c, expected)),
@@ -241,20 +252,56 @@ void ExpectDatedCases(const fs::path& folder, const std::string& database, bool 
   }
 }
 
+void ExpectDatedCases(const fs::path& folder, const std::string& database, bool withList) {
+  ExpectCases(folder, database, kDatedCases, withList);
+}
+
+// What tuss-build says of the ANS tables: the dates the database cannot hold, and the rows that
+// disagree on an end.
+const std::string kAnsTablesWarnings =
+    "tuss-build: warning: tabelas/tabela_22.csv: the term 30401010 is out of force from "
+    "01/01/2012 to 31/12/2014, between its rows on lines 9 and 10, but tuss.db holds one start "
+    "and one inactivation per term: a guide of those dates gets \"válido\"\n"
+    "tuss-build: warning: tabelas/tabela_22.csv: the term 40314251 has no end on line 12, but its "
+    "row on line 13, which starts later, ends on 31/08/2014: tuss.db keeps the term in force, as "
+    "line 12 says, and a guide after 31/08/2014 gets \"válido\"\n";
+
 TEST_F(TussAnsTablesTest, TheTablesAsPublishedAnswerAsTheirRowsSayAtEveryDate) {
   TToolRun result = Build("tuss.db");
   EXPECT_EQ(result.Status, 0);
-  EXPECT_EQ(result.Errors,
-            "tuss-build: warning: tabelas/tabela_22.csv: the term 30401010 is out of force from "
-            "01/01/2012 to 31/12/2014, between its rows on lines 9 and 10, but tuss.db holds one "
-            "start and one inactivation per term: a guide of those dates gets \"válido\"\n");
+  EXPECT_EQ(result.Errors, kAnsTablesWarnings);
   ExpectDatedCases(Folder.Path(), "tuss.db", true);
 
-  // The ends come from the tables themselves: the list of inactivated terms may be left out.
-  fs::remove(Tables / "termos_inativados.csv");
-  result = Build("sem-lista.db");
-  EXPECT_EQ(result.Status, 0) << result.Errors;
-  ExpectDatedCases(Folder.Path(), "sem-lista.db", false);
+  // The ends come from the tables themselves: the list of inactivated terms may be left out, or
+  // saved empty.
+  for (const bool left : {true, false}) {
+    SCOPED_TRACE(left ? "left out" : "empty");
+    if (left) {
+      fs::remove(Tables / "termos_inativados.csv");
+    } else {
+      vexa::platform::WriteFileSafely(Tables / "termos_inativados.csv", "");
+    }
+    fs::remove(Folder.Path() / "sem-lista.db");
+    result = Build("sem-lista.db");
+    EXPECT_EQ(result.Status, 0) << result.Errors;
+    EXPECT_EQ(result.Errors, kAnsTablesWarnings);
+    ExpectDatedCases(Folder.Path(), "sem-lista.db", false);
+  }
+}
+
+// An older spreadsheet program ends its lines with a CR alone: the tables answer alike.
+TEST_F(TussAnsTablesTest, TheTablesSavedWithCrLineEndsAnswerAlike) {
+  for (const auto& file : fs::directory_iterator(Tables)) {
+    std::string text = vexa::platform::ReadRegularFile(file.path());
+    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) {
+      text.erase(at + 1, 1);
+    }
+    vexa::platform::WriteFileSafely(file.path(), text);
+  }
+  const TToolRun result = Build("tuss.db");
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_EQ(result.Errors, kAnsTablesWarnings);
+  ExpectDatedCases(Folder.Path(), "tuss.db", true);
 }
 
 // A list of inactivated terms that gives another end than a table is refused, every such row
@@ -285,11 +332,150 @@ TEST_F(TussAnsTablesTest, TwoRowsOfOneCodeWithOneStartAreRefusedNamingBothLines)
   const TToolRun result = Build("tuss.db");
   EXPECT_EQ(result.Status, 1);
   EXPECT_EQ(result.Errors,
-            "tuss-build: tabelas/tabela_22.csv:12: the term 30304156 starts on 01/03/2019 here "
+            "tuss-build: tabelas/tabela_22.csv:14: the term 30304156 starts on 01/03/2019 here "
             "and on line 4 as well; keep the row that ANS publishes now and delete the other\n"
-            "tuss-build: tabelas/tabela_22.csv:13: the term 20102111 starts on 01/01/2010 here "
+            "tuss-build: tabelas/tabela_22.csv:15: the term 20102111 starts on 01/01/2010 here "
             "and on line 11 as well; keep the row that ANS publishes now and delete the other\n");
   EXPECT_FALSE(fs::exists(Folder.Path() / "tuss.db"));
+}
+
+// A code cell that a spreadsheet program mangled, and a heading named twice, are refused naming
+// the line or the heading and what to do; no database is written. The table's rows end on line
+// 13: a row added is line 14.
+TEST_F(TussAnsTablesTest, ACodeASpreadsheetMangledAndAHeadingNamedTwiceAreRefused) {
+  const std::string table = vexa::platform::ReadRegularFile(Tables / "tabela_22.csv");
+  const std::string advice =
+      ", and a code is letters and digits only: format the column as text in the spreadsheet, "
+      "with the codes as they are published, and save the table again\n";
+  // The empty last column of ANS's table given a heading already taken.
+  std::string twice = table;
+  twice.replace(twice.find(";\r\n"), 1,
+                ";C\xC3\xB3"
+                "digo do termo");
+  struct TCase {
+    const char* Name;
+    std::string Table;
+    std::string Error;
+  };
+  const TCase cases[] = {
+      {"a number format", table + "3,1E+07;Termo;01/01/2020;;31/12/2020;\r\n",
+       "tuss-build: tabelas/tabela_22.csv:14: column 1 (CODIGO) \"3,1E+07\" is a number in a "
+       "spreadsheet's scientific format" +
+           advice},
+      {"a blank inside", table + "3100 5497;Termo;01/01/2020;;31/12/2020;\r\n",
+       "tuss-build: tabelas/tabela_22.csv:14: column 1 (CODIGO) \"3100 5497\" holds a blank" +
+           advice},
+      {"a NUL inside", table + "3100" + '\0' + "5497;Termo;01/01/2020;;31/12/2020;\r\n",
+       "tuss-build: tabelas/tabela_22.csv:14: column 1 (CODIGO) \"3100<NUL>5497\" holds the "
+       "control character <NUL>" +
+           advice},
+      {"a comma", table + "\"31005497,00\";Termo;01/01/2020;;31/12/2020;\r\n",
+       "tuss-build: tabelas/tabela_22.csv:14: column 1 (CODIGO) \"31005497,00\" holds a comma" +
+           advice},
+      {"a heading named twice", twice,
+       "tuss-build: tabelas/tabela_22.csv:1: the heading \"Código do Termo\" heads columns 1 and "
+       "6; "
+       "keep one of these columns and delete or rename the others\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    vexa::platform::WriteFileSafely(Tables / "tabela_22.csv", c.Table);
+    const TToolRun result = Build("tuss.db");
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Errors, c.Error);
+    EXPECT_FALSE(fs::exists(Folder.Path() / "tuss.db"));
+  }
+}
+
+// The blanks a spreadsheet leaves around a cell are not part of the code: the guide's code is
+// found.
+TEST_F(TussAnsTablesTest, BlanksAroundACodeAreDropped) {
+  const std::string table = vexa::platform::ReadRegularFile(Tables / "tabela_22.csv");
+  vexa::platform::WriteFileSafely(Tables / "tabela_22.csv",
+                                  table + " 31005497 ;Termo;01/01/2020;;31/12/2020;\r\n");
+  const TToolRun result = Build("tuss.db");
+  EXPECT_EQ(result.Status, 0) << result.Errors;
+  const TDatedCase found[] = {{"22", "31005497", "2021-03-02"}};
+  ExpectCases(Folder.Path(), "tuss.db", found, true);
+}
+
+// Past the twenty refusals listed, the rows refused are counted, not the refusals: each of these
+// rows has two.
+TEST_F(TussAnsTablesTest, TheRowsRefusedPastTheListAreCounted) {
+  std::string table = vexa::platform::ReadRegularFile(Tables / "tabela_22.csv");
+  table.erase(table.find('\n') + 1);
+  std::string expected;
+  for (int row = 1; row <= 30; ++row) {
+    table += fmt::format("{:08};Termo;2020-01-01;;2020-12-31;\r\n", row);
+    if (row > 10) continue;
+    for (const auto& [column, name, date] : {std::tuple{3, "DATA_INICIO_VIGENCIA", "2020-01-01"},
+                                             std::tuple{5, "DATA_FIM_IMPLANTACAO", "2020-12-31"}}) {
+      expected += fmt::format(
+          "tuss-build: tabelas/tabela_22.csv:{}: column {} ({}) \"{}\" is not a date dd/mm/yyyy\n",
+          row + 1, column, name, date);
+    }
+  }
+  expected +=
+      "tuss-build: tabelas/tabela_22.csv: 20 more rows refused; mend the ones above and build "
+      "again\n";
+  vexa::platform::WriteFileSafely(Tables / "tabela_22.csv", table);
+  const TToolRun result = Build("tuss.db");
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_EQ(result.Errors, expected);
+}
+
+// A file of one line (a table saved with no line break the build knows) is refused quoting the
+// line's start, not the whole file.
+TEST_F(TussAnsTablesTest, AOneLineFileIsRefusedInFewWords) {
+  std::string line =
+      "Codigo do termo;Termo;Data de inicio de vigencia;Data de fim de vigencia;Data de fim de "
+      "implantacao";
+  for (int row = 0; row < 1500; ++row) {
+    line += fmt::format(" {:08};Material;01/01/2020;;31/12/2020", row);
+  }
+  vexa::platform::WriteFileSafely(Tables / "tabela_19.csv", line);
+  const TToolRun result = Build("tuss.db");
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_EQ(result.Errors,
+            fmt::format("tuss-build: tabelas/tabela_19.csv:1: the header row \"{}...\" (the first "
+                        "200 characters, of {} bytes), "
+                        "read as Windows-1252 with a \";\" between cells, lacks the heading \"Data "
+                        "de fim de implantação\". The header row must be one of the first 20 "
+                        "lines, as ANS publishes the table\n",
+                        line.substr(0, 200), line.size()));
+  EXPECT_LT(result.Errors.size(), 1024u);
+}
+
+// IBGE's list as a spreadsheet saves it: two title lines above its header row, cells separated by
+// ",", in Windows-1252. Its codes are the municipalities tiss-check knows.
+TEST(TussBuildToolTest, TheMunicipalityListAsASpreadsheetSavesItIsBuilt) {
+  vexa::test::TempFolder folder;
+  fs::copy(ZEZ_FIXTURES_DIR "/tuss", folder.Path() / "tabelas");
+  fs::copy(ZEZ_FIXTURES_DIR "/tuss_ibge/municipios.csv", folder.Path() / "tabelas",
+           fs::copy_options::overwrite_existing);
+  const TToolRun build =
+      vexa::test::RunTool(ZEZ_TUSS_BUILD, {"tabelas", "tuss.db"}, {folder.Path(), folder.Path()});
+  ASSERT_EQ(build.Status, 0) << build.Errors;
+  EXPECT_EQ(build.Errors, "");
+
+  const std::string unknown =
+      "O código IBGE do município de localização do prestador executante está inválido.";
+  const std::string guide =
+      vexa::platform::ReadRegularFile(ZEZ_FIXTURES_DIR "/validation/monitoramento/guia_valida.xml");
+  const std::string place = "<ans:municipioExecutante>3550308<";
+  ASSERT_NE(guide.find(place), std::string::npos);
+  for (const auto& [code, known] : {std::pair{"3550308", true}, std::pair{"1100015", true},
+                                    std::pair{"3304557", true}, std::pair{"3550309", false}}) {
+    SCOPED_TRACE(code);
+    std::string text = guide;
+    text.replace(text.find(place), place.size(), fmt::format("<ans:municipioExecutante>{}<", code));
+    vexa::platform::WriteFileSafely(folder.Path() / "guia.xml", text);
+    const TToolRun check = vexa::test::RunTool(
+        ZEZ_TISS_CHECK, {"--tuss", "tuss.db", "--schemas", ZEZ_SCHEMA_DIR, "guia.xml"},
+        {folder.Path(), folder.Path()});
+    EXPECT_EQ(check.Errors, "");
+    EXPECT_EQ(check.Output.find(unknown) == std::string::npos, known) << check.Output;
+  }
 }
 
 }  // namespace

@@ -155,8 +155,9 @@ const std::string kInativadoHeader =
 const std::string kTermHeadingsMissing =
     "lacks the headings \"Código do termo\", \"Data de início de vigência\", \"Data de fim de "
     "vigência\", \"Data de fim de implantação\"; the headings found are ";
-const std::string kFirstLine =
-    ". The first line must be the table's header row as ANS publishes it";
+const std::string kReadAs = ", read as Windows-1252 with a \";\" between cells, ";
+const std::string kHeaderSearch =
+    ". The header row must be one of the first 20 lines, as ANS publishes the table";
 const std::string kColumns =
     ", as in the header row, found 4; a \";\" inside a cell must be within "
     "double quotes";
@@ -171,33 +172,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, TussBuilderMalformedTest, testing::Values(
                                  "20101015;Consulta;01/01/2020;31/12/2020\r\n",
                    "tabela_22.csv:3: expected 5 columns" + kColumns},
     TMalformedCase{"HeaderOfAnotherLayout", "tabela_18.csv", Ansi("Código do termo;Termo\r\n"),
-                   "tabela_18.csv:1: the header row \"Código do termo;Termo\", read as Windows-1252, "
+                   "tabela_18.csv:1: the header row \"Código do termo;Termo\"" + kReadAs +
                    "lacks the headings \"Data de início de vigência\", \"Data de fim de vigência\", "
                    "\"Data de fim de implantação\"; the headings found are \"Código do termo\", "
-                   "\"Termo\"" + kFirstLine},
+                   "\"Termo\"" + kHeaderSearch},
     TMalformedCase{"HeaderMissing", "tabela_22.csv",
                    "10101012;Consulta;01/01/2020;;31/12/2020\r\n20101015;Avalia\xE7\xE3o;01/01/2020;;31/12/2020\r\n",
-                   "tabela_22.csv:1: the header row \"10101012;Consulta;01/01/2020;;31/12/2020\", read "
-                   "as Windows-1252, " + kTermHeadingsMissing + "\"10101012\", \"Consulta\", "
-                   "\"01/01/2020\", \"\", \"31/12/2020\"" + kFirstLine},
+                   "tabela_22.csv:1: the header row \"10101012;Consulta;01/01/2020;;31/12/2020\"" +
+                       kReadAs + kTermHeadingsMissing + "\"10101012\", \"Consulta\", "
+                   "\"01/01/2020\", \"\", \"31/12/2020\"" + kHeaderSearch},
     TMalformedCase{"HeaderOfOtherColumns", "tabela_22.csv",
                    "x;y;z;w;v\r\n10101012;Consulta;01/01/2020;;31/12/2020\r\n",
-                   "tabela_22.csv:1: the header row \"x;y;z;w;v\", read as Windows-1252, " +
-                       kTermHeadingsMissing + "\"x\", \"y\", \"z\", \"w\", \"v\"" + kFirstLine},
+                   "tabela_22.csv:1: the header row \"x;y;z;w;v\"" + kReadAs +
+                       kTermHeadingsMissing + "\"x\", \"y\", \"z\", \"w\", \"v\"" + kHeaderSearch},
+    // A quote left open runs over the line break, which the refusal shows.
+    TMalformedCase{"HeaderWithAQuoteLeftOpen", "tabela_22.csv",
+                   "\"" + kTermHeader + "10101012;Consulta;01/01/2020;;31/12/2020",
+                   "tabela_22.csv:1: the header row \"\"Código do termo;Termo;Data de início de "
+                   "vigência;Data de fim de vigência;Data de fim de implantação<CR><LF>10101012;"
+                   "Consulta;01/01/2020;;31/12/2020\"" + kReadAs + "lacks the headings \"Código do "
+                   "termo\", \"Data de início de vigência\", \"Data de fim de vigência\", \"Data de "
+                   "fim de implantação\"; it cannot be cut into headings: unterminated quoted "
+                   "field" + kHeaderSearch},
+    // Twenty title lines leave the header row out of reach: the first of them is quoted.
+    TMalformedCase{"HeaderBelowTheTwentiethLine", "tabela_22.csv",
+                   []{ std::string titles; for (int i = 1; i <= 20; ++i) titles += fmt::format("T\xEDtulo {}\r\n", i);
+                       return titles; }() + kTermHeader + "10101012;Consulta;01/01/2020;;31/12/2020\r\n",
+                   "tabela_22.csv:1: the header row \"Título 1\"" + kReadAs + kTermHeadingsMissing +
+                       "\"Título 1\"" + kHeaderSearch},
     TMalformedCase{"HeaderOfTheListWithoutItsDate", "termos_inativados.csv",
                    Ansi("Tabela;Código do termo;Termo\r\n22;10101012;Consulta\r\n"),
-                   "termos_inativados.csv:1: the header row \"Tabela;Código do termo;Termo\", read as "
-                   "Windows-1252, lacks the heading \"Data de fim de vigência\"; the headings found "
-                   "are \"Tabela\", \"Código do termo\", \"Termo\"" + kFirstLine},
-    // The encoding found is named, and the header quoted whole.
+                   "termos_inativados.csv:1: the header row \"Tabela;Código do termo;Termo\"" +
+                       kReadAs + "lacks the heading \"Data de fim de vigência\"; the headings found "
+                   "are \"Tabela\", \"Código do termo\", \"Termo\"" + kHeaderSearch},
+    // The encoding and the separator found are named, the header quoted whole and every heading
+    // taken for the column missing, IBGE's first, since IBGE publishes the list.
     TMalformedCase{"HeaderInUtf8WithoutTheCode", "municipios.csv",
-                   "\xEF\xBB\xBFMunicípio;UF;Região Geográfica Intermediária;Nome da Região "
-                   "Geográfica Intermediária\r\nSão Paulo;SP;3501;São Paulo\r\n",
-                   "municipios.csv:1: the header row \"Município;UF;Região Geográfica Intermediária;"
-                   "Nome da Região Geográfica Intermediária\", read as UTF-8, lacks the heading "
-                   "\"Código do município\"; the headings found are \"Município\", \"UF\", \"Região "
-                   "Geográfica Intermediária\", \"Nome da Região Geográfica Intermediária\"" +
-                       kFirstLine},
+                   "\xEF\xBB\xBFMunicípio,UF,Região Geográfica Intermediária,Nome da Região "
+                   "Geográfica Intermediária\r\nSão Paulo,SP,3501,São Paulo\r\n",
+                   "municipios.csv:1: the header row \"Município,UF,Região Geográfica Intermediária,"
+                   "Nome da Região Geográfica Intermediária\", read as UTF-8 with a \",\" between "
+                   "cells, lacks the heading \"Código Município Completo\" or \"Código do "
+                   "município\"; the headings found are \"Município\", \"UF\", \"Região "
+                   "Geográfica Intermediária\", \"Nome da Região Geográfica Intermediária\". The "
+                   "header row must be one of the first 20 lines, as IBGE publishes the table"},
     TMalformedCase{"ErrorAfterATwoLineTerm", "tabela_22.csv",
                    kTermHeader + "10101012;\"Consulta em consult\xF3rio\r\nhor\xE1rio normal\";01/01/2020;;31/12/2020\r\n"
                                  "20101015;Avalia\xE7\xE3o;01/01/2020;;31/02/2020\r\n",
@@ -262,10 +280,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, TussBuilderMalformedTest, testing::Values(
     TMalformedCase{"MunicipalityCodeWithALetter", "municipios.csv",
                    kCidadeHeader + "355030X;S\xE3o Paulo;SP\r\n",
                    "municipios.csv:2: column 1 (CODIGO) \"355030X\" is not a code of 7 digits"},
+    TMalformedCase{"MunicipalityCodeAsANumber", "municipios.csv",
+                   kCidadeHeader + "3,55E+06;S\xE3o Paulo;SP\r\n",
+                   "municipios.csv:2: column 1 (CODIGO) \"3,55E+06\" is a number in a spreadsheet's "
+                   "scientific format, and a code is digits only: format the column as text in the "
+                   "spreadsheet, with the codes as they are published, and save the table again"},
     TMalformedCase{"HugeCellIsQuotedShort", "tabela_63.csv",
                    kTermHeader + std::string(1000000, '9') + ";Grupo;01/01/2020;;31/12/2020\n",
                    "tabela_63.csv:2: column 1 (CODIGO) \"" + std::string(40, '9') +
-                       "...\" (1000000 bytes) has 1000000 characters, at most 3 allowed"},
+                       "...\" (the first 40 characters, of 1000000 bytes) has 1000000 characters, "
+                       "at most 3 allowed"},
     TMalformedCase{"EmptyTable", "tabela_18.csv", kTermHeader, "tabela_18.csv" + kNoRows}),
     [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 // clang-format on
@@ -330,16 +354,54 @@ TEST_F(TussBuilderTest, RefusedBuildLeavesTheOldDatabase) {
   EXPECT_EQ(Rows(db, "SELECT CODIGO FROM TB_TUSS_87"), "001");
 }
 
+// Codes are letters and digits kept as written, leading zeros and case too, without the blanks a
+// spreadsheet leaves around a cell; a last line without terminator, a LF-only file.
 TEST_F(TussBuilderTest, CodesAreStoredAsWritten) {
-  // A last line without terminator, a LF-only file, and codes that look like SQL or numbers.
   Write("tabela_20.csv", kTermColumns +
                              "\n"
                              "0090000010;\"Soro \"\"fisiol\xF3gico\"\"\";01/01/2020;;31/12/2020\n"
-                             "a'b;x;01/01/2020;;31/12/2020\n"
-                             "%;x;01/01/2020;;31/12/2020");
+                             " 90000029 ;x; 01/01/2020\t;;31/12/2020\n"
+                             "\"\t00aB9 \";x;01/01/2020;;31/12/2020");
   BuildTussDatabase(Folder / "csv", Folder / "tuss.db");
   SQLite::Database db(Folder / "tuss.db", SQLite::OPEN_READONLY);
-  EXPECT_EQ(Rows(db, "SELECT CODIGO FROM TB_TUSS_20 ORDER BY rowid"), "0090000010|a'b|%");
+  EXPECT_EQ(Rows(db, "SELECT * FROM TB_TUSS_20 ORDER BY rowid"),
+            "0090000010 2020-01-01 2020-12-31|90000029 2020-01-01 2020-12-31|"
+            "00aB9 2020-01-01 2020-12-31");
+}
+
+// A table as a spreadsheet program leaves it: title lines above the header row, a CR alone or CR
+// LF ending its lines, its cells separated by ";", "," or a tab, and a cell quoted where it holds
+// that separator; the lines keep their numbers in the file.
+TEST_F(TussBuilderTest, ReadsTitleLinesEveryLineEndAndEverySeparator) {
+  Write("tabela_63.csv",
+        "Tabela 63 - Grupos,,,,\r\rC\xF3"
+        "digo do termo,Termo,Data de in\xED"
+        "cio de vig\xEAncia,Data "
+        "de fim de vig\xEAncia,Data de fim de implanta\xE7\xE3o\r"
+        "001,\"Grupo, com v\xEDrgula\",01/01/2020,,31/12/2020\r"
+        "002,Grupo;dois,01/01/2020,,31/12/2020\r");
+  Write("tabela_87.csv",
+        "Terminologia\tTabela 87\r\n"
+        "C\xF3"
+        "digo do termo\tTermo\tData de in\xED"
+        "cio de vig\xEAncia\tData de fim de "
+        "vig\xEAncia\tData de fim de implanta\xE7\xE3o\r\n"
+        "001\t\"Tipo\tcom tabula\xE7\xE3o\"\t01/01/2020\t\t31/12/2020\r\n"
+        "002\tTipo;dois\t01/01/2020\t\t31/02/2020\r\n");
+  EXPECT_EQ(BuildError(),
+            "tabela_87.csv:4: column 5 (DATA_FIM_IMPLANTACAO) \"31/02/2020\" is not a date "
+            "dd/mm/yyyy");
+  Write("tabela_87.csv",
+        "Terminologia\tTabela 87\r\n"
+        "C\xF3"
+        "digo do termo\tTermo\tData de in\xED"
+        "cio de vig\xEAncia\tData de fim de "
+        "vig\xEAncia\tData de fim de implanta\xE7\xE3o\r\n"
+        "001\t\"Tipo\tcom tabula\xE7\xE3o\"\t01/01/2020\t\t31/12/2020\r\n");
+  EXPECT_EQ(BuildError(), "built");
+  SQLite::Database db(Folder / "tuss.db", SQLite::OPEN_READONLY);
+  EXPECT_EQ(Rows(db, "SELECT CODIGO FROM TB_TUSS_63 ORDER BY rowid"), "001|002");
+  EXPECT_EQ(Rows(db, "SELECT CODIGO FROM TB_TUSS_87"), "001");
 }
 
 // A spreadsheet program may save the header in other case, without accents or with other
@@ -477,9 +539,11 @@ TEST_F(TussBuilderTest, OneRunNamesEveryRefusal) {
   for (int line = 2; line < 22; ++line)
     expected += fmt::format("tabela_87.csv:{}{}\n", line, columns);
   expected +=
-      "municipios.csv:1: the header row \"Município;UF\", read as Windows-1252, lacks the heading "
-      "\"Código do município\"; the headings found are \"Município\", \"UF\"" +
-      kFirstLine + "\ntabela_87.csv: 5 more rows refused; mend the ones above and build again";
+      "municipios.csv:1: the header row \"Município;UF\"" + kReadAs +
+      "lacks the heading \"Código Município Completo\" or \"Código do município\"; the headings "
+      "found are \"Município\", \"UF\". The header row must be one of the first 20 lines, as IBGE "
+      "publishes the table\ntabela_87.csv: 5 more rows refused; mend the ones above and build "
+      "again";
   // Every line names its file with the folder.
   std::string error = BuildError();
   const std::string folder = (Folder / "csv").string() + "/";

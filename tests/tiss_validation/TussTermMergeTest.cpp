@@ -17,7 +17,8 @@ struct TMergeCase {
   // Each row as "start-end" (dd/mm/yyyy, the end empty while in force), in file order.
   std::vector<std::string> Rows;
   // The rows by their index in Rows: "stored 1, inactivated by 0, gap after 0 to 1 from
-  // 01/01/2012 to 31/12/2014"; "repeated 1 with 0" for rows that cannot be merged.
+  // 01/01/2012 to 31/12/2014, open 0 against 2"; "repeated 1 with 0" for rows that cannot be
+  // merged.
   std::string Merged;
 };
 
@@ -50,14 +51,19 @@ std::string Described(const TMergedTerm& merged) {
                                 gap.After->Index, DateToBrazilianText(gap.First),
                                 DateToBrazilianText(gap.Last)));
   }
+  for (const TOpenRowAgainstEnd& disagreement : merged.OpenRowsAgainstEnds) {
+    parts.push_back(
+        fmt::format("open {} against {}", disagreement.Open->Index, disagreement.Ended->Index));
+  }
   return fmt::format("{}", fmt::join(parts, ", "));
 }
 
 class TussTermMergeTest : public testing::TestWithParam<TMergeCase> {};
 
 // The rows of one code become the one start and one inactivation that the look-up answers as
-// the rows say: its earliest start and the end of its last row; a gap before the period in force
-// is held by an inactivation before the stored start; any other gap is named.
+// the rows say: its earliest start and its latest end, none while a row has no end; a gap before
+// the period in force is held by an inactivation before the stored start; any other gap is
+// named, and so is a row that ends after a row without an end has started.
 TEST_P(TussTermMergeTest, StoresWhatTheLookUpAnswersRightWith) {
   const std::vector<TTermRow> rows = TermRows(GetParam().Rows);
   EXPECT_EQ(Described(MergedTerm(rows)), GetParam().Merged);
@@ -69,10 +75,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, TussTermMergeTest, testing::Values(
     TMergeCase{"OneEndedRow", {"01/01/2018-14/01/2020"}, "stored 0, inactivated by 0"},
     TMergeCase{"RenamedRowsThatFollowEachOther", {"01/03/2019-", "01/01/2018-28/02/2019"},
                "stored 1"},
-    TMergeCase{"OverlappingRowsTheLastEnded", {"01/01/2018-31/12/2022", "01/06/2019-30/06/2020"},
-               "stored 0, inactivated by 1"},
-    TMergeCase{"EarlierRowLeftOpen", {"01/01/2017-", "01/07/2018-31/12/2021"},
-               "stored 0, inactivated by 1"},
+    // A row inside an earlier, longer one: the longer one's end is the term's.
+    TMergeCase{"OverlappingRowsTheEarlierEndingLater",
+               {"01/01/2018-31/12/2022", "01/06/2019-30/06/2020"}, "stored 0, inactivated by 0"},
+    TMergeCase{"OverlappingRowsTheLaterEndingLater",
+               {"01/06/2019-30/06/2023", "01/01/2018-31/12/2022"}, "stored 1, inactivated by 0"},
+    // A row that never ends is not ended by a later row.
+    TMergeCase{"EarlierRowLeftOpen", {"13/02/2009-", "09/09/2010-31/08/2014"},
+               "stored 0, open 0 against 1"},
+    TMergeCase{"EarlierRowLeftOpenBesideTwoEndedOnes",
+               {"01/01/2016-14/01/2016", "09/06/2010-", "01/01/2015-31/12/2015",
+                "01/01/2012-"},
+               "stored 1, open 1 against 2, open 1 against 0"},
+    // An ended row before an open one overlapping it is a term re-issued: no disagreement.
+    TMergeCase{"EndedRowReplacedByAnOpenOne", {"01/01/2010-31/12/2015", "01/06/2015-"},
+               "stored 0"},
+    TMergeCase{"AGapThenAnOpenRowBesideALaterEndedOne",
+               {"01/01/2005-31/12/2006", "01/01/2009-", "01/01/2012-31/12/2013"},
+               "stored 1, inactivated by 0, open 1 against 2"},
     TMergeCase{"AGapBeforeThePeriodInForce", {"01/01/2010-31/12/2011", "01/01/2015-"},
                "stored 1, inactivated by 0"},
     TMergeCase{"AGapAndAnEnd", {"01/01/2010-31/12/2011", "01/01/2015-31/12/2016"},

@@ -116,10 +116,15 @@ INSTANTIATE_TEST_SUITE_P(Fixture, TussValidationTest, testing::Values(
     TLookupCase{"Table20", "20", "90000010", "01/01/2021", vrValido, ""},
     TLookupCase{"Table63", "63", "001", "01/01/2021", vrValido, ""},
     TLookupCase{"Table87", "87", "001", "01/01/2021", vrValido, ""},
-    TLookupCase{"PercentIsData", "22", "1010%", "01/01/2021", vrValido, ""},
+    // A code of letters and digits alone is stored; a look-up's other characters are data, no
+    // wildcard matching the codes 1010 and 10101012 and no quote ending the statement.
+    TLookupCase{"ShortCode", "22", "1010", "01/01/2021", vrValido, ""},
+    TLookupCase{"PercentIsData", "22", "1010%", "01/01/2021", vrNaoEncontrado,
+                NaoEncontrado("1010%", "22")},
     TLookupCase{"PercentIsNoWildcard", "22", "1010101%", "01/01/2021", vrNaoEncontrado,
                 NaoEncontrado("1010101%", "22")},
-    TLookupCase{"QuoteIsData", "22", "12'34", "01/01/2021", vrValido, ""},
+    TLookupCase{"QuoteIsData", "22", "12'34", "01/01/2021", vrNaoEncontrado,
+                NaoEncontrado("12'34", "22")},
     TLookupCase{"QuoteCannotInject", "22", "x' OR '1'='1", "01/01/2021", vrNaoEncontrado,
                 NaoEncontrado("x' OR '1'='1", "22")},
     TLookupCase{"CaseSensitive", "22", "ABC1", "01/01/2021", vrNaoEncontrado,

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,8 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One column that a CSV file must have: the headings that name it in the header row (the first
-// is the one a refusal names) and the database column its cells are checked against.
+// One column that a CSV file must have: the headings that name it in the header row and the
+// database column its cells are checked against.
 struct TCsvColumn {
   std::vector<std::string_view> Headings;
   TTussColumn Column;
@@ -46,6 +47,8 @@ struct TCsvLayout {
   const TTussTermTable* Terms = nullptr;
   // termos_inativados.csv: the tables themselves give the ends, so it may be absent or empty.
   bool Optional = false;
+  // Who publishes the file, as a refusal tells the clerk where its right form comes from.
+  std::string_view Publisher = "ANS";
 };
 
 // The end of validity in a term table: empty while the term is in force.
@@ -90,17 +93,28 @@ std::vector<TCsvLayout> CsvLayouts() {
   layouts.push_back(
       {"municipios.csv",
        kCidadeTable,
-       {Column(kCidadeTable, {"Código do município", "Código Município Completo"}, "CODIGO")}});
+       {Column(kCidadeTable, {"Código Município Completo", "Código do município"}, "CODIGO")},
+       nullptr,
+       false,
+       "IBGE"});
   return layouts;
 }
 
-// Every refusal of one build. Past kListedPerFile refusals of one file the rest are only
+// Every refusal of one build. Past kListedPerFile refusals of one file the rows refused are only
 // counted: a file of another table would otherwise list each of its rows.
 class TRefusals {
  public:
   void Add(const fs::path& file, std::optional<std::size_t> line, std::string_view reason) {
     const std::string name = file.string();
-    if (++FPerFile[name] > kListedPerFile) return;
+    TFileRefusals& refusals = FPerFile[name];
+    // A refusal of the file as a whole counts as its row 0.
+    const std::size_t row = line.value_or(0);
+    if (refusals.Listed == kListedPerFile) {
+      if (!refusals.ListedRows.contains(row)) refusals.UnlistedRows.insert(row);
+      return;
+    }
+    ++refusals.Listed;
+    refusals.ListedRows.insert(row);
     FMessages.push_back(line ? fmt::format("{}:{}: {}", name, *line, reason)
                              : fmt::format("{}: {}", name, reason));
   }
@@ -108,11 +122,12 @@ class TRefusals {
   void ThrowAny() const {
     if (FMessages.empty()) return;
     std::vector<std::string> messages = FMessages;
-    for (const auto& [file, count] : FPerFile) {
-      if (count > kListedPerFile) {
+    for (const auto& [file, refusals] : FPerFile) {
+      const std::size_t more = refusals.UnlistedRows.size();
+      if (more > 0) {
         messages.push_back(
-            fmt::format("{}: {} more rows refused; mend the ones above and build again", file,
-                        count - kListedPerFile));
+            fmt::format("{}: {} more row{} refused; mend the ones above and build again", file,
+                        more, more > 1 ? "s" : ""));
       }
     }
     throw ETussBuildError(fmt::format("{}", fmt::join(messages, "\n")));
@@ -120,52 +135,211 @@ class TRefusals {
 
  private:
   static constexpr std::size_t kListedPerFile = 20;
+  // A row may be refused for several cells: the count past the list counts rows.
+  struct TFileRefusals {
+    std::size_t Listed = 0;
+    std::set<std::size_t> ListedRows;
+    std::set<std::size_t> UnlistedRows;
+  };
   std::vector<std::string> FMessages;
-  std::map<std::string, std::size_t> FPerFile;
+  std::map<std::string, TFileRefusals> FPerFile;
 };
 
-// A cell as an error quotes it: a long one is cut, so that a runaway cell (a missing line break,
-// a binary file) does not flood the message. A header row is quoted whole, as long as any real
-// one is, so that the clerk sees what differs.
-constexpr std::size_t kQuotedCellLength = 40;
-constexpr std::size_t kQuotedHeaderLength = 1000;
-
-std::string Quoted(const std::string& field, std::size_t maxLength = kQuotedCellLength) {
-  if (platform::utf8::Length(field) <= maxLength) return fmt::format("\"{}\"", field);
-  std::size_t end = 0;
-  for (std::size_t i = 0; i < maxLength; ++i) platform::utf8::Next(field, end);
-  return fmt::format("\"{}...\" ({} bytes)", field.substr(0, end), field.size());
+// A control character as a refusal shows it: a terminal would hide it, or break the line.
+std::string ShownControl(unsigned char c) {
+  switch (c) {
+    case '\0':
+      return "<NUL>";
+    case '\t':
+      return "<TAB>";
+    case '\n':
+      return "<LF>";
+    case '\r':
+      return "<CR>";
+    default:
+      return fmt::format("<U+{:04X}>", c);
+  }
 }
 
-// The header row must name the columns the table needs: a table saved without it would lose its
-// first row to it, and one of other columns would fill the table with them. Returns the index of
-// each needed column among the headings, or nullopt with the refusal.
-std::optional<std::vector<std::size_t>> ColumnIndexes(const TCsvLayout& layout,
-                                                      const std::string& header,
-                                                      const std::vector<std::string>& headings,
-                                                      TCsvEncoding encoding, std::string& refusal) {
-  std::vector<std::size_t> indexes;
-  std::vector<std::string> missing;
+bool IsControl(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
+// A cell as an error quotes it, its control characters shown: a long one is cut, so that a
+// runaway cell (a missing line break, a binary file) does not flood the message.
+constexpr std::size_t kQuotedCellLength = 40;
+// A header row is quoted as far as any real one goes, so that the clerk sees what differs.
+constexpr std::size_t kQuotedHeaderLength = 200;
+
+std::string Quoted(std::string_view field, std::size_t maxLength = kQuotedCellLength) {
+  std::string shown;
+  std::size_t end = 0;
+  for (std::size_t characters = 0; end < field.size() && characters < maxLength; ++characters) {
+    const std::size_t start = end;
+    platform::utf8::Next(field, end);
+    const std::string_view character = field.substr(start, end - start);
+    shown += character.size() == 1 && IsControl(character[0]) ? ShownControl(character[0])
+                                                              : std::string(character);
+  }
+  if (end >= field.size()) return fmt::format("\"{}\"", shown);
+  return fmt::format("\"{}...\" (the first {} characters, of {} bytes)", shown, maxLength,
+                     field.size());
+}
+
+// "a", "a and b", "a, b and c".
+std::string InWords(const std::vector<std::string>& items) {
+  if (items.size() < 2) return items.empty() ? std::string() : items.front();
+  return fmt::format("{} and {}", fmt::join(items.begin(), items.end() - 1, ", "), items.back());
+}
+
+// A spreadsheet program may save title lines above a table's header row.
+constexpr std::size_t kHeaderSearchLines = 20;
+
+// One line of a table taken as its header row with one separator: the headings in it, and for
+// each column of the layout the indexes of the headings that name it.
+struct THeaderCandidate {
+  TCsvRecord Record;
+  char Separator;
+  std::vector<std::string> Headings;
+  std::vector<std::vector<std::size_t>> Matches;
+  std::size_t ColumnsFound = 0;
+  // Why the line cannot be cut into headings, where it cannot.
+  std::string SplitError;
+};
+
+THeaderCandidate HeaderCandidate(const TCsvLayout& layout, const TCsvRecord& record,
+                                 char separator) {
+  THeaderCandidate candidate{record, separator, {}, {}, 0, {}};
+  if (auto headings = SplitCsvRecord(record.Text, separator, candidate.SplitError)) {
+    candidate.Headings = std::move(*headings);
+  }
   for (const TCsvColumn& column : layout.Columns) {
-    const auto found = std::find_if(headings.begin(), headings.end(), [&](const std::string& h) {
-      return std::any_of(column.Headings.begin(), column.Headings.end(),
-                         [&](std::string_view wanted) { return IsSameHeading(h, wanted); });
-    });
-    if (found == headings.end()) {
-      missing.push_back(fmt::format("\"{}\"", column.Headings.front()));
-    } else {
-      indexes.push_back(static_cast<std::size_t>(found - headings.begin()));
+    std::vector<std::size_t>& matches = candidate.Matches.emplace_back();
+    for (std::size_t h = 0; h < candidate.Headings.size(); ++h) {
+      if (std::any_of(column.Headings.begin(), column.Headings.end(), [&](std::string_view name) {
+            return IsSameHeading(candidate.Headings[h], name);
+          })) {
+        matches.push_back(h);
+      }
+    }
+    if (!matches.empty()) ++candidate.ColumnsFound;
+  }
+  return candidate;
+}
+
+// Of two lines that are not the header row, the one a refusal quotes: the one with more of the
+// headings, else the earlier, else the one cut into more cells.
+bool IsNearerHeader(const THeaderCandidate& a, const THeaderCandidate& b) {
+  if (a.ColumnsFound != b.ColumnsFound) return a.ColumnsFound > b.ColumnsFound;
+  if (a.Record.Line != b.Record.Line) return a.Record.Line < b.Record.Line;
+  return a.Headings.size() > b.Headings.size();
+}
+
+// A table's records with the separator its header row was found with, the header's index among
+// them, and the index of each needed column among the headings.
+struct THeaderedTable {
+  std::vector<TCsvRecord> Records;
+  std::size_t Header;
+  char Separator;
+  std::size_t HeadingCount;
+  std::vector<std::size_t> Indexes;
+};
+
+// The header row must name the columns the table needs: a table saved without it would lose its
+// first row to it, and one of other columns would fill the table with them.
+void RefuseHeader(const fs::path& path, const TCsvLayout& layout,
+                  const std::optional<THeaderCandidate>& nearest, TCsvEncoding encoding,
+                  TRefusals& refusals) {
+  if (!nearest) {
+    refusals.Add(path, 1,
+                 fmt::format("missing header row; save the table with its header row as {} "
+                             "publishes it",
+                             layout.Publisher));
+    return;
+  }
+  std::vector<std::string> missing;
+  for (std::size_t c = 0; c < layout.Columns.size(); ++c) {
+    if (!nearest->Matches[c].empty()) continue;
+    std::vector<std::string> names;
+    for (std::string_view name : layout.Columns[c].Headings) names.push_back(Quoted(name));
+    missing.push_back(fmt::format("{}", fmt::join(names, " or ")));
+  }
+  // A header cut short is quoted without its headings: the quote shows them.
+  std::string found;
+  if (!nearest->SplitError.empty()) {
+    found = fmt::format("; it cannot be cut into headings: {}", nearest->SplitError);
+  } else if (platform::utf8::Length(nearest->Record.Text) <= kQuotedHeaderLength) {
+    std::vector<std::string> headings;
+    for (const std::string& heading : nearest->Headings) headings.push_back(Quoted(heading));
+    found = fmt::format("; the headings found are {}", fmt::join(headings, ", "));
+  }
+  refusals.Add(
+      path, nearest->Record.Line,
+      fmt::format("the header row {}, read as {} with {} between cells, lacks the "
+                  "heading{} {}{}. The header row must be one of the first {} lines, as "
+                  "{} publishes the table",
+                  Quoted(nearest->Record.Text, kQuotedHeaderLength), EncodingName(encoding),
+                  SeparatorName(nearest->Separator), missing.size() > 1 ? "s" : "",
+                  fmt::join(missing, ", "), found, kHeaderSearchLines, layout.Publisher));
+}
+
+// The header row is the first of the table's first lines that names every column the layout
+// needs, with the first separator that makes it so; the lines above it are titles. nullopt when
+// none does, or when it names a column twice, with the refusal recorded.
+std::optional<THeaderedTable> HeaderedTable(const fs::path& path, const TCsvLayout& layout,
+                                            const TCsvText& decoded, TRefusals& refusals) {
+  std::optional<THeaderedTable> table;
+  std::optional<THeaderCandidate> header;
+  std::optional<THeaderCandidate> nearest;
+  for (const char separator : kCsvSeparators) {
+    std::vector<TCsvRecord> records = CsvRecords(decoded.Text, separator);
+    for (std::size_t r = 0; r < records.size() && records[r].Line <= kHeaderSearchLines; ++r) {
+      if (IsBlankCsvRecord(records[r].Text, separator)) continue;
+      THeaderCandidate candidate = HeaderCandidate(layout, records[r], separator);
+      if (candidate.ColumnsFound < layout.Columns.size()) {
+        if (!nearest || IsNearerHeader(candidate, *nearest)) nearest = std::move(candidate);
+        continue;
+      }
+      if (!header || candidate.Record.Line < header->Record.Line) {
+        table = THeaderedTable{std::move(records), r, separator, candidate.Headings.size(), {}};
+        header = std::move(candidate);
+      }
+      break;
     }
   }
-  if (missing.empty()) return indexes;
-  std::vector<std::string> found;
-  for (const std::string& heading : headings) found.push_back(Quoted(heading));
-  refusal = fmt::format(
-      "the header row {}, read as {}, lacks the heading{} {}; the headings found are {}. The "
-      "first line must be the table's header row as ANS publishes it",
-      Quoted(header, kQuotedHeaderLength), EncodingName(encoding), missing.size() > 1 ? "s" : "",
-      fmt::join(missing, ", "), fmt::join(found, ", "));
-  return std::nullopt;
+  if (!header) {
+    RefuseHeader(path, layout, nearest, decoded.Encoding, refusals);
+    return std::nullopt;
+  }
+
+  bool named = true;
+  for (const std::vector<std::size_t>& matches : header->Matches) {
+    if (matches.size() == 1) {
+      table->Indexes.push_back(matches.front());
+      continue;
+    }
+    // Two columns of one heading: either could be the one meant.
+    std::vector<std::string> headings;
+    std::vector<std::string> columns;
+    for (const std::size_t h : matches) {
+      const std::string& heading = header->Headings[h];
+      if (std::none_of(matches.begin(), matches.end(), [&](std::size_t other) {
+            return other < h && IsSameHeading(header->Headings[other], heading);
+          })) {
+        headings.push_back(Quoted(heading));
+      }
+      columns.push_back(std::to_string(h + 1));
+    }
+    refusals.Add(path, header->Record.Line,
+                 fmt::format("the heading{} {} head{} columns {}; keep one of these columns and "
+                             "delete or rename the others",
+                             headings.size() > 1 ? "s" : "", InWords(headings),
+                             headings.size() > 1 ? "" : "s", InWords(columns)));
+    named = false;
+  }
+  if (!named) return std::nullopt;
+  return table;
 }
 
 // A cell as it is stored (dates as ISO text, Booleans as "1" or "0", empty for NULL), or why it
@@ -175,26 +349,78 @@ struct TCheckedCell {
   std::optional<std::string> Refusal;
 };
 
+bool IsLetterOrDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// "3,1E+07": a spreadsheet program took a column of codes for numbers and shows them so.
+bool IsScientificNumber(std::string_view cell) {
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t from = i;
+    while (i < cell.size() && cell[i] >= '0' && cell[i] <= '9') ++i;
+    return i > from;
+  };
+  if (!digits()) return false;
+  if (i < cell.size() && (cell[i] == ',' || cell[i] == '.')) {
+    ++i;
+    if (!digits()) return false;
+  }
+  if (i == cell.size() || (cell[i] != 'E' && cell[i] != 'e')) return false;
+  ++i;
+  if (i < cell.size() && (cell[i] == '+' || cell[i] == '-')) ++i;
+  return digits() && i == cell.size();
+}
+
+// What a code cell holds that no code does, as a refusal says it; nullopt for letters and digits
+// alone.
+std::optional<std::string> NotInACode(const std::string& cell) {
+  const auto found = std::find_if_not(cell.begin(), cell.end(), IsLetterOrDigit);
+  if (found == cell.end()) return std::nullopt;
+  if (IsScientificNumber(cell)) return "is a number in a spreadsheet's scientific format";
+  switch (*found) {
+    case ' ':
+      return "holds a blank";
+    case ',':
+      return "holds a comma";
+    case '.':
+      return "holds a dot";
+    default:
+      break;
+  }
+  if (IsControl(*found)) return fmt::format("holds the control character {}", ShownControl(*found));
+  std::size_t end = static_cast<std::size_t>(found - cell.begin());
+  const std::size_t start = end;
+  platform::utf8::Next(cell, end);
+  return fmt::format("holds \"{}\"", cell.substr(start, end - start));
+}
+
 TCheckedCell CheckedCell(const TTussColumn& column, const std::string& field) {
   if (field.empty()) {
     if (column.Required) return {{}, "is empty"};
     return {};
   }
   switch (column.Kind) {
-    case TTussColumnKind::Text: {
-      const std::size_t length = platform::utf8::Length(field);
+    case TTussColumnKind::Code:
+    case TTussColumnKind::Digits: {
+      const bool digitsOnly = column.Kind == TTussColumnKind::Digits;
+      if (const auto foreign = NotInACode(field)) {
+        return {{},
+                fmt::format("{} {}, and a code is {} only: format the column as text in the "
+                            "spreadsheet, with the codes as they are published, and save the "
+                            "table again",
+                            Quoted(field), *foreign, digitsOnly ? "digits" : "letters and digits")};
+      }
+      const std::size_t length = field.size();
+      if (digitsOnly &&
+          (length != column.MaxLength ||
+           !std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; }))) {
+        return {{}, fmt::format("{} is not a code of {} digits", Quoted(field), column.MaxLength)};
+      }
       if (length > column.MaxLength) {
         return {{},
                 fmt::format("{} has {} characters, at most {} allowed", Quoted(field), length,
                             column.MaxLength)};
-      }
-      return {field, {}};
-    }
-    case TTussColumnKind::Digits: {
-      const bool digits =
-          std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
-      if (!digits || field.size() != column.MaxLength) {
-        return {{}, fmt::format("{} is not a code of {} digits", Quoted(field), column.MaxLength)};
       }
       return {field, {}};
     }
@@ -218,64 +444,54 @@ struct TCsvRow {
 
 // The accepted rows of one file; nullopt when its header is refused. Every refused row is
 // recorded, and the rows after it are still read. A table without rows is refused, except
-// where none is a valid content.
+// where none is a valid content: there an empty file is an empty list too.
 std::optional<std::vector<TCsvRow>> ReadTable(const fs::path& path, const TCsvLayout& layout,
                                               TRefusals& refusals) {
   const TCsvText decoded = DecodedCsv(platform::ReadRegularFile(path));
-  const auto records = CsvRecords(decoded.Text);
-  if (records.empty()) {
-    refusals.Add(path, 1,
-                 "missing header row; save the table with its header row as ANS publishes it");
-    return std::nullopt;
+  if (layout.Optional && CsvRecords(decoded.Text, kCsvSeparators.front()).empty()) {
+    return std::vector<TCsvRow>{};
   }
-  std::string error;
-  const auto headings = SplitCsvRecord(records[0].Text, error);
-  if (!headings) {
-    refusals.Add(path, records[0].Line, error);
-    return std::nullopt;
-  }
-  const auto indexes =
-      ColumnIndexes(layout, std::string(records[0].Text), *headings, decoded.Encoding, error);
-  if (!indexes) {
-    refusals.Add(path, records[0].Line, error);
-    return std::nullopt;
-  }
-  if (records.size() == 1 && !layout.Optional) {
+  const auto table = HeaderedTable(path, layout, decoded, refusals);
+  if (!table) return std::nullopt;
+  const std::vector<TCsvRecord>& records = table->Records;
+  if (records.size() == table->Header + 1 && !layout.Optional) {
     refusals.Add(path, std::nullopt,
                  "the table has no rows (every look-up of a table without terms would fail); "
                  "save it with its rows");
   }
 
   std::vector<TCsvRow> rows;
-  for (std::size_t i = 1; i < records.size(); ++i) {
+  std::string error;
+  for (std::size_t i = table->Header + 1; i < records.size(); ++i) {
     const std::size_t line = records[i].Line;
-    if (IsBlankCsvRecord(records[i].Text)) {
+    if (IsBlankCsvRecord(records[i].Text, table->Separator)) {
       refusals.Add(path, line,
                    "a blank row between rows; delete it (only the end of a table may hold blank "
                    "rows)");
       continue;
     }
-    const auto fields = SplitCsvRecord(records[i].Text, error);
+    const auto fields = SplitCsvRecord(records[i].Text, table->Separator, error);
     if (!fields) {
       refusals.Add(path, line, error);
       continue;
     }
-    if (fields->size() != headings->size()) {
-      refusals.Add(path, line,
-                   fmt::format("expected {} columns, as in the header row, found {}; a \";\" "
-                               "inside a cell must be within double quotes",
-                               headings->size(), fields->size()));
+    if (fields->size() != table->HeadingCount) {
+      refusals.Add(
+          path, line,
+          fmt::format("expected {} columns, as in the header row, found {}; {} inside a "
+                      "cell must be within double quotes",
+                      table->HeadingCount, fields->size(), SeparatorName(table->Separator)));
       continue;
     }
     TCsvRow row{line, {}};
     bool accepted = true;
     for (std::size_t c = 0; c < layout.Columns.size(); ++c) {
       const TTussColumn& column = layout.Columns[c].Column;
-      TCheckedCell cell = CheckedCell(column, (*fields)[(*indexes)[c]]);
+      const std::size_t index = table->Indexes[c];
+      TCheckedCell cell = CheckedCell(column, std::string(TrimmedCell((*fields)[index])));
       if (cell.Refusal) {
-        refusals.Add(
-            path, line,
-            fmt::format("column {} ({}) {}", (*indexes)[c] + 1, column.Name, *cell.Refusal));
+        refusals.Add(path, line,
+                     fmt::format("column {} ({}) {}", index + 1, column.Name, *cell.Refusal));
         accepted = false;
       }
       row.Cells.push_back(std::move(cell.Value));
@@ -398,6 +614,16 @@ void LoadTerms(SQLite::Database& db, const fs::path& path, const TCsvLayout& lay
                                codigo, DateToBrazilianText(repeated->Start), line(other)));
     }
     if (!merged.RepeatedStarts.empty()) continue;
+
+    for (const TOpenRowAgainstEnd& disagreement : merged.OpenRowsAgainstEnds) {
+      const std::string end = DateToBrazilianText(*disagreement.Ended->End);
+      warnings.push_back(fmt::format(
+          "{}: the term {} has no end on line {}, but its row on line {}, which starts later, "
+          "ends on {}: tuss.db keeps the term in force, as line {} says, and a guide after {} "
+          "gets \"válido\"",
+          path.string(), codigo, line(disagreement.Open), line(disagreement.Ended), end,
+          line(disagreement.Open), end));
+    }
 
     for (const TUnheldGap& gap : merged.UnheldGaps) {
       warnings.push_back(fmt::format(

@@ -26,6 +26,14 @@ std::string ComparedHeading(std::string_view heading) {
   return compared;
 }
 
+// The length of the line break at AText[i]: LF, CR LF, or a CR alone as older spreadsheet programs
+// end lines; 0 where none is.
+std::size_t LineBreakAt(std::string_view text, std::size_t i) {
+  if (text[i] == '\n') return 1;
+  if (text[i] != '\r') return 0;
+  return i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+}
+
 }  // namespace
 
 std::string_view EncodingName(TCsvEncoding AEncoding) {
@@ -48,47 +56,60 @@ TCsvText DecodedCsv(std::string ABytes) {
   return {platform::windows1252::ToUtf8(std::move(ABytes)), TCsvEncoding::Windows1252};
 }
 
-std::vector<TCsvRecord> CsvRecords(std::string_view AText) {
+std::string_view SeparatorName(char ASeparator) {
+  switch (ASeparator) {
+    case ';':
+      return "a \";\"";
+    case ',':
+      return "a \",\"";
+    default:
+      return "a tab";
+  }
+}
+
+std::vector<TCsvRecord> CsvRecords(std::string_view AText, char ASeparator) {
   std::vector<TCsvRecord> records;
   std::size_t line = 1;
   std::size_t start = 0;
   std::size_t startLine = 1;
   bool quoted = false;
   bool fieldStart = true;
-  const auto add = [&](std::size_t end) {
-    std::string_view record = AText.substr(start, end - start);
-    if (!record.empty() && record.back() == '\r') record.remove_suffix(1);
-    records.push_back({record, startLine});
-  };
   for (std::size_t i = 0; i < AText.size(); ++i) {
     const char c = AText[i];
-    if (c == '\n') ++line;
+    const std::size_t lineBreak = LineBreakAt(AText, i);
+    if (lineBreak > 0) {
+      ++line;
+      if (!quoted) {
+        records.push_back({AText.substr(start, i - start), startLine});
+        start = i + lineBreak;
+        startLine = line;
+        fieldStart = true;
+      }
+      i += lineBreak - 1;
+      continue;
+    }
     if (quoted) {
       // A doubled quote stands for one and keeps the field open.
       if (c == '"' && !(i + 1 < AText.size() && AText[i + 1] == '"')) quoted = false;
       if (c == '"' && quoted) ++i;
       continue;
     }
-    if (c == '\n') {
-      add(i);
-      start = i + 1;
-      startLine = line;
-      fieldStart = true;
-      continue;
-    }
     quoted = c == '"' && fieldStart;
-    fieldStart = c == ';';
+    fieldStart = c == ASeparator;
   }
-  if (start < AText.size()) add(AText.size());
-  while (!records.empty() && IsBlankCsvRecord(records.back().Text)) records.pop_back();
+  if (start < AText.size()) records.push_back({AText.substr(start), startLine});
+  while (!records.empty() && IsBlankCsvRecord(records.back().Text, ASeparator)) records.pop_back();
   return records;
 }
 
-bool IsBlankCsvRecord(std::string_view ARecord) {
-  return ARecord.find_first_not_of(" \t;") == std::string_view::npos;
+bool IsBlankCsvRecord(std::string_view ARecord, char ASeparator) {
+  for (const char c : ARecord) {
+    if (c != ' ' && c != '\t' && c != ASeparator) return false;
+  }
+  return true;
 }
 
-std::optional<std::vector<std::string>> SplitCsvRecord(std::string_view ARecord,
+std::optional<std::vector<std::string>> SplitCsvRecord(std::string_view ARecord, char ASeparator,
                                                        std::string& AError) {
   std::vector<std::string> fields;
   std::size_t pos = 0;
@@ -112,12 +133,12 @@ std::optional<std::vector<std::string>> SplitCsvRecord(std::string_view ARecord,
         }
         field += ARecord[pos++];
       }
-      if (pos < ARecord.size() && ARecord[pos] != ';') {
+      if (pos < ARecord.size() && ARecord[pos] != ASeparator) {
         AError = "text after the closing quote of a field";
         return std::nullopt;
       }
     } else {
-      const std::size_t end = std::min(ARecord.find(';', pos), ARecord.size());
+      const std::size_t end = std::min(ARecord.find(ASeparator, pos), ARecord.size());
       field.assign(ARecord.substr(pos, end - pos));
       pos = end;
     }
@@ -125,6 +146,12 @@ std::optional<std::vector<std::string>> SplitCsvRecord(std::string_view ARecord,
     if (pos >= ARecord.size()) return fields;
     ++pos;  // the separator
   }
+}
+
+std::string_view TrimmedCell(std::string_view ACell) {
+  const std::size_t first = ACell.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return ACell.substr(first, ACell.find_last_not_of(" \t") - first + 1);
 }
 
 bool IsSameHeading(std::string_view AHeading, std::string_view AOther) {

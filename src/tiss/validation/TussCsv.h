@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -7,9 +8,15 @@
 #include <vector>
 
 // Reading the TUSS tables as ANS publishes them and spreadsheet programs save them: text in
-// UTF-8 or Windows-1252, rows of fields separated by ";", a field in double quotes where it holds
-// a ";", a quote or a line break.
+// UTF-8 or Windows-1252, lines ended by LF, CR LF or CR, rows of fields separated by ";", "," or a
+// tab, a field in double quotes where it holds the separator, a quote or a line break.
 namespace vexa::tiss::validation {
+
+// The separators a spreadsheet program saves a table with, in the order a header is looked for.
+inline constexpr std::array<char, 3> kCsvSeparators = {';', ',', '\t'};
+
+// The separator as a refusal names it: "a \";\"", "a \",\"" or "a tab".
+std::string_view SeparatorName(char ASeparator);
 
 enum class TCsvEncoding { Utf8, Windows1252 };
 
@@ -32,18 +39,23 @@ struct TCsvRecord {
   std::size_t Line;
 };
 
-// The rows of a text, each ended by a line break (LF or CR LF) outside a quoted field, or by the
-// end of the text. The blank rows at its end, which spreadsheet programs leave, are dropped; a
-// blank row between rows stays, to be refused. The records view AText.
-std::vector<TCsvRecord> CsvRecords(std::string_view AText);
+// The rows of a text, each ended by a line break (LF, CR LF, or a CR alone as older spreadsheet
+// programs end lines) outside a quoted field, or by the end of the text; a quoted field opens
+// only where a field starts, after ASeparator. The blank rows at its end, which spreadsheet
+// programs leave, are dropped; a blank row between rows stays, to be refused. The records view
+// AText.
+std::vector<TCsvRecord> CsvRecords(std::string_view AText, char ASeparator);
 
 // True for a row of blanks and separators alone: a spreadsheet saves its empty rows so.
-bool IsBlankCsvRecord(std::string_view ARecord);
+bool IsBlankCsvRecord(std::string_view ARecord, char ASeparator);
 
 // The fields of one row: a field that starts with a double quote runs to the closing quote (a
 // doubled quote stands for one). nullopt with AError set when the quoting is broken.
-std::optional<std::vector<std::string>> SplitCsvRecord(std::string_view ARecord,
+std::optional<std::vector<std::string>> SplitCsvRecord(std::string_view ARecord, char ASeparator,
                                                        std::string& AError);
+
+// A cell without the blanks that a spreadsheet program may leave around it.
+std::string_view TrimmedCell(std::string_view ACell);
 
 // True when two headings name the same column: a spreadsheet may change their case, their
 // accents and their blanks.

@@ -8,8 +8,8 @@ namespace vexa::tiss::validation {
 
 namespace {
 
-TTussColumn Text(std::string_view name, std::size_t maxLength, bool required = true) {
-  return {name, TTussColumnKind::Text, maxLength, required};
+TTussColumn Code(std::string_view name, std::size_t maxLength, bool required = true) {
+  return {name, TTussColumnKind::Code, maxLength, required};
 }
 
 TTussColumn Digits(std::string_view name, std::size_t length) {
@@ -28,16 +28,16 @@ std::vector<TTussTable> MakeTables() {
   std::vector<TTussTable> tables;
   for (const auto& term : kTussTermTables) {
     tables.push_back({term.TableName,
-                      {Text("CODIGO", term.CodigoLength), Date("DATA_INICIO_VIGENCIA"),
+                      {Code("CODIGO", term.CodigoLength), Date("DATA_INICIO_VIGENCIA"),
                        Date("DATA_FIM_IMPLANTACAO")},
                       {"CODIGO"}});
   }
   tables.push_back({kTussInativadoTable,
-                    {Text("TABELA", 2), Text("CODIGO", 10), Date("DATA_FIM_VIGENCIA")},
+                    {Code("TABELA", 2), Code("CODIGO", 10), Date("DATA_FIM_VIGENCIA")},
                     {"TABELA", "CODIGO"}});
   tables.push_back({kTuss64Table,
-                    {Text("TABELA", 2), Text("CODIGO", 10), Boolean("ENVIO_CONSOLIDADO"),
-                     Text("GRUPO", 3, false), Date("DATA_INICIO_VIGENCIA"),
+                    {Code("TABELA", 2), Code("CODIGO", 10), Boolean("ENVIO_CONSOLIDADO"),
+                     Code("GRUPO", 3, false), Date("DATA_INICIO_VIGENCIA"),
                      Date("DATA_FIM_VIGENCIA", false), Date("DATA_FIM_IMPLANTACAO")},
                     {"TABELA", "CODIGO", "DATA_INICIO_VIGENCIA"}});
   // IBGE municipality codes: six digits and a check digit.

@@ -11,13 +11,14 @@
 // as TEXT (case-sensitive), dates as ISO text yyyy-mm-dd, Booleans as 0 or 1.
 namespace vexa::tiss::validation {
 
-// Digits: a code of exactly MaxLength decimal digits, stored as text.
-enum class TTussColumnKind { Text, Digits, Date, Boolean };
+// Code: letters and digits, at most MaxLength of them, as every TUSS code and table number is.
+// Digits: a code of exactly MaxLength decimal digits. Both are stored as text.
+enum class TTussColumnKind { Code, Digits, Date, Boolean };
 
 struct TTussColumn {
   std::string_view Name;
   TTussColumnKind Kind;
-  std::size_t MaxLength;  // in characters; Text and Digits columns only
+  std::size_t MaxLength;  // in characters; Code and Digits columns only
   bool Required;
 };
 

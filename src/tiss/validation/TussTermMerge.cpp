@@ -12,11 +12,11 @@ xml::TDate NextDay(const xml::TDate& date) {
   return xml::CivilFromDays(xml::DaysFromCivil(date) + 1);
 }
 
-// The rows that follow each other or overlap: in force from the first one's start to the last
-// one's end.
+// The rows that follow each other or overlap: in force from the first one's start to the end of
+// Ending, the row that ends last (one without an end while the period is in force).
 struct TTermPeriod {
   const TTermRow* First;
-  const TTermRow* Last;
+  const TTermRow* Ending;
 };
 
 }  // namespace
@@ -33,12 +33,22 @@ TMergedTerm MergedTerm(std::span<const TTermRow> ARows) {
   }
   if (!merged.RepeatedStarts.empty()) return merged;
 
+  const TTermRow* open = nullptr;
+  for (const TTermRow* row : rows) {
+    if (!row->End) {
+      if (open == nullptr) open = row;
+    } else if (open != nullptr) {
+      merged.OpenRowsAgainstEnds.push_back({open, row});
+    }
+  }
+
   std::vector<TTermPeriod> periods;
   for (const TTermRow* row : rows) {
     if (!periods.empty()) {
-      const auto& lastEnd = periods.back().Last->End;
-      if (!lastEnd || PreviousDay(row->Start) <= *lastEnd) {
-        periods.back().Last = row;
+      TTermPeriod& period = periods.back();
+      const auto& end = period.Ending->End;
+      if (!end || PreviousDay(row->Start) <= *end) {
+        if (end && (!row->End || *row->End > *end)) period.Ending = row;
         continue;
       }
     }
@@ -46,18 +56,18 @@ TMergedTerm MergedTerm(std::span<const TTermRow> ARows) {
   }
 
   const std::size_t count = periods.size();
-  const bool inForce = !periods.back().Last->End;
+  const bool inForce = !periods.back().Ending->End;
   std::size_t heldGaps = 0;
   if (inForce && count >= 2) {
     merged.Stored = periods.back().First;
-    merged.Inactivation = periods[count - 2].Last;
+    merged.Inactivation = periods[count - 2].Ending;
     heldGaps = 1;
   } else {
     merged.Stored = periods.front().First;
-    merged.Inactivation = inForce ? nullptr : periods.back().Last;
+    merged.Inactivation = inForce ? nullptr : periods.back().Ending;
   }
   for (std::size_t k = 0; k + 1 + heldGaps < count; ++k) {
-    const TTermRow* before = periods[k].Last;
+    const TTermRow* before = periods[k].Ending;
     const TTermRow* after = periods[k + 1].First;
     merged.UnheldGaps.push_back({before, after, NextDay(*before->End), PreviousDay(after->Start)});
   }

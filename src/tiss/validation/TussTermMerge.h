@@ -13,8 +13,8 @@
 // dates. The look-up answers valid up to the inactivation and, when the start is later, from the
 // start on again, with the inactivation between: so a term in force holds one gap before its
 // current period; an ended one holds its end and no gap. Rows that follow each other or overlap
-// make one period, from the earliest start to the end of the last row (a later row supersedes an
-// earlier one).
+// make one period, from the earliest start to the latest end; a row without an end never ends, so
+// the period that holds it stays in force whatever the rows after it say.
 namespace vexa::tiss::validation {
 
 // One row of a term: where the caller keeps it, and its dates.
@@ -33,6 +33,13 @@ struct TUnheldGap {
   xml::TDate Last;
 };
 
+// A row left without an end beside a row that starts later and has one: the rows disagree on
+// whether the term is still in force, and the open row is taken.
+struct TOpenRowAgainstEnd {
+  const TTermRow* Open;
+  const TTermRow* Ended;
+};
+
 struct TMergedTerm {
   // Rows that start on the same day as another (the row later in the given order first): the
   // rows cannot be merged, and nothing else is set.
@@ -43,6 +50,8 @@ struct TMergedTerm {
   const TTermRow* Inactivation = nullptr;
   // Earliest first.
   std::vector<TUnheldGap> UnheldGaps;
+  // Each ended row that starts after a row without an end, with the earliest such open row.
+  std::vector<TOpenRowAgainstEnd> OpenRowsAgainstEnds;
 };
 
 // Merges the rows of one term, at least one, given in file order, none ending before it starts.

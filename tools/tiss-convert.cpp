@@ -50,13 +50,13 @@ const tools::TToolSpec kSpec{
     "the schema refuses until it is filled in: --regime fills it.",
     {{"-o",
       "OUT",
-      "the file to write, even when the result has schema errors (\"-\": standard "
-      "output)",
+      "the file to write, even when the result has errors (\"-\": standard output)",
       {},
       true},
      {"--in-place",
       "",
-      "replace FILE, only with a result valid against the schema of VERSION",
+      "replace FILE, only with a result valid against the schema of VERSION whose bytes agree "
+      "with the encoding it declares",
       {},
       true},
      {"--regime", "CODE",
@@ -65,8 +65,8 @@ const tools::TToolSpec kSpec{
     "  0  the file was converted and is valid against the schema of VERSION\n"
     "  1  it was converted but has schema errors or bytes that do not agree with the encoding\n"
     "     it declares (with -o it was written, with --in-place FILE was left as it was), or it\n"
-    "     cannot be converted (not a guide batch, a version the chain\n"
-    "     cannot reach, a value the conversion refuses)\n"
+    "     cannot be converted (not a guide batch, a version the chain cannot reach, a value the\n"
+    "     conversion refuses)\n"
     "  2  bad usage, or a file that cannot be read or written\n"};
 
 // Where the result goes: a file, or standard output (named "-").

@@ -9,7 +9,6 @@
 
 #include "CommandLine.h"
 #include "platform/Files.h"
-#include "platform/Windows1252.h"
 #include "tiss/document/DocumentFile.h"
 
 namespace vexa::tools {
@@ -48,7 +47,9 @@ std::string ReadStandardInput() {
 }  // namespace
 
 std::string ReadDocumentOperand(std::string_view operand) {
-  if (operand == kStandardStream) return platform::windows1252::ToUtf8(ReadStandardInput());
+  if (operand == kStandardStream) {
+    return tiss::document::DocumentTextOfBytes(ReadStandardInput());
+  }
   return tiss::document::ReadDocument(std::filesystem::path(operand));
 }
 

@@ -19,6 +19,8 @@
 #include "tiss/document/DocumentText.h"
 #include "tiss/schemas/SchemaArchive.h"
 #include "tiss/validation/Schema.h"
+#include "xml/XmlCarriedText.h"
+#include "xml/XmlEncodingCheck.h"
 
 namespace {
 
@@ -35,7 +37,9 @@ const tools::TToolSpec kSpec{
     "Converts a TISS guide batch to VERSION: the chain of version converters (up to any later\n"
     "version; down only inside 3.02.00-3.03.03, 3.04.00-3.05.00 and 4.00.00-4.01.00), then a\n"
     "new hash over the result, which is checked against the schema of VERSION built into the\n"
-    "program; each schema error goes to standard error as \"OUT:LINE:COLUMN: error: reason\".\n"
+    "program and, as the written file is read back, against the encoding it declares; each\n"
+    "schema error, and the first place where its bytes do not agree with that encoding, go to\n"
+    "standard error as \"OUT:LINE:COLUMN: error: reason\".\n"
     "Reads FILE (\"-\": standard input) as Windows-1252 whatever its XML declaration says and\n"
     "writes the result in Windows-1252 where -o or --in-place says, one of which is required;\n"
     "in a file that declares UTF-8 (or nothing) or US-ASCII, a character that encoding does not\n"
@@ -46,22 +50,23 @@ const tools::TToolSpec kSpec{
     "the schema refuses until it is filled in: --regime fills it.",
     {{"-o",
       "OUT",
-      "the file to write, even when the result has schema errors (\"-\": standard "
-      "output)",
+      "the file to write, even when the result has errors (\"-\": standard output)",
       {},
       true},
      {"--in-place",
       "",
-      "replace FILE, only with a result valid against the schema of VERSION",
+      "replace FILE, only with a result valid against the schema of VERSION whose bytes agree "
+      "with the encoding it declares",
       {},
       true},
      {"--regime", "CODE",
       "the regime of attendance, a code of table 76 of the terminology, of every consultation "
       "and SP/SADT guide that has none"}},
     "  0  the file was converted and is valid against the schema of VERSION\n"
-    "  1  it was converted but has schema errors (with -o it was written, with --in-place FILE\n"
-    "     was left as it was), or it cannot be converted (not a guide batch, a version the chain\n"
-    "     cannot reach, a value the conversion refuses)\n"
+    "  1  it was converted but has schema errors or bytes that do not agree with the encoding\n"
+    "     it declares (with -o it was written, with --in-place FILE was left as it was), or it\n"
+    "     cannot be converted (not a guide batch, a version the chain cannot reach, a value the\n"
+    "     conversion refuses)\n"
     "  2  bad usage, or a file that cannot be read or written\n"};
 
 // Where the result goes: a file, or standard output (named "-").
@@ -109,6 +114,30 @@ bool PrintSchemaErrors(const std::string& converted, const std::string& name) {
                     tools::Escaped(tiss::validation::SchemaErrorReason(error->Reason()))));
   }
   return errors.empty();
+}
+
+// The first place where the converted text, as written and read back, does not agree with the
+// encoding it declares, on standard error as a schema error is: a character left where no
+// character reference may stand, else the bytes that contradict the declaration. False when
+// there is one.
+bool PrintEncodingError(const std::string& converted, const std::string& name) {
+  std::optional<xml::TXmlTextError> error = xml::UncarriedError(xml::CarriedText(converted));
+  if (!error) {
+    error = xml::EncodingContradiction(
+        tiss::document::DocumentTextOfBytes(tiss::document::DocumentBytes(converted)));
+  }
+  if (!error) return true;
+  tools::PrintErrors(fmt::format("{}:{}:{}: error: {}\n", tools::Escaped(name), error->Line,
+                                 error->Column, tools::Escaped(error->Reason)));
+  return false;
+}
+
+// Why a result is not fit to replace its file, " and " between reasons.
+std::string Faults(bool readable, bool valid, const std::string& version) {
+  std::vector<std::string> faults;
+  if (!valid) faults.push_back(fmt::format("is not valid against the schema of {}", version));
+  if (!readable) faults.emplace_back("has bytes that do not agree with the encoding it declares");
+  return fmt::format("{}", fmt::join(faults, " and "));
 }
 
 int Run(int argc, char** argv) {
@@ -159,6 +188,7 @@ int Run(int argc, char** argv) {
     return kNotConverted;
   }
 
+  const bool readable = PrintEncodingError(converted, name);
   bool valid = false;
   std::optional<std::string> uncheckable;
   try {
@@ -170,13 +200,12 @@ int Run(int argc, char** argv) {
   } catch (const std::exception& e) {
     uncheckable = e.what();
   }
-  if (target.InPlace && !valid) {
+  if (target.InPlace && !(valid && readable)) {
     tools::PrintError(kSpec, uncheckable ? fmt::format("{} was left as it was: the result cannot "
                                                        "be checked: {}",
                                                        name, *uncheckable)
-                                         : fmt::format("{} was left as it was: the result is not "
-                                                       "valid against the schema of {}",
-                                                       name, version));
+                                         : fmt::format("{} was left as it was: the result {}", name,
+                                                       Faults(readable, valid, version)));
     return kNotConverted;
   }
   try {
@@ -189,13 +218,11 @@ int Run(int argc, char** argv) {
     tools::PrintError(kSpec, e.what());
     return tools::kCannotRun;
   }
-  if (valid) return 0;
+  if (valid && readable) return 0;
   tools::PrintError(
       kSpec, uncheckable
                  ? fmt::format("{} was written but cannot be checked: {}", name, *uncheckable)
-                 : fmt::format("{} was written but is not valid against the schema "
-                               "of {}",
-                               name, version));
+                 : fmt::format("{} was written but {}", name, Faults(readable, valid, version)));
   return kNotConverted;
 }
 

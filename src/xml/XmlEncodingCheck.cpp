@@ -26,18 +26,55 @@ constexpr TRefusal kRefusals[] = {
     {TDeclaredEncoding::Utf8, true,
      "O XML declara a codificação \"{0}\", mas o caractere \"{1}\" (byte 0x{2:02X}) não é UTF-8: "
      "outros sistemas, como os das operadoras, leem o arquivo na codificação que ele declara e "
-     "vão recusá-lo. O esperado é declarar encoding=\"ISO-8859-1\" ou gravar o arquivo todo em "
-     "UTF-8."},
+     "vão recusá-lo."},
     {TDeclaredEncoding::Utf8, false,
      "O XML não declara a sua codificação, o que para outros sistemas quer dizer UTF-8, mas o "
      "caractere \"{1}\" (byte 0x{2:02X}) não é UTF-8: outros sistemas, como os das operadoras, "
-     "vão recusar o arquivo. O esperado é declarar encoding=\"ISO-8859-1\" ou gravar o arquivo "
-     "todo em UTF-8."},
+     "vão recusar o arquivo."},
     {TDeclaredEncoding::Ascii, true,
      "O XML declara a codificação \"{0}\", mas o caractere \"{1}\" (byte 0x{2:02X}) não é ASCII: "
      "outros sistemas, como os das operadoras, leem o arquivo na codificação que ele declara e "
-     "vão recusá-lo. O esperado é declarar encoding=\"ISO-8859-1\"."},
+     "vão recusá-lo."},
 };
+
+// What mends a file whose bytes contradict its declaration. A rewrite writes each character
+// that breaks it as a reference wherever one may stand, and keeps a UTF-8 accent only under a
+// UTF-8 declaration; declaring ISO-8859-1 would have every parser read each UTF-8 accent as two
+// or three other characters, so it is told only of a file that has none.
+constexpr std::string_view kRewriteMends =
+    " Para corrigir, use \"Formatar XML\" e depois \"Salvar\": o programa grava o caractere "
+    "como uma referência, que outros sistemas leem como o programa lê; num comentário ou num "
+    "nome, onde não cabe referência, apague ou troque o caractere.";
+constexpr std::string_view kLatin1AlsoMends =
+    " Como o arquivo não tem nenhum acento em UTF-8, também se pode declarar "
+    "encoding=\"ISO-8859-1\".";
+constexpr std::string_view kLatin1Mends = " O esperado é declarar encoding=\"ISO-8859-1\".";
+constexpr std::string_view kUtf8Mends =
+    " Como os acentos do arquivo estão em UTF-8, o esperado é declarar encoding=\"UTF-8\".";
+
+// Whether some bytes of the text (each character taken back to its byte in Windows-1252) make
+// a UTF-8 character above ASCII.
+bool HoldsUtf8Character(std::string_view text) {
+  const std::string bytes = platform::windows1252::FromUtf8(text);
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+      ++pos;
+    } else if (platform::utf8::Next(bytes, pos) != platform::utf8::kInvalid) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// What the reason of a refusal under the declared encoding ends with.
+std::string Mends(TDeclaredEncoding encoding, std::string_view text) {
+  const bool holdsUtf8 = HoldsUtf8Character(text);
+  if (holdsUtf8 && encoding != TDeclaredEncoding::Utf8) return std::string(kUtf8Mends);
+  if (encoding == TDeclaredEncoding::Unknown) return std::string(kLatin1Mends);
+  std::string mends(kRewriteMends);
+  if (!holdsUtf8) mends += kLatin1AlsoMends;
+  return mends;
+}
 
 std::size_t FirstAbove7F(std::string_view bytes) {
   const auto found = std::find_if(bytes.begin(), bytes.end(),
@@ -92,7 +129,8 @@ std::string RefusedByteReason(const TEncodingDeclaration& declaration, std::stri
   for (const TRefusal& refusal : kRefusals) {
     if (refusal.Encoding == declaration.Encoding && refusal.Declared == declaration.Declared) {
       return fmt::format(fmt::runtime(refusal.Text), declaration.Name, text.substr(at, end - at),
-                         byte);
+                         byte) +
+             Mends(declaration.Encoding, text);
     }
   }
   throw std::logic_error("no text for a byte refused under this declaration");
@@ -111,9 +149,8 @@ std::optional<TXmlTextError> EncodingContradiction(std::string_view text) {
           declaration.NameOffset,
           fmt::format("A codificação \"{}\" declarada no XML não é conhecida: o programa lê o "
                       "arquivo como Windows-1252, e outros sistemas, como os das operadoras, "
-                      "podem recusá-lo ou ler nele outros caracteres. O esperado é declarar "
-                      "encoding=\"ISO-8859-1\".",
-                      declaration.Name));
+                      "podem recusá-lo ou ler nele outros caracteres.{}",
+                      declaration.Name, Mends(declaration.Encoding, text)));
     case TDeclaredEncoding::Utf8:
     case TDeclaredEncoding::Ascii:
       break;

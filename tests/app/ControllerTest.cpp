@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -462,14 +463,16 @@ TEST_F(ControllerTest, LossySaveAsksTheListenerWhichMayCancel) {
 
 // In a file that declares UTF-8, or nothing, what the clerk typed is written as a reference
 // where one may stand, with nothing asked; where none may (a comment), the listeners are asked
-// first, with the encoding that cannot carry it.
+// first, with the encoding that cannot carry it and the kind of place.
 TEST_F(ControllerTest, ATypedAccentIsAReferenceOrAskedAbout) {
   auto controller = Loaded(ValidateSharedText);
   std::string declared;
   int line = 0;
+  std::optional<vexa::xml::TUncarriedPlace> place;
   controller->Events().OnLossySave().Attach([&](TLossySaveArgs& args) {
     declared = args.DeclaredEncoding();
     line = args.Line();
+    place = args.Place();
     args.SetCanSave(false);
   });
   EXPECT_TRUE(controller->Save("<a b=\"\xC3\x89\">\n<c>\xE2\x89\xA0 \xC3\x89</c></a>"));
@@ -482,6 +485,7 @@ TEST_F(ControllerTest, ATypedAccentIsAReferenceOrAskedAbout) {
                        "<c>\xC3\x89</c></a>"));
   EXPECT_EQ(declared, "utf-8");
   EXPECT_EQ(line, 3);
+  EXPECT_EQ(place, vexa::xml::TUncarriedPlace::Comment);
   EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), "<a b=\"&#201;\">\n<c>&#8800; &#201;</c></a>");
 }
 

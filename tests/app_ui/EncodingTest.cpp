@@ -160,16 +160,84 @@ class EncodingTest : public QObject {
         editor.Text(), "<ans:cabecalho>", "<!-- Revis\xC3\xA3o --><ans:cabecalho>")));
     FDialogs->YesNoAnswer = false;
     QVERIFY(!editor.Salvar());
-    QCOMPARE(FDialogs->Questions.size(), 1);
-    QVERIFY(FDialogs->Questions.front().startsWith(
-        QStringLiteral("O caractere \"ã\" (linha 3) está num lugar do XML onde não pode ser "
-                       "gravado como referência")));
-    QVERIFY(FDialogs->Questions.front().contains(QStringLiteral("(UTF-8)")));
+    QCOMPARE(FDialogs->Questions, QStringList{CommentQuestion("lote.xml")});
     QCOMPARE(vexa::platform::ReadRegularFile(FFile), saved);
     QVERIFY(editor.Caption().endsWith(QLatin1Char('*')));
   }
 
+  // "Salvar todos" writes only the documents that changed. Two untouched files stay byte for
+  // byte: a UTF-8 file with a raw Windows-1252 byte in a value (which a save writes as a
+  // reference) and one with such a byte in a comment (which a save asks about). The one
+  // question is about the changed file and names it; once mended, that file alone is written.
+  void SaveAllWritesOnlyTheChangedFileAndNamesItInItsQuestion() {
+    const std::string original = FixtureText("tiss/encoding/internacao-utf8-referencias.xml");
+    const std::string inValue = vexa::test::Replaced(original, "&#201;xerese", "\xC9xerese");
+    const std::string inComment =
+        vexa::test::Replaced(original, "<ans:cabecalho>", "<!-- Revis\xE3o -->\n  <ans:cabecalho>");
+    TFXmlEditor& editor = Open(original);
+    const fs::path valueFile = FEnvironment->Folder() / "byte-num-valor.xml";
+    const fs::path commentFile = FEnvironment->Folder() / "byte-num-comentario.xml";
+    OpenValidated(*FWindow, valueFile, inValue);
+    OpenValidated(*FWindow, commentFile, inComment);
+    editor.Editor()->setText(QString::fromStdString(vexa::test::Replaced(
+        editor.Text(), "<ans:cabecalho>", "<!-- Revis\xC3\xA3o --><ans:cabecalho>")));
+    FDialogs->YesNoAnswer = false;
+    FWindow->SalvarTodos();
+    QCOMPARE(FDialogs->Questions, QStringList{CommentQuestion("lote.xml")});
+    QCOMPARE(vexa::platform::ReadRegularFile(FFile), original);
+
+    editor.Editor()->setText(QString::fromStdString(
+        vexa::test::Replaced(editor.Text(), "<!-- Revis\xC3\xA3o -->", "<!-- Revisao -->")));
+    FWindow->SalvarTodos();
+    QCOMPARE(FDialogs->Questions, QStringList{CommentQuestion("lote.xml")});
+    QCOMPARE(vexa::platform::ReadRegularFile(FFile),
+             vexa::test::Replaced(original, "<ans:cabecalho>", "<!-- Revisao --><ans:cabecalho>"));
+    QVERIFY(!editor.Caption().endsWith(QLatin1Char('*')));
+    QCOMPARE(vexa::platform::ReadRegularFile(valueFile), inValue);
+    QCOMPARE(vexa::platform::ReadRegularFile(commentFile), inComment);
+  }
+
+  // The finding of a UTF-8 file with UTF-8 accents and one Windows-1252 byte tells what mends it,
+  // and not the ISO-8859-1 declaration that would garble its accents; followed ("Formatar XML",
+  // then "Salvar"), it gives a file that libxml2 reads with every accent right.
+  void FollowingTheEncodingFindingMendsTheFile() {
+    TFXmlEditor& editor =
+        Open(FixtureText("tiss/encoding/internacao-utf8-acentos-e-um-byte-windows-1252.xml"));
+    QString finding;
+    for (const auto& row : editor.Messages().Rows()) {
+      if (row.Msg.find("byte 0xEA") != std::string::npos) finding = QString::fromStdString(row.Msg);
+    }
+    QVERIFY2(finding.contains(QStringLiteral("use \"Formatar XML\" e depois \"Salvar\"")),
+             qPrintable(finding));
+    QVERIFY2(!finding.contains(QStringLiteral("ISO-8859-1")), qPrintable(finding));
+
+    editor.FormatarXML();
+    QVERIFY(QTest::qWaitFor([&] { return FServices->Validations == 2 && Idle(editor); }, 60000));
+    QVERIFY(editor.Salvar());
+    QVERIFY(FDialogs->Questions.isEmpty());
+    const std::string saved = vexa::platform::ReadRegularFile(FFile);
+    const auto descricoes = vexa::test::ReadAsStandardParser(saved, "descricaoProcedimento");
+    QVERIFY2(descricoes.WellFormed, descricoes.Error.c_str());
+    QVERIFY(descricoes.Values ==
+            (std::vector<std::string>{"\xC3\x89xerese de les\xC3\xA3o",
+                                      "Di\xC3\xA1ria de enfermaria", "Clipe"}));
+    QVERIFY(vexa::test::ReadAsStandardParser(saved, "observacao").Values ==
+            std::vector<std::string>{"Alta melhorado, sem intercorr\xC3\xAAncias"});
+  }
+
  private:
+  // The question of a save of the file with "ã" typed into a comment on line 3.
+  static QString CommentQuestion(const QString& file) {
+    return QStringLiteral(
+               "O caractere \"ã\" do arquivo \"%1\" está no comentário da linha 3, onde o "
+               "programa não consegue gravá-lo em UTF-8, a codificação em que outros sistemas, "
+               "como os das operadoras, leem o arquivo: eles leriam ali outro caractere ou "
+               "recusariam o arquivo.\n\nPara evitar isso, responda \"Não\", apague ou troque "
+               "esse caractere no editor (por exemplo, por uma letra sem acento) e salve de "
+               "novo.\n\nSalvar mesmo assim?")
+        .arg(file);
+  }
+
   TFXmlEditor& Open(const std::string& bytes) {
     FWindow = std::make_unique<TFPrincipal>(FServices,
                                             std::make_shared<vexa::platform::qt::TQtExecutor>());

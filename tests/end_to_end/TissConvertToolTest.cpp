@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -5,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -469,6 +471,83 @@ TEST_F(TissConvertToolTest, TheResultReadsTheSameToAParserObeyingItsDeclaration)
     }
     EXPECT_EQ(vexa::test::ReadAsStandardParser(bytes, "descricaoProcedimento").Values.front(),
               "\xC3\x89xerese de les\xC3\xA3o");
+  }
+}
+
+// A result whose bytes a parser obeying its declaration refuses (a Windows-1252 byte where no
+// reference may stand under a UTF-8 declaration, a name that is no encoding the program knows,
+// UTF-16 over 8-bit bytes) is an error at its place, on the line where xmllint finds it, and
+// fails the run as a schema error does: -o writes it, to a file or to standard output;
+// --in-place leaves the file byte for byte.
+TEST_F(TissConvertToolTest, AResultThatContradictsItsDeclarationIsAnErrorAtItsPlace) {
+  const std::string utf8 = ReadBytes(fs::path(ZEZ_FIXTURES_DIR) / "tiss" / "encoding" /
+                                     "internacao-utf8-referencias.xml");
+  const std::string cabecalho = "<ans:cabecalho>";
+  struct TCase {
+    const char* Label;
+    std::string Bytes;
+    int Line;
+    std::optional<int> Column;
+    std::string Reason;  // a part of it
+  };
+  const TCase cases[] = {
+      {"a comment", vexa::test::Replaced(utf8, cabecalho, cabecalho + "\n    <!-- Revis\xE3o -->"),
+       4, 15,
+       "O caractere \"ã\" está no comentário da linha 4, onde o programa não consegue gravá-lo "
+       "em UTF-8"},
+      {"a processing instruction",
+       vexa::test::Replaced(utf8, cabecalho, cabecalho + "\n    <?nota Revis\xE3o?>"), 4, 17,
+       "O caractere \"ã\" está na instrução de processamento (<?...?>) da linha 4"},
+      {"a name", vexa::test::Replaced(utf8, "xmlns:ans=", "xmlns:an\xE7=\"urn:x\" xmlns:ans="), 2,
+       std::nullopt, "O caractere \"ç\" está no nome de um elemento ou atributo da linha 2"},
+      {"a name that is no encoding",
+       vexa::test::Replaced(utf8, "encoding=\"UTF-8\"", "encoding=\"ANSI\""), 1, 31,
+       "A codificação \"ANSI\""},
+      {"UTF-16 over 8-bit bytes",
+       vexa::test::Replaced(utf8, "encoding=\"UTF-8\"", "encoding=\"UTF-16\""), 1, 31,
+       "\"UTF-16\""},
+  };
+  const std::string faults = "has bytes that do not agree with the encoding it declares\n";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    const fs::path source = FFolder.Path() / "fonte.xml";
+    std::ofstream(source, std::ios::binary) << c.Bytes;
+    const fs::path out = FFolder.Path() / "convertido.xml";
+    const auto expectError = [&](const vexa::test::TToolRun& run, const std::string& name) {
+      EXPECT_EQ(run.Status, 1);
+      const std::string place = fmt::format("{}:{}:", name, c.Line);
+      EXPECT_TRUE(run.Errors.starts_with(place)) << run.Errors;
+      if (c.Column) {
+        EXPECT_TRUE(run.Errors.starts_with(fmt::format("{}{}: error: ", place, *c.Column)))
+            << run.Errors;
+      }
+      EXPECT_NE(run.Errors.find(c.Reason), std::string::npos) << run.Errors;
+    };
+
+    vexa::test::TToolRun run =
+        RunTool(ZEZ_TISS_CONVERT, {"-o", out.string(), source.string(), "4.00.00"});
+    expectError(run, out.string());
+    EXPECT_TRUE(
+        run.Errors.ends_with("tiss-convert: " + out.string() + " was written but " + faults))
+        << run.Errors;
+    const std::string written = ReadBytes(out);
+    EXPECT_FALSE(vexa::test::ReadAsStandardParser(written, "Padrao").WellFormed);
+    const vexa::test::TToolRun xmllint = RunTool("xmllint", {"--noout", out.string()});
+    EXPECT_NE(xmllint.Status, 0);
+    EXPECT_TRUE(
+        xmllint.Errors.starts_with(fmt::format("{}:{}: parser error", out.string(), c.Line)))
+        << xmllint.Errors;
+
+    run = RunTool(ZEZ_TISS_CONVERT, {"-o", "-", source.string(), "4.00.00"});
+    expectError(run, "-");
+    EXPECT_EQ(run.Output, written);
+
+    run = RunTool(ZEZ_TISS_CONVERT, {"--in-place", source.string(), "4.00.00"});
+    expectError(run, source.string());
+    EXPECT_TRUE(run.Errors.ends_with("tiss-convert: " + source.string() +
+                                     " was left as it was: the result " + faults))
+        << run.Errors;
+    EXPECT_EQ(ReadBytes(source), c.Bytes);
   }
 }
 

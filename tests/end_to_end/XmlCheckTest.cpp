@@ -63,8 +63,11 @@ TEST_F(XmlCheckTest, BytesThatContradictTheDeclarationAreAnErrorAtTheirPlace) {
       {"utf8.xml", ConsultaDeclaring(vexa::test::kUtf8Declaration, "\xC9rico Lima"),
        ":42:39: O XML declara a codificação \"UTF-8\", mas o caractere \"É\" (byte 0xC9) não é "
        "UTF-8: outros sistemas, como os das operadoras, leem o arquivo na codificação que ele "
-       "declara e vão recusá-lo. O esperado é declarar encoding=\"ISO-8859-1\" ou gravar o "
-       "arquivo todo em UTF-8."},
+       "declara e vão recusá-lo. Para corrigir, use \"Formatar XML\" e depois \"Salvar\": o "
+       "programa grava o caractere como uma referência, que outros sistemas leem como o programa "
+       "lê; num comentário ou num nome, onde não cabe referência, apague ou troque o caractere. "
+       "Como o arquivo não tem nenhum acento em UTF-8, também se pode declarar "
+       "encoding=\"ISO-8859-1\"."},
       {"sem-declaracao.xml", ConsultaDeclaring("", "\xC9rico Lima"),
        ":41:39: O XML não declara a sua codificação"},
       {"ascii.xml",

@@ -152,4 +152,53 @@ TEST(CarriedTextTest, ATypedTextIsSpelledWhereAReferenceMayStand) {
   EXPECT_EQ(reading.Values, std::vector<std::string>{"x\xC3\x89"});
 }
 
+// A character left where no reference may stand is told at its place in the text as written
+// (past the references before it on its line), with the kind of that place.
+TEST(CarriedTextTest, ACharacterLeftAsItIsIsToldWithItsKindOfPlace) {
+  struct TCase {
+    const char* Label;
+    std::string Text;
+    TUncarriedPlace Place;
+    std::string Where;
+  };
+  const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  const TCase cases[] = {
+      {"a comment after a reference on its line",
+       utf8 + "<r>\n<v>\xC3\x89</v><!-- a < b \xC3\xA3 --></r>", TUncarriedPlace::Comment,
+       "no comentário da linha 3"},
+      {"a processing instruction", utf8 + "<r><?nota Revis\xC3\xA3o?></r>",
+       TUncarriedPlace::ProcessingInstruction,
+       "na instrução de processamento (<?...?>) da linha 2"},
+      {"a CDATA section holding markup", utf8 + "<r><![CDATA[<!-- <v> \xC3\xA3]]></r>",
+       TUncarriedPlace::CData, "na seção CDATA da linha 2"},
+      {"an element's name", utf8 + "<r><a\xC3\xA7\xC3\xA3o/></r>", TUncarriedPlace::Name,
+       "no nome de um elemento ou atributo da linha 2"},
+      {"an attribute's name after a value", utf8 + "<r a=\"\xC3\x89\" \xC3\xA9=\"x\"/>",
+       TUncarriedPlace::Name, "no nome de um elemento ou atributo da linha 2"},
+      {"a closing tag's name", utf8 + "<r><\xC3\xA9>x</\xC3\xA9></r>", TUncarriedPlace::Name,
+       "no nome de um elemento ou atributo da linha 2"},
+      {"a document type declaration", utf8 + "<!DOCTYPE r [<!ENTITY e \"\xC3\xA3\">]>\n<r/>",
+       TUncarriedPlace::Markup, "na marcação do XML da linha 2"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    const TCarriedText carried = CarriedText(c.Text);
+    ASSERT_NE(carried.Uncarried, std::string::npos);
+    EXPECT_EQ(carried.UncarriedPlace, c.Place);
+    const auto error = UncarriedError(carried);
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->Reason.find(c.Where + ", onde o programa não consegue gravá-lo em UTF-8"),
+              std::string::npos)
+        << error->Reason;
+  }
+  // The first case: "&#201;" stands before the character on its line.
+  const auto error = UncarriedError(CarriedText(cases[0].Text));
+  EXPECT_EQ(error->Line, 3);
+  EXPECT_EQ(error->Column, 25);
+  EXPECT_EQ(error->Reason,
+            "O caractere \"\xC3\xA3\" está no comentário da linha 3, onde o programa não consegue "
+            "gravá-lo em UTF-8, a codificação em que outros sistemas, como os das operadoras, leem "
+            "o arquivo: eles leriam ali outro caractere ou recusariam o arquivo.");
+}
+
 }  // namespace

@@ -5,7 +5,11 @@
 #include <string>
 
 #include "platform/Windows1252.h"
+#include "support/StandardParser.h"
+#include "support/TextEdits.h"
 #include "xml/Xml.h"
+#include "xml/XmlCarriedText.h"
+#include "xml/XmlDeclaredEncoding.h"
 #include "xml/XmlEncodingCheck.h"
 
 using namespace vexa::xml;
@@ -115,6 +119,72 @@ TEST(XmlEncodingCheck, TheDocumentCheckFindsItBesideItsErrors) {
   TXml malformed(vexa::platform::windows1252::ToUtf8(Document(kUtf8, "\xC9<c>")));
   EXPECT_EQ(malformed.XmlErrors().size(), 1u);
   EXPECT_FALSE(malformed.EncodingError());
+}
+
+// The reason's advice mends the file, and is the only advice given: a rewrite (which writes the
+// refused character as a reference, and keeps UTF-8 accents only under a UTF-8 declaration), or
+// another declaration. Declaring ISO-8859-1 over UTF-8 accents, which every parser would then
+// read as other characters, is never advised. Each advice followed is read by libxml2 with the
+// value as its writer meant it.
+TEST(XmlEncodingCheck, TheAdviceMendsTheFileAndNeverGarblesIt) {
+  const std::string ascii = "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>";
+  const std::string unknown = "<?xml version=\"1.0\" encoding=\"ANSI\"?>";
+  struct TAdviceCase {
+    const char* Name;
+    std::string Bytes;
+    bool Rewrite;
+    // The encoding it advises declaring; empty for none.
+    std::string Declaration;
+    // The value of <b> as its writer meant it.
+    std::string Meant;
+  };
+  const TAdviceCase cases[] = {
+      {"a stray byte beside UTF-8 accents", Document(kUtf8, "CONCEI\xC3\x87\xC3\x83O Jos\xC9"),
+       true, "", "CONCEI\xC3\x87\xC3\x83O Jos\xC3\x89"},
+      {"a stray byte alone", Document(kUtf8, "Jos\xC9"), true, "ISO-8859-1", "Jos\xC3\x89"},
+      {"no declaration, a stray byte beside a UTF-8 accent", "<a><b>\xC3\xA7\xE7</b></a>", true, "",
+       "\xC3\xA7\xC3\xA7"},
+      {"US-ASCII over a Windows-1252 accent", Document(ascii, "Jos\xC9"), true, "ISO-8859-1",
+       "Jos\xC3\x89"},
+      {"US-ASCII over a UTF-8 accent", Document(ascii, "Jos\xC3\x89"), false, "UTF-8",
+       "Jos\xC3\x89"},
+      {"an unknown name over a Windows-1252 accent", Document(unknown, "Jos\xC9"), false,
+       "ISO-8859-1", "Jos\xC3\x89"},
+      {"an unknown name over a UTF-8 accent", Document(unknown, "Jos\xC3\x89"), false, "UTF-8",
+       "Jos\xC3\x89"},
+  };
+  const std::vector<std::string> declarations = {"ISO-8859-1", "UTF-8"};
+  for (const TAdviceCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string text = vexa::platform::windows1252::ToUtf8(c.Bytes);
+    const auto found = EncodingContradiction(text);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->Reason.find("use \"Formatar XML\" e depois \"Salvar\"") != std::string::npos,
+              c.Rewrite)
+        << found->Reason;
+    for (const std::string& declaration : declarations) {
+      EXPECT_EQ(
+          found->Reason.find("declarar encoding=\"" + declaration + "\"") != std::string::npos,
+          declaration == c.Declaration)
+          << found->Reason;
+    }
+    std::vector<std::string> mended;
+    if (c.Rewrite) {
+      const TCarriedText carried = CarriedText(text);
+      mended.push_back(
+          vexa::platform::windows1252::FromUtf8(carried.Spelled ? *carried.Spelled : text));
+    }
+    if (!c.Declaration.empty()) {
+      const TEncodingDeclaration declared = DeclaredEncoding(c.Bytes);
+      mended.push_back(vexa::test::Replaced(c.Bytes, "encoding=\"" + std::string(declared.Name),
+                                            "encoding=\"" + c.Declaration));
+    }
+    for (const std::string& bytes : mended) {
+      EXPECT_EQ(vexa::test::ReadAsStandardParser(bytes, "b").Values,
+                std::vector<std::string>{c.Meant})
+          << bytes;
+    }
+  }
 }
 
 }  // namespace

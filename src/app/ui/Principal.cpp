@@ -601,8 +601,11 @@ void TFPrincipal::SalvarAtual() {
 }
 
 void TFPrincipal::SalvarTodos() {
+  // A document nobody changed is left as its file is: a save may write its text otherwise than
+  // it was read.
   for (std::size_t i = 0; i < FControllers.Count(); ++i) {
-    SalvarArquivo(FControllers.GetController(i));
+    const IZelvanoControllerPtr controller = FControllers.GetController(i);
+    if (controller->Modified()) SalvarArquivo(controller);
   }
 }
 

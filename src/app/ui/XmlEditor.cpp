@@ -36,6 +36,7 @@
 #include "tiss/document/DocumentConversion.h"
 #include "tiss/document/DocumentValidation.h"
 #include "tiss/model/BindingInterfaces.h"
+#include "xml/XmlCarriedText.h"
 
 namespace zelvano::ui {
 
@@ -550,21 +551,22 @@ void TFXmlEditor::ControllerFileClose(TFileCloseArgs&) {
 }
 
 void TFXmlEditor::ControllerLossySave(TLossySaveArgs& args) {
+  const QString file = BaseName(args.FileName());
   const QString text =
       args.DeclaredEncoding().empty()
           ? QStringLiteral(
-                "O caractere \"%1\" (linha %2) não existe na codificação do arquivo "
-                "(Windows-1252) e seria gravado como \"?\".\n\nSalvar mesmo assim?")
+                "O caractere \"%1\" (linha %2) do arquivo \"%3\" não existe na codificação do "
+                "arquivo (Windows-1252) e seria gravado como \"?\".\n\nSalvar mesmo assim?")
                 .arg(QString::fromStdString(args.Character()))
                 .arg(args.Line())
+                .arg(file)
           : QStringLiteral(
-                "O caractere \"%1\" (linha %2) está num lugar do XML onde não pode "
-                "ser gravado como referência (&#...;), e a codificação que o arquivo "
-                "declara (%3) não o contém como o programa grava: outros sistemas "
-                "não conseguirão ler o arquivo.\n\nSalvar mesmo assim?")
-                .arg(QString::fromStdString(args.Character()))
-                .arg(args.Line())
-                .arg(QString::fromStdString(args.DeclaredEncoding()));
+                "%1\n\nPara evitar isso, responda \"Não\", apague ou troque esse "
+                "caractere no editor (por exemplo, por uma letra sem acento) e salve "
+                "de novo.\n\nSalvar mesmo assim?")
+                .arg(QString::fromStdString(
+                    vexa::xml::UncarriedReason(args.Character(), args.Place(), args.Line(),
+                                               args.DeclaredEncoding(), file.toStdString())));
   args.SetCanSave(TDialogUtils::JanelaSimNao(QStringLiteral("Salvar"), text, bNao) &&
                   TextoEmGravacaoAtual());
 }

@@ -13,7 +13,6 @@
 #include "tiss/document/DocumentFile.h"
 #include "tiss/validation/DatabaseTuss.h"
 #include "xml/XmlCarriedText.h"
-#include "xml/XmlDeclaredEncoding.h"
 
 namespace zelvano {
 
@@ -232,10 +231,9 @@ bool TZelvanoController::MaySave(const std::string& Xml, const std::string& file
   // wherever one may stand.
   const vexa::xml::TCarriedText carried = vexa::xml::CarriedText(Xml);
   if (carried.Uncarried != std::string::npos) {
-    const TLostCharacter unreadable = CharacterAt(Xml, carried.Uncarried);
-    const vexa::xml::TEncodingDeclaration declared = vexa::xml::DeclaredEncoding(Xml);
+    const TLostCharacter unreadable = CharacterAt(*carried.Spelled, carried.Uncarried);
     TLossySaveArgs args(fileName, FFileStateFlags, unreadable.Character, unreadable.Line,
-                        declared.Declared ? std::string(declared.Name) : "UTF-8");
+                        std::string(vexa::xml::ReadersEncoding(Xml)), carried.UncarriedPlace);
     FEvents.OnLossySave().Notify(args);
     if (!args.CanSave()) return false;
   }

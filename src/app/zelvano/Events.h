@@ -10,6 +10,7 @@
 #include "app/zelvano/Types.h"
 #include "platform/Observable.h"
 #include "tiss/model/ModelInterfacesFwd.h"
+#include "xml/XmlCarriedText.h"
 
 namespace vexa::tiss::document {
 struct TValidation;
@@ -114,11 +115,13 @@ class TValidateArgs : public TValidatorArgs {
 class TLossySaveArgs : public TValidatorArgs {
  public:
   TLossySaveArgs(std::string AFileName, TFileStateFlags AFileStateFlags, std::string ACharacter,
-                 int ALine, std::string ADeclaredEncoding = {})
+                 int ALine, std::string ADeclaredEncoding = {},
+                 vexa::xml::TUncarriedPlace APlace = vexa::xml::TUncarriedPlace::Markup)
       : TValidatorArgs(std::move(AFileName), AFileStateFlags),
         FCharacter(std::move(ACharacter)),
         FLine(ALine),
-        FDeclaredEncoding(std::move(ADeclaredEncoding)) {}
+        FDeclaredEncoding(std::move(ADeclaredEncoding)),
+        FPlace(APlace) {}
 
   // The first such character (UTF-8) and its 1-based line.
   const std::string& Character() const { return FCharacter; }
@@ -126,6 +129,8 @@ class TLossySaveArgs : public TValidatorArgs {
   // The encoding the file declares ("UTF-8" without a declaration) when the character is one it
   // cannot carry there; empty when the character would become "?".
   const std::string& DeclaredEncoding() const { return FDeclaredEncoding; }
+  // The kind of place of such a character, where no character reference may stand.
+  vexa::xml::TUncarriedPlace Place() const { return FPlace; }
   bool CanSave() const { return FCanSave; }
   void SetCanSave(bool value) { FCanSave = value; }
 
@@ -133,6 +138,7 @@ class TLossySaveArgs : public TValidatorArgs {
   std::string FCharacter;
   int FLine;
   std::string FDeclaredEncoding;
+  vexa::xml::TUncarriedPlace FPlace;
   bool FCanSave = true;
 };
 

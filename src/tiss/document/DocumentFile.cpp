@@ -11,7 +11,11 @@ std::string ReadDocument(const std::filesystem::path& file) {
 }
 
 std::string ReadDocument(platform::TReadableFile file) {
-  return platform::windows1252::ToUtf8(std::move(file).ReadAll());
+  return DocumentTextOfBytes(std::move(file).ReadAll());
+}
+
+std::string DocumentTextOfBytes(std::string bytes) {
+  return platform::windows1252::ToUtf8(std::move(bytes));
 }
 
 std::string DocumentBytes(std::string_view text) {

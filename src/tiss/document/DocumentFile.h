@@ -17,6 +17,8 @@ namespace vexa::tiss::document {
 std::string ReadDocument(const std::filesystem::path& file);
 // The same of a file already opened, with only the read left to fail.
 std::string ReadDocument(platform::TReadableFile file);
+// The text of a document's bytes, read as a file is.
+std::string DocumentTextOfBytes(std::string bytes);
 
 // The bytes the text is written as: Windows-1252 (characters it lacks become "?"), after each
 // character that the encoding the XML declaration names cannot carry as such a byte became a

@@ -11,6 +11,7 @@
 #include "support/StandardParser.h"
 #include "xml/XmlBuilder.h"
 #include "xml/XmlFormatter.h"
+#include "xml/XmlUtils.h"
 #include "xml/XmlWriter.h"
 
 // What the two rewrites of a whole file keep: the tree's (built, then written) and the
@@ -81,6 +82,23 @@ TEST(RewritesTest, KeepEveryTextOfASplitValueInItsOrder) {
       }
     }
   }
+}
+
+// A value set on an element that holds comments, processing instructions or CDATA sections
+// but no element (a field typed into a guide dialog) is written in their place; an element
+// with elements keeps them.
+TEST(RewritesTest, AValueSetAmongMarkupIsWrittenInItsPlace) {
+  const auto document = TXmlMappingBuilder().GetXml(
+      "<r><a><!--preencher--></a><b> <?p?> <![CDATA[ ]]></b><c><!--c--><d>1</d></c></r>");
+  const auto root = document->DocumentElement();
+  for (const char* name : {"a", "b"}) TXmlUtils::FindFirstNode(root, name)->SetNodeValue("novo");
+  const std::string written = windows1252::FromUtf8(TXmlMappingWriter().Write(document, true));
+  for (const char* name : {"a", "b"}) {
+    EXPECT_EQ(vexa::test::ReadAsStandardParser(written, name).Values,
+              std::vector<std::string>{"novo"})
+        << written;
+  }
+  EXPECT_NE(written.find("<c>\r\n    <!--c-->\r\n    <d>1</d>"), std::string::npos) << written;
 }
 
 std::string ReadBytes(const std::filesystem::path& path) {

@@ -36,8 +36,10 @@ std::size_t Utf16SignAt(std::string_view xml) {
   return head.find('\0');
 }
 
-// What an open element holds so far; only the first two can become its text value.
-enum class TContent { Nothing, OneText, OneCData, Other };
+// What an open element holds so far. Each but the last can still become its text value:
+// Split is character data with a comment, a processing instruction or a further CDATA section
+// among it, kept as one text (TXmlMappingBuilder::IsSplitValue).
+enum class TContent { Nothing, OneText, OneCData, Split, Other };
 
 // How the CDATA section being read is kept.
 enum class TCDataRole { None, TextValue, Child };
@@ -174,13 +176,37 @@ class TTreeBuild {
     return error;
   }
 
-  // The node that takes a new comment, CDATA section or processing instruction; nothing after
-  // the root element and inside the document type declaration.
+  // The node that takes a new comment or processing instruction; nothing after the root
+  // element and inside the document type declaration.
   IXmlNodePtr ParentOfMarkup() {
     if (FInDoctype || FRootClosed) return nullptr;
     if (FOpen.empty()) return FDocument;
-    FOpen.back().Content = TContent::Other;
+    SplitContent(FOpen.back());
     return FOpen.back().Node;
+  }
+
+  // The pending text starts anew as the value of the innermost open element.
+  void StartPendingText(TOpenElement& open, TContent content) {
+    open.Content = content;
+    FPendingText.clear();
+    FPendingBits.clear();
+  }
+
+  // Markup other than an element comes inside open's content: the character data around it
+  // may still be one value.
+  void SplitContent(TOpenElement& open) {
+    switch (open.Content) {
+      case TContent::Nothing:
+        StartPendingText(open, TContent::Split);
+        return;
+      case TContent::OneText:
+      case TContent::OneCData:
+        open.Content = TContent::Split;
+        return;
+      case TContent::Split:
+      case TContent::Other:
+        return;
+    }
   }
 
   // expat hands every line break over as one LF; a break written in the text takes the
@@ -244,10 +270,13 @@ class TTreeBuild {
 
   void OnEndElement(const XML_Char*) {
     TOpenElement& open = FOpen.back();
-    const auto childs = std::span(FPendingChilds).subspan(open.FirstChild);
-    open.Node->AddChilds(childs);
+    // A split value takes the place of the markup among it.
+    const bool splitValue =
+        open.Content == TContent::Split && TXmlMappingBuilder::IsSplitValue(FPendingText);
+    if (!splitValue) open.Node->AddChilds(std::span(FPendingChilds).subspan(open.FirstChild));
     FPendingChilds.resize(open.FirstChild);
-    const bool hasValue = open.Content == TContent::OneText || open.Content == TContent::OneCData ||
+    const bool textValue = open.Content == TContent::OneText || splitValue;
+    const bool hasValue = textValue || open.Content == TContent::OneCData ||
                           (open.Content == TContent::Nothing && !open.SelfClosing);
     // The places in text order (each step back costs a walk); the element's end first, since
     // its value's place is kept as a distance from it.
@@ -260,7 +289,7 @@ class TTreeBuild {
       static_cast<TXmlTagNode&>(*open.Node)
           .SetTextValue(open.Content == TContent::Nothing ? std::string_view() : FPendingText,
                         position, open.Content == TContent::OneCData,
-                        open.Content == TContent::OneText ? FPendingBits : std::string_view());
+                        textValue ? FPendingBits : std::string_view());
     }
     FOpen.pop_back();
     if (FOpen.empty()) {
@@ -284,30 +313,30 @@ class TTreeBuild {
     TOpenElement& open = FOpen.back();
     switch (open.Content) {
       case TContent::Nothing:
-        open.Content = TContent::OneText;
-        FPendingText.clear();
-        FPendingBits.clear();
-        [[fallthrough]];
-      case TContent::OneText:
-        AppendPendingText(text, length);
-        return;
+        StartPendingText(open, TContent::OneText);
+        break;
       case TContent::OneCData:
-        open.Content = TContent::Other;
-        return;
+        open.Content = TContent::Split;
+        break;
+      case TContent::OneText:
+      case TContent::Split:
+        break;
       case TContent::Other:
         return;
     }
+    AppendPendingText(text, length);
   }
 
+  // A CDATA section that is not the first content is a node of its own, which a split value
+  // takes the place of.
   void OnStartCData() {
     if (FOpen.empty()) return;
     TOpenElement& open = FOpen.back();
     if (open.Content == TContent::Nothing) {
-      open.Content = TContent::OneCData;
-      FPendingText.clear();
+      StartPendingText(open, TContent::OneCData);
       FCDataRole = TCDataRole::TextValue;
     } else {
-      open.Content = TContent::Other;
+      SplitContent(open);
       FCDataText.clear();
       FCDataStart = FPositions.At(EventStart());
       FCDataRole = TCDataRole::Child;
@@ -316,8 +345,9 @@ class TTreeBuild {
 
   void OnEndCData() {
     if (FCDataRole == TCDataRole::Child) {
-      const IXmlNodePtr& parent = FOpen.back().Node;
-      auto node = std::make_shared<TXmlCDataSection>(parent, FCDataText);
+      TOpenElement& open = FOpen.back();
+      if (open.Content == TContent::Split) FPendingText += FCDataText;
+      auto node = std::make_shared<TXmlCDataSection>(open.Node, FCDataText);
       SetStart(*node, FCDataStart);
       SetFinish(*node, EventEnd());
       AddPendingChild(std::move(node));
@@ -361,7 +391,7 @@ class TTreeBuild {
   // The children of the open elements and of the document, in document order.
   std::vector<IXmlNodePtr> FPendingChilds;
   // Text of the innermost open element while it may still become its text value, and the bits
-  // of its references (TReferenceMarks) when FMarksReferences.
+  // of its references (TReferenceMarks) when FMarksReferences; a CDATA section's text has none.
   std::string FPendingText;
   std::string FPendingBits;
   TCDataRole FCDataRole = TCDataRole::None;
@@ -377,6 +407,10 @@ class TTreeBuild {
 
 std::string TXmlMappingBuilder::TooDeepReason() {
   return fmt::format("elements nested deeper than {} levels", kMaxDepth);
+}
+
+bool TXmlMappingBuilder::IsSplitValue(std::string_view characterData) {
+  return characterData.find_first_not_of(" \t\r\n") != std::string_view::npos;
 }
 
 IXmlDocumentNodePtr TXmlMappingBuilder::GetXml(std::string_view xml) const {

@@ -13,19 +13,26 @@ namespace vexa::xml {
 // Builds the program's tree from an XML text in one pass of expat, recording the line and
 // column range of every node in that text.
 //
-// The text is UTF-8 whatever its declaration says. An element gets a text value only when its
-// content is exactly one text or CDATA section, or nothing between its tags; other text is not
-// kept, nor is anything after the root element or the document type declaration. Line breaks
-// inside text values follow the document: CR LF when the text holds any CR LF, otherwise the
-// form it uses. The whole text must be well formed; external entities, parameter entities and
-// elements nested deeper than kMaxDepth are refused as errors, and nothing outside the text
-// is ever read.
+// The text is UTF-8 whatever its declaration says. An element that holds no element gets a
+// text value when its content is one text or CDATA section, nothing between its tags, or
+// character data split by comments, processing instructions or CDATA sections that is a value
+// by IsSplitValue: then the value is all of that data in its order, in the place of that
+// markup. Text beside elements is not kept, nor is anything after the root element or the
+// document type declaration. Line breaks inside text values follow the document: CR LF when
+// the text holds any CR LF, otherwise the form it uses. The whole text must be well formed;
+// external entities, parameter entities and elements nested deeper than kMaxDepth are refused
+// as errors, and nothing outside the text is ever read.
 class TXmlMappingBuilder {
  public:
   static constexpr int kMaxDepth = 10000;
   // The reason given for an element nested deeper than kMaxDepth; every reader of a whole text
   // (the formatter too) stops there with it, so that a file's shape never drives unbounded work.
   static std::string TooDeepReason();
+  // Whether the character data (texts and CDATA sections, in order) of an element that holds
+  // no element, split by other markup, is the element's value: when it is more than blanks.
+  // Blanks alone only lay that markup out, which is kept instead. Every rewrite (the formatter
+  // too) keeps such a value whole.
+  static bool IsSplitValue(std::string_view characterData);
 
   // The tree of xml; EBindingException with the parser's message when xml is not well formed.
   IXmlDocumentNodePtr GetXml(std::string_view xml) const;

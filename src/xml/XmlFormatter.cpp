@@ -274,6 +274,14 @@ class TFormatting {
     }
   }
 
+  void Comment(const TToken& token) { FOut += "<!--" + WithCrLf(token.Value) + "-->"; }
+
+  void ProcessingInstruction(const TToken& token) {
+    FOut += "<?" + token.Name;
+    if (!token.Name.empty() && !token.Value.empty()) FOut += ' ';
+    FOut += WithCrLf(token.Value) + "?>";
+  }
+
   void Handle(const TToken& token) {
     switch (token.Kind) {
       case TTokenKind::DeclarationOpened:
@@ -337,29 +345,64 @@ class TFormatting {
         break;
       case TTokenKind::Comment:
         NodeLine();
-        FOut += "<!--" + WithCrLf(token.Value) + "-->";
+        Comment(token);
         break;
       case TTokenKind::ProcessingInstruction:
         NodeLine();
-        FOut += "<?" + token.Name;
-        if (!token.Name.empty() && !token.Value.empty()) FOut += ' ';
-        FOut += WithCrLf(token.Value) + "?>";
+        ProcessingInstruction(token);
         break;
     }
   }
 
-  // After a start tag: a lone text or CDATA section before the end tag stays on the tag's
-  // line; text followed by anything else is dropped.
-  void StartTagContent() {
-    const TToken* token = Next();
-    if (!token) return;
-    if (token->Kind == TTokenKind::Text || token->Kind == TTokenKind::CData) {
-      const TToken* text = token;
-      token = Next();
-      if (!token) return;
-      if (token->Kind == TTokenKind::ElementClosed) Text(*text);
+  // How many tokens after the start tag just read, up to the element's end tag, are its
+  // value: one text or CDATA section, or character data split by comments, processing
+  // instructions or CDATA sections that is a value as the tree's builder reads one
+  // (TXmlMappingBuilder::IsSplitValue). None for any other content.
+  std::size_t ValueTokens() const {
+    const std::vector<TToken>& list = FTokens.List;
+    bool isSplitValue = false;
+    std::size_t end = FNext;
+    for (; end < list.size(); ++end) {
+      const TToken& token = list[end];
+      if (IsCharacterData(token)) {
+        isSplitValue = isSplitValue || TXmlMappingBuilder::IsSplitValue(token.Value);
+      } else if (token.Kind != TTokenKind::Comment &&
+                 token.Kind != TTokenKind::ProcessingInstruction) {
+        break;
+      }
     }
-    Handle(*token);
+    if (end == list.size() || list[end].Kind != TTokenKind::ElementClosed) return 0;
+    const bool lone = end == FNext + 1 && IsCharacterData(list[FNext]);
+    return lone || isSplitValue ? end - FNext : 0;
+  }
+
+  static bool IsCharacterData(const TToken& token) {
+    return token.Kind == TTokenKind::Text || token.Kind == TTokenKind::CData;
+  }
+
+  // After a start tag: a value stays on the tag's line as it is, its markup in its place, so
+  // that no line break or indent enters it. In other content a text or CDATA section first is
+  // dropped, and the rest is laid out on lines of its own.
+  void StartTagContent() {
+    const std::size_t valueTokens = ValueTokens();
+    if (valueTokens == 0) {
+      if (FNext < FTokens.List.size() && IsCharacterData(FTokens.List[FNext])) ++FNext;
+      return;
+    }
+    for (std::size_t i = 0; i < valueTokens; ++i) {
+      const TToken& token = *Next();
+      switch (token.Kind) {
+        case TTokenKind::Comment:
+          Comment(token);
+          break;
+        case TTokenKind::ProcessingInstruction:
+          ProcessingInstruction(token);
+          break;
+        default:
+          Text(token);
+          break;
+      }
+    }
   }
 
   // Comments, CDATA sections and processing instructions start a line of their own.

@@ -6,10 +6,11 @@
 namespace vexa::xml {
 
 // Pretty-prints an XML text token by token, without building a tree: two blanks per level,
-// text-only elements on one line, CR LF between lines and LF for line breaks inside text
-// values. Text mixed with child elements is dropped, and so is everything after the root
-// element. The result passes through the program's code page, its values written as the
-// tree's writer writes a document's.
+// CR LF between lines and LF for line breaks inside text values. An element's value (as the
+// tree's builder reads one, split by comments, processing instructions or CDATA sections or
+// not) stays on its tags' line with that markup in its place. Text beside child elements is
+// dropped, and so is everything after the root element. The result passes through the program's
+// code page, its values written as the tree's writer writes a document's.
 class TXmlFormatter {
  public:
   // A non-empty forceEncoding replaces the declaration's encoding, or is added to a

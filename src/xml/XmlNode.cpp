@@ -440,6 +440,7 @@ TNodePosition TXmlTagNode::KeptTextPosition() const {
 // A value that has its node is changed in the node; otherwise the new value is kept as the
 // builder keeps one (an unchanged value is not kept again: kept texts are never released).
 void TXmlTagNode::SetNodeValue(std::string_view value) {
+  DropMarkup();
   if (const IXmlTextNodePtr* text = FoundTextNode(); text && !FKeptText) {
     (*text)->SetContent(std::string(value));
     return;
@@ -448,6 +449,15 @@ void TXmlTagNode::SetNodeValue(std::string_view value) {
   const bool isCDataSection = FKeptText && (FTextFlags & kCDataSection);
   const TNodePosition position = FKeptText ? KeptTextPosition() : TNodePosition{};
   SetTextValue(value, position, isCDataSection);
+}
+
+// The writer writes an element's children in the place of its value: a value set on an element
+// that holds comments, processing instructions or CDATA sections but no element takes their
+// place, as a value the builder reads among them does.
+void TXmlTagNode::DropMarkup() {
+  const auto isElement = [](const IXmlNodePtr& child) { return child->IsTagNode(); };
+  if (std::any_of(Childs().begin(), Childs().end(), isElement)) return;
+  while (HasChilds()) RemoveChild(Childs().back().get());
 }
 
 void TXmlTagNode::DropTextValue() {

@@ -299,6 +299,8 @@ class TXmlTagNode final : public TXmlNode {
                     std::string_view referenceBits = {});
 
   std::string NodeValue() const override { return std::string(TextValue()); }
+  // Also removes the children of an element that holds no element (its comments, processing
+  // instructions and CDATA sections): the value takes their place.
   void SetNodeValue(std::string_view value) override;
 
  protected:
@@ -309,6 +311,7 @@ class TXmlTagNode final : public TXmlNode {
   enum TTextFlag : uint8_t { kCDataSection = 1, kPlaceApart = 2, kReferences = 4 };
 
   void DropTextValue();
+  void DropMarkup();
   const IXmlTextNodePtr* FoundTextNode() const;
   TNodePosition KeptTextPosition() const;
   void KeepTextPosition(const TNodePosition& position);

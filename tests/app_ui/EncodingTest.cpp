@@ -50,9 +50,10 @@ class EncodingTest : public QObject {
   }
 
   // A batch that declares UTF-8, or nothing, and spells its accents as references
-  // ("&#201;xerese", "cobran&#195;&#167;a"), rewritten by each command of the window and saved:
-  // the file is well formed for libxml2 and holds the same values, and what the clerk typed
-  // reads as typed.
+  // ("&#201;xerese", "cobran&#195;&#167;a"), or whose values comments, processing instructions
+  // and CDATA sections split ("R-<!--x-->3403"), rewritten by each command of the window and
+  // saved: the file is well formed for libxml2 and holds the same values, and what the clerk
+  // typed reads as typed.
   void EveryRewriteSavesWhatAStandardParserReadsAsTheProgramDoes() {
     struct TRoad {
       const char* Name;
@@ -104,8 +105,8 @@ class EncodingTest : public QObject {
          },
          "R-3403", "Di\xC3\xA1ria de enfermaria", "4.01.00", false, 1},
     };
-    for (const char* fixture :
-         {"internacao-utf8-referencias.xml", "internacao-sem-declaracao.xml"}) {
+    for (const char* fixture : {"internacao-utf8-referencias.xml", "internacao-sem-declaracao.xml",
+                                "internacao-valores-partidos.xml"}) {
       const std::string original = FixtureText(std::string("tiss/encoding/") + fixture);
       for (const TRoad& road : roads) {
         const QByteArray label = QByteArray(fixture) + ", " + road.Name;

@@ -425,12 +425,14 @@ TEST_F(TissConvertToolTest, AnOutputThatIsTheInputIsRefused) {
 
 // The converted file reads to another system, obeying its declaration, as the program reads
 // the original: an accent written as a reference stays one (a raw byte would not be UTF-8, or
-// would spell another character), and the raw accents of a UTF-8 or an ISO-8859-1 file stay
-// byte for byte.
+// would spell another character), the raw accents of a UTF-8 or an ISO-8859-1 file stay byte
+// for byte, and a value that comments, processing instructions or CDATA sections split keeps
+// all its text.
 TEST_F(TissConvertToolTest, TheResultReadsTheSameToAParserObeyingItsDeclaration) {
   const fs::path folder = fs::path(ZEZ_FIXTURES_DIR) / "tiss" / "encoding";
   const std::string references = ReadBytes(folder / "internacao-utf8-referencias.xml");
   const std::string undeclared = ReadBytes(folder / "internacao-sem-declaracao.xml");
+  const std::string split = ReadBytes(folder / "internacao-valores-partidos.xml");
   const std::string referenced = "&#201;xerese de les&#227;o";
   const std::string utf8Bytes = "\xC3\x89xerese de les\xC3\xA3o";
   const std::string latin1Bytes = "\xC9xerese de les\xE3o";
@@ -441,6 +443,7 @@ TEST_F(TissConvertToolTest, TheResultReadsTheSameToAParserObeyingItsDeclaration)
   };
   const TCase cases[] = {
       {"UTF-8, references", references, {referenced}},
+      {"UTF-8, values split by markup", split, {referenced}},
       {"no declaration, references that spell UTF-8",
        undeclared,
        {referenced, "cobran&#195;&#167;a"}},
@@ -462,7 +465,7 @@ TEST_F(TissConvertToolTest, TheResultReadsTheSameToAParserObeyingItsDeclaration)
     ASSERT_EQ(run.Status, 0) << run.Errors;
     const std::string bytes = ReadBytes(out);
     for (const std::string& kept : c.Kept) EXPECT_NE(bytes.find(kept), std::string::npos) << kept;
-    for (const char* element : {"descricaoProcedimento", "observacao"}) {
+    for (const char* element : {"descricaoProcedimento", "observacao", "numeroGuiaPrestador"}) {
       const vexa::test::TStandardReading before =
           vexa::test::ReadAsStandardParser(c.Bytes, element);
       const vexa::test::TStandardReading after = vexa::test::ReadAsStandardParser(bytes, element);

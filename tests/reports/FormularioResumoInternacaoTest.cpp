@@ -110,6 +110,19 @@ TEST(FormularioResumoInternacaoTest, HeaderBoxesOfTheGuide) {
   EXPECT_EQ(second.at("Campo55"), "400,00");
 }
 
+// The paper shows a value that comments, processing instructions and CDATA sections split
+// whole, as a standard parser reads it.
+TEST(FormularioResumoInternacaoTest, AValueSplitByMarkupIsPrintedWhole) {
+  std::string text = test::FixtureText(kLote);
+  text = test::Replaced(text, ">R-5001<", ">R-<!--x-->5001<");
+  text = test::Replaced(text, ">Alta melhorada; retorno ambulatorial em 15 dias.<",
+                        ">Alta <!-- nota -->melhorada; <![CDATA[retorno]]> ambulatorial<?p x?> "
+                        "em 15 dias.<");
+  const auto pages = Pages(text);
+  EXPECT_EQ(pages[0].at("Campo02"), "R-5001");
+  EXPECT_EQ(pages[0].at("Campo65"), "Alta melhorada; retorno ambulatorial em 15 dias.");
+}
+
 // Box 30 to 33: each the first declaration that holds a value of its kind.
 TEST(FormularioResumoInternacaoTest, EachDeclarationBoxTakesTheFirstOfItsKind) {
   const auto pages = Pages(test::FixtureText(kLote));

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "ValidationFixtures.h"
+#include "support/StandardParser.h"
 #include "tiss/validation/Hash.h"
 
 namespace vexa::tiss::validation {
 namespace {
+
+using vexa::test::ReadAsStandardParser;
 
 // The message texts, with the file's hash (F) and the two digests (A, U) still to fill.
 constexpr std::string_view kSucesso = "O hash \"F\" informado no arquivo está válido.";
@@ -61,6 +64,9 @@ const std::vector<THashVector> kVectors = {
      "78e1471322829939182456f320bc1b05"},
     {"UTF-8 file read as Windows-1252", "Jo\xC3\xA3o", false, "46d26f3e62a36dee8e811cc247c8eeb0",
      "b1fb533bd197e54d0bbd98ce3dec9a4f"},
+    // What a parser reads of it is the text of the first vector.
+    {"split by markup", "Retorno <!-- nota -->em <![CDATA[30]]><?revisao x?> dias", false,
+     "5db1ccd4a5e00a6114bce4911e39bfdf", "5db1ccd4a5e00a6114bce4911e39bfdf"},
 };
 
 void PrintTo(const THashVector& vector, std::ostream* os) {
@@ -98,7 +104,8 @@ std::vector<std::string> SolverDescriptions(const IValidationMessage& message) {
 class HashVectorTest : public testing::TestWithParam<THashVector> {};
 
 // Every vector through the outcomes its digests allow, each solver applied and its text
-// validated again: the hash then holds.
+// validated again: the hash then holds, and a fix of the hash alone leaves the observation as
+// a standard parser read it.
 TEST_P(HashVectorTest, OutcomesAndTheirSolvers) {
   const THashVector& vector = GetParam();
   const bool digestsDiffer = vector.Ansi != vector.Utf8;
@@ -137,13 +144,19 @@ TEST_P(HashVectorTest, OutcomesAndTheirSolvers) {
       SCOPED_TRACE(outcome.Solvers[i]);
       // Each solver on a fresh copy of the file, as a user picks one fix.
       const auto fresh = CheckHash(test::BindBytes(FileBytes(vector, outcome.Informado)));
-      const auto again = CheckHash(test::Bind(fresh->Solvers()[i]->SolvedXml()));
+      const std::string solved = fresh->Solvers()[i]->SolvedXml();
+      const auto again = CheckHash(test::Bind(solved));
       // Valid after every fix; while the digests differ, "valid" is the information of the
       // standard's encoding or the warning of UTF-8.
       xml::TMessageType valid = xml::mtSuccess;
       if (digestsDiffer && outcome.Solvers[i] == kIso) valid = xml::mtInformation;
       if (digestsDiffer && outcome.Solvers[i] == kUtf8) valid = xml::mtWarning;
       EXPECT_EQ(again->MsgType(), valid) << again->Reason();
+      if (outcome.Solvers[i] != kSanitize) {
+        EXPECT_EQ(
+            ReadAsStandardParser(platform::windows1252::FromUtf8(solved), "observacao").Values,
+            ReadAsStandardParser(FileBytes(vector, outcome.Informado), "observacao").Values);
+      }
     }
   }
 }

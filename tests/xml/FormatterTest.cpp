@@ -51,8 +51,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "<r><a>x &amp; y&#13;&#10;z &gt;</a></r>", "",
                     "<r>\r\n  <a>x &amp; y\nz &gt;</a>\r\n</r>"},
         TFormatCase{"a lone CDATA section stays on its element's line",
-                    "<r><a><![CDATA[<x>]]></a><b>1<![CDATA[2]]></b></r>", "",
-                    "<r>\r\n  <a><![CDATA[<x>]]></a>\r\n  <b>\r\n    <![CDATA[2]]></b>\r\n</r>"},
+                    "<r><a><![CDATA[<x>]]></a></r>", "", "<r>\r\n  <a><![CDATA[<x>]]></a>\r\n</r>"},
+        TFormatCase{"a value split by markup stays on its element's line as it is",
+                    "<r><a>Alta <!-- nota --> melhorado <![CDATA[a<b]]><?p q?> "
+                    "fim</a><b>1<![CDATA[2]]></b></r>",
+                    "",
+                    "<r>\r\n  <a>Alta <!-- nota --> melhorado <![CDATA[a<b]]><?p q?> "
+                    "fim</a>\r\n  <b>1<![CDATA[2]]></b>\r\n</r>"},
+        TFormatCase{"markup among blanks is laid out on its own line", "<r><a> <!--c--> </a></r>",
+                    "", "<r>\r\n  <a>\r\n    <!--c--> </a>\r\n</r>"},
         TFormatCase{"nothing after the root element is read", "<r/><!--after--> not xml", "",
                     "<r/>"},
         TFormatCase{"forced encoding added to a declaration without one",

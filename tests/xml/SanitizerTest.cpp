@@ -43,12 +43,12 @@ TEST(SanitizerTest, StripAccentsKeepsUsAscii) {
 TEST(SanitizerTest, SanitizeChangesTextValuesOnly) {
   const IXmlDocumentNodePtr doc = TXmlMappingBuilder().GetXml(
       "<r a=\"\xC3\xA1\"><b> \xC3\xA1\n</b><c/><e></e><!-- \xC3\xA9 --><d>x<![CDATA[ \xC3\xA9 "
-      "]]></d>"
+      "]]></d><g><h/><![CDATA[ \xC3\xA9 ]]></g>"
       "</r>");
   TXmlSanitizer::Sanitize(doc);
-  EXPECT_EQ(
-      TXmlMappingWriter().Write(doc, false),
-      "<r a=\"&#225;\"><b>a</b><c/><e></e><!-- \xC3\xA9 --><d><![CDATA[ \xC3\xA9 ]]></d></r>");
+  EXPECT_EQ(TXmlMappingWriter().Write(doc, false),
+            "<r a=\"&#225;\"><b>a</b><c/><e></e><!-- \xC3\xA9 --><d>x e</d><g><h/><![CDATA[ "
+            "\xC3\xA9 ]]></g></r>");
 }
 
 TEST(SanitizerTest, SanitizeXmlWritesTheCleanDocumentIndented) {

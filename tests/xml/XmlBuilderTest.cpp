@@ -73,23 +73,15 @@ const std::string kLayout =
     "</r>";
 
 const std::vector<std::string> kLayoutPositions = {
-    "#document 1:1-12:5",
-    "#xml-declaration 1:1-1:22",
-    "#comment 2:1-2:10",
-    "r 3:1-12:5",
-    "b 4:3-4:11",
-    "#text 4:6-4:7",
-    "c 5:3-5:7",
-    "d 6:3-6:10",
-    "#text 6:6-6:6",
-    "#comment 7:3-7:12",
-    "e 8:3-8:23",
-    "#text 8:6-8:19",
-    "pi 9:3-9:14",
-    "f 10:3-10:12",
-    "#text 10:6-10:8",
-    "g 11:3-11:31",
-    "#comment 11:19-11:27",
+    "#document 1:1-12:5", "#xml-declaration 1:1-1:22",
+    "#comment 2:1-2:10",  "r 3:1-12:5",
+    "b 4:3-4:11",         "#text 4:6-4:7",
+    "c 5:3-5:7",          "d 6:3-6:10",
+    "#text 6:6-6:6",      "#comment 7:3-7:12",
+    "e 8:3-8:23",         "#text 8:6-8:19",
+    "pi 9:3-9:14",        "f 10:3-10:12",
+    "#text 10:6-10:8",    "g 11:3-11:31",
+    "#text 11:6-11:27",
 };
 
 TEST(XmlBuilderPositions, AreTheSameWhateverTheLineBreaks) {
@@ -122,7 +114,9 @@ TEST(XmlBuilderPositions, Table) {
       {"<r>one\r\ntwo\r\n</r>", {"#document 1:1-3:5", "r 1:1-3:5", "#text 1:4-3:1"}},
       {"<!--c-->\r<?p?>\r<r/>",
        {"#document 1:1-3:5", "#comment 1:1-1:9", "p 2:1-2:6", "r 3:1-3:5"}},
-      {"<r>a<![CDATA[b]]></r>", {"#document 1:1-1:22", "r 1:1-1:22", "#cdata-section 1:5-1:18"}},
+      {"<r>a<![CDATA[b]]></r>", {"#document 1:1-1:22", "r 1:1-1:22", "#text 1:4-1:18"}},
+      {"<r><s/><![CDATA[b]]></r>",
+       {"#document 1:1-1:25", "r 1:1-1:25", "s 1:4-1:8", "#cdata-section 1:8-1:21"}},
       // Markup written in an entity's text is placed on the reference.
       {"<!DOCTYPE r [<!ENTITY e \"<b>x</b><c/>\">]><r>&e;</r>",
        {"#document 1:1-1:52", "r 1:42-1:52", "b 1:45-1:48", "#text 1:45-1:45", "c 1:45-1:48",
@@ -131,7 +125,10 @@ TEST(XmlBuilderPositions, Table) {
   for (const auto& c : cases) EXPECT_EQ(Positions(Build(c.xml)), c.positions) << c.xml;
 }
 
-TEST(XmlBuilderTextValues, ExactlyOneTextOrCDataSectionOrNothing) {
+// An element that holds no element has its character data as its value, however comments,
+// processing instructions and CDATA sections split it; blanks beside such markup are not a
+// value, and text beside an element is not kept.
+TEST(XmlBuilderTextValues, TheCharacterDataOfAnElementWithoutElements) {
   struct Case {
     const char* xml;
     const char* content;
@@ -147,13 +144,17 @@ TEST(XmlBuilderTextValues, ExactlyOneTextOrCDataSectionOrNothing) {
       {"<x>a<y/></x>", "no value + y"},
       {"<x><y/>a</x>", "no value + y"},
       {"<x>\n  <y>1</y>\n</x>", "no value + y"},
-      {"<x>a<!--c--></x>", "no value + #comment"},
-      {"<x><!--c-->a</x>", "no value + #comment"},
+      {"<x>a<!--c--></x>", "value 'a'"},
+      {"<x><!--c-->a</x>", "value 'a'"},
+      {"<x>a<?p q?>b</x>", "value 'ab'"},
       {"<x><?p q?></x>", "no value + p"},
-      // A CDATA section after text is a node; text after a CDATA section drops both.
-      {"<x>a<![CDATA[b]]></x>", "no value + #cdata-section"},
-      {"<x><![CDATA[b]]>a</x>", "no value"},
-      {"<x><![CDATA[b]]><![CDATA[c]]></x>", "no value + #cdata-section"},
+      {"<x>a<![CDATA[b]]></x>", "value 'ab'"},
+      {"<x><![CDATA[b]]>a</x>", "value 'ba'"},
+      {"<x><![CDATA[b]]><![CDATA[c]]></x>", "value 'bc'"},
+      {"<x> <!--c--><![CDATA[a]]> <?p q?> </x>", "value ' a  '"},
+      {"<x>\n  <!--c-->\n  <?p q?>\n</x>", "no value + #comment + p"},
+      {"<x> <![CDATA[ ]]><!--c--></x>", "no value + #cdata-section + #comment"},
+      {"<x>a<!--c--><y/>b</x>", "no value + #comment + y"},
       {"<!DOCTYPE x [<!ENTITY e \"v&#233;\">]><x>&e;</x>", "value 'v\u00E9'"},
   };
   for (const auto& c : cases) {

@@ -178,8 +178,9 @@ TEST_F(DocumentReadingTest, EverySpellingReadsAsTheSameCharacters) {
   }
 }
 
-// Past the schema's length, every spelling gets the one error on the line xmllint gives, and
-// every raw spelling at the same column: a column counts the characters read, one per accent.
+// Past the schema's length, every spelling gets the one error on the line xmllint gives, every
+// raw spelling at the same column as the ISO-8859-1 file: a column counts the characters read,
+// one per accent.
 TEST_F(DocumentReadingTest, PositionsCountTheCharactersRead) {
   const std::string text = Batch(Observation(502));
   std::vector<std::string> lengthFindings;
@@ -187,11 +188,12 @@ TEST_F(DocumentReadingTest, PositionsCountTheCharactersRead) {
     SCOPED_TRACE(spelling.Name);
     const fs::path file = FFolder.Path() / "lote.xml";
     platform::WriteFileSafely(file, spelling.Bytes(text));
-    EXPECT_NE(XmllintVerdict(file).find(file.string() + ":2: "), std::string::npos);
     const xml::TReadText read = ReadDocument(file);
     const std::vector<std::string> found =
         Findings(ValidateText(read.Text, SetupOf(read.Reading)), "caracteres");
     ASSERT_EQ(found.size(), 1u);
+    // xmllint gives the line alone.
+    EXPECT_NE(XmllintVerdict(file).find(file.string() + ":2: "), std::string::npos);
     EXPECT_TRUE(found.front().starts_with("2:")) << found.front();
     if (!spelling.Raw) continue;
     if (lengthFindings.empty()) lengthFindings = found;

@@ -11,6 +11,7 @@
 #include "platform/Windows1252.h"
 #include "support/StandardParser.h"
 #include "support/TempFolder.h"
+#include "tiss/document/DocumentConversion.h"
 #include "tiss/document/DocumentFile.h"
 #include "tiss/document/DocumentValidation.h"
 #include "xml/XmlMessage.h"
@@ -198,6 +199,26 @@ TEST_F(DocumentReadingTest, PositionsCountTheCharactersRead) {
     if (!spelling.Raw) continue;
     if (lengthFindings.empty()) lengthFindings = found;
     EXPECT_EQ(found, lengthFindings);
+  }
+}
+
+// Under ISO-8859-1, characters the code page lacks come through every rewrite and the save as
+// references, never "?", and "€" stays its byte.
+TEST_F(DocumentReadingTest, WhatTheCodePageLacksStaysAReference) {
+  const std::string observation = "Alta &#20013; &#8805; \u20ac fim";
+  const std::string bytes = kSpellings[0].Bytes(Batch(observation));
+  const xml::TReadText read = xml::ReadText(std::string(bytes));
+  ASSERT_EQ(test::ReadAsStandardParser(bytes, "observacao").Values,
+            std::vector<std::string>{"Alta \u4e2d \u2265 \u0080 fim"});
+  const std::string rewrites[] = {
+      xml::TXmlUtils::IndentXML(read.Text, read.Reading),
+      ConvertText(read.Text, "4.00.00", std::nullopt, read.Reading),
+  };
+  for (const std::string& rewritten : rewrites) {
+    const std::string saved = DocumentBytes(rewritten, read.Reading);
+    EXPECT_NE(saved.find("Alta &#20013; &#8805; \x80 fim"), std::string::npos);
+    EXPECT_EQ(test::ReadAsStandardParser(saved, "observacao").Values,
+              test::ReadAsStandardParser(bytes, "observacao").Values);
   }
 }
 

@@ -46,11 +46,15 @@ std::string ReadStandardInput() {
 
 }  // namespace
 
-std::string ReadDocumentOperand(std::string_view operand) {
-  if (operand == kStandardStream) {
-    return tiss::document::DocumentTextOfBytes(ReadStandardInput());
-  }
+xml::TReadText ReadDocumentOperand(std::string_view operand) {
+  if (operand == kStandardStream) return xml::ReadText(ReadStandardInput());
   return tiss::document::ReadDocument(std::filesystem::path(operand));
+}
+
+tiss::document::TValidationSetup SetupOfRead(tiss::document::TValidationSetup setup,
+                                             xml::TTextReading reading) {
+  setup.Reading = reading;
+  return setup;
 }
 
 std::optional<std::string> OutputOverInput(std::string_view input,

@@ -43,9 +43,9 @@ struct TMarkupPlace {
 // well formed.
 class TReferencePlaces {
  public:
-  TReferencePlaces(std::string_view xml, TDeclaredEncoding encoding)
+  TReferencePlaces(std::string_view xml, TXmlTarget target)
       : FXml(xml),
-        FEncoding(encoding),
+        FTarget(target),
         FSafeParser(this, [](std::string_view) {}),
         FParser(FSafeParser.Get()) {
     XML_SetElementHandler(FParser, OnStartElement, OnEndElement);
@@ -84,8 +84,7 @@ class TReferencePlaces {
   // A piece that continues the one before (expat cuts text where its input is cut) joins it:
   // a UTF-8 sequence may run across the cut.
   void Add(std::size_t first, std::size_t last) {
-    if (first >= last || last > FXml.size() ||
-        Carries(FEncoding, FXml.substr(first, last - first))) {
+    if (first >= last || last > FXml.size() || Carries(FTarget, FXml.substr(first, last - first))) {
       return;
     }
     if (!FRanges.empty() && FRanges.back().second == first) {
@@ -101,7 +100,7 @@ class TReferencePlaces {
     const std::size_t first = EventStart();
     const std::size_t last = EventEnd();
     if (first >= last || last > FXml.size() || FXml[first] != '<' ||
-        Carries(FEncoding, FXml.substr(first, last - first))) {
+        Carries(FTarget, FXml.substr(first, last - first))) {
       return;
     }
     FMarkup.push_back({{first, last}, kind});
@@ -155,14 +154,14 @@ class TReferencePlaces {
     places.FInCData = false;
     const std::size_t last = places.EventEnd();
     if (places.FCDataStart < last && last <= places.FXml.size() &&
-        !Carries(places.FEncoding,
+        !Carries(places.FTarget,
                  places.FXml.substr(places.FCDataStart, last - places.FCDataStart))) {
       places.FMarkup.push_back({{places.FCDataStart, last}, TUncarriedPlace::CData});
     }
   }
 
   std::string_view FXml;
-  TDeclaredEncoding FEncoding;
+  TXmlTarget FTarget;
   TXmlSafeParser FSafeParser;
   XML_Parser FParser;  // FSafeParser's
   std::vector<TRange> FRanges;
@@ -173,20 +172,19 @@ class TReferencePlaces {
 
 }  // namespace
 
-TCarriedText CarriedText(std::string_view xml) {
-  const TDeclaredEncoding encoding = DeclaredEncoding(xml).Encoding;
+TCarriedText CarriedText(std::string_view xml, TTextReading reading) {
+  const TXmlTarget target = TargetOf(DeclaredEncoding(xml).Encoding, reading);
   TCarriedText result;
-  if (Carries(encoding, xml)) return result;
+  if (Carries(target, xml)) return result;
   std::string& out = result.Spelled.emplace();
   out.reserve(xml.size() + xml.size() / 16);
   std::size_t at = 0;
-  TReferencePlaces places(xml, encoding);
+  TReferencePlaces places(xml, target);
   const bool wellFormed = places.Find();
   const auto asItStands = [&](std::size_t last) {
     const std::string_view part = xml.substr(at, last - at);
     if (wellFormed && result.Uncarried == std::string::npos) {
-      if (const std::size_t uncarried = UncarriedAt(encoding, part);
-          uncarried != std::string::npos) {
+      if (const std::size_t uncarried = UncarriedAt(target, part); uncarried != std::string::npos) {
         result.Uncarried = out.size() + uncarried;
         result.UncarriedPlace = places.KindAt(at + uncarried);
       }
@@ -195,7 +193,7 @@ TCarriedText CarriedText(std::string_view xml) {
   };
   for (const auto& [first, last] : places.Ranges()) {
     asItStands(first);
-    AppendCarried(out, xml.substr(first, last - first), encoding);
+    AppendCarried(out, xml.substr(first, last - first), target);
     at = last;
   }
   asItStands(xml.size());

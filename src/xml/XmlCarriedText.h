@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "xml/XmlTextPositions.h"
+#include "xml/XmlTextReading.h"
 
-// A document's text made ready for writing (in Windows-1252) so that a standard parser obeying
-// the encoding its declaration names reads it as the program does: the characters that encoding
-// cannot carry as written become numeric character references where a reference may stand,
-// in text and in attribute values (AppendCarried). A document that declares Windows-1252,
-// ISO-8859-1 or an encoding the program does not know is written as it stands.
+// A document's text made ready for writing (in the codec WrittenCodec gives its reading) so that
+// a standard parser obeying the encoding its declaration names reads it as the program does: the
+// characters that encoding cannot carry as written become numeric character references where a
+// reference may stand, in text and in attribute values (AppendCarried). A text read as UTF-8
+// that declares UTF-8 is written as it stands.
 namespace vexa::xml {
 
 // The kinds of place where no character reference may stand.
@@ -36,7 +37,7 @@ struct TCarriedText {
   TUncarriedPlace UncarriedPlace = TUncarriedPlace::Markup;
 };
 
-TCarriedText CarriedText(std::string_view xml);
+TCarriedText CarriedText(std::string_view xml, TTextReading reading = {});
 
 // Why a character left where no reference may stand keeps other systems from reading the file
 // as the program does, in Portuguese: the character, of the file when one is named, its place

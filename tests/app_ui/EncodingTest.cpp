@@ -142,39 +142,53 @@ class EncodingTest : public QObject {
     }
   }
 
-  // A file's own UTF-8 bytes stay byte for byte through a save; an accent typed where no
-  // reference may stand (a comment) is asked about before anything is written.
-  void TheFilesOwnBytesStayAndAnAccentInACommentIsAskedAbout() {
+  // A file read as UTF-8 is saved in UTF-8: its own bytes stay byte for byte, and what is typed,
+  // in a value or in a comment, is written as it stands, with nothing asked.
+  void TheFilesOwnBytesStayAndWhatIsTypedIsUtf8() {
     const std::string original =
         vexa::test::Replaced(FixtureText("tiss/encoding/internacao-utf8-referencias.xml"),
                              "&#201;xerese de les&#227;o", "\xC3\x89xerese de les\xC3\xA3o");
     TFXmlEditor& editor = Open(original);
-    editor.Editor()->setText(QString::fromStdString(
-        vexa::test::Replaced(editor.Text(), "Diaria de", "Di\xC3\xA1ria de")));
+    const std::string typed =
+        vexa::test::Replaced(vexa::test::Replaced(editor.Text(), "Diaria de", "Di\xC3\xA1ria de"),
+                             "<ans:cabecalho>", "<!-- Revis\xC3\xA3o --><ans:cabecalho>");
+    editor.Editor()->setText(QString::fromStdString(typed));
     QVERIFY(editor.Salvar());
     QCOMPARE(vexa::platform::ReadRegularFile(FFile),
-             vexa::test::Replaced(original, "Diaria de", "Di&#225;ria de"));
+             vexa::test::Replaced(vexa::test::Replaced(original, "Diaria de", "Di\xC3\xA1ria de"),
+                                  "<ans:cabecalho>", "<!-- Revis\xC3\xA3o --><ans:cabecalho>"));
     QVERIFY(FDialogs->Questions.isEmpty());
+  }
 
-    const std::string saved = vexa::platform::ReadRegularFile(FFile);
+  // A file that declares UTF-8 but holds a byte that is not UTF-8 is read in Windows-1252: an
+  // accent typed where no reference may stand (a comment) is asked about before anything is
+  // written.
+  void AnAccentInACommentOfAFileReadInWindows1252IsAskedAbout() {
+    const std::string original =
+        vexa::test::Replaced(FixtureText("tiss/encoding/internacao-utf8-referencias.xml"),
+                             "Alta melhorado", "Alta melhorada \xC9");
+    TFXmlEditor& editor = Open(original);
     editor.Editor()->setText(QString::fromStdString(vexa::test::Replaced(
         editor.Text(), "<ans:cabecalho>", "<!-- Revis\xC3\xA3o --><ans:cabecalho>")));
     FDialogs->YesNoAnswer = false;
     QVERIFY(!editor.Salvar());
     QCOMPARE(FDialogs->Questions, QStringList{CommentQuestion("lote.xml")});
-    QCOMPARE(vexa::platform::ReadRegularFile(FFile), saved);
+    QCOMPARE(vexa::platform::ReadRegularFile(FFile), original);
     QVERIFY(editor.Caption().endsWith(QLatin1Char('*')));
   }
 
   // "Salvar todos" writes only the documents that changed. Two untouched files stay byte for
   // byte: a UTF-8 file with a raw Windows-1252 byte in a value (which a save writes as a
   // reference) and one with such a byte in a comment (which a save asks about). The one
-  // question is about the changed file and names it; once mended, that file alone is written.
+  // question is about the changed file, read in Windows-1252 for a byte of its own, and names
+  // it; once mended, that file alone is written.
   void SaveAllWritesOnlyTheChangedFileAndNamesItInItsQuestion() {
-    const std::string original = FixtureText("tiss/encoding/internacao-utf8-referencias.xml");
-    const std::string inValue = vexa::test::Replaced(original, "&#201;xerese", "\xC9xerese");
-    const std::string inComment =
-        vexa::test::Replaced(original, "<ans:cabecalho>", "<!-- Revis\xE3o -->\n  <ans:cabecalho>");
+    const std::string references = FixtureText("tiss/encoding/internacao-utf8-referencias.xml");
+    const std::string inValue = vexa::test::Replaced(references, "&#201;xerese", "\xC9xerese");
+    const std::string inComment = vexa::test::Replaced(references, "<ans:cabecalho>",
+                                                       "<!-- Revis\xE3o -->\n  <ans:cabecalho>");
+    const std::string original =
+        vexa::test::Replaced(references, "Alta melhorado", "Alta melhorada \xC9");
     TFXmlEditor& editor = Open(original);
     const fs::path valueFile = FEnvironment->Folder() / "byte-num-valor.xml";
     const fs::path commentFile = FEnvironment->Folder() / "byte-num-comentario.xml";
@@ -192,7 +206,9 @@ class EncodingTest : public QObject {
     FWindow->SalvarTodos();
     QCOMPARE(FDialogs->Questions, QStringList{CommentQuestion("lote.xml")});
     QCOMPARE(vexa::platform::ReadRegularFile(FFile),
-             vexa::test::Replaced(original, "<ans:cabecalho>", "<!-- Revisao --><ans:cabecalho>"));
+             vexa::test::Replaced(vexa::test::Replaced(original, "<ans:cabecalho>",
+                                                       "<!-- Revisao --><ans:cabecalho>"),
+                                  "\xC9", "&#201;"));
     QVERIFY(!editor.Caption().endsWith(QLatin1Char('*')));
     QCOMPARE(vexa::platform::ReadRegularFile(valueFile), inValue);
     QCOMPARE(vexa::platform::ReadRegularFile(commentFile), inComment);

@@ -106,13 +106,39 @@ TEST_F(WriterTest, ACDataTextValueStaysCData) {
   EXPECT_EQ(writer.Write(out), "<e><![CDATA[<raw & text>]]></e>");
 }
 
-TEST_F(WriterTest, CharactersOutsideTheCodePageComeBackSubstituted) {
+// Under ISO-8859-1 a character the code page lacks is a reference, never "?"; "€" stays the
+// code page's byte, and only an invalid byte is the substitute.
+TEST_F(WriterTest, CharactersOutsideTheCodePageAreReferences) {
   auto out = NewDocument();
   AddDeclaration(out, {{"version", "1.0"}, {"encoding", "ISO-8859-1"}});
   AddElement(out, "e", "S\u00e3o Jos\u00e9 \u20ac 5 \u2713 \u4e2d\U0001F600 bad \xff byte");
-  EXPECT_EQ(writer.Write(out),
-            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><e>S\u00e3o Jos\u00e9 \u20ac 5 ? ?"
-            "? bad ? byte</e>");
+  EXPECT_EQ(
+      writer.Write(out),
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><e>S\u00e3o Jos\u00e9 \u20ac 5 &#10003; "
+      "&#20013;&#128512; bad ? byte</e>");
+}
+
+// A document read as UTF-8 is written in UTF-8 as it stands, a comment's characters too; once
+// its declaration names ISO-8859-1 it is written as one read in Windows-1252.
+TEST_F(WriterTest, ADocumentReadAsUtf8IsWrittenAsItStands) {
+  const struct {
+    const char* Encoding;
+    std::string Written;
+  } cases[] = {
+      {"UTF-8", "<r><e>S\u00e3o \u2265 \u4e2d</e><!--\u4e2d--></r>"},
+      {"ISO-8859-1", "<r><e>S\u00e3o &#8805; &#20013;</e><!--?--></r>"},
+  };
+  for (const auto& c : cases) {
+    auto out = NewDocument();
+    out->SetReading({TTextCodec::Utf8, false});
+    AddDeclaration(out, {{"version", "1.0"}, {"encoding", c.Encoding}});
+    const auto r = AddElement(out, "r");
+    AddElement(r, "e", "S\u00e3o \u2265 \u4e2d");
+    r->AddChild(std::make_shared<TXmlComment>(r, "\u4e2d"));
+    EXPECT_EQ(writer.Write(out),
+              std::string("<?xml version=\"1.0\" encoding=\"") + c.Encoding + "\"?>" + c.Written)
+        << c.Encoding;
+  }
 }
 
 // A document without a declaration is UTF-8 to other systems: what they would not read from

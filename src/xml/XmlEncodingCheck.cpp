@@ -155,9 +155,10 @@ std::optional<TXmlTextError> EncodingContradiction(std::string_view text, TTextR
     case TDeclaredEncoding::Unknown:
       return positions.ErrorAt(
           declaration.NameOffset,
-          fmt::format("A codificação \"{}\" declarada no XML não é conhecida: o programa lê o "
-                      "arquivo como Windows-1252, e outros sistemas, como os das operadoras, "
-                      "podem recusá-lo ou ler nele outros caracteres.{}",
+          fmt::format("A codificação \"{}\" declarada no XML não é uma das que o programa lê "
+                      "(UTF-8, ISO-8859-1, Windows-1252 ou US-ASCII): ele lê o arquivo como "
+                      "Windows-1252, e outros sistemas, como os das operadoras, podem recusá-lo "
+                      "ou ler nele outros caracteres.{}",
                       declaration.Name, Mends(declaration.Encoding, text)));
     case TDeclaredEncoding::Utf8:
     case TDeclaredEncoding::Ascii:

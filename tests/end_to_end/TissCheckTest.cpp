@@ -175,7 +175,7 @@ TEST_F(TissCheckTest, BytesThatContradictTheDeclarationAreOneMoreErrorAtTheirPla
        ConsultaDeclaring(R"(<?xml version="1.0" encoding="ANSI"?>)", "\xC9rico Lima"),
        ConsultaDeclaring(vexa::test::kLatin1Declaration, "\xC9rico Lima"),
        "\terror\t1\t31\ttiss.mensagem.codificacao\t\t\tA codificação \"ANSI\" declarada no XML "
-       "não é conhecida"},
+       "não é uma das que o programa lê"},
       {"monitoramento.xml", monitoramento("<!-- Jos\xC9 -->"), monitoramento("<!-- Jose -->"),
        "\terror\t3\t9\ttiss.monitoramento.codificacao\t\t\tO XML declara a codificação "
        "\"UTF-8\""},

@@ -76,8 +76,8 @@ TEST_F(XmlCheckTest, BytesThatContradictTheDeclarationAreAnErrorAtTheirPlace) {
        "ASCII"},
       {"desconhecida.xml",
        ConsultaDeclaring(R"(<?xml version="1.0" encoding="ANSI"?>)", "Paulo Lima"),
-       ":1:31: A codificação \"ANSI\" declarada no XML não é conhecida: o programa lê o arquivo "
-       "como Windows-1252"},
+       ":1:31: A codificação \"ANSI\" declarada no XML não é uma das que o programa lê "
+       "(UTF-8, ISO-8859-1, Windows-1252 ou US-ASCII): ele lê o arquivo como Windows-1252"},
       {"latin1.xml", ConsultaDeclaring(vexa::test::kLatin1Declaration, "\xC9rico Lima"), ""},
       {"utf8-acento.xml", ConsultaDeclaring(vexa::test::kUtf8Declaration, "\xC3\x89rico Lima"), ""},
       {"utf8-referencia.xml", ConsultaDeclaring(vexa::test::kUtf8Declaration, "&#201;rico Lima"),

@@ -77,7 +77,7 @@ TEST(XmlEncodingCheck, FindsTheFirstByteThatAStandardParserRefuses) {
       {"an encoding that the program does not know",
        Document("<?xml version=\"1.0\" encoding=\"ANSI\"?>", "x"),
        {{1, 31}},
-       "A codificação \"ANSI\" declarada no XML não é conhecida"},
+       "A codificação \"ANSI\" declarada no XML não é uma das que o programa lê"},
       {"UTF-8 accents under UTF-8", Document(kUtf8, "Jos\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"),
        std::nullopt, ""},
       {"UTF-8 accents without a declaration", "<a>\xC3\xA7</a>", std::nullopt, ""},

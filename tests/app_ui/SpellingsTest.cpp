@@ -227,6 +227,7 @@ class SpellingsTest : public QObject {
   void SanitizeThenSave() {
     TFXmlEditor& editor = Open();
     FEnvironment->Dialogs().SolverNamed = QStringLiteral("Sanitizar o XML e corrigir Hash");
+    QVERIFY(HashRow(editor) >= 0);
     editor.SolverClicked(HashRow(editor));
     QVERIFY(QTest::qWaitFor([&] { return FServices->Validations == 2 && Idle(editor); }, 60000));
     QVERIFY(editor.Salvar());

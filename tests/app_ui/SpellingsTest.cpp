@@ -68,8 +68,8 @@ const TSpelling kSpellings[] = {
      true},
     {"UTF-8 raw with a byte-order mark",
      [](const std::string& latin1) {
-       return kByteOrderMark + vexa::test::Replaced(Utf8OfLatin1(latin1), kLatin1Declaration,
-                                                    kUtf8Declaration);
+       return kByteOrderMark +
+              vexa::test::Replaced(Utf8OfLatin1(latin1), kLatin1Declaration, kUtf8Declaration);
      },
      true},
     {"UTF-8 with character references",
@@ -170,8 +170,8 @@ class SpellingsTest : public QObject {
     const std::string text = Characters(*FSpelling, FBytes);
     const std::size_t hash = text.find("<ans:hash>");
     const std::size_t lineStart = text.rfind('\n', hash) + 1;
-    const QString hashColumn =
-        QString::number(QString::fromStdString(text.substr(lineStart, hash - lineStart)).size() + 1);
+    const QString hashColumn = QString::number(
+        QString::fromStdString(text.substr(lineStart, hash - lineStart)).size() + 1);
     for (std::size_t i = 0; i < found.size(); ++i) {
       QString place = expected[i].Place;
       if (expected[i].Reason.startsWith(QStringLiteral("O hash"))) {

@@ -1,5 +1,3 @@
-#include <Qsci/qsciscintilla.h>
-
 #include <QtTest>
 #include <algorithm>
 #include <memory>
@@ -105,28 +103,19 @@ std::vector<TFinding> Findings(const std::string& tsv) {
   for (const QString& line : QString::fromStdString(tsv).split(QLatin1Char('\n'))) {
     QStringList fields = line.split(QLatin1Char('\t'));
     if (fields.size() < 8) continue;
-    findings.push_back({fields.mid(1, 6).join(QLatin1Char('\t')), fields.mid(7).join('\t')});
+    findings.push_back({fields.mid(1, 6).join(QLatin1Char('\t')), fields[7]});
   }
   return findings;
 }
 
-std::string OutputOf(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string output;
-  if (!pipe) return output;
-  char buffer[4096];
-  for (std::size_t read; (read = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) {
-    output.append(buffer, read);
-  }
-  return output;
-}
-
 // xmllint's verdict on the file against the ANS XSD of 4.01.00.
 bool XmllintValidates(const fs::path& file) {
-  const std::string schema = std::string(ZEZ_SCHEMA_DIR) + "/4.01.00/tissV4_01_00.xsd";
-  return OutputOf("xmllint --noout --schema " + vexa::test::ShellQuoted(schema) + " " +
-                  vexa::test::ShellQuoted(file.string()) + " 2>&1")
-      .ends_with(" validates\n");
+  return vexa::test::RunTool(
+             "xmllint",
+             {"--noout", "--schema", std::string(ZEZ_SCHEMA_DIR) + "/4.01.00/tissV4_01_00.xsd",
+              file.string()},
+             {})
+             .Status == 0;
 }
 
 }  // namespace
@@ -251,7 +240,7 @@ class SpellingsTest : public QObject {
         vexa::test::RunTool(ZEZ_TISS_REPORT, {FFile.string(), "guia", "-o", pdf.string()}, Tools());
     QVERIFY2(run.Status == 0, run.Output.c_str());
     QCOMPARE(QString::fromStdString(
-                 OutputOf("pdftotext -layout " + vexa::test::ShellQuoted(pdf.string()) + " -")),
+                 vexa::test::RunTool("pdftotext", {"-layout", pdf.string(), "-"}, {}).Output),
              QString::fromStdString(FixtureText("tiss/encoding/consulta-acentos.guia.txt")));
   }
 

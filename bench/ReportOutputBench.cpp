@@ -58,8 +58,9 @@ int PreviewFirstPage(int argc, char** argv, const char* file) {
   reports::TReportSource source;
   source.FileName = file;
   // One copy of the text, with the tree, as the window holds it in its editor.
+  vexa::xml::TReadText read = vexa::tiss::document::ReadDocument(file);
   source.ArquivoTiss = vexa::tiss::binding::ArquivoTissFactory().GetNewArquivoTiss(
-      vexa::xml::TXml::Create(vexa::tiss::document::ReadDocument(file)));
+      vexa::xml::TXml::Create(std::move(read.Text), read.Reading));
   source.Settings.Metrics = std::make_shared<reports::render::TQtTextMetrics>();
   const reports::IReportPtr report = reports::MakeReport("monitoramento", source);
 

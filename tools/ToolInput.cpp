@@ -9,7 +9,6 @@
 
 #include "CommandLine.h"
 #include "platform/Files.h"
-#include "platform/Windows1252.h"
 #include "tiss/document/DocumentFile.h"
 
 namespace vexa::tools {
@@ -47,9 +46,15 @@ std::string ReadStandardInput() {
 
 }  // namespace
 
-std::string ReadDocumentOperand(std::string_view operand) {
-  if (operand == kStandardStream) return platform::windows1252::ToUtf8(ReadStandardInput());
+xml::TReadText ReadDocumentOperand(std::string_view operand) {
+  if (operand == kStandardStream) return xml::ReadText(ReadStandardInput());
   return tiss::document::ReadDocument(std::filesystem::path(operand));
+}
+
+tiss::document::TValidationSetup SetupOfRead(tiss::document::TValidationSetup setup,
+                                             xml::TTextReading reading) {
+  setup.Reading = reading;
+  return setup;
 }
 
 std::optional<std::string> OutputOverInput(std::string_view input,

@@ -8,14 +8,20 @@
 #include "CommandLine.h"
 #include "tiss/document/DocumentValidation.h"
 #include "tiss/schemas/SchemaArchive.h"
+#include "xml/XmlTextReading.h"
 
 // What the tools read: a document named on the command line, or standard input for "-"; the
 // schemas and the terminology database that a validation reads.
 namespace vexa::tools {
 
-// The text of a TISS document (Windows-1252 bytes, as the program reads files); "-" reads
-// standard input to its end. Raises platform::EFileError ("cannot read FILE: REASON").
-std::string ReadDocumentOperand(std::string_view operand);
+// The text of a TISS document and how it was read (as the program reads files: UTF-8 when it
+// declares UTF-8 or nothing and its bytes agree, Windows-1252 otherwise); "-" reads standard
+// input to its end. Raises platform::EFileError ("cannot read FILE: REASON").
+xml::TReadText ReadDocumentOperand(std::string_view operand);
+
+// The validation setup of a document read as reading says.
+tiss::document::TValidationSetup SetupOfRead(tiss::document::TValidationSetup setup,
+                                             xml::TTextReading reading);
 
 // The refusal ("OUT: is the input file; choose another output") of an output that is the input
 // (the same file, by device and inode, whatever links lead to either; "-" is standard input),

@@ -33,8 +33,10 @@ const tools::TToolSpec kSpec{
     std::nullopt,
     "Validates each TISS file (\"-\" reads standard input) as the desktop program does: the\n"
     "well-formedness check (its errors end there), the file factory, then every rule, with the\n"
-    "schema of the file's kind and version. Files are read as Windows-1252 whatever their XML\n"
-    "declaration says; bytes that contradict it, which other systems refuse, are an error.\n"
+    "schema of the file's kind and version. A file that declares UTF-8 (or no encoding) and whose\n"
+    "bytes are all UTF-8 is read as UTF-8, a byte-order mark allowed; any other as Windows-1252\n"
+    "(ISO-8859-1 included). Bytes that contradict the declaration, which other systems refuse,\n"
+    "are an error.\n"
     "Prints every message in order (a sample terminology database adds a\n"
     "warning that says so); writes nothing but the per-user schema folder, and that only when it\n"
     "is missing or differs from the schemas built into the program.\n"
@@ -70,16 +72,16 @@ TCheckedFile CheckFile(const std::string& file, const tiss::document::TValidatio
                        const tools::TOutputSink& output) {
   TCheckedFile checked;
   TFileReport& report = checked.Report;
-  std::string text;
+  xml::TReadText read;
   try {
-    text = tools::ReadDocumentOperand(file);
+    read = tools::ReadDocumentOperand(file);
   } catch (const platform::EFileError& e) {
     report.Errors = fmt::format("{}: {}\n", kSpec.Name, e.what());
     report.Status = tools::kCannotRun;
     return checked;
   }
-  const tiss::document::TValidation& validation =
-      checked.Validation.emplace(tiss::document::ValidateText(std::move(text), setup));
+  const tiss::document::TValidation& validation = checked.Validation.emplace(
+      tiss::document::ValidateText(std::move(read.Text), tools::SetupOfRead(setup, read.Reading)));
   tools::WriteMessages(file, validation.Messages, format, shown, output);
   if (tiss::document::HasErrors(validation.Messages)) report.Status = kFound;
   return checked;

@@ -36,10 +36,11 @@ const tools::TToolSpec kSpec{
     "version; down only inside 3.02.00-3.03.03, 3.04.00-3.05.00 and 4.00.00-4.01.00), then a\n"
     "new hash over the result, which is checked against the schema of VERSION built into the\n"
     "program; each schema error goes to standard error as \"OUT:LINE:COLUMN: error: reason\".\n"
-    "Reads FILE (\"-\": standard input) as Windows-1252 whatever its XML declaration says and\n"
-    "writes the result in Windows-1252 where -o or --in-place says, one of which is required;\n"
-    "in a file that declares UTF-8 (or nothing) or US-ASCII, a character that encoding does not\n"
-    "carry so is written as a character reference (\"&#201;\").\n"
+    "Reads FILE (\"-\": standard input) as UTF-8 when it declares UTF-8 (or no encoding) and its\n"
+    "bytes are all UTF-8, a byte-order mark allowed, else as Windows-1252 (ISO-8859-1 included),\n"
+    "and writes the result the same way where -o or --in-place says, one of which is required;\n"
+    "a character the declared encoding does not carry is written as a character reference\n"
+    "(\"&#201;\", \"&#8805;\").\n"
     "A file is written through a temporary file renamed at the end: a failed run leaves the old\n"
     "file whole, and a file keeps its mode and its symbolic links. From before 4.00.00 to\n"
     "4.00.00 or later, consultation and SP/SADT guides get an empty regime of attendance, which\n"
@@ -93,16 +94,17 @@ std::optional<std::string> RegimeRefusal(const std::string& regime, std::string_
                      RegimeCodes(version));
 }
 
-void WriteStandardOutput(std::string_view text) {
-  tools::PrintOutput(tiss::document::DocumentBytes(text));
+void WriteStandardOutput(std::string_view text, xml::TTextReading reading) {
+  tools::PrintOutput(tiss::document::DocumentBytes(text, reading));
   tools::RequireOutputWritten();
 }
 
 // The schema errors of the converted text, one line each on standard error, named as target.
 // Raises what the check raises (a schema that cannot be had).
-bool PrintSchemaErrors(const std::string& converted, const std::string& name) {
+bool PrintSchemaErrors(const std::string& converted, xml::TTextReading reading,
+                       const std::string& name) {
   const tiss::schemas::TSchemaFolder schemas;
-  const auto errors = tiss::document::SchemaErrors(converted, schemas.Path());
+  const auto errors = tiss::document::SchemaErrors(converted, schemas.Path(), reading);
   for (const auto& error : errors) {
     tools::PrintErrors(
         fmt::format("{}:{}:{}: error: {}\n", tools::Escaped(name), error->Line(), error->LinePos(),
@@ -143,8 +145,12 @@ int Run(int argc, char** argv) {
   }
 
   std::string converted;
+  // The result is written the way the input was read.
+  xml::TTextReading reading;
   try {
-    converted = tiss::document::ConvertText(tools::ReadDocumentOperand(file), version, regime);
+    xml::TReadText read = tools::ReadDocumentOperand(file);
+    reading = read.Reading;
+    converted = tiss::document::ConvertText(read.Text, version, regime, reading);
   } catch (const platform::EFileError& e) {
     tools::PrintError(kSpec, e.what());
     return tools::kCannotRun;
@@ -162,7 +168,7 @@ int Run(int argc, char** argv) {
   bool valid = false;
   std::optional<std::string> uncheckable;
   try {
-    valid = PrintSchemaErrors(converted, name);
+    valid = PrintSchemaErrors(converted, reading, name);
   } catch (const platform::EFileError& e) {
     // The schemas could not be unpacked: nothing is written.
     tools::PrintError(kSpec, e.what());
@@ -181,9 +187,9 @@ int Run(int argc, char** argv) {
   }
   try {
     if (target.ToStandardOutput()) {
-      WriteStandardOutput(converted);
+      WriteStandardOutput(converted, reading);
     } else {
-      tiss::document::SaveDocument(target.File, converted);
+      tiss::document::SaveDocument(target.File, converted, reading);
     }
   } catch (const platform::EFileError& e) {
     tools::PrintError(kSpec, e.what());

@@ -115,18 +115,18 @@ class EUnreadDocument : public std::runtime_error {
 // What the report is made of. The messages report prints the messages that the program shows
 // after a validation with every rule enabled; the others need only the bound file.
 // setup: what the messages report validates with; nothing for the other reports.
-reports::TReportSource Source(const TOptions& options, std::string text,
+reports::TReportSource Source(const TOptions& options, xml::TReadText read,
                               const tools::TToolValidationSetup* setup,
                               reports::TReportSettings settings) {
   // The pages name the file by its whole path, as the window's print menu does.
   reports::TReportSource source{
       fs::absolute(options.File), nullptr, {}, reports::forms::kTodasAsGuias, std::move(settings)};
   if (setup == nullptr) {
-    source.ArquivoTiss = tiss::document::BindText(std::move(text));
+    source.ArquivoTiss = tiss::document::BindText(std::move(read.Text), read.Reading);
     return source;
   }
-  const tiss::document::TValidation validation =
-      tiss::document::ValidateText(std::move(text), setup->Setup());
+  const tiss::document::TValidation validation = tiss::document::ValidateText(
+      std::move(read.Text), tools::SetupOfRead(setup->Setup(), read.Reading));
   if (!validation.ValidXml) throw EUnreadDocument(validation.Messages);
   source.ArquivoTiss = validation.ArquivoTiss;
   if (source.ArquivoTiss) {
@@ -177,10 +177,10 @@ int Run(int argc, char** argv) {
   const TRuntimeFolder runtimeFolder;
   QApplication application(argc, argv);
 
-  std::string text;
+  xml::TReadText read;
   std::optional<tools::TToolValidationSetup> setup;
   try {
-    text = tiss::document::ReadDocument(options.File);
+    read = tiss::document::ReadDocument(options.File);
     if (options.Report == kMessagesReport) setup.emplace(options.CommandLine);
   } catch (const platform::EFileError& e) {
     // The other tools read standard input there.
@@ -201,7 +201,7 @@ int Run(int argc, char** argv) {
   reports::IReportPtr report;
   try {
     reports::TReportSource source =
-        Source(options, std::move(text), setup ? &*setup : nullptr, std::move(settings));
+        Source(options, std::move(read), setup ? &*setup : nullptr, std::move(settings));
     report = reports::MakeReport(options.Report, source);
     // A form reads the bound file as it runs; a listing has its rows, and the file's tree and
     // text go before its pages or its spreadsheet are made.

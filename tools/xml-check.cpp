@@ -27,9 +27,10 @@ const tools::TToolSpec kSpec{
     "FILE...",
     1,
     std::nullopt,
-    "Checks that each file (\"-\" reads standard input; read as Windows-1252 whatever its XML\n"
-    "declaration says) is well formed, that its bytes are in the encoding it declares (as other\n"
-    "systems read it) and, with a schema, that it matches it. Prints each error as\n"
+    "Checks that each file (\"-\" reads standard input; read as UTF-8 when it declares UTF-8 or\n"
+    "no encoding and its bytes are all UTF-8, a byte-order mark allowed, else as Windows-1252)\n"
+    "is well formed, that its bytes are in the encoding it declares (as other systems read it)\n"
+    "and, with a schema, that it matches it. Prints each error as\n"
     "\"FILE:LINE:COLUMN: reason\" (a backslash, tab or line break in it escaped as \\\\, \\t and\n"
     "\\n), or \"FILE: ok\" for a file without errors. Writes nothing.",
     {{"--schema", "XSD", "the schema the files must match"}},
@@ -40,14 +41,14 @@ const tools::TToolSpec kSpec{
 // The errors of one file, a line each; nothing when it cannot be read (said on standard error).
 // The last file's tree is left to the process's end.
 int CheckFile(const std::string& file, const xml::TXmlSchemaPtr& schema, bool isLast) {
-  std::string text;
+  xml::TReadText read;
   try {
-    text = tools::ReadDocumentOperand(file);
+    read = tools::ReadDocumentOperand(file);
   } catch (const platform::EFileError& e) {
     tools::PrintError(kSpec, e.what());
     return tools::kCannotRun;
   }
-  const xml::IXmlPtr xml = xml::TXml::Create(std::move(text));
+  const xml::IXmlPtr xml = xml::TXml::Create(std::move(read.Text), read.Reading);
   if (isLast) tools::KeepUntilProcessEnd(xml);
   try {
     xml->Validate(schema);

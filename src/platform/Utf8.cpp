@@ -1,5 +1,8 @@
 #include "platform/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace vexa::platform::utf8 {
 
 char32_t Next(std::string_view text, std::size_t& pos) {
@@ -68,8 +71,18 @@ std::size_t Length(std::string_view text) {
   return count;
 }
 
+// A document is mostly ASCII, which is skipped eight bytes at a time.
 std::size_t InvalidAt(std::string_view text) {
+  constexpr uint64_t kHighBits = 0x8080808080808080;
   for (std::size_t pos = 0; pos < text.size();) {
+    uint64_t word;
+    if (text.size() - pos >= sizeof word) {
+      std::memcpy(&word, text.data() + pos, sizeof word);
+      if ((word & kHighBits) == 0) {
+        pos += sizeof word;
+        continue;
+      }
+    }
     const std::size_t start = pos;
     if (Next(text, pos) == kInvalid) return start;
   }

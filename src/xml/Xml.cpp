@@ -54,9 +54,9 @@ void TXml::ParseXml(const std::string& text, const std::function<void(std::size_
     return;
   }
   // Before the build, which may let the text go as it reads on.
-  FEncodingError = EncodingContradiction(text);
+  FEncodingError = EncodingContradiction(text, FReading);
   TXmlTextError error;
-  FDocumentNode = TXmlMappingBuilder().TryGetXml(text, error, passed);
+  FDocumentNode = TXmlMappingBuilder(FReading).TryGetXml(text, error, passed);
   if (FDocumentNode) return;
   FEncodingError.reset();
   error.Reason = XmlErrorText(error);

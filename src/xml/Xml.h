@@ -12,6 +12,7 @@
 #include "xml/XmlNode.h"
 #include "xml/XmlSchema.h"
 #include "xml/XmlTextPages.h"
+#include "xml/XmlTextReading.h"
 
 namespace vexa::xml {
 
@@ -66,15 +67,18 @@ using IXmlPtr = std::shared_ptr<IXml>;
 
 class TXml : public IXml {
  public:
-  // Keeps the UTF-8 text; nothing is parsed yet.
-  explicit TXml(std::string xml) : TXml(std::make_shared<const std::string>(std::move(xml))) {}
+  // Keeps the UTF-8 text, read from its bytes as reading says; nothing is parsed yet.
+  explicit TXml(std::string xml, TTextReading reading = {})
+      : TXml(std::make_shared<const std::string>(std::move(xml)), reading) {}
   // Shares the UTF-8 text with its other owners: ValidateReleasingText gives its pages back to
   // the system only while this holds the last share of it (see TTextPages).
-  explicit TXml(std::shared_ptr<const std::string> xml)
-      : FXml(std::make_shared<TTextPages>(std::move(xml))) {}
-  static IXmlPtr Create(std::string xml) { return std::make_shared<TXml>(std::move(xml)); }
-  static IXmlPtr Create(std::shared_ptr<const std::string> xml) {
-    return std::make_shared<TXml>(std::move(xml));
+  explicit TXml(std::shared_ptr<const std::string> xml, TTextReading reading = {})
+      : FXml(std::make_shared<TTextPages>(std::move(xml))), FReading(reading) {}
+  static IXmlPtr Create(std::string xml, TTextReading reading = {}) {
+    return std::make_shared<TXml>(std::move(xml), reading);
+  }
+  static IXmlPtr Create(std::shared_ptr<const std::string> xml, TTextReading reading = {}) {
+    return std::make_shared<TXml>(std::move(xml), reading);
   }
 
   const std::string& Xml() const override;
@@ -99,6 +103,8 @@ class TXml : public IXml {
   // The text, shared with the check started ahead, which lets its share go when it ends; null
   // once released.
   std::shared_ptr<TTextPages> FXml;
+  // How the text was read, which its check and its tree follow.
+  TTextReading FReading;
   // Built by the check in the same pass that finds the parse errors.
   IXmlDocumentNodePtr FDocumentNode;
   TXmlMessageList FXmlErrors;

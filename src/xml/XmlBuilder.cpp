@@ -59,12 +59,14 @@ struct TFailure {
 // One build: the expat parser with its handlers and the state of the tree so far.
 class TTreeBuild {
  public:
-  TTreeBuild(std::string_view xml, const TXmlMappingBuilder::TTextPassed& passed)
+  TTreeBuild(std::string_view xml, TTextReading reading,
+             const TXmlMappingBuilder::TTextPassed& passed)
       : FXml(xml),
+        FReading(reading),
         FPassed(passed),
         FPositions(xml),
         FLineBreak(DetectLineBreak(xml)),
-        FMarksReferences(!ReadsAsWritten(DeclaredEncoding(xml).Encoding)),
+        FMarksReferences(NeedsReferenceMarks(TargetOf(DeclaredEncoding(xml).Encoding, reading))),
         FSafeParser(
             this, [this](std::string_view reason) { Guarded([&] { Fail(std::string(reason)); }); }),
         FParser(FSafeParser.Get()) {
@@ -86,6 +88,7 @@ class TTreeBuild {
   IXmlDocumentNodePtr Run(TXmlTextError& error) {
     auto context = TXmlMappingContext::Create(std::make_shared<TXmlMappingWriter>());
     auto document = std::make_shared<TXmlDocumentNode>(context);
+    document->SetReading(FReading);
     FDocument = document;
     document->NodePosition().StartLine = 1;
     document->NodePosition().StartLinePos = 1;
@@ -348,6 +351,7 @@ class TTreeBuild {
   void OnEndDoctype() { FInDoctype = false; }
 
   std::string_view FXml;
+  TTextReading FReading;
   const TXmlMappingBuilder::TTextPassed& FPassed;
   TTextPositions FPositions;
   // The elements, the bulk of a tree.
@@ -396,7 +400,7 @@ IXmlDocumentNodePtr TXmlMappingBuilder::TryGetXml(std::string_view xml,
 
 IXmlDocumentNodePtr TXmlMappingBuilder::TryGetXml(std::string_view xml, TXmlTextError& error,
                                                   const TTextPassed& passed) const {
-  return TTreeBuild(xml, passed).Run(error);
+  return TTreeBuild(xml, FReading, passed).Run(error);
 }
 
 }  // namespace vexa::xml

@@ -7,6 +7,7 @@
 
 #include "xml/XmlNode.h"
 #include "xml/XmlTextPositions.h"
+#include "xml/XmlTextReading.h"
 
 namespace vexa::xml {
 
@@ -23,6 +24,9 @@ namespace vexa::xml {
 class TXmlMappingBuilder {
  public:
   static constexpr int kMaxDepth = 10000;
+
+  // A builder of texts read as reading says, which the tree keeps for its writer.
+  explicit TXmlMappingBuilder(TTextReading reading = {}) : FReading(reading) {}
   // The reason given for an element nested deeper than kMaxDepth; every reader of a whole text
   // (the formatter too) stops there with it, so that a file's shape never drives unbounded work.
   static std::string TooDeepReason();
@@ -41,6 +45,9 @@ class TXmlMappingBuilder {
   // together.
   IXmlDocumentNodePtr TryGetXml(std::string_view xml, TXmlTextError& error,
                                 const TTextPassed& passed) const;
+
+ private:
+  TTextReading FReading;
 };
 
 }  // namespace vexa::xml

@@ -18,9 +18,9 @@ using TRange = std::pair<std::size_t, std::size_t>;
 // parse stops where the text stops being well formed.
 class TReferencePlaces {
  public:
-  TReferencePlaces(std::string_view xml, TDeclaredEncoding encoding)
+  TReferencePlaces(std::string_view xml, TXmlTarget target)
       : FXml(xml),
-        FEncoding(encoding),
+        FTarget(target),
         FSafeParser(this, [](std::string_view) {}),
         FParser(FSafeParser.Get()) {
     XML_SetStartElementHandler(FParser, OnStartElement);
@@ -47,8 +47,7 @@ class TReferencePlaces {
   // A piece that continues the one before (expat cuts text where its input is cut) joins it:
   // a UTF-8 sequence may run across the cut.
   void Add(std::size_t first, std::size_t last) {
-    if (first >= last || last > FXml.size() ||
-        Carries(FEncoding, FXml.substr(first, last - first))) {
+    if (first >= last || last > FXml.size() || Carries(FTarget, FXml.substr(first, last - first))) {
       return;
     }
     if (!FRanges.empty() && FRanges.back().second == first) {
@@ -86,7 +85,7 @@ class TReferencePlaces {
   static void XMLCALL OnEndCData(void* self) { Self(self).FInCData = false; }
 
   std::string_view FXml;
-  TDeclaredEncoding FEncoding;
+  TXmlTarget FTarget;
   TXmlSafeParser FSafeParser;
   XML_Parser FParser;  // FSafeParser's
   std::vector<TRange> FRanges;
@@ -95,19 +94,18 @@ class TReferencePlaces {
 
 }  // namespace
 
-TCarriedText CarriedText(std::string_view xml) {
-  const TDeclaredEncoding encoding = DeclaredEncoding(xml).Encoding;
+TCarriedText CarriedText(std::string_view xml, TTextReading reading) {
+  const TXmlTarget target = TargetOf(DeclaredEncoding(xml).Encoding, reading);
   TCarriedText result;
-  if (Carries(encoding, xml)) return result;
+  if (Carries(target, xml)) return result;
   std::string& out = result.Spelled.emplace();
   out.reserve(xml.size() + xml.size() / 16);
   std::size_t at = 0;
-  auto [places, wellFormed] = TReferencePlaces(xml, encoding).Find();
+  auto [places, wellFormed] = TReferencePlaces(xml, target).Find();
   const auto asItStands = [&, wellFormed = wellFormed](std::size_t last) {
     const std::string_view part = xml.substr(at, last - at);
     if (wellFormed && result.Uncarried == std::string::npos) {
-      if (const std::size_t uncarried = UncarriedAt(encoding, part);
-          uncarried != std::string::npos) {
+      if (const std::size_t uncarried = UncarriedAt(target, part); uncarried != std::string::npos) {
         result.Uncarried = at + uncarried;
       }
     }
@@ -115,7 +113,7 @@ TCarriedText CarriedText(std::string_view xml) {
   };
   for (const auto& [first, last] : places) {
     asItStands(first);
-    AppendCarried(out, xml.substr(first, last - first), encoding);
+    AppendCarried(out, xml.substr(first, last - first), target);
     at = last;
   }
   asItStands(xml.size());

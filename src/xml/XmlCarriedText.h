@@ -4,11 +4,13 @@
 #include <string>
 #include <string_view>
 
-// A document's text made ready for writing (in Windows-1252) so that a standard parser obeying
-// the encoding its declaration names reads it as the program does: the characters that encoding
-// cannot carry as written become numeric character references where a reference may stand,
-// in text and in attribute values (AppendCarried). A document that declares Windows-1252,
-// ISO-8859-1 or an encoding the program does not know is written as it stands.
+#include "xml/XmlTextReading.h"
+
+// A document's text made ready for writing (in the codec WrittenCodec gives its reading) so that
+// a standard parser obeying the encoding its declaration names reads it as the program does: the
+// characters that encoding cannot carry as written become numeric character references where a
+// reference may stand, in text and in attribute values (AppendCarried). A text read as UTF-8
+// that declares UTF-8 is written as it stands.
 namespace vexa::xml {
 
 struct TCarriedText {
@@ -21,6 +23,6 @@ struct TCarriedText {
   std::size_t Uncarried = std::string::npos;
 };
 
-TCarriedText CarriedText(std::string_view xml);
+TCarriedText CarriedText(std::string_view xml, TTextReading reading = {});
 
 }  // namespace vexa::xml

@@ -6,12 +6,13 @@
 namespace vexa::xml {
 
 // The encoding a standard parser reads a document in: the one its XML declaration names. The
-// program itself reads every file in Windows-1252; this tells what other systems will read.
+// program reads a file in UTF-8 when it declares UTF-8 or nothing and its bytes agree, and in
+// Windows-1252 otherwise (XmlTextReading); this tells what other systems will read.
 enum class TDeclaredEncoding {
   Utf8,         // UTF-8, or no encoding declared
   Windows1252,  // ISO-8859-1 or Windows-1252: every byte is one character, as the program reads
   Ascii,        // US-ASCII: only bytes below 0x80 are characters
-  Unknown,      // a name the program does not read
+  Unknown,      // any other encoding, or a name libxml2 does not know
 };
 
 struct TEncodingDeclaration {
@@ -22,7 +23,9 @@ struct TEncodingDeclaration {
   std::size_t NameOffset = 0;
 };
 
-// The encoding a name stands for, in any case; Unknown when it is not one of the table's.
+// The encoding a name stands for, as libxml2 looks it up (its own names, then its decoders,
+// each classified by what it decodes): every alias libxml2 reads as ISO-8859-1 ("latin1",
+// "ISO8859_1", "CP819"...) is Windows1252, as Windows-1252 is.
 TDeclaredEncoding EncodingNamed(std::string_view name);
 
 // The encoding of a document text (its bytes, or the program's UTF-8 of them: the declaration

@@ -84,11 +84,19 @@ std::optional<std::size_t> FirstRefusedByte(std::string_view text, bool ascii) {
   return std::nullopt;
 }
 
+// The same of a text read as UTF-8, whose bytes are its own.
+std::optional<std::size_t> FirstRefusedUtf8Byte(std::string_view text, bool ascii) {
+  const std::size_t at = ascii ? FirstAbove7F(text) : platform::utf8::InvalidAt(text);
+  if (at == std::string_view::npos) return std::nullopt;
+  return at;
+}
+
 std::string RefusedByteReason(const TEncodingDeclaration& declaration, std::string_view text,
-                              std::size_t at) {
+                              std::size_t at, TTextReading reading) {
   std::size_t end = at;
   const char32_t character = platform::utf8::Next(text, end);
-  const auto byte = static_cast<unsigned char>(platform::windows1252::Encode(character));
+  const auto byte = static_cast<unsigned char>(
+      reading.Codec == TTextCodec::Utf8 ? text[at] : platform::windows1252::Encode(character));
   for (const TRefusal& refusal : kRefusals) {
     if (refusal.Encoding == declaration.Encoding && refusal.Declared == declaration.Declared) {
       return fmt::format(fmt::runtime(refusal.Text), declaration.Name, text.substr(at, end - at),
@@ -100,7 +108,7 @@ std::string RefusedByteReason(const TEncodingDeclaration& declaration, std::stri
 
 }  // namespace
 
-std::optional<TXmlTextError> EncodingContradiction(std::string_view text) {
+std::optional<TXmlTextError> EncodingContradiction(std::string_view text, TTextReading reading) {
   const TEncodingDeclaration declaration = DeclaredEncoding(text);
   TTextPositions positions(text);
   switch (declaration.Encoding) {
@@ -118,9 +126,11 @@ std::optional<TXmlTextError> EncodingContradiction(std::string_view text) {
     case TDeclaredEncoding::Ascii:
       break;
   }
-  const auto at = FirstRefusedByte(text, declaration.Encoding == TDeclaredEncoding::Ascii);
+  const bool ascii = declaration.Encoding == TDeclaredEncoding::Ascii;
+  const auto at = reading.Codec == TTextCodec::Utf8 ? FirstRefusedUtf8Byte(text, ascii)
+                                                    : FirstRefusedByte(text, ascii);
   if (!at) return std::nullopt;
-  return positions.ErrorAt(*at, RefusedByteReason(declaration, text, *at));
+  return positions.ErrorAt(*at, RefusedByteReason(declaration, text, *at, reading));
 }
 
 }  // namespace vexa::xml

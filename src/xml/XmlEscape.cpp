@@ -60,6 +60,8 @@ std::size_t Utf8SequenceAt(std::string_view text, std::size_t pos, TReferenceMar
 template <class TCarried, class TReference>
 void Walk(std::string_view text, TDeclaredEncoding encoding, TReferenceMarks marks,
           std::size_t offset, TCarried&& carried, TReference&& reference) {
+  const bool codePage =
+      encoding == TDeclaredEncoding::Windows1252 || encoding == TDeclaredEncoding::Unknown;
   for (std::size_t pos = 0; pos < text.size();) {
     if (!IsHigh(text[pos])) {
       carried(text.substr(pos++, 1));
@@ -76,6 +78,8 @@ void Walk(std::string_view text, TDeclaredEncoding encoding, TReferenceMarks mar
     const char32_t c = utf8::Next(text, pos);
     if (c == utf8::kInvalid) {
       carried(text.substr(start, 1));
+    } else if (codePage && windows1252::Encode(c) != windows1252::kSubstitute) {
+      carried(text.substr(start, pos - start));
     } else if (!reference(c, start)) {
       return;
     }
@@ -84,8 +88,8 @@ void Walk(std::string_view text, TDeclaredEncoding encoding, TReferenceMarks mar
 
 }  // namespace
 
-bool ReadsAsWritten(TDeclaredEncoding encoding) {
-  return encoding == TDeclaredEncoding::Windows1252 || encoding == TDeclaredEncoding::Unknown;
+bool NeedsReferenceMarks(TXmlTarget target) {
+  return target.Encoding == TDeclaredEncoding::Utf8;
 }
 
 void TReferenceMarks::Mark(std::string& bits, std::size_t first, std::size_t last) {
@@ -96,25 +100,38 @@ void TReferenceMarks::Mark(std::string& bits, std::size_t first, std::size_t las
   }
 }
 
-void AppendCarried(std::string& out, std::string_view text, TDeclaredEncoding encoding,
+void AppendCarried(std::string& out, std::string_view text, TXmlTarget target,
                    TReferenceMarks marks, std::size_t offset) {
-  if (ReadsAsWritten(encoding)) {
-    out += text;
+  if (target.Codec == TTextCodec::Utf8) {
+    if (marks.Bits.empty()) {
+      out += text;
+      return;
+    }
+    // Every character is carried; one read from a reference is written as one again.
+    for (std::size_t pos = 0; pos < text.size();) {
+      const std::size_t start = pos;
+      const char32_t c = utf8::Next(text, pos);
+      if (c != utf8::kInvalid && marks.At(offset + start)) {
+        fmt::format_to(std::back_inserter(out), "&#{};", static_cast<uint32_t>(c));
+      } else {
+        out += text.substr(start, pos - start);
+      }
+    }
     return;
   }
   Walk(
-      text, encoding, marks, offset, [&](std::string_view bytes) { out += bytes; },
+      text, target.Encoding, marks, offset, [&](std::string_view bytes) { out += bytes; },
       [&](char32_t c, std::size_t) {
         fmt::format_to(std::back_inserter(out), "&#{};", static_cast<uint32_t>(c));
         return true;
       });
 }
 
-std::size_t UncarriedAt(TDeclaredEncoding encoding, std::string_view text) {
+std::size_t UncarriedAt(TXmlTarget target, std::string_view text) {
   std::size_t found = std::string_view::npos;
-  if (ReadsAsWritten(encoding) || windows1252::IsAscii(text)) return found;
+  if (target.Codec == TTextCodec::Utf8 || windows1252::IsAscii(text)) return found;
   Walk(
-      text, encoding, {}, 0, [](std::string_view) {},
+      text, target.Encoding, {}, 0, [](std::string_view) {},
       [&](char32_t, std::size_t at) {
         found = at;
         return false;
@@ -157,7 +174,7 @@ void AppendEscaped(std::string& out, std::string_view value, TXmlEscapeTarget ta
         // A run of characters above ASCII, taken whole: a UTF-8 sequence may span several.
         std::size_t end = i;
         while (end < value.size() && IsHigh(value[end])) ++end;
-        AppendCarried(out, value.substr(i, end - i), spelling.Encoding, spelling.Marks, i);
+        AppendCarried(out, value.substr(i, end - i), spelling.Target, spelling.Marks, i);
         i = end - 1;
     }
   }

@@ -56,9 +56,9 @@ struct TTokens {
 // refused.
 class TTokenReader {
  public:
-  explicit TTokenReader(std::string_view xml)
+  TTokenReader(std::string_view xml, TTextReading reading)
       : FXml(xml),
-        FMarksReferences(!ReadsAsWritten(DeclaredEncoding(xml).Encoding)),
+        FMarksReferences(NeedsReferenceMarks(TargetOf(DeclaredEncoding(xml).Encoding, reading))),
         FSafeParser(this, [this](std::string_view reason) { Fail(std::string(reason)); }),
         FParser(FSafeParser.Get()) {
     XML_SetXmlDeclHandler(FParser, OnXmlDeclaration);
@@ -227,11 +227,15 @@ bool IsEncoding(std::string_view name) {
 // One pass of the formatter over the tokens.
 class TFormatting {
  public:
-  TFormatting(const TTokens& tokens, std::string_view forceEncoding)
-      : FTokens(tokens), FForceEncoding(forceEncoding) {}
+  TFormatting(const TTokens& tokens, std::string_view forceEncoding, TTextReading reading)
+      : FTokens(tokens),
+        FForceEncoding(forceEncoding),
+        FReading(reading),
+        FTarget(TargetOf(TDeclaredEncoding::Utf8, reading)) {}
 
   std::string Run() {
     while (const TToken* token = Next()) Handle(*token);
+    if (FTarget.Codec == TTextCodec::Utf8) return std::move(FOut);
     return vexa::platform::windows1252::Substitute(FOut);
   }
 
@@ -242,7 +246,7 @@ class TFormatting {
     FOut += ' ';
     FOut += name;
     FOut += "=\"";
-    AppendEscaped(FOut, value, TXmlEscapeTarget::AttributeValue, {FEncoding});
+    AppendEscaped(FOut, value, TXmlEscapeTarget::AttributeValue, {FTarget});
     FOut += '"';
   }
 
@@ -267,10 +271,10 @@ class TFormatting {
 
   // A CDATA section holds no reference: one that needs one is written as text.
   void Text(const TToken& token) {
-    if (token.Kind == TTokenKind::CData && Carries(FEncoding, token.Value)) {
+    if (token.Kind == TTokenKind::CData && Carries(FTarget, token.Value)) {
       FOut += "<![CDATA[" + WithCrLf(token.Value) + "]]>";
     } else {
-      AppendEscaped(FOut, token.Value, TXmlEscapeTarget::Text, {FEncoding, ReferencesOf(token)});
+      AppendEscaped(FOut, token.Value, TXmlEscapeTarget::Text, {FTarget, ReferencesOf(token)});
     }
   }
 
@@ -283,7 +287,8 @@ class TFormatting {
       case TTokenKind::DeclarationAttribute:
         if (IsEncoding(token.Name)) {
           FHasEncodingDeclaration = true;
-          FEncoding = EncodingNamed(FForceEncoding.empty() ? token.Value : FForceEncoding);
+          FTarget = TargetOf(EncodingNamed(FForceEncoding.empty() ? token.Value : FForceEncoding),
+                             FReading);
           Attribute(token.Name, FForceEncoding.empty() ? token.Value : FForceEncoding);
         } else {
           Attribute(token.Name, token.Value);
@@ -291,7 +296,7 @@ class TFormatting {
         break;
       case TTokenKind::DeclarationClosed:
         if (!FForceEncoding.empty() && !FHasEncodingDeclaration) {
-          FEncoding = EncodingNamed(FForceEncoding);
+          FTarget = TargetOf(EncodingNamed(FForceEncoding), FReading);
           Attribute("encoding", FForceEncoding);
         }
         FOut += "?>";
@@ -374,15 +379,16 @@ class TFormatting {
   bool FBeginOfXml = true;
   bool FBreakNextLine = false;
   bool FHasEncodingDeclaration = false;
+  TTextReading FReading;
   // What a standard parser reads the result in: UTF-8 until a declaration names another.
-  TDeclaredEncoding FEncoding = TDeclaredEncoding::Utf8;
+  TXmlTarget FTarget;
 };
 
 }  // namespace
 
 std::string TXmlFormatter::Indent(std::string_view xml, std::string_view forceEncoding) const {
-  const TTokens tokens = TTokenReader(xml).ReadAll();
-  return TFormatting(tokens, forceEncoding).Run();
+  const TTokens tokens = TTokenReader(xml, FReading).ReadAll();
+  return TFormatting(tokens, forceEncoding, FReading).Run();
 }
 
 }  // namespace vexa::xml

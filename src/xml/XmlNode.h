@@ -12,6 +12,7 @@
 #include "platform/RefPtr.h"
 #include "xml/XmlChildList.h"
 #include "xml/XmlEscape.h"
+#include "xml/XmlTextReading.h"
 #include "xml/XmlValueTypes.h"
 
 // The program's own XML tree. Every node knows the line and column range it occupied in the
@@ -376,6 +377,14 @@ class TXmlDocumentNode final : public TXmlNode {
 
   // The first child that is an element, or nothing.
   IXmlTagNodePtr DocumentElement() const;
+
+  // How the text of the document was read, which the writer writes it back in; a document
+  // built in the program is as a file read in Windows-1252.
+  TTextReading Reading() const { return FReading; }
+  void SetReading(TTextReading reading) { FReading = reading; }
+
+ private:
+  TTextReading FReading;
 };
 
 // The XML declaration; its attributes hold "version", "encoding" and "standalone" as written.

@@ -98,8 +98,8 @@ void TXmlSanitizer::Sanitize(const IXmlNodePtr& node) {
   });
 }
 
-std::string TXmlSanitizer::SanitizeXml(std::string_view xml) {
-  const IXmlDocumentNodePtr document = TXmlMappingBuilder().GetXml(xml);
+std::string TXmlSanitizer::SanitizeXml(std::string_view xml, TTextReading reading) {
+  const IXmlDocumentNodePtr document = TXmlMappingBuilder(reading).GetXml(xml);
   Sanitize(document);
   return TXmlMappingWriter().Write(document, true);
 }

@@ -14,9 +14,9 @@ class TXmlSanitizer {
  public:
   TXmlSanitizer() = delete;
 
-  // The tree of xml, sanitised and written indented; EBindingException for a text that is not
-  // well formed.
-  static std::string SanitizeXml(std::string_view xml);
+  // The tree of xml (read as reading says), sanitised and written indented; EBindingException
+  // for a text that is not well formed.
+  static std::string SanitizeXml(std::string_view xml, TTextReading reading = {});
   // Sanitises every text value of node's subtree.
   static void Sanitize(const IXmlNodePtr& node);
   static std::string SanitizeNodeValue(std::string_view nodeValue);

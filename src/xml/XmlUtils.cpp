@@ -386,8 +386,8 @@ std::string TXmlUtils::RemoveNamespaces(std::string_view xml) {
   return TXmlMappingWriter().Write(document, true);
 }
 
-std::string TXmlUtils::IndentXML(std::string_view xml) {
-  return TXmlFormatter().Indent(xml, {});
+std::string TXmlUtils::IndentXML(std::string_view xml, TTextReading reading) {
+  return TXmlFormatter(reading).Indent(xml, {});
 }
 
 }  // namespace vexa::xml

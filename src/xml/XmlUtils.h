@@ -56,9 +56,9 @@ class TXmlUtils {
   // written indented. EBindingException when xml is not well formed.
   static std::string RemoveNamespaces(std::string_view xml);
 
-  // xml pretty-printed by TXmlFormatter, its declared encoding kept. EXmlException when xml is
-  // not well formed.
-  static std::string IndentXML(std::string_view xml);
+  // xml pretty-printed by TXmlFormatter, its declared encoding kept, written back as it was
+  // read. EXmlException when xml is not well formed.
+  static std::string IndentXML(std::string_view xml, TTextReading reading = {});
 };
 
 }  // namespace vexa::xml

@@ -76,12 +76,13 @@ std::string ToLower(std::string_view text) {
   throw EXmlWriterError(fmt::format("\"{}\" is not a valid {}.", text, what));
 }
 
-// The output primitives. Text is collected as UTF-8; invalid bytes are kept as they are and
-// become the code page's substitute at the end. Values are written so that a parser obeying
+// The output primitives. Text is collected as UTF-8; for a text written in Windows-1252, invalid
+// bytes are kept as they are and become the code page's substitute at the end, as does a
+// character it lacks where no reference may stand. Values are written so that a parser obeying
 // the document's declared encoding reads them as the program does (AppendCarried).
 class TOutput {
  public:
-  explicit TOutput(TDeclaredEncoding encoding) : FEncoding(encoding) {}
+  explicit TOutput(TXmlTarget target) : FTarget(target) {}
 
   void Raw(std::string_view text) { FText += text; }
 
@@ -117,7 +118,7 @@ class TOutput {
 
   // A CDATA section holds no reference: a value that needs one is written as text.
   void CDataValue(std::string_view value) {
-    if (Carries(FEncoding, value)) {
+    if (Carries(FTarget, value)) {
       CData(value);
     } else {
       Text(value);
@@ -155,7 +156,10 @@ class TOutput {
     FText += "?>";
   }
 
-  std::string Result() const { return vexa::platform::windows1252::Substitute(FText); }
+  std::string Result() {
+    if (FTarget.Codec == TTextCodec::Utf8) return std::move(FText);
+    return vexa::platform::windows1252::Substitute(FText);
+  }
 
  private:
   static void CheckName(std::string_view name) {
@@ -165,18 +169,16 @@ class TOutput {
   // A text or attribute value with a character XML does not allow is refused whole.
   void Escape(std::string_view value, TXmlEscapeTarget target, TReferenceMarks marks) {
     if (HasRefused(value)) Refuse("text", value);
-    AppendEscaped(FText, value, target, {FEncoding, marks});
+    AppendEscaped(FText, value, target, {FTarget, marks});
   }
 
-  TDeclaredEncoding FEncoding;
+  TXmlTarget FTarget;
   std::string FText;
 };
 
 // The encoding a standard parser reads the written document in: the one its declaration
-// names, UTF-8 without one. A part of a document is written for the program's own eyes, with
-// every character as it is.
+// names, UTF-8 without one.
 TDeclaredEncoding EncodingOfWritten(const IXmlNodePtr& node, std::string_view forceEncoding) {
-  if (!node->IsDocumentNode()) return TDeclaredEncoding::Windows1252;
   for (const IXmlNodePtr& child : node->Childs()) {
     if (child->Kind() != TXmlNodeKind::Declaration) continue;
     if (!forceEncoding.empty()) return EncodingNamed(forceEncoding);
@@ -185,6 +187,14 @@ TDeclaredEncoding EncodingOfWritten(const IXmlNodePtr& node, std::string_view fo
     }
   }
   return TDeclaredEncoding::Utf8;
+}
+
+// Where the written document goes, by that encoding and how the document was read. A part of a
+// document is written for the program's own eyes, with every character as it is.
+TXmlTarget TargetOfWritten(const IXmlNodePtr& node, std::string_view forceEncoding) {
+  if (!node->IsDocumentNode()) return {TDeclaredEncoding::Utf8, TTextCodec::Utf8};
+  return TargetOf(EncodingOfWritten(node, forceEncoding),
+                  static_cast<const TXmlDocumentNode&>(*node).Reading());
 }
 
 void WriteDeclaration(TOutput& out, const TXmlDeclaration& declaration,
@@ -220,7 +230,7 @@ std::string TXmlMappingWriter::Write(const IXmlNodePtr& node, bool indented) {
 std::string TXmlMappingWriter::Write(const IXmlNodePtr& node, bool indented,
                                      std::string_view forceEncoding) {
   if (!node) throw EXmlWriterError("AObj must be an TXmlNode.");
-  TOutput out(EncodingOfWritten(node, forceEncoding));
+  TOutput out(TargetOfWritten(node, forceEncoding));
   int indent = 0;
   IXmlNodePtr current = node;
   if (current->IsDocumentNode()) {

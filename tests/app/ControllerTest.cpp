@@ -438,12 +438,16 @@ TEST_F(ControllerTest, SaveWritesWindows1252AndKeepsTheResultFlags) {
                                                  "State[Aberto,Validado,Valido]"}));
 }
 
+// Under ISO-8859-1 a character the code page lacks is a reference in text; in a comment, where
+// none may stand, the listeners are asked first, and may cancel.
 TEST_F(ControllerTest, LossySaveAsksTheListenerWhichMayCancel) {
   auto controller = Loaded(ValidateSharedText);
-  const std::string text = kLatin1 + "<a>\n<b>ok</b>\n<c>\xE2\x89\xA0</c></a>";  // U+2260 on line 3
-  // Without a listener the save goes on and the character becomes "?".
+  // U+2260 in the text of line 3, and in a comment on line 3.
+  const std::string text = kLatin1 + "<a>\n<b>ok</b>\n<!--\xE2\x89\xA0--><c>\xE2\x89\xA0</c></a>";
+  // Without a listener the save goes on and only the comment's character becomes "?".
   EXPECT_TRUE(controller->Save(text));
-  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), kLatin1 + "<a>\n<b>ok</b>\n<c>?</c></a>");
+  const std::string saved = kLatin1 + "<a>\n<b>ok</b>\n<!--?--><c>&#8800;</c></a>";
+  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), saved);
 
   std::string character;
   int line = 0;
@@ -457,13 +461,15 @@ TEST_F(ControllerTest, LossySaveAsksTheListenerWhichMayCancel) {
   EXPECT_EQ(character, "\xE2\x89\xA0");
   EXPECT_EQ(line, 3);
   EXPECT_TRUE(controller->Modified());
-  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), kLatin1 + "<a>\n<b>ok</b>\n<c>?</c></a>");
+  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), saved);
 }
 
-// In a file that declares UTF-8, or nothing, what the clerk typed is written as a reference
-// where one may stand, with nothing asked; where none may (a comment), the listeners are asked
-// first, with the encoding that cannot carry it.
+// In a file that declares UTF-8, or nothing, but was read in Windows-1252 (a byte of it is not
+// UTF-8), what the clerk typed is written as a reference where one may stand, with nothing
+// asked; where none may (a comment), the listeners are asked first, with the encoding that
+// cannot carry it.
 TEST_F(ControllerTest, ATypedAccentIsAReferenceOrAskedAbout) {
+  std::ofstream(FFile, std::ios::binary) << "<a>\xC9</a>";
   auto controller = Loaded(ValidateSharedText);
   std::string declared;
   int line = 0;
@@ -483,6 +489,26 @@ TEST_F(ControllerTest, ATypedAccentIsAReferenceOrAskedAbout) {
   EXPECT_EQ(declared, "utf-8");
   EXPECT_EQ(line, 3);
   EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), "<a b=\"&#201;\">\n<c>&#8800; &#201;</c></a>");
+}
+
+// A file read as UTF-8 is saved as UTF-8: what was typed is written as it stands, even in a
+// comment, with nothing asked, and its byte-order mark stays; once its declaration names
+// ISO-8859-1 it is written in that encoding.
+TEST_F(ControllerTest, AFileReadAsUtf8IsSavedAsUtf8) {
+  const std::string mark = "\xEF\xBB\xBF";
+  std::ofstream(FFile, std::ios::binary) << mark << "<a>\xC3\x89</a>";
+  auto controller = Loaded(ValidateSharedText);
+  bool asked = false;
+  controller->Events().OnLossySave().Attach([&](TLossySaveArgs&) { asked = true; });
+  const std::string typed =
+      "<a b=\"\xC3\x89\">\n<!-- \xE2\x89\xA0 --><c>\xE2\x89\xA0 \xC3\x89</c></a>";
+  EXPECT_TRUE(controller->Save(typed));
+  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), mark + typed);
+  EXPECT_FALSE(asked);
+
+  EXPECT_TRUE(controller->Save(kLatin1 + "<a b=\"\xC3\x89\"><c>\xE2\x89\xA0</c></a>"));
+  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile),
+            mark + kLatin1 + "<a b=\"\xC9\"><c>&#8800;</c></a>");
 }
 
 TEST_F(ControllerTest, SaveAsTakesTheNameOnlyAfterTheWrite) {

@@ -141,21 +141,32 @@ class EncodingTest : public QObject {
     }
   }
 
-  // A file's own UTF-8 bytes stay byte for byte through a save; an accent typed where no
-  // reference may stand (a comment) is asked about before anything is written.
-  void TheFilesOwnBytesStayAndAnAccentInACommentIsAskedAbout() {
+  // A file read as UTF-8 is saved in UTF-8: its own bytes stay byte for byte, and what is typed,
+  // in a value or in a comment, is written as it stands, with nothing asked.
+  void TheFilesOwnBytesStayAndWhatIsTypedIsUtf8() {
     const std::string original =
         vexa::test::Replaced(FixtureText("tiss/encoding/internacao-utf8-referencias.xml"),
                              "&#201;xerese de les&#227;o", "\xC3\x89xerese de les\xC3\xA3o");
     TFXmlEditor& editor = Open(original);
-    editor.Editor()->setText(QString::fromStdString(
-        vexa::test::Replaced(editor.Text(), "Diaria de", "Di\xC3\xA1ria de")));
+    const std::string typed =
+        vexa::test::Replaced(vexa::test::Replaced(editor.Text(), "Diaria de", "Di\xC3\xA1ria de"),
+                             "<ans:cabecalho>", "<!-- Revis\xC3\xA3o --><ans:cabecalho>");
+    editor.Editor()->setText(QString::fromStdString(typed));
     QVERIFY(editor.Salvar());
     QCOMPARE(vexa::platform::ReadRegularFile(FFile),
-             vexa::test::Replaced(original, "Diaria de", "Di&#225;ria de"));
+             vexa::test::Replaced(vexa::test::Replaced(original, "Diaria de", "Di\xC3\xA1ria de"),
+                                  "<ans:cabecalho>", "<!-- Revis\xC3\xA3o --><ans:cabecalho>"));
     QVERIFY(FDialogs->Questions.isEmpty());
+  }
 
-    const std::string saved = vexa::platform::ReadRegularFile(FFile);
+  // A file that declares UTF-8 but holds a byte that is not UTF-8 is read in Windows-1252: an
+  // accent typed where no reference may stand (a comment) is asked about before anything is
+  // written.
+  void AnAccentInACommentOfAFileReadInWindows1252IsAskedAbout() {
+    const std::string original =
+        vexa::test::Replaced(FixtureText("tiss/encoding/internacao-utf8-referencias.xml"),
+                             "Alta melhorado", "Alta melhorada \xC9");
+    TFXmlEditor& editor = Open(original);
     editor.Editor()->setText(QString::fromStdString(vexa::test::Replaced(
         editor.Text(), "<ans:cabecalho>", "<!-- Revis\xC3\xA3o --><ans:cabecalho>")));
     FDialogs->YesNoAnswer = false;
@@ -165,7 +176,7 @@ class EncodingTest : public QObject {
         QStringLiteral("O caractere \"ã\" (linha 3) está num lugar do XML onde não pode ser "
                        "gravado como referência")));
     QVERIFY(FDialogs->Questions.front().contains(QStringLiteral("(UTF-8)")));
-    QCOMPARE(vexa::platform::ReadRegularFile(FFile), saved);
+    QCOMPARE(vexa::platform::ReadRegularFile(FFile), original);
     QVERIFY(editor.Caption().endsWith(QLatin1Char('*')));
   }
 

@@ -497,8 +497,9 @@ class WindowTest : public QObject {
     TFXmlEditor* editor = window.EditorAtivo();
     editor->Editor()->setText(QStringLiteral("limpo, ação\n\n\n\n"));
     window.SalvarAtual();
+    // Read as UTF-8 (it declares nothing and its bytes are UTF-8), it is written so.
     QCOMPARE(vexa::platform::ReadRegularFile(file.toStdString()),
-             std::string("limpo, a\xE7\xE3o\n\n\n\n"));
+             std::string("limpo, a\xC3\xA7\xC3\xA3o\n\n\n\n"));
 
     FDialogs->SaveAs.clear();
     window.SalvarComo();

@@ -74,10 +74,10 @@ TEST_F(DocumentRoadTest, FilesAreReadAndSavedInWindows1252) {
   const fs::path file = FFolder.Path() / "a.xml";
   std::ofstream(file, std::ios::binary) << "<a>Jos\xE9</a>";
   ::chmod(file.c_str(), 0600);
-  EXPECT_EQ(ReadDocument(file), "<a>José</a>");
+  EXPECT_EQ(ReadDocument(file).Text, "<a>José</a>");
   const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
-  SaveDocument(file, latin1 + "<a>Ação €</a><b>\u4e2d</b>");
-  EXPECT_EQ(ReadBytes(file), latin1 + "<a>A\xE7\xE3o \x80</a><b>?</b>");
+  SaveDocument(file, latin1 + "<r><a>Ação €</a><b>\u4e2d</b></r>");
+  EXPECT_EQ(ReadBytes(file), latin1 + "<r><a>A\xE7\xE3o \x80</a><b>&#20013;</b></r>");
   struct stat status {};
   ::stat(file.c_str(), &status);
   EXPECT_EQ(status.st_mode & 0777, 0600u);

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "", "<?xml version=\"1.0\"?>\r\n<?pi a?>\r\n<r/>"},
         TFormatCase{"characters outside the code page",
                     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>a\xC3\xA7\xC4\x81</r>", "",
-                    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<r>a\xC3\xA7?</r>"},
+                    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<r>a\xC3\xA7&#257;</r>"},
         TFormatCase{"characters a UTF-8 document does not carry so", "<r>a\xC3\xA7\xC4\x81</r>", "",
                     "<r>a&#231;&#257;</r>"}),
     vexa::test::TNamedByLabel());

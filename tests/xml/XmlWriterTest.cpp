@@ -106,13 +106,16 @@ TEST_F(WriterTest, ACDataTextValueStaysCData) {
   EXPECT_EQ(writer.Write(out), "<e><![CDATA[<raw & text>]]></e>");
 }
 
-TEST_F(WriterTest, CharactersOutsideTheCodePageComeBackSubstituted) {
+// Under ISO-8859-1 a character the code page lacks is a reference, never "?"; "€" stays the
+// code page's byte, and only an invalid byte is the substitute.
+TEST_F(WriterTest, CharactersOutsideTheCodePageAreReferences) {
   auto out = NewDocument();
   AddDeclaration(out, {{"version", "1.0"}, {"encoding", "ISO-8859-1"}});
   AddElement(out, "e", "S\u00e3o Jos\u00e9 \u20ac 5 \u2713 \u4e2d\U0001F600 bad \xff byte");
-  EXPECT_EQ(writer.Write(out),
-            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><e>S\u00e3o Jos\u00e9 \u20ac 5 ? ?"
-            "? bad ? byte</e>");
+  EXPECT_EQ(
+      writer.Write(out),
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><e>S\u00e3o Jos\u00e9 \u20ac 5 &#10003; "
+      "&#20013;&#128512; bad ? byte</e>");
 }
 
 // A document without a declaration is UTF-8 to other systems: what they would not read from

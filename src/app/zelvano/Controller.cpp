@@ -83,22 +83,26 @@ void TZelvanoController::LoadFromFile(const std::string& AFileName, TReadFailure
       vexa::platform::OpenRegularFile(fs::u8path(AFileName)));
   FReading = AFileName;
   auto content = std::make_shared<std::string>();
+  auto reading = std::make_shared<vexa::xml::TTextReading>();
   auto readFailure = std::make_shared<std::exception_ptr>();
   FExecutor->Run(
-      [file, content, readFailure] {
+      [file, content, reading, readFailure] {
         try {
-          *content = document::ReadDocument(std::move(*file));
+          vexa::xml::TReadText read = document::ReadDocument(std::move(*file));
+          *content = std::move(read.Text);
+          *reading = read.Reading;
         } catch (...) {
           *readFailure = std::current_exception();
         }
       },
-      [weak = weak_from_this(), AFileName, content, readFailure, failed = std::move(failed)] {
+      [weak = weak_from_this(), AFileName, content, reading, readFailure,
+       failed = std::move(failed)] {
         const auto self = weak.lock();
         if (!self) return;
         self->FReading.clear();
         try {
           if (*readFailure) std::rethrow_exception(*readFailure);
-          self->Opened(AFileName, std::move(content));
+          self->Opened(AFileName, std::move(content), *reading);
         } catch (...) {
           failed(std::current_exception());
         }
@@ -106,8 +110,10 @@ void TZelvanoController::LoadFromFile(const std::string& AFileName, TReadFailure
 }
 
 void TZelvanoController::Opened(const std::string& fileName,
-                                std::shared_ptr<const std::string> content) {
+                                std::shared_ptr<const std::string> content,
+                                vexa::xml::TTextReading reading) {
   FFileName = fileName;
+  FTextReading = reading;
   FDiskStamp = DiskStampOf(fileName);
   FVersaoTiss.clear();
   FFileStateFlags = {sfAberto};
@@ -124,6 +130,7 @@ void TZelvanoController::CloseFile() {
   FEvents.OnFileClose().Notify(args);
   if (!args.CanClose()) return;
   FFileName.clear();
+  FTextReading = {};
   FVersaoTiss.clear();
   FFileStateFlags = {};
   FPending.reset();
@@ -164,7 +171,7 @@ void TZelvanoController::StartValidation(std::shared_ptr<const std::string> Xml,
 
   document::TValidationSetup setup{FSchemaTissPath,
                                    vexa::tiss::validation::TDatabaseTuss::DatabaseFileName(),
-                                   TServiceSettings().SupportEmail()};
+                                   TServiceSettings().SupportEmail(), FTextReading};
   auto validation = std::make_shared<document::TValidation>();
   auto roadFailure = std::make_shared<std::exception_ptr>();
   // The road shares the caller's text, which neither changes, and gives its pages back as its
@@ -230,7 +237,7 @@ void TZelvanoController::Publish(const std::shared_ptr<document::TValidation>& v
 bool TZelvanoController::MaySave(const std::string& Xml, const std::string& fileName) {
   // What the save writes: the characters the declared encoding cannot carry are references
   // wherever one may stand.
-  const vexa::xml::TCarriedText carried = vexa::xml::CarriedText(Xml);
+  const vexa::xml::TCarriedText carried = vexa::xml::CarriedText(Xml, FTextReading);
   if (carried.Uncarried != std::string::npos) {
     const TLostCharacter unreadable = CharacterAt(Xml, carried.Uncarried);
     const vexa::xml::TEncodingDeclaration declared = vexa::xml::DeclaredEncoding(Xml);
@@ -238,6 +245,11 @@ bool TZelvanoController::MaySave(const std::string& Xml, const std::string& file
                         declared.Declared ? std::string(declared.Name) : "UTF-8");
     FEvents.OnLossySave().Notify(args);
     if (!args.CanSave()) return false;
+  }
+  // Written in UTF-8, every character is carried as it is.
+  if (vexa::xml::WrittenCodec(vexa::xml::DeclaredEncoding(Xml).Encoding, FTextReading) ==
+      vexa::xml::TTextCodec::Utf8) {
+    return true;
   }
   const std::optional<TLostCharacter> lost =
       FirstLostCharacter(carried.Spelled ? *carried.Spelled : Xml);
@@ -268,7 +280,7 @@ bool TZelvanoController::MayOverwrite(const std::string& fileName) {
 }
 
 void TZelvanoController::Write(const std::string& Xml, const std::string& fileName) {
-  document::SaveDocument(fs::u8path(fileName), Xml);
+  document::SaveDocument(fs::u8path(fileName), Xml, FTextReading);
   FFileName = fileName;
   FDiskStamp = DiskStampOf(fileName);
   FFileStateFlags.Exclude(sfModificado);

@@ -31,6 +31,7 @@ class TZelvanoController final : public IZelvanoController,
   void CloseFile() override;
   const std::string& FileName() const override { return FFileName; }
   const std::string& VersaoTiss() const override { return FVersaoTiss; }
+  vexa::xml::TTextReading TextReading() const override { return FTextReading; }
   bool Modified() const override { return FFileStateFlags.Contains(sfModificado); }
   void Modify() override;
   void Validate(std::shared_ptr<const std::string> Xml,
@@ -48,7 +49,8 @@ class TZelvanoController final : public IZelvanoController,
 
   TZelvanoController(vexa::platform::IExecutorPtr executor, TValidationRoad road);
 
-  void Opened(const std::string& fileName, std::shared_ptr<const std::string> content);
+  void Opened(const std::string& fileName, std::shared_ptr<const std::string> content,
+              vexa::xml::TTextReading reading);
   void StartValidation(std::shared_ptr<const std::string> Xml,
                        TEnabledValidationsPtr enabledValidations);
   void FinishValidation(std::shared_ptr<vexa::tiss::document::TValidation> validation,
@@ -75,6 +77,8 @@ class TZelvanoController final : public IZelvanoController,
   static std::optional<TDiskStamp> DiskStampOf(const std::string& fileName);
 
   std::string FFileName;
+  // How the open file was read, which every save writes it back in.
+  vexa::xml::TTextReading FTextReading;
   // The file whose bytes a worker reads; empty when none.
   std::string FReading;
   std::optional<TDiskStamp> FDiskStamp;

@@ -62,9 +62,9 @@ std::string ConversionFailed(const std::string& reason) {
 }
 
 // Refuses a document type, which formatting would drop with its entities expanded.
-std::string Indented(const std::string& text) {
+std::string Indented(const std::string& text, vexa::xml::TTextReading reading) {
   document::RefuseDoctype(text);
-  return vexa::xml::TXmlUtils::IndentXML(text);
+  return vexa::xml::TXmlUtils::IndentXML(text, reading);
 }
 
 // Without counting every line of a large text.
@@ -293,7 +293,7 @@ void TDocumentSession::FileOpened(std::shared_ptr<const std::string> text, bool 
   FTextShown = true;
   if (exact && !HasMoreLinesThan(*text, 3)) {
     try {
-      SetRewritten(Indented(*text));
+      SetRewritten(Indented(*text, FController->TextReading()));
       FController->Modify();
       FLog.LogFormatarXML(true);
       Validate();
@@ -321,7 +321,7 @@ void TDocumentSession::FormatarXML() {
 void TDocumentSession::Formatar() {
   std::string indented;
   try {
-    indented = Indented(FView.Text());
+    indented = Indented(FView.Text(), FController->TextReading());
   } catch (const std::exception& e) {
     FView.Notify(fmt::format("Não foi possível formatar o XML: {}", e.what()), TNotice::Error);
     return;
@@ -378,9 +378,9 @@ void TDocumentSession::Converter() {
   auto converted = std::make_shared<std::string>();
   auto failure = std::make_shared<std::string>();
   FExecutor->Run(
-      [text, target, regime, converted, failure] {
+      [text, target, regime, reading = FController->TextReading(), converted, failure] {
         try {
-          *converted = document::ConvertText(text, target, regime);
+          *converted = document::ConvertText(text, target, regime, reading);
         } catch (const std::exception& e) {
           *failure = TextoDoErro(e);
           if (failure->empty()) *failure = "erro desconhecido";

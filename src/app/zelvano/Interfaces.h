@@ -8,6 +8,7 @@
 
 #include "app/zelvano/EventsFwd.h"
 #include "app/zelvano/Types.h"
+#include "xml/XmlTextReading.h"
 
 namespace vexa::tiss::document {
 struct TValidation;
@@ -43,6 +44,9 @@ class IZelvanoController {
   virtual void CloseFile() = 0;
   virtual const std::string& FileName() const = 0;
   virtual const std::string& VersaoTiss() const = 0;
+  // How the open file's bytes were read: the validation, every rewrite of the session and the
+  // save follow it.
+  virtual vexa::xml::TTextReading TextReading() const = 0;
   virtual bool Modified() const = 0;
   virtual void Modify() = 0;
   // Validates the text with the rules of those keys enabled; the validation takes its own copy

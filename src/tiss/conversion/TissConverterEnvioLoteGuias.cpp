@@ -85,11 +85,11 @@ std::string TTissConverterEnvioLoteGuias::Render(IArquivoTiss& file) {
 }
 
 IMensagemTissPtr TTissConverterEnvioLoteGuias::Bind(const TArquivoTissFactory& factory,
-                                                    std::string text, std::string_view versao) {
+                                                    IArquivoTiss& file, std::string_view versao) {
   const TArquivoTissClass* versionClass = factory.GetArquivoTissClass(versao);
   if (!versionClass) throw std::logic_error("No binding of TISS " + std::string(versao));
   return std::dynamic_pointer_cast<IMensagemTiss>(
-      versionClass->New(xml::TXml::Create(std::move(text))));
+      versionClass->New(xml::TXml::Create(Render(file), file.Xml()->DocumentNode()->Reading())));
 }
 
 void TTissConverterEnvioLoteGuias::WriteVersion(IMensagemTiss& target, std::string_view versao) {
@@ -103,7 +103,7 @@ std::string TTissConverterEnvioLoteGuias::Convert(IArquivoTiss& source,
                                                   const TConversionEdits& edits) const {
   CheckSource(source, targetVersion);
   const TArquivoTissFactory& factory = ArquivoTissFactory();
-  const IMensagemTissPtr target = Bind(factory, Render(source), targetVersion);
+  const IMensagemTissPtr target = Bind(factory, source, targetVersion);
   if (!edits.ObsoleteVersionElement.empty()) {
     RemoveHeaderElement(*target, edits.ObsoleteVersionElement);
   }

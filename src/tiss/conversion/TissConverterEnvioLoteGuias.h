@@ -52,9 +52,10 @@ class TTissConverterEnvioLoteGuias : public IVersionConverter {
   void CheckSource(binding::IArquivoTiss& source, std::string_view targetVersion) const;
   // The text of a file's whole document.
   static std::string Render(binding::IArquivoTiss& file);
-  // text bound as a message with the binding of versao.
+  // A copy of file's whole document (read as file's was) bound as a message with the binding
+  // of versao.
   static binding::IMensagemTissPtr Bind(const binding::TArquivoTissFactory& factory,
-                                        std::string text, std::string_view versao);
+                                        binding::IArquivoTiss& file, std::string_view versao);
   // The root's namespace declarations and schema location for versao, and the header's
   // version element.
   static void WriteVersion(binding::IMensagemTiss& target, std::string_view versao);

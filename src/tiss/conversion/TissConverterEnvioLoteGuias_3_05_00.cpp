@@ -95,12 +95,12 @@ std::string TTissConverterEnvioLoteGuias_3_05_00::Up(const IArquivoTissPtr& sour
   const std::string targetVersion = NextVersion();
   CheckSource(*source, targetVersion);
   const TArquivoTissFactory& factory = ArquivoTissFactory();
-  const IMensagemTissPtr copy = Bind(factory, Render(*source), Version());
+  const IMensagemTissPtr copy = Bind(factory, *source, Version());
   FContratados.clear();
   TPrePass prePass(FContratados);
   VisitGuias(*copy, prePass);
 
-  const IMensagemTissPtr target = Bind(factory, Render(*copy), targetVersion);
+  const IMensagemTissPtr target = Bind(factory, *copy, targetVersion);
   WriteVersion(*target, targetVersion);
   TPostPass postPass(FContratados);
   VisitGuias(*target, postPass);

@@ -118,7 +118,8 @@ std::string TVersionConverter::Convert(const binding::IArquivoTissPtr& source,
   for (auto version = path.begin(); version != std::next(target); ++version) {
     const IVersionConverterPtr step = GetConverter(tipoTransacao, current->Versao());
     text = direction == TDirection::Up ? step->Up(current) : step->Down(current);
-    current = factory.GetNewArquivoTiss(xml::TXml::Create(text));
+    const xml::TTextReading reading = current->Xml()->DocumentNode()->Reading();
+    current = factory.GetNewArquivoTiss(xml::TXml::Create(text, reading));
     if (current->Versao() != *version) {
       throw EConversionNotSupported(
           fmt::format("A conversão para a versão {} resultou em um arquivo da versão {}.", *version,

@@ -68,14 +68,16 @@ bool AsksRegimeAtendimento(const std::string& text, std::string_view targetVersi
 }
 
 std::string ConvertText(const std::string& text, std::string_view targetVersion,
-                        const std::optional<std::string>& regimeAtendimento) {
-  const binding::IArquivoTissPtr source = BindText(text);
+                        const std::optional<std::string>& regimeAtendimento,
+                        xml::TTextReading reading) {
+  const binding::IArquivoTissPtr source = BindText(text, reading);
   conversion::TVersionConverter converter;
   const auto previous = converter.PreviousVersions(source->Versao(), source->TipoTransacao());
   const bool down = std::find(previous.begin(), previous.end(), targetVersion) != previous.end();
   const binding::IArquivoTissPtr converted =
       BindText(down ? converter.ConvertDown(source, targetVersion)
-                    : converter.ConvertUp(source, targetVersion));
+                    : converter.ConvertUp(source, targetVersion),
+               reading);
   if (regimeAtendimento) {
     if (const binding::ILoteGuiasPtr lote = LoteGuias(converted)) {
       FillEmptyRegimes(lote->GuiasTiss()->GuiasConsulta(), *regimeAtendimento);
@@ -86,10 +88,11 @@ std::string ConvertText(const std::string& text, std::string_view targetVersion,
 }
 
 std::vector<xml::IXmlMessagePtr> SchemaErrors(const std::string& text,
-                                              const std::filesystem::path& schemaFolder) {
-  const binding::IArquivoTissPtr arquivoTiss = BindText(text);
+                                              const std::filesystem::path& schemaFolder,
+                                              xml::TTextReading reading) {
+  const binding::IArquivoTissPtr arquivoTiss = BindText(text, reading);
   // A text checks once: the binding's text has had its well-formedness check already.
-  const xml::IXmlPtr xml = xml::TXml::Create(text);
+  const xml::IXmlPtr xml = xml::TXml::Create(text, reading);
   xml->Validate(xml::TXmlSchema::FromFile(SchemaFileOf(schemaFolder, *arquivoTiss)));
   return xml->XmlErrors();
 }

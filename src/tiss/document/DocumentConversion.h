@@ -9,6 +9,7 @@
 
 #include "tiss/model/TissEnums.h"
 #include "xml/XmlMessage.h"
+#include "xml/XmlTextReading.h"
 
 // The conversion of a guide batch's text to another TISS version, as the desktop program runs
 // it: the converter chain, the regime of attendance that 4.00.00 added, a new hash. Like the
@@ -44,15 +45,18 @@ std::span<const TRegimeAtendimento> RegimesAtendimento(std::string_view targetVe
 bool AsksRegimeAtendimento(const std::string& text, std::string_view targetVersion);
 
 // The text converted to targetVersion, with its hash recomputed in Windows-1252 and written out
-// indented with the line ends of text (KeepLineEnds). With regimeAtendimento, every consultation or
+// indented with the line ends of text (KeepLineEnds), in the codec of its reading (a text read
+// as UTF-8 stays UTF-8). With regimeAtendimento, every consultation or
 // SP/SADT guide whose regime is empty gets it. A conversion the chain does not offer raises
 // conversion::EConversionNotSupported; a value a step refuses raises that step's error.
 std::string ConvertText(const std::string& text, std::string_view targetVersion,
-                        const std::optional<std::string>& regimeAtendimento = std::nullopt);
+                        const std::optional<std::string>& regimeAtendimento = std::nullopt,
+                        xml::TTextReading reading = {});
 
 // The errors of the text against the schema of its kind and version in schemaFolder (a
 // converted file is not checked by the chain itself); raises ESchemaNotFound when there is none.
 std::vector<xml::IXmlMessagePtr> SchemaErrors(const std::string& text,
-                                              const std::filesystem::path& schemaFolder);
+                                              const std::filesystem::path& schemaFolder,
+                                              xml::TTextReading reading = {});
 
 }  // namespace vexa::tiss::document

@@ -3,24 +3,30 @@
 #include "platform/Files.h"
 #include "platform/Windows1252.h"
 #include "xml/XmlCarriedText.h"
+#include "xml/XmlDeclaredEncoding.h"
 
 namespace vexa::tiss::document {
 
-std::string ReadDocument(const std::filesystem::path& file) {
+xml::TReadText ReadDocument(const std::filesystem::path& file) {
   return ReadDocument(platform::OpenRegularFile(file));
 }
 
-std::string ReadDocument(platform::TReadableFile file) {
-  return platform::windows1252::ToUtf8(std::move(file).ReadAll());
+xml::TReadText ReadDocument(platform::TReadableFile file) {
+  return xml::ReadText(std::move(file).ReadAll());
 }
 
-std::string DocumentBytes(std::string_view text) {
-  const xml::TCarriedText carried = xml::CarriedText(text);
-  return platform::windows1252::FromUtf8(carried.Spelled ? *carried.Spelled : text);
+std::string DocumentBytes(std::string_view text, xml::TTextReading reading) {
+  std::string bytes(reading.ByteOrderMark ? xml::kByteOrderMark : std::string_view());
+  if (xml::WrittenCodec(xml::DeclaredEncoding(text).Encoding, reading) == xml::TTextCodec::Utf8) {
+    return bytes.append(text);
+  }
+  const xml::TCarriedText carried = xml::CarriedText(text, reading);
+  return bytes.append(platform::windows1252::FromUtf8(carried.Spelled ? *carried.Spelled : text));
 }
 
-void SaveDocument(const std::filesystem::path& file, std::string_view text) {
-  platform::WriteFileSafely(file, DocumentBytes(text));
+void SaveDocument(const std::filesystem::path& file, std::string_view text,
+                  xml::TTextReading reading) {
+  platform::WriteFileSafely(file, DocumentBytes(text, reading));
 }
 
 }  // namespace vexa::tiss::document

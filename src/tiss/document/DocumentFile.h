@@ -5,27 +5,31 @@
 #include <string_view>
 
 #include "platform/Files.h"
+#include "xml/XmlTextReading.h"
 
-// A TISS document's file: bytes in Windows-1252 on disk, UTF-8 text in the program. The encoding
-// that the XML declaration names is not consulted on reading, and no byte-order mark is
-// recognised: a UTF-8 file reads with each accent as two characters, and its hash still matches
-// its bytes.
+// A TISS document's file: its bytes on disk, read as xml::ReadText decides (UTF-8 when the file
+// declares UTF-8 or nothing and its bytes agree, Windows-1252 otherwise), UTF-8 text in the
+// program; written back the way it was read.
 namespace vexa::tiss::document {
 
-// The text of a regular file. Raises platform::EFileError ("cannot read FILE: REASON") for a
-// missing, unreadable, special (directory, FIFO, device) or oversized file.
-std::string ReadDocument(const std::filesystem::path& file);
+// The text of a regular file and how it was read. Raises platform::EFileError ("cannot read
+// FILE: REASON") for a missing, unreadable, special (directory, FIFO, device) or oversized file.
+xml::TReadText ReadDocument(const std::filesystem::path& file);
 // The same of a file already opened, with only the read left to fail.
-std::string ReadDocument(platform::TReadableFile file);
+xml::TReadText ReadDocument(platform::TReadableFile file);
 
-// The bytes the text is written as: Windows-1252 (characters it lacks become "?"), after each
-// character that the encoding the XML declaration names cannot carry as such a byte became a
-// character reference where one may stand (xml::CarriedText): a UTF-8 file keeps its own bytes,
-// and an accent typed into it is written "&#201;".
-std::string DocumentBytes(std::string_view text);
+// The bytes the text is written as, after the byte-order mark of a file that had one: the text
+// itself when it was read as UTF-8 and still declares UTF-8 (an untouched file comes out byte
+// for byte); otherwise Windows-1252, after each character that the encoding the XML declaration
+// names cannot carry as such a byte became a character reference where one may stand
+// (xml::CarriedText): a misread UTF-8 file keeps its own bytes, a character Windows-1252 lacks
+// is written "&#20013;", and one where no reference may stand (a comment, a name) becomes "?".
+// A text made in the program is as one read in Windows-1252.
+std::string DocumentBytes(std::string_view text, xml::TTextReading reading = {});
 
 // Writes DocumentBytes through the safe write: the file keeps its mode and links; a failure
 // raises platform::EFileError and leaves it as it was.
-void SaveDocument(const std::filesystem::path& file, std::string_view text);
+void SaveDocument(const std::filesystem::path& file, std::string_view text,
+                  xml::TTextReading reading = {});
 
 }  // namespace vexa::tiss::document

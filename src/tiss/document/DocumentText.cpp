@@ -19,14 +19,14 @@ void RefuseDoctype(std::string_view text) {
   }
 }
 
-xml::IXmlPtr DocumentOfText(std::shared_ptr<const std::string> text) {
+xml::IXmlPtr DocumentOfText(std::shared_ptr<const std::string> text, xml::TTextReading reading) {
   RefuseDoctype(*text);
-  return xml::TXml::Create(std::move(text));
+  return xml::TXml::Create(std::move(text), reading);
 }
 
-binding::IArquivoTissPtr BindText(std::string text) {
+binding::IArquivoTissPtr BindText(std::string text, xml::TTextReading reading) {
   return binding::ArquivoTissFactory().GetNewArquivoTiss(
-      DocumentOfText(std::make_shared<const std::string>(std::move(text))));
+      DocumentOfText(std::make_shared<const std::string>(std::move(text)), reading));
 }
 
 }  // namespace vexa::tiss::document

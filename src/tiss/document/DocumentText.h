@@ -30,11 +30,12 @@ class EDoctypeRefused : public ETissException {
 // that would otherwise drop the declaration and expand its entities.
 void RefuseDoctype(std::string_view text);
 
-// The document of a TISS text, nothing parsed yet; raises EDoctypeRefused.
-xml::IXmlPtr DocumentOfText(std::shared_ptr<const std::string> text);
+// The document of a TISS text read as reading says, nothing parsed yet; raises EDoctypeRefused.
+xml::IXmlPtr DocumentOfText(std::shared_ptr<const std::string> text,
+                            xml::TTextReading reading = {});
 
 // The bound file of a TISS text: the file factory over DocumentOfText. Raises
 // EDoctypeRefused and what parsing and binding raise.
-binding::IArquivoTissPtr BindText(std::string text);
+binding::IArquivoTissPtr BindText(std::string text, xml::TTextReading reading = {});
 
 }  // namespace vexa::tiss::document

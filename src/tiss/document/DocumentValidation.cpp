@@ -133,7 +133,7 @@ TValidation ValidateSharedText(std::shared_ptr<const std::string> text,
   TValidation validation;
   binding::IArquivoTissPtr arquivoTiss;
   try {
-    const xml::IXmlPtr xml = DocumentOfText(std::move(text));
+    const xml::IXmlPtr xml = DocumentOfText(std::move(text), setup.Reading);
     Check(*xml, setup.SchemaFolder);
     if (!xml->XmlErrors().empty()) {
       validation.Messages = xml->XmlErrors();

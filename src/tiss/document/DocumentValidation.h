@@ -11,6 +11,7 @@
 #include "tiss/model/BindingInterfaces.h"
 #include "tiss/validation/ValidationMessages.h"
 #include "xml/XmlMessage.h"
+#include "xml/XmlTextReading.h"
 
 // The validation of a document text, as the desktop program runs it: well-formedness, the file
 // factory, the schema of the file's kind and version, the TUSS connection and the rule tree;
@@ -30,6 +31,8 @@ struct TValidationSetup {
   // The support address that the message of an unexpected error names: a setting of the
   // program's (no address is built in).
   std::string SupportEmail{};
+  // How the text was read from its file (xml::ReadText), which its check and its rewrites follow.
+  xml::TTextReading Reading{};
 };
 
 // One validation of a text.

@@ -112,7 +112,8 @@ void THashSolver::Solve() {
   const xml::IXmlDocumentNodePtr document = FArquivoTiss->Xml()->DocumentNode();
   if (FSanitize) xml::TXmlSanitizer::Sanitize(document);
   const xml::IXmlDocumentNodePtr readBack =
-      xml::TXmlMappingBuilder().GetXml(xml::TXmlMappingWriter().Write(document, true));
+      xml::TXmlMappingBuilder(document->Reading())
+          .GetXml(xml::TXmlMappingWriter().Write(document, true));
   FArquivoTiss->Hash().SetValue(THashCalculator::Calculate(readBack, FEncoding));
 }
 

@@ -148,12 +148,12 @@ class SpellingsTest : public QObject {
     FEnvironment.reset();
   }
 
-  // Every finding at the line and column libxml2 gives: the column counts characters as the
-  // file's text has them (a reference is its own characters), the same findings in every row.
+  // Every finding as before, at the line and column libxml2 gives: the column counts characters
+  // as the file's text has them (a reference is its own characters).
   void EveryFindingAtItsLineAndColumn_data() { SpellingRows(); }
   void EveryFindingAtItsLineAndColumn() {
     const auto expected = Findings(FixtureText("tiss/encoding/consulta-acentos.tiss-check.tsv"));
-    const auto found = Findings(TissCheck(FFile).Output);
+    const auto found = Findings(TissCheck(FFile));
     QCOMPARE(found.size(), expected.size());
     // The hash's element, the one finding placed after the accents of its line.
     const std::string text = Characters(*FSpelling, FBytes);
@@ -167,6 +167,8 @@ class SpellingsTest : public QObject {
         QStringList fields = place.split(QLatin1Char('\t'));
         fields[2] = hashColumn;
         place = fields.join(QLatin1Char('\t'));
+      } else {
+        QCOMPARE(found[i].Reason, expected[i].Reason);
       }
       QCOMPARE(found[i].Place, place);
     }
@@ -176,7 +178,7 @@ class SpellingsTest : public QObject {
   // one of the same text.
   void TheHashsDigests_data() { SpellingRows(); }
   void TheHashsDigests() {
-    QCOMPARE(HashReason(TissCheck(FFile).Output),
+    QCOMPARE(HashReason(TissCheck(FFile)),
              QStringLiteral("O hash informado no arquivo está válido e de acordo com a "
                             "codificação padronizada pelo TISS/ANS (ISO-8859-1). Entretanto, "
                             "algumas operadoras podem calculá-lo utilizando uma outra "
@@ -202,7 +204,7 @@ class SpellingsTest : public QObject {
       vexa::platform::WriteFileSafely(
           file, vexa::test::Replaced(FBytes, "</ans:observacao>",
                                      std::string(length.Added) + "</ans:observacao>"));
-      const auto findings = Findings(TissCheck(file).Output);
+      const auto findings = Findings(TissCheck(file));
       const bool schemaValid = std::any_of(findings.begin(), findings.end(),
                                            [&](const TFinding& f) { return f.Reason == valid; });
       QVERIFY2(schemaValid == length.Valid, length.Added);
@@ -229,7 +231,7 @@ class SpellingsTest : public QObject {
       QVERIFY2(reading.WellFormed, reading.Error.c_str());
       QCOMPARE(reading.Values, vexa::test::ReadAsStandardParser(before, element).Values);
     }
-    QVERIFY(HashReason(TissCheck(FFile).Output).endsWith(QStringLiteral("está válido.")));
+    QVERIFY(HashReason(TissCheck(FFile)).endsWith(QStringLiteral("está válido.")));
   }
 
   // The guide form of tiss-report's PDF, as pdftotext reads it.
@@ -291,8 +293,11 @@ class SpellingsTest : public QObject {
 
   vexa::test::TToolEnvironment Tools() const { return {FEnvironment->Folder() / "data", {}}; }
 
-  vexa::test::TToolRun TissCheck(const fs::path& file) const {
-    return vexa::test::RunTool(ZEZ_TISS_CHECK, {"--format", "tsv", file.string()}, Tools());
+  // tiss-check's tab-separated output, the per-user data folder named DATA.
+  std::string TissCheck(const fs::path& file) const {
+    return vexa::test::ReplacedAll(
+        vexa::test::RunTool(ZEZ_TISS_CHECK, {"--format", "tsv", file.string()}, Tools()).Output,
+        Tools().DataHome.string(), "DATA");
   }
 
   static QString HashReason(const std::string& tsv) {

@@ -212,8 +212,9 @@ class SpellingsTest : public QObject {
     }
   }
 
-  // "Sanitizar o XML e corrigir Hash" then "Salvar": the file read by libxml2 obeying its
-  // declaration holds the names without their accents, and its new hash is valid.
+  // "Sanitizar o XML e corrigir Hash" then "Salvar": the file, its byte-order mark kept, read by
+  // libxml2 obeying its declaration holds the names without their accents, and its new hash is
+  // valid.
   void SanitizeThenSave_data() { SpellingRows(); }
   void SanitizeThenSave() {
     TFXmlEditor& editor = Open();
@@ -226,6 +227,7 @@ class SpellingsTest : public QObject {
     const std::string saved = vexa::platform::ReadRegularFile(FFile);
     const std::string before = FixtureText("tiss/encoding/consulta-acentos.sanitizado.xml");
     if (!FSpelling->Utf8) QCOMPARE(saved, before);
+    QCOMPARE(saved.starts_with(kByteOrderMark), FBytes.starts_with(kByteOrderMark));
     for (const char* element : {"nomeProfissional", "observacao"}) {
       const auto reading = vexa::test::ReadAsStandardParser(saved, element);
       QVERIFY2(reading.WellFormed, reading.Error.c_str());

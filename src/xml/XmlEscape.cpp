@@ -86,6 +86,10 @@ void Walk(std::string_view text, TDeclaredEncoding encoding, TReferenceMarks mar
   }
 }
 
+void AppendReference(std::string& out, char32_t c) {
+  fmt::format_to(std::back_inserter(out), "&#{};", static_cast<uint32_t>(c));
+}
+
 }  // namespace
 
 bool NeedsReferenceMarks(TXmlTarget target) {
@@ -112,7 +116,7 @@ void AppendCarried(std::string& out, std::string_view text, TXmlTarget target,
       const std::size_t start = pos;
       const char32_t c = utf8::Next(text, pos);
       if (c != utf8::kInvalid && marks.At(offset + start)) {
-        fmt::format_to(std::back_inserter(out), "&#{};", static_cast<uint32_t>(c));
+        AppendReference(out, c);
       } else {
         out += text.substr(start, pos - start);
       }
@@ -122,7 +126,7 @@ void AppendCarried(std::string& out, std::string_view text, TXmlTarget target,
   Walk(
       text, target.Encoding, marks, offset, [&](std::string_view bytes) { out += bytes; },
       [&](char32_t c, std::size_t) {
-        fmt::format_to(std::back_inserter(out), "&#{};", static_cast<uint32_t>(c));
+        AppendReference(out, c);
         return true;
       });
 }

@@ -82,7 +82,10 @@ std::string ToLower(std::string_view text) {
 // the document's declared encoding reads them as the program does (AppendCarried).
 class TOutput {
  public:
-  explicit TOutput(TXmlTarget target) : FTarget(target) {}
+  // A part of a document is written for the program's own eyes: its characters as they are,
+  // whatever their origin.
+  TOutput(TXmlTarget target, bool wholeDocument)
+      : FTarget(target), FKeepsReferences(wholeDocument) {}
 
   void Raw(std::string_view text) { FText += text; }
 
@@ -169,10 +172,11 @@ class TOutput {
   // A text or attribute value with a character XML does not allow is refused whole.
   void Escape(std::string_view value, TXmlEscapeTarget target, TReferenceMarks marks) {
     if (HasRefused(value)) Refuse("text", value);
-    AppendEscaped(FText, value, target, {FTarget, marks});
+    AppendEscaped(FText, value, target, {FTarget, FKeepsReferences ? marks : TReferenceMarks{}});
   }
 
   TXmlTarget FTarget;
+  bool FKeepsReferences;
   std::string FText;
 };
 
@@ -230,7 +234,7 @@ std::string TXmlMappingWriter::Write(const IXmlNodePtr& node, bool indented) {
 std::string TXmlMappingWriter::Write(const IXmlNodePtr& node, bool indented,
                                      std::string_view forceEncoding) {
   if (!node) throw EXmlWriterError("AObj must be an TXmlNode.");
-  TOutput out(TargetOfWritten(node, forceEncoding));
+  TOutput out(TargetOfWritten(node, forceEncoding), node->IsDocumentNode());
   int indent = 0;
   IXmlNodePtr current = node;
   if (current->IsDocumentNode()) {

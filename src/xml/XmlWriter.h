@@ -7,11 +7,12 @@
 
 namespace vexa::xml {
 
-// Writes a node with its whole subtree back into XML text. The text passes through the
-// program's code page, so characters it lacks come back as its substitute character. A whole
-// document's values are written as a parser obeying its declared encoding reads them as the
-// program does (AppendCarried, with the references the builder marked); a part of a document
-// is written with its characters as they are.
+// Writes a node with its whole subtree back into XML text, in the codec the document was read in
+// (TXmlDocumentNode::Reading, WrittenCodec). A whole document's values are written as a parser
+// obeying its declared encoding reads them as the program does (AppendCarried, with the
+// references the builder marked); written in Windows-1252, the text then passes through the
+// code page, so a character it lacks where no reference may stand comes back as its substitute
+// character. A part of a document is written with its characters as they are.
 // Indented output puts every node on its own line (CR LF, two blanks per level counted from the
 // written node); line breaks inside values are written as LF. Raises EXmlWriterError for a
 // missing node, a refused character, an invalid name and for comment, CDATA or processing

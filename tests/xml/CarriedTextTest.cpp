@@ -28,11 +28,12 @@ std::string Written(const std::string& text) {
 TEST(CarriedTextTest, EachEncodingCarriesWhatItReadsAsTheProgramDoes) {
   struct TCase {
     const char* Label;
-    TDeclaredEncoding Encoding;
+    TXmlTarget Target;
     std::string Text;  // the program's UTF-8
     std::string Bits;  // reference marks
     std::string Expected;
   };
+  const TXmlTarget utf8Read{TDeclaredEncoding::Utf8, TTextCodec::Utf8};
   const TCase cases[] = {
       {"a UTF-8 file's own bytes", TDeclaredEncoding::Utf8, Read("\xC3\x89"), "", Read("\xC3\x89")},
       {"a typed accent", TDeclaredEncoding::Utf8, "\xC3\x89", "", "&#201;"},
@@ -43,11 +44,19 @@ TEST(CarriedTextTest, EachEncodingCarriesWhatItReadsAsTheProgramDoes) {
       {"a character Windows-1252 lacks", TDeclaredEncoding::Utf8, "\xE4\xB8\xAD", "", "&#20013;"},
       {"US-ASCII", TDeclaredEncoding::Ascii, Read("\xC3\x89"), "", "&#195;&#8240;"},
       {"ISO-8859-1 as today", TDeclaredEncoding::Windows1252, "\xC3\x89", "\x03", "\xC3\x89"},
+      {"ISO-8859-1: the code page's 0x80 to 0x9F stay", TDeclaredEncoding::Windows1252,
+       "\xE2\x82\xAC\xE2\x80\x9C", "", "\xE2\x82\xAC\xE2\x80\x9C"},
+      {"ISO-8859-1: what the code page lacks", TDeclaredEncoding::Windows1252,
+       "\xE4\xB8\xAD\xE2\x89\xA5\xC3\x89", "", "&#20013;&#8805;\xC3\x89"},
       {"an unknown encoding as today", TDeclaredEncoding::Unknown, "\xC3\x89", "", "\xC3\x89"},
+      {"read as UTF-8: everything as it stands", utf8Read, "\xC3\x89\xE4\xB8\xAD", "",
+       "\xC3\x89\xE4\xB8\xAD"},
+      {"read as UTF-8: a reference stays one", utf8Read, "\xC3\x89\xC3\x89", "\x0C",
+       "\xC3\x89&#201;"},
   };
   for (const TCase& c : cases) {
     std::string out;
-    AppendCarried(out, c.Text, c.Encoding, {c.Bits});
+    AppendCarried(out, c.Text, c.Target, {c.Bits});
     EXPECT_EQ(out, c.Expected) << c.Label;
   }
 }
@@ -125,6 +134,7 @@ TEST(CarriedTextTest, ATypedTextIsSpelledWhereAReferenceMayStand) {
   };
   constexpr auto kNone = std::string::npos;
   const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
   const TCase cases[] = {
       {"text and an attribute value", utf8 + "<r a=\"\xC3\x89\"><v>x\xC3\x89</v></r>",
        utf8 + "<r a=\"&#201;\"><v>x&#201;</v></r>", kNone},
@@ -133,6 +143,10 @@ TEST(CarriedTextTest, ATypedTextIsSpelledWhereAReferenceMayStand) {
       {"no declaration", "<r><v>\xC3\x89</v></r>", "<r><v>&#201;</v></r>", kNone},
       {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xC3\x89</r>", std::nullopt,
        kNone},
+      {"ISO-8859-1: what the code page lacks, in text, an attribute and a comment",
+       latin1 + "<r a=\"\xE2\x89\xA5\"><!--\xE4\xB8\xAD--><v>\xE4\xB8\xAD\xC3\x89</v></r>",
+       latin1 + "<r a=\"&#8805;\"><!--\xE4\xB8\xAD--><v>&#20013;\xC3\x89</v></r>",
+       latin1.size() + 15},
       {"a comment", utf8 + "<r><!--\xC3\x89--><v>\xC3\x89</v></r>",
        utf8 + "<r><!--\xC3\x89--><v>&#201;</v></r>", utf8.size() + 7},
       {"a CDATA section", "<r><![CDATA[\xC3\x89]]></r>", "<r><![CDATA[\xC3\x89]]></r>", 12},
@@ -150,6 +164,15 @@ TEST(CarriedTextTest, ATypedTextIsSpelledWhereAReferenceMayStand) {
   const auto reading = vexa::test::ReadAsStandardParser(Written(*cases[0].Spelled), "v");
   EXPECT_TRUE(reading.WellFormed) << reading.Error;
   EXPECT_EQ(reading.Values, std::vector<std::string>{"x\xC3\x89"});
+  const auto latin = vexa::test::ReadAsStandardParser(Written(*cases[4].Spelled), "v");
+  EXPECT_EQ(latin.Values, std::vector<std::string>{"\xE4\xB8\xAD\xC3\x89"});
+
+  // Read as UTF-8 and still declaring it, a text is written as it stands.
+  const TTextReading readAsUtf8{TTextCodec::Utf8, false};
+  const TCarriedText asRead = CarriedText(
+      utf8 + "<r a=\"\xE2\x89\xA5\"><!--\xE4\xB8\xAD--><v>\xC3\x89</v></r>", readAsUtf8);
+  EXPECT_EQ(asRead.Spelled, std::nullopt);
+  EXPECT_EQ(asRead.Uncarried, kNone);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/Windows1252.h"
+#include "support/StandardParser.h"
 #include "xml/XmlDeclaredEncoding.h"
 
 namespace vexa::xml {
@@ -64,6 +67,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeclaredEncodingTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<TDeclarationCase>& testInfo) {
                            return std::string(testInfo.param.Name);
                          });
+
+// Names as libxml2 reads them: each is the family whose bytes libxml2 reads so. The Latin-1
+// letters (bytes 0xA0 to 0xFF) read as in Windows-1252 only under its family; "Ç" in UTF-8
+// reads as "Ç" only under UTF-8; ASCII refuses every byte above 0x7F.
+struct TNameCase {
+  const char* Name;
+  TDeclaredEncoding Encoding;
+};
+
+const TNameCase kNames[] = {
+    {"ISO-8859-1", Windows1252},
+    {"ISO8859_1", Windows1252},
+    {"latin1", Windows1252},
+    {"Latin-1", Windows1252},
+    {"L1", Windows1252},
+    {"IBM819", Windows1252},
+    {"CP819", Windows1252},
+    {"iso-ir-100", Windows1252},
+    {"windows-1252", Windows1252},
+    {"cp1252", Windows1252},
+    {"UTF-8", Utf8},
+    {"utf8", Utf8},
+    {"US-ASCII", Ascii},
+    {"ascii", Ascii},
+    {"ANSI_X3.4-1968", Ascii},
+    {"UTF-16", Unknown},
+    {"ISO-8859-15", Unknown},
+    {"no-such-encoding", Unknown},
+};
+
+TEST(EncodingNamedTest, EveryNameIsTheFamilyLibxml2ReadsItAs) {
+  std::string letters;
+  for (int byte = 0xA0; byte <= 0xFF; ++byte) letters += static_cast<char>(byte);
+  const std::vector<std::string> asWindows1252{platform::windows1252::ToUtf8(letters)};
+  const std::vector<std::string> cedilla{"\xC3\x87"};
+  for (const TNameCase& c : kNames) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(EncodingNamed(c.Name), c.Encoding);
+    const std::string head = std::string("<?xml version=\"1.0\" encoding=\"") + c.Name + "\"?><a>";
+    const auto latin = test::ReadAsStandardParser(head + letters + "</a>", "a");
+    const auto utf8 = test::ReadAsStandardParser(head + "\xC3\x87</a>", "a");
+    EXPECT_EQ(latin.Values == asWindows1252, c.Encoding == Windows1252);
+    EXPECT_EQ(utf8.Values == cedilla, c.Encoding == Utf8);
+    if (c.Encoding == Ascii) {
+      EXPECT_EQ(test::ReadAsStandardParser(head + "C</a>", "a").Values,
+                std::vector<std::string>{"C"});
+      EXPECT_FALSE(latin.WellFormed);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace vexa::xml

@@ -7,6 +7,7 @@
 #include "platform/Windows1252.h"
 #include "xml/Xml.h"
 #include "xml/XmlEncodingCheck.h"
+#include "xml/XmlTextReading.h"
 
 using namespace vexa::xml;
 
@@ -84,11 +85,20 @@ TEST(XmlEncodingCheck, FindsTheFirstByteThatAStandardParserRefuses) {
       {"Windows-1252 accents under windows-1252",
        Document("<?xml version=\"1.0\" encoding=\"windows-1252\"?>", "\x80 \xE9"), std::nullopt,
        ""},
+      {"Latin-1 accents under Java's name of ISO-8859-1",
+       Document("<?xml version=\"1.0\" encoding=\"ISO8859_1\"?>", "Jos\xC9"), std::nullopt, ""},
+      {"UTF-8 accents after a byte-order mark", "\xEF\xBB\xBF" + Document(kUtf8, "Jos\xC3\xA9"),
+       std::nullopt, ""},
+      {"a Windows-1252 accent after a byte-order mark",
+       "\xEF\xBB\xBF" + Document(kUtf8, "Jos\xC9"),
+       {{3, 9}},
+       "O XML declara a codificação \"UTF-8\", mas o caractere \"É\" (byte 0xC9)"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     EXPECT_EQ(StandardParserReads(c.Bytes), !c.Place);
-    const auto found = EncodingContradiction(vexa::platform::windows1252::ToUtf8(c.Bytes));
+    const TReadText read = ReadText(std::string(c.Bytes));
+    const auto found = EncodingContradiction(read.Text, read.Reading);
     ASSERT_EQ(found.has_value(), c.Place.has_value());
     if (!found) continue;
     const std::pair<int, int> place(static_cast<int>(found->Line), static_cast<int>(found->Column));
@@ -97,9 +107,24 @@ TEST(XmlEncodingCheck, FindsTheFirstByteThatAStandardParserRefuses) {
   }
 }
 
-// A character that the code page lacks is written as "?", which every encoding carries.
-TEST(XmlEncodingCheck, ACharacterTheCodePageLacksIsWrittenAsAQuestionMark) {
+// A character that the code page lacks is written as a reference, which every encoding carries.
+TEST(XmlEncodingCheck, ACharacterTheCodePageLacksIsWrittenAsAReference) {
   EXPECT_FALSE(EncodingContradiction("<a>\xC5\x91</a>"));  // ő
+}
+
+// Read as UTF-8, a text's bytes are its own: nothing contradicts a UTF-8 declaration, and under
+// a declaration of US-ASCII the first character above it is found.
+TEST(XmlEncodingCheck, ATextReadAsUtf8IsCheckedByItsOwnBytes) {
+  const TTextReading utf8{TTextCodec::Utf8, false};
+  EXPECT_FALSE(EncodingContradiction(Document(kUtf8, "CONCEI\xC3\x87\xC3\x83O"), utf8));
+  const auto ascii = EncodingContradiction(
+      Document("<?xml version=\"1.0\" encoding=\"US-ASCII\"?>", "x\xC3\x87"), utf8);
+  ASSERT_TRUE(ascii);
+  EXPECT_EQ(ascii->Column, 7);
+  EXPECT_TRUE(
+      ascii->Reason.starts_with("O XML declara a codificação \"US-ASCII\", mas o caractere "
+                                "\"Ç\" (byte 0xC3)"))
+      << ascii->Reason;
 }
 
 // Beside the check's errors: a text that contradicts its declaration is still well formed, and

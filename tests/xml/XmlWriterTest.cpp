@@ -118,6 +118,29 @@ TEST_F(WriterTest, CharactersOutsideTheCodePageAreReferences) {
       "&#20013;&#128512; bad ? byte</e>");
 }
 
+// A document read as UTF-8 is written in UTF-8 as it stands, a comment's characters too; once
+// its declaration names ISO-8859-1 it is written as one read in Windows-1252.
+TEST_F(WriterTest, ADocumentReadAsUtf8IsWrittenAsItStands) {
+  const struct {
+    const char* Encoding;
+    std::string Written;
+  } cases[] = {
+      {"UTF-8", "<r><e>S\u00e3o \u2265 \u4e2d</e><!--\u4e2d--></r>"},
+      {"ISO-8859-1", "<r><e>S\u00e3o &#8805; &#20013;</e><!--?--></r>"},
+  };
+  for (const auto& c : cases) {
+    auto out = NewDocument();
+    out->SetReading({TTextCodec::Utf8, false});
+    AddDeclaration(out, {{"version", "1.0"}, {"encoding", c.Encoding}});
+    const auto r = AddElement(out, "r");
+    AddElement(r, "e", "S\u00e3o \u2265 \u4e2d");
+    r->AddChild(std::make_shared<TXmlComment>(r, "\u4e2d"));
+    EXPECT_EQ(writer.Write(out),
+              std::string("<?xml version=\"1.0\" encoding=\"") + c.Encoding + "\"?>" + c.Written)
+        << c.Encoding;
+  }
+}
+
 // A document without a declaration is UTF-8 to other systems: what they would not read from
 // the Windows-1252 bytes as the program does is a reference.
 TEST_F(WriterTest, InAUtf8DocumentSuchCharactersAreReferences) {

@@ -4,8 +4,8 @@
 #include "tiss/validation/Validation.h"
 
 // The check of the file's bytes against the encoding that its XML declaration names: the program
-// reads them in Windows-1252 whatever the declaration says, other systems obey it and refuse a
-// file whose bytes contradict it. One error at the first such place, named by the
+// reads a file whose bytes contradict a UTF-8 declaration in Windows-1252, other systems obey
+// the declaration and refuse such a file. One error at the first such place, named by the
 // well-formedness check of the text; nothing for a file whose bytes agree, so that every other
 // rule's messages stay as they are.
 namespace vexa::tiss::validation {

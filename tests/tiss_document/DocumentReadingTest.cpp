@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/Utf8.h"
+#include "platform/Windows1252.h"
+#include "support/StandardParser.h"
+#include "support/TempFolder.h"
+#include "tiss/document/DocumentConversion.h"
+#include "tiss/document/DocumentFile.h"
+#include "tiss/document/DocumentValidation.h"
+#include "xml/XmlMessage.h"
+#include "xml/XmlSanitizer.h"
+#include "xml/XmlUtils.h"
+
+namespace vexa::tiss::document {
+namespace {
+
+namespace fs = std::filesystem;
+namespace utf8 = platform::utf8;
+
+const fs::path kFixtures(ZEZ_FIXTURES_DIR);
+const fs::path kSchemas(ZEZ_SCHEMA_DIR);
+constexpr std::string_view kProcedure = "Ex\u00e9rese CONCEI\u00c7\u00c3O";
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// An observation of the given length in characters, six "ção" among them.
+std::string Observation(std::size_t characters) {
+  std::string text;
+  for (int i = 0; i < 6; ++i) text += "Avalia\u00e7\u00e3o ";
+  while (utf8::Length(text) < characters) text += 'x';
+  return text;
+}
+
+// The batch of the fixtures (as UTF-8 text) with an accented procedure and the observation, on
+// one line, so that every accent stands before the observation's column.
+std::string Batch(const std::string& observation) {
+  std::string text = platform::ReadRegularFile(kFixtures / "tiss" / "encoding" /
+                                               "internacao-utf8-referencias.xml");
+  text = Replaced(text, "&#201;xerese de les&#227;o", std::string(kProcedure));
+  text = Replaced(text, "Alta melhorado", observation);
+  std::string line;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    std::string_view piece = std::string_view(text).substr(at, end - at);
+    while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
+    line += piece;
+    if (line.starts_with("<?xml") && line.ends_with("?>") && at == 0) line += '\n';
+    at = end + 1;
+  }
+  return line;
+}
+
+// The characters above ASCII as references.
+std::string WithReferences(std::string_view text) {
+  std::string out;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t start = pos;
+    const char32_t c = utf8::Next(text, pos);
+    if (c < 0x80) {
+      out += text.substr(start, pos - start);
+    } else {
+      out += "&#" + std::to_string(static_cast<uint32_t>(c)) + ";";
+    }
+  }
+  return out;
+}
+
+// One text spelled as a file's bytes four ways; Raw: each character is one in the file's line.
+struct TSpelling {
+  const char* Name;
+  std::string (*Bytes)(const std::string& utf8Text);
+  xml::TTextReading Reading;
+  bool Raw = true;
+};
+
+const TSpelling kSpellings[] = {
+    {"ISO-8859-1, raw",
+     [](const std::string& text) {
+       return platform::windows1252::FromUtf8(
+           Replaced(text, "encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\""));
+     },
+     {xml::TTextCodec::Windows1252, false}},
+    {"UTF-8, raw", [](const std::string& text) { return text; }, {xml::TTextCodec::Utf8, false}},
+    {"UTF-8, raw with a byte-order mark",
+     [](const std::string& text) { return std::string(xml::kByteOrderMark) + text; },
+     {xml::TTextCodec::Utf8, true}},
+    {"UTF-8, references",
+     [](const std::string& text) { return WithReferences(text); },
+     {xml::TTextCodec::Utf8, false},
+     false},
+};
+
+TValidationSetup SetupOf(xml::TTextReading reading) {
+  return {kSchemas, ZEZ_TUSS_DB, {}, reading};
+}
+
+// The findings of a validation whose reason holds words, each as "LINE:COLUMN REASON", or
+// the reason alone.
+std::vector<std::string> Findings(const TValidation& validation, std::string_view words,
+                                  bool placed = true) {
+  std::vector<std::string> found;
+  for (const auto& message : validation.Messages) {
+    if (message->MsgType() == xml::mtSuccess) continue;
+    const std::string reason = message->Reason();
+    if (reason.find(words) == std::string::npos) continue;
+    found.push_back(!placed ? reason
+                            : std::to_string(message->Line()) + ":" +
+                                  std::to_string(message->LinePos()) + " " + reason);
+  }
+  return found;
+}
+
+// The lines of the errors xmllint reports validating the file against its schema.
+std::string XmllintVerdict(const fs::path& file) {
+  const std::string command = "xmllint --noout --schema '" +
+                              (kSchemas / "4.01.00" / "tissV4_01_00.xsd").string() + "' '" +
+                              file.string() + "' 2>&1";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string output;
+  char buffer[4096];
+  while (pipe && fgets(buffer, sizeof buffer, pipe.get())) output += buffer;
+  return output;
+}
+
+class DocumentReadingTest : public testing::Test {
+ protected:
+  vexa::test::TempFolder FFolder;
+};
+
+// Every spelling reads as the same characters: the file's own bytes come back through an
+// untouched save, and every road sees what a standard parser obeying the declaration reads.
+TEST_F(DocumentReadingTest, EverySpellingReadsAsTheSameCharacters) {
+  const std::string text = Batch(Observation(498));
+  std::vector<std::string> hashFindings;
+  for (const TSpelling& spelling : kSpellings) {
+    SCOPED_TRACE(spelling.Name);
+    const std::string bytes = spelling.Bytes(text);
+    const fs::path file = FFolder.Path() / "lote.xml";
+    platform::WriteFileSafely(file, bytes);
+    const xml::TReadText read = ReadDocument(file);
+    EXPECT_EQ(read.Reading, spelling.Reading);
+    EXPECT_EQ(DocumentBytes(read.Text, read.Reading), bytes);
+
+    // The schema's lengths as xmllint counts them: the file validates.
+    EXPECT_EQ(XmllintVerdict(file), file.string() + " validates\n");
+    const TValidation validation = ValidateText(read.Text, SetupOf(read.Reading));
+    ASSERT_TRUE(validation.ValidXml);
+    EXPECT_EQ(Findings(validation, "caracteres"), std::vector<std::string>{});
+    EXPECT_EQ(Findings(validation, "codificação \""), std::vector<std::string>{});
+    // The hash's digests are of the characters: the same finding in every spelling.
+    const std::vector<std::string> hash = Findings(validation, "O hash", false);
+    ASSERT_FALSE(hash.empty());
+    if (hashFindings.empty()) hashFindings = hash;
+    EXPECT_EQ(hash, hashFindings);
+
+    // The sanitizer takes the accents of the characters, and a rewrite then a save reads to a
+    // standard parser as the file did.
+    const std::string sanitized =
+        DocumentBytes(xml::TXmlSanitizer::SanitizeXml(read.Text, read.Reading), read.Reading);
+    EXPECT_EQ(test::ReadAsStandardParser(sanitized, "descricaoProcedimento").Values.front(),
+              "Exerese CONCEICAO");
+    const std::string rewritten =
+        DocumentBytes(xml::TXmlUtils::IndentXML(read.Text, read.Reading), read.Reading);
+    for (const char* element : {"descricaoProcedimento", "observacao"}) {
+      const auto before = test::ReadAsStandardParser(bytes, element);
+      ASSERT_TRUE(before.WellFormed) << before.Error;
+      EXPECT_EQ(test::ReadAsStandardParser(rewritten, element).Values, before.Values) << element;
+    }
+  }
+}
+
+// Past the schema's length, every spelling gets the one error on the line xmllint gives, every
+// raw spelling at the same column as the ISO-8859-1 file: a column counts the characters read,
+// one per accent.
+TEST_F(DocumentReadingTest, PositionsCountTheCharactersRead) {
+  const std::string text = Batch(Observation(502));
+  std::vector<std::string> lengthFindings;
+  for (const TSpelling& spelling : kSpellings) {
+    SCOPED_TRACE(spelling.Name);
+    const fs::path file = FFolder.Path() / "lote.xml";
+    platform::WriteFileSafely(file, spelling.Bytes(text));
+    const xml::TReadText read = ReadDocument(file);
+    const std::vector<std::string> found =
+        Findings(ValidateText(read.Text, SetupOf(read.Reading)), "caracteres");
+    ASSERT_EQ(found.size(), 1u);
+    // xmllint gives the line alone.
+    EXPECT_NE(XmllintVerdict(file).find(file.string() + ":2: "), std::string::npos);
+    EXPECT_TRUE(found.front().starts_with("2:")) << found.front();
+    if (!spelling.Raw) continue;
+    if (lengthFindings.empty()) lengthFindings = found;
+    EXPECT_EQ(found, lengthFindings);
+  }
+}
+
+// Under ISO-8859-1, characters the code page lacks come through every rewrite and the save as
+// references, never "?", and "€" stays its byte.
+TEST_F(DocumentReadingTest, WhatTheCodePageLacksStaysAReference) {
+  const std::string observation = "Alta &#20013; &#8805; \u20ac fim";
+  const std::string bytes = kSpellings[0].Bytes(Batch(observation));
+  const xml::TReadText read = xml::ReadText(std::string(bytes));
+  ASSERT_EQ(test::ReadAsStandardParser(bytes, "observacao").Values,
+            std::vector<std::string>{"Alta \u4e2d \u2265 \u0080 fim"});
+  const std::string rewrites[] = {
+      xml::TXmlUtils::IndentXML(read.Text, read.Reading),
+      ConvertText(read.Text, "4.00.00", std::nullopt, read.Reading),
+  };
+  for (const std::string& rewritten : rewrites) {
+    const std::string saved = DocumentBytes(rewritten, read.Reading);
+    EXPECT_NE(saved.find("Alta &#20013; &#8805; \x80 fim"), std::string::npos);
+    EXPECT_EQ(test::ReadAsStandardParser(saved, "observacao").Values,
+              test::ReadAsStandardParser(bytes, "observacao").Values);
+  }
+}
+
+}  // namespace
+}  // namespace vexa::tiss::document

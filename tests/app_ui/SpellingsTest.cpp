@@ -214,7 +214,7 @@ class SpellingsTest : public QObject {
 
   // "Sanitizar o XML e corrigir Hash" then "Salvar": the file, its byte-order mark kept, read by
   // libxml2 obeying its declaration holds the names without their accents, and its new hash is
-  // valid.
+  // valid, as is the file against the schema.
   void SanitizeThenSave_data() { SpellingRows(); }
   void SanitizeThenSave() {
     TFXmlEditor& editor = Open();
@@ -234,6 +234,7 @@ class SpellingsTest : public QObject {
       QCOMPARE(reading.Values, vexa::test::ReadAsStandardParser(before, element).Values);
     }
     QVERIFY(HashReason(TissCheck(FFile)).endsWith(QStringLiteral("está válido.")));
+    QVERIFY(XmllintValidates(FFile));
   }
 
   // The guide form of tiss-report's PDF, as pdftotext reads it.

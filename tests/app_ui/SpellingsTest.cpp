@@ -237,16 +237,19 @@ class SpellingsTest : public QObject {
     QVERIFY(XmllintValidates(FFile));
   }
 
-  // The guide form of tiss-report's PDF, as pdftotext reads it.
+  // The guide form of tiss-report's PDF, as pdftotext reads it: its words in their order (the
+  // blanks between them follow the fonts' widths).
   void TheGuideFormAsPdftotextReadsIt_data() { SpellingRows(); }
   void TheGuideFormAsPdftotextReadsIt() {
     const fs::path pdf = FEnvironment->Folder() / "guia.pdf";
     const auto run =
         vexa::test::RunTool(ZEZ_TISS_REPORT, {FFile.string(), "guia", "-o", pdf.string()}, Tools());
     QVERIFY2(run.Status == 0, run.Output.c_str());
-    QCOMPARE(QString::fromStdString(
-                 vexa::test::RunTool("pdftotext", {"-layout", pdf.string(), "-"}, {}).Output),
-             QString::fromStdString(FixtureText("tiss/encoding/consulta-acentos.guia.txt")));
+    const auto words = [](const std::string& text) {
+      return QString::fromStdString(text).simplified();
+    };
+    QCOMPARE(words(vexa::test::RunTool("pdftotext", {"-layout", pdf.string(), "-"}, {}).Output),
+             words(FixtureText("tiss/encoding/consulta-acentos.guia.txt")));
   }
 
   // The editor shows the file's characters.

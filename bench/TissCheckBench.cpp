@@ -149,6 +149,13 @@ void WriteFile(const fs::path& file, const std::string& utf8) {
   std::ofstream(file, std::ios::binary) << vexa::platform::windows1252::FromUtf8(utf8);
 }
 
+// The same text as a generator writing UTF-8 spells it: raw UTF-8 under a UTF-8 declaration.
+void WriteUtf8File(const fs::path& file, std::string utf8) {
+  constexpr std::string_view kLatin1 = R"(encoding="ISO-8859-1")";
+  utf8.replace(utf8.find(kLatin1), kLatin1.size(), R"(encoding="UTF-8")");
+  std::ofstream(file, std::ios::binary) << utf8;
+}
+
 // The build's fixture tables with the rows of the benchmark's own tables added: the terms its
 // monitoring files use.
 void BuildTussDatabase(const fs::path& folder, const fs::path& database) {
@@ -196,8 +203,10 @@ int main(int argc, char** argv) {
       schemas / "monitoramento-1.02.00" / "tissMonitoramentoV1_02_00.xsd";
   const std::vector<TInput> inputs = {
       {"SP/SADT batch, 100 guides, 4.01.00", folder / "lote-spsadt-4.01.00.xml", spSadtSchema},
+      {"the same in UTF-8", folder / "lote-spsadt-4.01.00-utf8.xml", spSadtSchema},
       {"monitoring, 10,000 guides, 1.02.00", folder / "monitoramento-1.02.00.xml",
        monitoramentoSchema},
+      {"the same in UTF-8", folder / "monitoramento-1.02.00-utf8.xml", monitoramentoSchema},
       {"the same on one line", folder / "monitoramento-1.02.00-uma-linha.xml", monitoramentoSchema},
       {"the same with 9 rule errors per guide", folder / "monitoramento-1.02.00-erros.xml",
        monitoramentoSchema},
@@ -217,17 +226,21 @@ int main(int argc, char** argv) {
   const fs::path tuss = folder / "tuss.db";
   if (generator == 0) {
     BuildTussDatabase(folder, tuss);
-    WriteFile(inputs[0].File, vexa::bench::GenerateSpSadtBatch(100));
-    WriteFile(inputs[1].File,
-              vexa::bench::GenerateMonitoramento(10000, TRuleFindings::None, TLayout::Indented));
-    WriteFile(inputs[2].File,
-              vexa::bench::GenerateMonitoramento(10000, TRuleFindings::None, TLayout::OneLine));
-    WriteFile(inputs[3].File,
-              vexa::bench::GenerateMonitoramento(10000, TRuleFindings::Many, TLayout::Indented));
+    const std::string batch = vexa::bench::GenerateSpSadtBatch(100);
+    WriteFile(inputs[0].File, batch);
+    WriteUtf8File(inputs[1].File, batch);
+    const std::string monitoramento =
+        vexa::bench::GenerateMonitoramento(10000, TRuleFindings::None, TLayout::Indented);
+    WriteFile(inputs[2].File, monitoramento);
+    WriteUtf8File(inputs[3].File, monitoramento);
     WriteFile(inputs[4].File,
+              vexa::bench::GenerateMonitoramento(10000, TRuleFindings::None, TLayout::OneLine));
+    WriteFile(inputs[5].File,
+              vexa::bench::GenerateMonitoramento(10000, TRuleFindings::Many, TLayout::Indented));
+    WriteFile(inputs[6].File,
               vexa::bench::GenerateMonitoramento(10000, TRuleFindings::None, TLayout::Indented,
                                                  TGuideShape::ShortValues));
-    WriteFile(inputs[5].File, vexa::bench::GenerateSpSadtBatch(1, std::size_t{25} << 20));
+    WriteFile(inputs[7].File, vexa::bench::GenerateSpSadtBatch(1, std::size_t{25} << 20));
     // Batches of 1 to 100 guides, as a folder of a month's work holds them.
     for (int i = 0; i < kBatches; ++i) {
       WriteFile(batchFiles[i].File, vexa::bench::GenerateSpSadtBatch(i + 1));

@@ -11,6 +11,7 @@ int RunConversionTests(int argc, char** argv);
 int RunPrintMenuTests(int argc, char** argv);
 int RunFailuresTests(int argc, char** argv);
 int RunEncodingTests(int argc, char** argv);
+int RunSpellingsTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
   const vexa::test::TPrivateHome home;
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
   failures += RunPrintMenuTests(argc, argv);
   failures += RunFailuresTests(argc, argv);
   failures += RunEncodingTests(argc, argv);
+  failures += RunSpellingsTests(argc, argv);
   return failures;
 }

@@ -40,6 +40,11 @@ class TRecordingDialogs : public IDialogs {
   int ChooseSolver(QWidget*, const QStringList& descriptions) override {
     SolverChoices << descriptions;
     WhileOpen();
+    if (!SolverNamed.isEmpty()) {
+      for (qsizetype i = 0; i < descriptions.size(); ++i) {
+        if (descriptions[i].startsWith(SolverNamed)) return static_cast<int>(i);
+      }
+    }
     return SolverAnswer;
   }
   // The dialog goes to the test's handler, which fills and closes it; Cancelar without one.
@@ -69,6 +74,8 @@ class TRecordingDialogs : public IDialogs {
   bool YesNoAnswer = false;
   TSaveAnswer SaveAnswer = TSaveAnswer::Cancelar;
   int SolverAnswer = -1;
+  // When set, the solver whose description begins so is chosen instead, wherever it stands.
+  QString SolverNamed;
 
  private:
   void WhileOpen() const {

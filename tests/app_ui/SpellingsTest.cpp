@@ -1,0 +1,345 @@
+#include <QtTest>
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "app/ui/Principal.h"
+#include "app/ui/Services.h"
+#include "app/ui/XmlEditor.h"
+#include "platform/Files.h"
+#include "platform/qt/QtExecutor.h"
+#include "support/OpenedFile.h"
+#include "support/StandardParser.h"
+#include "support/TextEdits.h"
+#include "support/ToolRun.h"
+#include "support/WindowEnvironment.h"
+
+// One consultation batch with accented names and a long accented observation (498 characters,
+// six "ção"), spelled the four ways other systems write it, through every road a clerk takes:
+// the tools as run from a shell and the window driven as a clerk drives it. Each test is one
+// column of the table, its rows the four spellings; every row gives the column's one result,
+// which for the ISO-8859-1 spelling (the file as ANS asks for it) is what the program gave
+// before it read UTF-8 files as UTF-8, kept under tests/fixtures/tiss/encoding/.
+namespace zelvano::ui::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFixture = "tiss/encoding/consulta-acentos.xml";
+constexpr const char* kLatin1Declaration = R"(encoding="ISO-8859-1")";
+constexpr const char* kUtf8Declaration = R"(encoding="UTF-8")";
+constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
+// The digests of the batch's text as parsed: in ISO-8859-1 (the file's hash) and in UTF-8.
+constexpr const char* kDigestIso88591 = "bb66f088da229a43b889fac30b278aa8";
+constexpr const char* kDigestUtf8 = "1b38608d64cacaa2926d5192594a7830";
+
+std::string Utf8OfLatin1(const std::string& latin1) {
+  return QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size()))
+      .toUtf8()
+      .toStdString();
+}
+
+// Every character above ASCII as a decimal character reference.
+std::string AsReferences(const std::string& latin1) {
+  std::string text;
+  for (const unsigned char c : latin1) {
+    text += c < 0x80 ? std::string(1, static_cast<char>(c)) : "&#" + std::to_string(c) + ";";
+  }
+  return text;
+}
+
+struct TSpelling {
+  const char* Name;
+  // The file's bytes, from the ISO-8859-1 fixture's.
+  std::string (*Spell)(const std::string& latin1);
+  // Whether the bytes are UTF-8 (after the mark, if any), else ISO-8859-1.
+  bool Utf8;
+};
+
+const TSpelling kSpellings[] = {
+    {"ISO-8859-1 raw", [](const std::string& latin1) { return latin1; }, false},
+    {"UTF-8 raw",
+     [](const std::string& latin1) {
+       return vexa::test::Replaced(Utf8OfLatin1(latin1), kLatin1Declaration, kUtf8Declaration);
+     },
+     true},
+    {"UTF-8 raw with a byte-order mark",
+     [](const std::string& latin1) {
+       return kByteOrderMark +
+              vexa::test::Replaced(Utf8OfLatin1(latin1), kLatin1Declaration, kUtf8Declaration);
+     },
+     true},
+    {"UTF-8 with character references",
+     [](const std::string& latin1) {
+       return vexa::test::Replaced(AsReferences(latin1), kLatin1Declaration, kUtf8Declaration);
+     },
+     true},
+};
+
+// The characters of a spelling's bytes, as UTF-8, without the mark.
+std::string Characters(const TSpelling& spelling, const std::string& bytes) {
+  if (!spelling.Utf8) return Utf8OfLatin1(bytes);
+  return bytes.starts_with(kByteOrderMark) ? bytes.substr(3) : bytes;
+}
+
+// The same batch as version 4.00.00 writes it, for the conversion to 4.01.00.
+std::string As4_00_00(const std::string& bytes) {
+  return vexa::test::Replaced(
+      vexa::test::Replaced(bytes, "<ans:Padrao>4.01.00</ans:Padrao>",
+                           "<ans:Padrao>4.00.00</ans:Padrao>"),
+      "            <ans:identificadorBeneficiario>QkVORUY=</ans:identificadorBeneficiario>\n", "");
+}
+
+// One finding of tiss-check's tab-separated output, without the file's name and the reason;
+// the reason apart.
+struct TFinding {
+  QString Place;
+  QString Reason;
+};
+
+std::vector<TFinding> Findings(const std::string& tsv) {
+  std::vector<TFinding> findings;
+  for (const QString& line : QString::fromStdString(tsv).split(QLatin1Char('\n'))) {
+    QStringList fields = line.split(QLatin1Char('\t'));
+    if (fields.size() < 8) continue;
+    findings.push_back({fields.mid(1, 6).join(QLatin1Char('\t')), fields[7]});
+  }
+  return findings;
+}
+
+// xmllint's verdict on the file against the ANS XSD of 4.01.00.
+bool XmllintValidates(const fs::path& file) {
+  return vexa::test::RunTool(
+             "xmllint",
+             {"--noout", "--schema", std::string(ZEZ_SCHEMA_DIR) + "/4.01.00/tissV4_01_00.xsd",
+              file.string()},
+             {})
+             .Status == 0;
+}
+
+}  // namespace
+
+class TSpellingServices : public IProgramServices {
+ public:
+  void RecordValidation(const vexa::tiss::binding::IArquivoTissPtr&, const std::string&,
+                        unsigned) override {
+    ++Validations;
+  }
+  int Validations = 0;
+};
+
+class SpellingsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    FEnvironment.emplace();
+    FServices = std::make_shared<TSpellingServices>();
+    const int row = QTest::currentDataTag() ? SpellingRow() : 0;
+    FSpelling = &kSpellings[row];
+    FBytes = FSpelling->Spell(FixtureText(kFixture));
+    FFile = FEnvironment->Folder() / "lote.xml";
+    vexa::platform::WriteFileSafely(FFile, FBytes);
+  }
+
+  void cleanup() {
+    FWindow.reset();
+    FEnvironment.reset();
+  }
+
+  // Every finding as before, at the line and column libxml2 gives: the column counts characters
+  // as the file's text has them (a reference is its own characters).
+  void EveryFindingAtItsLineAndColumn_data() { SpellingRows(); }
+  void EveryFindingAtItsLineAndColumn() {
+    const auto expected = Findings(FixtureText("tiss/encoding/consulta-acentos.tiss-check.tsv"));
+    const auto found = Findings(TissCheck(FFile));
+    QCOMPARE(found.size(), expected.size());
+    // The hash's element, the one finding placed after the accents of its line.
+    const std::string text = Characters(*FSpelling, FBytes);
+    const std::size_t hash = text.find("<ans:hash>");
+    const std::size_t lineStart = text.rfind('\n', hash) + 1;
+    const QString hashColumn = QString::number(
+        QString::fromStdString(text.substr(lineStart, hash - lineStart)).size() + 1);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      QString place = expected[i].Place;
+      if (expected[i].Reason.startsWith(QStringLiteral("O hash"))) {
+        QStringList fields = place.split(QLatin1Char('\t'));
+        fields[2] = hashColumn;
+        place = fields.join(QLatin1Char('\t'));
+      } else {
+        QCOMPARE(found[i].Reason, expected[i].Reason);
+      }
+      QCOMPARE(found[i].Place, place);
+    }
+  }
+
+  // The hash is the one ANS asks for (the text as parsed, in ISO-8859-1), the UTF-8 digest the
+  // one of the same text.
+  void TheHashsDigests_data() { SpellingRows(); }
+  void TheHashsDigests() {
+    QCOMPARE(HashReason(TissCheck(FFile)),
+             QStringLiteral("O hash informado no arquivo está válido e de acordo com a "
+                            "codificação padronizada pelo TISS/ANS (ISO-8859-1). Entretanto, "
+                            "algumas operadoras podem calculá-lo utilizando uma outra "
+                            "codificação (UTF-8) e recusar o seu arquivo. Caso isso ocorra, "
+                            "altere o hash do arquivo para \"%1\" ou então faça a sanitização "
+                            "do XML para diminuir as possibilidades de divergência.")
+                 .arg(QLatin1String(kDigestUtf8)));
+    QVERIFY(FBytes.find(kDigestIso88591) != std::string::npos);
+  }
+
+  // The schema's lengths count characters as xmllint does: the observation of 498 characters
+  // and of 500 (the most the schema allows) passes, one of 501 does not, for both.
+  void TheSchemasLengthsAsXmllintCountsThem_data() { SpellingRows(); }
+  void TheSchemasLengthsAsXmllintCountsThem() {
+    const QString valid = QStringLiteral(
+        "O XML está de acordo com o schema XSD da versão 4.01.00 do componente de comunicação.");
+    const struct {
+      const char* Added;
+      bool Valid;
+    } lengths[] = {{"", true}, {"..", true}, {"...", false}};
+    for (const auto& length : lengths) {
+      const fs::path file = FEnvironment->Folder() / "observacao.xml";
+      vexa::platform::WriteFileSafely(
+          file, vexa::test::Replaced(FBytes, "</ans:observacao>",
+                                     std::string(length.Added) + "</ans:observacao>"));
+      const auto findings = Findings(TissCheck(file));
+      const bool schemaValid = std::any_of(findings.begin(), findings.end(),
+                                           [&](const TFinding& f) { return f.Reason == valid; });
+      QVERIFY2(schemaValid == length.Valid, length.Added);
+      QVERIFY2(XmllintValidates(file) == length.Valid, length.Added);
+    }
+  }
+
+  // "Sanitizar o XML e corrigir Hash" then "Salvar": the file, its byte-order mark kept, read by
+  // libxml2 obeying its declaration holds the names without their accents, and its new hash is
+  // valid, as is the file against the schema.
+  void SanitizeThenSave_data() { SpellingRows(); }
+  void SanitizeThenSave() {
+    TFXmlEditor& editor = Open();
+    FEnvironment->Dialogs().SolverNamed = QStringLiteral("Sanitizar o XML e corrigir Hash");
+    QVERIFY(HashRow(editor) >= 0);
+    editor.SolverClicked(HashRow(editor));
+    QVERIFY(QTest::qWaitFor([&] { return FServices->Validations == 2 && Idle(editor); }, 60000));
+    QVERIFY(editor.Salvar());
+
+    const std::string saved = vexa::platform::ReadRegularFile(FFile);
+    const std::string before = FixtureText("tiss/encoding/consulta-acentos.sanitizado.xml");
+    if (!FSpelling->Utf8) QCOMPARE(saved, before);
+    QCOMPARE(saved.starts_with(kByteOrderMark), FBytes.starts_with(kByteOrderMark));
+    for (const char* element : {"nomeProfissional", "observacao"}) {
+      const auto reading = vexa::test::ReadAsStandardParser(saved, element);
+      QVERIFY2(reading.WellFormed, reading.Error.c_str());
+      QCOMPARE(reading.Values, vexa::test::ReadAsStandardParser(before, element).Values);
+    }
+    QVERIFY(HashReason(TissCheck(FFile)).endsWith(QStringLiteral("está válido.")));
+    QVERIFY(XmllintValidates(FFile));
+  }
+
+  // The guide form of tiss-report's PDF, as pdftotext reads it: its words in their order (the
+  // blanks between them follow the fonts' widths).
+  void TheGuideFormAsPdftotextReadsIt_data() { SpellingRows(); }
+  void TheGuideFormAsPdftotextReadsIt() {
+    const fs::path pdf = FEnvironment->Folder() / "guia.pdf";
+    const auto run =
+        vexa::test::RunTool(ZEZ_TISS_REPORT, {FFile.string(), "guia", "-o", pdf.string()}, Tools());
+    QVERIFY2(run.Status == 0, run.Output.c_str());
+    const auto words = [](const std::string& text) {
+      return QString::fromStdString(text).simplified();
+    };
+    QCOMPARE(words(vexa::test::RunTool("pdftotext", {"-layout", pdf.string(), "-"}, {}).Output),
+             words(FixtureText("tiss/encoding/consulta-acentos.guia.txt")));
+  }
+
+  // The editor shows the file's characters.
+  void TheEditorsText_data() { SpellingRows(); }
+  void TheEditorsText() {
+    QCOMPARE(QString::fromStdString(Open().Text()),
+             QString::fromStdString(Characters(*FSpelling, FBytes)));
+  }
+
+  // The batch as 4.00.00 writes it, converted by tiss-convert to 4.01.00: libxml2 reads the same
+  // values in the result, which is valid against the schema.
+  void AConversionTo4_01_00_data() { SpellingRows(); }
+  void AConversionTo4_01_00() {
+    const fs::path source = FEnvironment->Folder() / "lote-4.00.00.xml";
+    const fs::path converted = FEnvironment->Folder() / "lote-4.01.00.xml";
+    vexa::platform::WriteFileSafely(source, As4_00_00(FBytes));
+    const auto run = vexa::test::RunTool(
+        ZEZ_TISS_CONVERT, {"-o", converted.string(), source.string(), "4.01.00"}, Tools());
+    QVERIFY2(run.Status == 0, run.Errors.c_str());
+
+    const std::string written = vexa::platform::ReadRegularFile(converted);
+    const std::string before = FixtureText("tiss/encoding/consulta-acentos.convertido.xml");
+    if (!FSpelling->Utf8) QCOMPARE(written, before);
+    for (const char* element : {"nomeProfissional", "observacao", "hash"}) {
+      const auto reading = vexa::test::ReadAsStandardParser(written, element);
+      QVERIFY2(reading.WellFormed, reading.Error.c_str());
+      QCOMPARE(reading.Values, vexa::test::ReadAsStandardParser(before, element).Values);
+    }
+    QVERIFY(XmllintValidates(converted));
+  }
+
+ private:
+  static void SpellingRows() {
+    QTest::addColumn<int>("spelling");
+    for (std::size_t row = 0; row < std::size(kSpellings); ++row) {
+      QTest::newRow(kSpellings[row].Name) << static_cast<int>(row);
+    }
+  }
+
+  static int SpellingRow() {
+    const char* tag = QTest::currentDataTag();
+    for (std::size_t row = 0; row < std::size(kSpellings); ++row) {
+      if (qstrcmp(kSpellings[row].Name, tag) == 0) return static_cast<int>(row);
+    }
+    return 0;
+  }
+
+  vexa::test::TToolEnvironment Tools() const { return {FEnvironment->Folder() / "data", {}}; }
+
+  // tiss-check's tab-separated output, the per-user data folder named DATA.
+  std::string TissCheck(const fs::path& file) const {
+    return vexa::test::ReplacedAll(
+        vexa::test::RunTool(ZEZ_TISS_CHECK, {"--format", "tsv", file.string()}, Tools()).Output,
+        Tools().DataHome.string(), "DATA");
+  }
+
+  static QString HashReason(const std::string& tsv) {
+    for (const TFinding& finding : Findings(tsv)) {
+      if (finding.Place.endsWith(QStringLiteral("\ttiss.mensagem.hash\t\t"))) return finding.Reason;
+    }
+    return {};
+  }
+
+  TFXmlEditor& Open() {
+    FWindow = std::make_unique<TFPrincipal>(FServices,
+                                            std::make_shared<vexa::platform::qt::TQtExecutor>());
+    FWindow->show();
+    return OpenValidated(*FWindow, FFile, FBytes);
+  }
+
+  // Nothing validates, runs or waits.
+  static bool Idle(TFXmlEditor& editor) {
+    return !editor.ZelvanoController()->FileStateFlags().Contains(sfValidando) &&
+           editor.Session().Ready() && editor.WaitingStatus().isEmpty() &&
+           !editor.Session().CommandRunning();
+  }
+
+  std::optional<TWindowEnvironment> FEnvironment;
+  std::shared_ptr<TSpellingServices> FServices;
+  std::unique_ptr<TFPrincipal> FWindow;
+  const TSpelling* FSpelling = nullptr;
+  std::string FBytes;
+  fs::path FFile;
+};
+
+}  // namespace zelvano::ui::test
+
+int RunSpellingsTests(int argc, char** argv) {
+  zelvano::ui::test::SpellingsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "SpellingsTest.moc"

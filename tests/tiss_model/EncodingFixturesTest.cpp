@@ -6,8 +6,8 @@
 #include <string>
 
 #include "MessageVersions.h"
-#include "platform/Windows1252.h"
 #include "xml/XmlSchema.h"
+#include "xml/XmlTextReading.h"
 
 namespace {
 
@@ -21,10 +21,12 @@ TEST(EncodingFixtures, AreValidAgainstTheSchemaOfTheirVersion) {
   const auto schema = vexa::xml::TXmlSchema::FromFile(message_test::SchemaPath("4.01.00"));
   for (const auto& entry :
        fs::directory_iterator(fs::path(ZEZ_FIXTURES_DIR) / "tiss" / "encoding")) {
+    // Beside the batches lie what the tools are expected to make of them.
+    if (entry.path().extension() != ".xml") continue;
     SCOPED_TRACE(entry.path().filename().string());
     std::ifstream file(entry.path(), std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-    for (const auto& error : schema->Validate(vexa::platform::windows1252::ToUtf8(bytes))) {
+    std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    for (const auto& error : schema->Validate(vexa::xml::ReadText(std::move(bytes)).Text)) {
       ADD_FAILURE() << error.Line << ":" << error.Column << " " << error.Reason;
     }
   }

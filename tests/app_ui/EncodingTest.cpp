@@ -263,13 +263,6 @@ class EncodingTest : public QObject {
     return OpenValidated(*FWindow, FFile, bytes);
   }
 
-  // Nothing validates, runs or waits.
-  static bool Idle(TFXmlEditor& editor) {
-    return !editor.ZelvanoController()->FileStateFlags().Contains(sfValidando) &&
-           editor.Session().Ready() && editor.WaitingStatus().isEmpty() &&
-           !editor.Session().CommandRunning();
-  }
-
   std::optional<TWindowEnvironment> FEnvironment;
   TRecordingDialogs* FDialogs = nullptr;
   std::shared_ptr<TEncodingServices> FServices;

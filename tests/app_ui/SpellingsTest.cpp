@@ -320,13 +320,6 @@ class SpellingsTest : public QObject {
     return OpenValidated(*FWindow, FFile, FBytes);
   }
 
-  // Nothing validates, runs or waits.
-  static bool Idle(TFXmlEditor& editor) {
-    return !editor.ZelvanoController()->FileStateFlags().Contains(sfValidando) &&
-           editor.Session().Ready() && editor.WaitingStatus().isEmpty() &&
-           !editor.Session().CommandRunning();
-  }
-
   std::optional<TWindowEnvironment> FEnvironment;
   std::shared_ptr<TSpellingServices> FServices;
   std::unique_ptr<TFPrincipal> FWindow;

@@ -29,6 +29,13 @@ inline TFXmlEditor& OpenValidated(TFPrincipal& window, const std::filesystem::pa
   return *editor;
 }
 
+// Nothing of the editor's document validates, runs or waits.
+inline bool Idle(TFXmlEditor& editor) {
+  return !editor.ZelvanoController()->FileStateFlags().Contains(sfValidando) &&
+         editor.Session().Ready() && editor.WaitingStatus().isEmpty() &&
+         !editor.Session().CommandRunning();
+}
+
 // The row of the hash's message that offers fixes; -1 when there is none.
 inline int HashRow(const TFXmlEditor& editor) {
   const auto& rows = editor.Messages().Rows();

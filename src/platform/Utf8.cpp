@@ -71,18 +71,18 @@ std::size_t Length(std::string_view text) {
   return count;
 }
 
-// A document is mostly ASCII, which is skipped eight bytes at a time.
-std::size_t InvalidAt(std::string_view text) {
+std::size_t AsciiRunEnd(std::string_view text, std::size_t pos) {
   constexpr uint64_t kHighBits = 0x8080808080808080;
-  for (std::size_t pos = 0; pos < text.size();) {
-    uint64_t word;
-    if (text.size() - pos >= sizeof word) {
-      std::memcpy(&word, text.data() + pos, sizeof word);
-      if ((word & kHighBits) == 0) {
-        pos += sizeof word;
-        continue;
-      }
-    }
+  for (uint64_t word; text.size() - pos >= sizeof word; pos += sizeof word) {
+    std::memcpy(&word, text.data() + pos, sizeof word);
+    if (word & kHighBits) break;
+  }
+  while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
+  return pos;
+}
+
+std::size_t InvalidAt(std::string_view text) {
+  for (std::size_t pos = AsciiRunEnd(text, 0); pos < text.size(); pos = AsciiRunEnd(text, pos)) {
     const std::size_t start = pos;
     if (Next(text, pos) == kInvalid) return start;
   }

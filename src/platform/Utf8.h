@@ -19,6 +19,10 @@ void Append(std::string& out, char32_t codePoint);
 // Number of code points in text (invalid bytes count one each).
 std::size_t Length(std::string_view text);
 
+// The end of the run of ASCII bytes that starts at pos: a document is mostly ASCII, which is
+// skipped eight bytes at a time.
+std::size_t AsciiRunEnd(std::string_view text, std::size_t pos);
+
 // The offset of the first byte that is not part of a valid sequence (as Next reads them), or
 // std::string_view::npos when the whole text is valid UTF-8.
 std::size_t InvalidAt(std::string_view text);

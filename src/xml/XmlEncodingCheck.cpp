@@ -3,8 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -88,28 +86,11 @@ std::size_t FirstAbove7F(std::string_view bytes) {
 // first that is not ASCII at all. A character that the code page lacks is written as "?", ASCII.
 // A UTF-8 character is made of bytes above 0x7F only, so each run of them is checked alone.
 std::optional<std::size_t> FirstRefusedByte(std::string_view text, bool ascii) {
-  constexpr uint64_t kHighBits = 0x8080808080808080;
-  const auto isAscii = [&](std::size_t pos) {
-    return static_cast<unsigned char>(text[pos]) < 0x80;
-  };
   std::string bytes;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    // Nearly all of a document is ASCII, taken eight bytes at a time.
-    uint64_t word;
-    if (text.size() - pos >= sizeof word) {
-      std::memcpy(&word, text.data() + pos, sizeof word);
-      if ((word & kHighBits) == 0) {
-        pos += sizeof word;
-        continue;
-      }
-    }
-    if (isAscii(pos)) {
-      ++pos;
-      continue;
-    }
+  for (std::size_t pos = platform::utf8::AsciiRunEnd(text, 0); pos < text.size();
+       pos = platform::utf8::AsciiRunEnd(text, pos)) {
     const std::size_t run = pos;
-    while (pos < text.size() && !isAscii(pos)) ++pos;
+    while (pos < text.size() && static_cast<unsigned char>(text[pos]) >= 0x80) ++pos;
     bytes = platform::windows1252::FromUtf8(text.substr(run, pos - run));
     const std::size_t refused = ascii ? FirstAbove7F(bytes) : platform::utf8::InvalidAt(bytes);
     if (refused == std::string::npos) continue;

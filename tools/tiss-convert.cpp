@@ -99,8 +99,8 @@ std::optional<std::string> RegimeRefusal(const std::string& regime, std::string_
                      RegimeCodes(version));
 }
 
-void WriteStandardOutput(std::string_view text, xml::TTextReading reading) {
-  tools::PrintOutput(tiss::document::DocumentBytes(text, reading));
+void WriteStandardOutput(std::string_view bytes) {
+  tools::PrintOutput(bytes);
   tools::RequireOutputWritten();
 }
 
@@ -118,16 +118,16 @@ bool PrintSchemaErrors(const std::string& converted, xml::TTextReading reading,
   return errors.empty();
 }
 
-// The first place where the converted text, as written and read back, does not agree with the
-// encoding it declares, on standard error as a schema error is: a character left where no
-// character reference may stand, else the bytes that contradict the declaration. False when
+// The first place where the converted text, as written (bytes) and read back, does not agree
+// with the encoding it declares, on standard error as a schema error is: a character left where
+// no character reference may stand, else the bytes that contradict the declaration. False when
 // there is one.
-bool PrintEncodingError(const std::string& converted, xml::TTextReading reading,
-                        const std::string& name) {
+bool PrintEncodingError(const std::string& converted, std::string bytes,
+                        xml::TTextReading reading, const std::string& name) {
   std::optional<xml::TXmlTextError> error =
       xml::UncarriedError(xml::CarriedText(converted, reading));
   if (!error) {
-    const xml::TReadText back = xml::ReadText(tiss::document::DocumentBytes(converted, reading));
+    const xml::TReadText back = xml::ReadText(std::move(bytes));
     error = xml::EncodingContradiction(back.Text, back.Reading);
   }
   if (!error) return true;
@@ -196,7 +196,8 @@ int Run(int argc, char** argv) {
     return kNotConverted;
   }
 
-  const bool readable = PrintEncodingError(converted, reading, name);
+  const std::string bytes = tiss::document::DocumentBytes(converted, reading);
+  const bool readable = PrintEncodingError(converted, bytes, reading, name);
   bool valid = false;
   std::optional<std::string> uncheckable;
   try {
@@ -218,9 +219,9 @@ int Run(int argc, char** argv) {
   }
   try {
     if (target.ToStandardOutput()) {
-      WriteStandardOutput(converted, reading);
+      WriteStandardOutput(bytes);
     } else {
-      tiss::document::SaveDocument(target.File, converted, reading);
+      platform::WriteFileSafely(target.File, bytes);
     }
   } catch (const platform::EFileError& e) {
     tools::PrintError(kSpec, e.what());

@@ -75,6 +75,13 @@ TEST(TussCsvTest, RecordsEndAtLineBreaksOutsideQuotesAndDropTheBlankRowsAtTheEnd
   }
 }
 
+// A record that starts on the last line read runs on to its end, over a quoted line break too.
+TEST(TussCsvTest, RecordsStartingAfterTheFirstLinesAreNotRead) {
+  EXPECT_EQ(Described(CsvRecords("h\n1;\"a\nb\"\n2\n3", ';', 2)), "1:[h]2:[1;\"a\nb\"]");
+  EXPECT_EQ(Described(CsvRecords("h\n1\n2", ';', 2)), "1:[h]2:[1]");
+  EXPECT_EQ(Described(CsvRecords("h\n1", ';', 2)), "1:[h]2:[1]");
+}
+
 TEST(TussCsvTest, SplitsARecordIntoItsFields) {
   struct Case {
     std::string_view Record;

@@ -289,12 +289,12 @@ void RefuseHeader(const fs::path& path, const TCsvLayout& layout,
 // none does, or when it names a column twice, with the refusal recorded.
 std::optional<THeaderedTable> HeaderedTable(const fs::path& path, const TCsvLayout& layout,
                                             const TCsvText& decoded, TRefusals& refusals) {
-  std::optional<THeaderedTable> table;
   std::optional<THeaderCandidate> header;
+  std::size_t headerIndex = 0;
   std::optional<THeaderCandidate> nearest;
   for (const char separator : kCsvSeparators) {
-    std::vector<TCsvRecord> records = CsvRecords(decoded.Text, separator);
-    for (std::size_t r = 0; r < records.size() && records[r].Line <= kHeaderSearchLines; ++r) {
+    const std::vector<TCsvRecord> records = CsvRecords(decoded.Text, separator, kHeaderSearchLines);
+    for (std::size_t r = 0; r < records.size(); ++r) {
       if (IsBlankCsvRecord(records[r].Text, separator)) continue;
       THeaderCandidate candidate = HeaderCandidate(layout, records[r], separator);
       if (candidate.ColumnsFound < layout.Columns.size()) {
@@ -302,8 +302,8 @@ std::optional<THeaderedTable> HeaderedTable(const fs::path& path, const TCsvLayo
         continue;
       }
       if (!header || candidate.Record.Line < header->Record.Line) {
-        table = THeaderedTable{std::move(records), r, separator, candidate.Headings.size(), {}};
         header = std::move(candidate);
+        headerIndex = r;
       }
       break;
     }
@@ -313,10 +313,10 @@ std::optional<THeaderedTable> HeaderedTable(const fs::path& path, const TCsvLayo
     return std::nullopt;
   }
 
-  bool named = true;
+  std::vector<std::size_t> indexes;
   for (const std::vector<std::size_t>& matches : header->Matches) {
     if (matches.size() == 1) {
-      table->Indexes.push_back(matches.front());
+      indexes.push_back(matches.front());
       continue;
     }
     // Two columns of one heading: either could be the one meant.
@@ -336,10 +336,11 @@ std::optional<THeaderedTable> HeaderedTable(const fs::path& path, const TCsvLayo
                              "delete or rename the others",
                              headings.size() > 1 ? "s" : "", InWords(headings),
                              headings.size() > 1 ? "" : "s", InWords(columns)));
-    named = false;
   }
-  if (!named) return std::nullopt;
-  return table;
+  if (indexes.size() < header->Matches.size()) return std::nullopt;
+  // The whole table is read once, with the header row's separator.
+  return THeaderedTable{CsvRecords(decoded.Text, header->Separator), headerIndex, header->Separator,
+                        header->Headings.size(), std::move(indexes)};
 }
 
 // A cell as it is stored (dates as ISO text, Booleans as "1" or "0", empty for NULL), or why it

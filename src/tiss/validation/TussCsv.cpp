@@ -67,14 +67,14 @@ std::string_view SeparatorName(char ASeparator) {
   }
 }
 
-std::vector<TCsvRecord> CsvRecords(std::string_view AText, char ASeparator) {
+std::vector<TCsvRecord> CsvRecords(std::string_view AText, char ASeparator, std::size_t ALines) {
   std::vector<TCsvRecord> records;
   std::size_t line = 1;
   std::size_t start = 0;
   std::size_t startLine = 1;
   bool quoted = false;
   bool fieldStart = true;
-  for (std::size_t i = 0; i < AText.size(); ++i) {
+  for (std::size_t i = 0; i < AText.size() && startLine <= ALines; ++i) {
     const char c = AText[i];
     const std::size_t lineBreak = LineBreakAt(AText, i);
     if (lineBreak > 0) {
@@ -97,7 +97,9 @@ std::vector<TCsvRecord> CsvRecords(std::string_view AText, char ASeparator) {
     quoted = c == '"' && fieldStart;
     fieldStart = c == ASeparator;
   }
-  if (start < AText.size()) records.push_back({AText.substr(start), startLine});
+  if (start < AText.size() && startLine <= ALines) {
+    records.push_back({AText.substr(start), startLine});
+  }
   while (!records.empty() && IsBlankCsvRecord(records.back().Text, ASeparator)) records.pop_back();
   return records;
 }

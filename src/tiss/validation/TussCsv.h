@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,9 +43,10 @@ struct TCsvRecord {
 // The rows of a text, each ended by a line break (LF, CR LF, or a CR alone as older spreadsheet
 // programs end lines) outside a quoted field, or by the end of the text; a quoted field opens
 // only where a field starts, after ASeparator. The blank rows at its end, which spreadsheet
-// programs leave, are dropped; a blank row between rows stays, to be refused. The records view
-// AText.
-std::vector<TCsvRecord> CsvRecords(std::string_view AText, char ASeparator);
+// programs leave, are dropped; a blank row between rows stays, to be refused. Only the records
+// that start on one of the first ALines lines are read. The records view AText.
+std::vector<TCsvRecord> CsvRecords(std::string_view AText, char ASeparator,
+                                   std::size_t ALines = std::numeric_limits<std::size_t>::max());
 
 // True for a row of blanks and separators alone: a spreadsheet saves its empty rows so.
 bool IsBlankCsvRecord(std::string_view ARecord, char ASeparator);

@@ -367,6 +367,39 @@ class WindowTest : public QObject {
     QVERIFY(shown.pixelColor(x, lineY(0)) != QColor(255, 255, 225));
   }
 
+  // A double click on a finding puts the caret on its column, counted in characters, after the
+  // accents before it on its line, in a UTF-8 and an ISO-8859-1 file alike.
+  void ADoubleClickPutsTheCaretOnTheFindingsColumnAfterAccents() {
+    TFPrincipal& window =
+        Window([](const std::shared_ptr<const std::string>&, const TValidationSetup&) {
+          TValidation validation;
+          validation.Messages.push_back(
+              vexa::xml::TXmlMessage::Create(vexa::xml::mtError, "achado", {}, 4, 16, 0));
+          return validation;
+        });
+    const std::string body = "\n<a>\n<x/>\n<b>A\u00e7\u00e3o \u00e9 \u00f3timo<c/></b>\n</a>\n";
+    const std::pair<const char*, std::string> files[] = {
+        {"utf8.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body},
+        {"iso.xml", vexa::platform::windows1252::FromUtf8(
+                        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + body)},
+    };
+    for (const auto& [name, bytes] : files) {
+      window.AbrirArquivos({Write(name, bytes)});
+      TFXmlEditor* editor = window.EditorAtivo();
+      QCOMPARE(editor->Caption(), QString::fromUtf8(name));
+      editor->Editor()->setCursorPosition(0, 0);
+      emit editor->MessageView()->doubleClicked(
+          editor->Messages().index(0, TMessageModel::colMensagem));
+      const auto caret = editor->Editor()->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+      const auto lineStart =
+          editor->Editor()->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 3);
+      // The editor holds UTF-8: the characters before the caret on the line.
+      const QByteArray line = editor->Editor()->text(3).toUtf8();
+      QCOMPARE(QString::fromUtf8(line.left(static_cast<int>(caret - lineStart))),
+               QStringLiteral("<b>A\u00e7\u00e3o \u00e9 \u00f3timo"));
+    }
+  }
+
   // Bytes that contradict the file's declaration are one error among the messages of its
   // validation on the workers, at its place, where a double click takes the editor; every other
   // message is that of the file with those bytes mended.

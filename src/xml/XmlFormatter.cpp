@@ -165,8 +165,7 @@ class TTokenReader {
     std::string& value = reader.FTokens.back().Value;
     const std::size_t before = value.size();
     value.append(text, static_cast<std::size_t>(length));
-    if (reader.FSafeParser.IsMarkedReference(reader.FXml, text, length,
-                                             reader.FMarksAboveAscii)) {
+    if (reader.FSafeParser.IsMarkedReference(reader.FXml, text, length, reader.FMarksAboveAscii)) {
       TReferenceMarks::Mark(reader.FReferenceBits[reader.FTokens.size() - 1], before, value.size());
     }
   }

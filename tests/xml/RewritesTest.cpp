@@ -108,8 +108,7 @@ TEST(RewritesTest, AValueSetAmongMarkupIsWrittenInItsPlace) {
 std::vector<std::string> ProgramValues(std::string_view bytes) {
   const auto document = TXmlMappingBuilder().GetXml(windows1252::ToUtf8(bytes));
   const auto a = TXmlUtils::FindFirstNode(document->DocumentElement(), "a");
-  return {std::string(a->AsTagNode()->TextValue()),
-          std::as_const(*a).Attributes().front().Value()};
+  return {std::string(a->AsTagNode()->TextValue()), std::as_const(*a).Attributes().front().Value()};
 }
 
 // A CR or LF read from a reference, in a value or an attribute value, is written as a
@@ -118,8 +117,8 @@ std::vector<std::string> ProgramValues(std::string_view bytes) {
 // with CR LF and with LF lines. A line break written raw stays one.
 TEST(RewritesTest, ALineBreakReadFromAReferenceStaysOne) {
   const char* const contents[] = {
-      "linha 1&#13;linha 2",       "linha 1&#13;\nlinha 2", "linha 1&#13;&#10;linha 2",
-      "linha 1&#10;linha 2",       "linha 1\nlinha 2",      "linha 1&#xD;&#xD;\n\nlinha 2",
+      "linha 1&#13;linha 2", "linha 1&#13;\nlinha 2", "linha 1&#13;&#10;linha 2",
+      "linha 1&#10;linha 2", "linha 1\nlinha 2",      "linha 1&#xD;&#xD;\n\nlinha 2",
   };
   const char* const attributes[] = {"a&#13;&#10;b&#9;c&#13;d", "a\nb\tc", "a&#10;&#13;b"};
   for (const char* lineBreak : {"\r\n", "\n"}) {
@@ -136,8 +135,8 @@ TEST(RewritesTest, ALineBreakReadFromAReferenceStaysOne) {
           return std::vector{vexa::test::ReadAsStandardParser(text, "a").Values,
                              vexa::test::ReadAsStandardParser(text, "@x").Values};
         };
-        for (const std::string& written :
-             {KeepLineEnds(bytes, TreeRewrite(bytes)), KeepLineEnds(bytes, FormatterRewrite(bytes))}) {
+        for (const std::string& written : {KeepLineEnds(bytes, TreeRewrite(bytes)),
+                                           KeepLineEnds(bytes, FormatterRewrite(bytes))}) {
           EXPECT_EQ(ProgramValues(written), ProgramValues(bytes)) << written;
           EXPECT_EQ(read(written), read(bytes)) << written;
         }

@@ -102,12 +102,12 @@ TEST(TussBuildToolTest, ATableWithoutItsHeaderIsRefusedAndACellMayHoldALineBreak
   ASSERT_NE(cell, std::string::npos);
   std::string twoLines = original;
   twoLines.replace(twoLines.find("; ", cell), 2, ";\r\n");
-  // The table's eight lines are nine now: the row after them starts on line 10.
+  // The table's ten lines are eleven now: the row after them starts on line 12.
   vexa::platform::WriteFileSafely(table, twoLines + "30101010;Teste;01/01/2020;;31/02/2020\r\n");
   TToolRun result = run({"tabelas", "tuss.db"});
   EXPECT_EQ(result.Status, 1);
   EXPECT_EQ(result.Errors,
-            "tuss-build: tabelas/tabela_22.csv:10: column 5 (DATA_FIM_IMPLANTACAO) \"31/02/2020\" "
+            "tuss-build: tabelas/tabela_22.csv:12: column 5 (DATA_FIM_IMPLANTACAO) \"31/02/2020\" "
             "is not a date dd/mm/yyyy\n");
   vexa::platform::WriteFileSafely(table, twoLines);
   result = run({"tabelas", "tuss.db"});
@@ -321,6 +321,32 @@ TEST_F(TussAnsTablesTest, AListThatContradictsATableIsRefusedNamingBoth) {
   EXPECT_FALSE(fs::exists(Folder.Path() / "tuss.db"));
 }
 
+// A list row that ends a term its table keeps in force (ANS's table 22 lists 40314251 on a row
+// without an end and on a later, ended row) is refused naming the list's line and the table's
+// row without an end, with what to do, every such row in one run; the list's other rows, one
+// that agrees with its table and one of a term no table lists, pass as before. The warning that
+// the term stays in force is not printed: no database is written.
+TEST_F(TussAnsTablesTest, AListThatEndsATermItsTableKeepsInForceIsRefusedNamingBoth) {
+  fs::copy(ZEZ_FIXTURES_DIR "/tuss_ans/encerra_vigente/termos_inativados.csv", Tables,
+           fs::copy_options::overwrite_existing);
+  const TToolRun result = Build("tuss.db");
+  EXPECT_EQ(result.Status, 1);
+  const std::string toDo =
+      ", which keeps it in force; delete this row to keep the answer of ANS's table, or install "
+      "a newer table 22 if ANS has ended the term since\n";
+  EXPECT_EQ(result.Errors,
+            "tuss-build: tabelas/termos_inativados.csv:3: the term 40314251 of table 22 ends on "
+            "31/08/2014 here but has no end in tabelas/tabela_22.csv:12" +
+                toDo +
+                "tuss-build: tabelas/termos_inativados.csv:5: the term 10101012 of table 22 ends "
+                "on 31/12/2020 here but has no end in tabelas/tabela_22.csv:2" +
+                toDo +
+                "tuss-build: tabelas/termos_inativados.csv:6: the term 30101018 of table 22 ends "
+                "on 31/12/2018 here but has no end in tabelas/tabela_22.csv:5" +
+                toDo);
+  EXPECT_FALSE(fs::exists(Folder.Path() / "tuss.db"));
+}
+
 // Two rows of one code with one start cannot both be right: refused with the code and both
 // lines, every such code in one run.
 TEST_F(TussAnsTablesTest, TwoRowsOfOneCodeWithOneStartAreRefusedNamingBothLines) {
@@ -387,6 +413,44 @@ TEST_F(TussAnsTablesTest, ACodeASpreadsheetMangledAndAHeadingNamedTwiceAreRefuse
   }
 }
 
+// What a date refusal says to do once it has named the form a spreadsheet saved the date in.
+const std::string kDateAdvice =
+    ": format the column's cells as dates with the format code DD/MM/AAAA in the spreadsheet, and "
+    "save the table again\n";
+
+// A date that a spreadsheet program saved in another of its formats is refused naming the form
+// and what to do, every such cell in one run; a text that is no date, or an impossible one, is
+// refused as before. No database is written.
+TEST_F(TussAnsTablesTest, ADateASpreadsheetSavedInAnotherFormIsRefusedWithWhatToDo) {
+  const std::string table = vexa::platform::ReadRegularFile(Tables / "tabela_22.csv");
+  vexa::platform::WriteFileSafely(Tables / "tabela_22.csv",
+                                  table +
+                                      "31005497;Termo;1/3/2019;;31/12/2019;\r\n"
+                                      "31005500;Termo;2019-03-01;;31/12/2019;\r\n"
+                                      "31005519;Termo;01/03/2019;;43830;\r\n"
+                                      "31005527;Termo;01/03/19;;31/12/2019;\r\n"
+                                      "31005535;Termo;31/02/2019;;março;\r\n");
+  const TToolRun result = Build("tuss.db");
+  EXPECT_EQ(result.Status, 1);
+  const std::string at = "tuss-build: tabelas/tabela_22.csv:";
+  EXPECT_EQ(result.Errors,
+            at + "14: column 3 (DATA_INICIO_VIGENCIA) \"1/3/2019\" is a date without its leading "
+                 "zeros (d/m/yyyy), not dd/mm/yyyy" +
+                kDateAdvice + at +
+                "15: column 3 (DATA_INICIO_VIGENCIA) \"2019-03-01\" is a date in the form "
+                "yyyy-mm-dd (01/03/2019), not dd/mm/yyyy" +
+                kDateAdvice + at +
+                "16: column 5 (DATA_FIM_IMPLANTACAO) \"43830\" is a spreadsheet's serial number "
+                "of a date (31/12/2019), not dd/mm/yyyy" +
+                kDateAdvice + at +
+                "17: column 3 (DATA_INICIO_VIGENCIA) \"01/03/19\" is a date with a year of two "
+                "digits (dd/mm/yy), not dd/mm/yyyy" +
+                kDateAdvice + at +
+                "18: column 3 (DATA_INICIO_VIGENCIA) \"31/02/2019\" is not a date dd/mm/yyyy\n" +
+                at + "18: column 5 (DATA_FIM_IMPLANTACAO) \"março\" is not a date dd/mm/yyyy\n");
+  EXPECT_FALSE(fs::exists(Folder.Path() / "tuss.db"));
+}
+
 // The blanks a spreadsheet leaves around a cell are not part of the code: the guide's code is
 // found.
 TEST_F(TussAnsTablesTest, BlanksAroundACodeAreDropped) {
@@ -408,11 +472,13 @@ TEST_F(TussAnsTablesTest, TheRowsRefusedPastTheListAreCounted) {
   for (int row = 1; row <= 30; ++row) {
     table += fmt::format("{:08};Termo;2020-01-01;;2020-12-31;\r\n", row);
     if (row > 10) continue;
-    for (const auto& [column, name, date] : {std::tuple{3, "DATA_INICIO_VIGENCIA", "2020-01-01"},
-                                             std::tuple{5, "DATA_FIM_IMPLANTACAO", "2020-12-31"}}) {
+    for (const auto& [column, name, iso, date] :
+         {std::tuple{3, "DATA_INICIO_VIGENCIA", "2020-01-01", "01/01/2020"},
+          std::tuple{5, "DATA_FIM_IMPLANTACAO", "2020-12-31", "31/12/2020"}}) {
       expected += fmt::format(
-          "tuss-build: tabelas/tabela_22.csv:{}: column {} ({}) \"{}\" is not a date dd/mm/yyyy\n",
-          row + 1, column, name, date);
+          "tuss-build: tabelas/tabela_22.csv:{}: column {} ({}) \"{}\" is a date in the form "
+          "yyyy-mm-dd ({}), not dd/mm/yyyy{}",
+          row + 1, column, name, iso, date, kDateAdvice);
     }
   }
   expected +=

@@ -1,6 +1,11 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -510,6 +515,65 @@ TEST_F(TussAnsTablesTest, AOneLineFileIsRefusedInFewWords) {
                         "lines, as ANS publishes the table\n",
                         line.substr(0, 200), line.size()));
   EXPECT_LT(result.Errors.size(), 1024u);
+}
+
+// Whether a temporary file of a write of tuss.db stands in folder.
+bool WritingTussDb(const fs::path& folder) {
+  const auto entries = fs::directory_iterator(folder);
+  return std::any_of(fs::begin(entries), fs::end(entries), [](const fs::directory_entry& entry) {
+    const std::string name = entry.path().filename().string();
+    return name.starts_with(".tuss.db.") && name.ends_with(".tmp");
+  });
+}
+
+// A run ended by SIGTERM or SIGINT while it writes a large database leaves the old one whole and
+// nothing beside it. The signal goes once the temporary file is seen; a run that ends first is
+// tried again.
+TEST(TussBuildToolTest, ARunEndedWhileItWritesLeavesTheOldDatabaseAndNothingElse) {
+  vexa::test::TempFolder folder;
+  const fs::path tables = folder.Path() / "tabelas";
+  const fs::path database = folder.Path() / "tuss.db";
+  fs::copy(ZEZ_FIXTURES_DIR "/tuss", tables);
+  ASSERT_EQ(
+      vexa::test::RunTool(ZEZ_TUSS_BUILD, {"tabelas", "tuss.db"}, {folder.Path(), folder.Path()})
+          .Status,
+      0);
+  const std::string old = vexa::platform::ReadRegularFile(database);
+  std::string table = vexa::platform::ReadRegularFile(tables / "tabela_22.csv");
+  for (int row = 0; row < 100000; ++row) {
+    table += fmt::format("{};Termo;01/01/2020;;31/12/2020\r\n", 50000000 + row);
+  }
+  vexa::platform::WriteFileSafely(tables / "tabela_22.csv", table);
+
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    int status = 0;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      const pid_t child = ::fork();
+      if (child == 0) {
+        // As a run in the foreground starts, whatever the test's own start.
+        std::signal(signal, SIG_DFL);
+        if (::chdir(folder.Path().c_str()) == 0) {
+          ::execl(ZEZ_TUSS_BUILD, "tuss-build", "tabelas", "tuss.db", nullptr);
+        }
+        ::_exit(127);
+      }
+      while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (WritingTussDb(folder.Path())) {
+          ::kill(child, signal);
+          ::waitpid(child, &status, 0);
+          break;
+        }
+        ::usleep(100);
+      }
+      if (WIFSIGNALED(status)) break;
+      vexa::platform::WriteFileSafely(database, old);
+    }
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_FALSE(WritingTussDb(folder.Path()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 2);
+    EXPECT_EQ(vexa::platform::ReadRegularFile(database), old);
+  }
 }
 
 // IBGE's list as a spreadsheet saves it: two title lines above its header row, cells separated by

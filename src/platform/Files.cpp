@@ -25,18 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The reason in the system's English ("Permission denied"), for logs and the tools' lines.
-std::string EnglishReason(const TFileReason& reason) {
-  switch (reason.Kind) {
-    case TFileReason::TKind::NotRegular:
-      return "not a regular file";
-    case TFileReason::TKind::TooLarge:
-      return fmt::format("larger than the {} bytes the program reads", reason.Limit);
-    case TFileReason::TKind::System:
-      break;
-  }
-  return std::strerror(reason.Errno);
-}
 
 // The system's reasons that a person meets when a file is read or saved; any other keeps the
 // system's own words.
@@ -67,6 +55,18 @@ constexpr TSystemReasonText kSystemReasons[] = {
 
 }  // namespace
 
+std::string EnglishReasonText(const TFileReason& reason) {
+  switch (reason.Kind) {
+    case TFileReason::TKind::NotRegular:
+      return "not a regular file";
+    case TFileReason::TKind::TooLarge:
+      return fmt::format("larger than the {} bytes the program reads", reason.Limit);
+    case TFileReason::TKind::System:
+      break;
+  }
+  return std::strerror(reason.Errno);
+}
+
 std::string ReasonText(const TFileReason& reason) {
   switch (reason.Kind) {
     case TFileReason::TKind::NotRegular:
@@ -84,7 +84,7 @@ std::string ReasonText(const TFileReason& reason) {
 
 EFileError::EFileError(std::string_view action, const fs::path& file, TFileReason reason)
     : std::runtime_error(
-          fmt::format("cannot {} {}: {}", action, file.string(), EnglishReason(reason))),
+          fmt::format("cannot {} {}: {}", action, file.string(), EnglishReasonText(reason))),
       FAction(action == "read" ? TAction::Read : TAction::Write),
       FFile(file),
       FReason(reason) {}

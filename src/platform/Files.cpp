@@ -204,6 +204,8 @@ int CreateTemporary(const fs::path& target, std::optional<TTemporaryFile>& tempo
                     TDescriptor& lock) {
   const std::string prefix = TemporaryPrefix(target);
   for (;;) {
+    // A signal that ends the run finds the file held from the moment it exists.
+    const TTerminationDeferred deferred;
     const fs::path path =
         FolderOf(target) / fmt::format("{}{}{}", prefix, RandomHex(), kTemporarySuffix);
     TDescriptor fd(

@@ -28,6 +28,13 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 constexpr std::size_t kSlots = 16;
 std::array<TSlot, kSlots> gSlots;
 
+sigset_t TerminationSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (const int signal : kSignals) sigaddset(&signals, signal);
+  return signals;
+}
+
 void OnTerminationSignal(int signal) {
   for (TSlot& slot : gSlots) {
     if (slot.Held.load()) ::unlink(slot.Name);
@@ -43,8 +50,7 @@ void RemoveHeldFilesOnTerminationSignals() {
   struct sigaction action {};
   action.sa_handler = OnTerminationSignal;
   action.sa_flags = SA_RESETHAND;
-  sigemptyset(&action.sa_mask);
-  for (const int signal : kSignals) sigaddset(&action.sa_mask, signal);
+  action.sa_mask = TerminationSignals();
   for (const int signal : kSignals) {
     // A signal ignored from the start (a job in the background of a shell) stays ignored.
     struct sigaction before {};
@@ -79,6 +85,15 @@ void TRemovedOnTermination::Release() {
   slot.Held.store(false);
   slot.Taken.store(false);
   FSlot = -1;
+}
+
+TTerminationDeferred::TTerminationDeferred() {
+  const sigset_t signals = TerminationSignals();
+  ::pthread_sigmask(SIG_BLOCK, &signals, &FBefore);
+}
+
+TTerminationDeferred::~TTerminationDeferred() {
+  ::pthread_sigmask(SIG_SETMASK, &FBefore, nullptr);
 }
 
 }  // namespace vexa::platform

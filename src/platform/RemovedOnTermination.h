@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 #include <filesystem>
 
 // Files that a run removes when it is asked to end (SIGTERM, SIGINT, SIGHUP) while they are
@@ -31,6 +33,19 @@ class TRemovedOnTermination {
  private:
   // The place the name is held in; -1 when none is.
   int FSlot;
+};
+
+// While alive, those signals wait on this thread, so that a file made meanwhile is held before
+// one of them may end the run; they arrive when it goes.
+class TTerminationDeferred {
+ public:
+  TTerminationDeferred();
+  ~TTerminationDeferred();
+  TTerminationDeferred(const TTerminationDeferred&) = delete;
+  TTerminationDeferred& operator=(const TTerminationDeferred&) = delete;
+
+ private:
+  sigset_t FBefore;
 };
 
 }  // namespace vexa::platform

@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 // The system's reasons that a person meets when a file is read or saved; any other keeps the
 // system's own words.
 struct TSystemReasonText {

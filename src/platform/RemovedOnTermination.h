@@ -12,8 +12,8 @@ namespace vexa::platform {
 
 // Makes those signals remove the files held, then end the process as they would have without
 // this (the status of a process that the signal ended); one that the process was started ignoring
-// stays ignored. For a process with no handler of its own for them: a tool. The window quits through its event loop instead (TerminationSignals.h), once
-// a save under way has ended.
+// stays ignored. For a process with no handler of its own for them: a tool. The window quits
+// through its event loop instead (TerminationSignals.h), once a save under way has ended.
 void RemoveHeldFilesOnTerminationSignals();
 
 // Holds a file's name for that removal while alive, until Release (the file was renamed or

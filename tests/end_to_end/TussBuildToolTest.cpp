@@ -439,8 +439,9 @@ TEST_F(TussAnsTablesTest, ADateASpreadsheetSavedInAnotherFormIsRefusedWithWhatTo
   EXPECT_EQ(result.Status, 1);
   const std::string at = "tuss-build: tabelas/tabela_22.csv:";
   EXPECT_EQ(result.Errors,
-            at + "14: column 3 (DATA_INICIO_VIGENCIA) \"1/3/2019\" is a date without its leading "
-                 "zeros (d/m/yyyy), not dd/mm/yyyy" +
+            at +
+                "14: column 3 (DATA_INICIO_VIGENCIA) \"1/3/2019\" is a date without its leading "
+                "zeros (d/m/yyyy), not dd/mm/yyyy" +
                 kDateAdvice + at +
                 "15: column 3 (DATA_INICIO_VIGENCIA) \"2019-03-01\" is a date in the form "
                 "yyyy-mm-dd (01/03/2019), not dd/mm/yyyy" +

@@ -166,7 +166,8 @@ TEST_F(XmlCheckTest, ASchemaThatCannotBeUsedIsNamedAsGiven) {
       {"./xsd/../xsd/lixo.xsd",
        "xml-check: cannot read ./xsd/../xsd/lixo.xsd: The XML document './xsd/../xsd/lixo.xsd' is "
        "not a schema document.\n"},
-      {"xsd/texto.xsd", "xml-check: cannot read xsd/texto.xsd: Start tag expected, '<' not found\n"},
+      {"xsd/texto.xsd",
+       "xml-check: cannot read xsd/texto.xsd: Start tag expected, '<' not found\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Schema);

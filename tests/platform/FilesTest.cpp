@@ -91,6 +91,30 @@ std::vector<std::string> Names(const fs::path& folder) {
   return names;
 }
 
+// A child process that starts a safe write of file in pieces and waits, its temporary file
+// there, to be ended; returned once its first piece is written (-1 when it could not start).
+// prepare runs first, in the child.
+pid_t ChildWritingUntilEnded(const fs::path& file, const std::function<void()>& prepare = {}) {
+  int started[2];
+  if (::pipe(started) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (prepare) prepare();
+    vexa::platform::WriteFileSafelyInPieces(file, [&](const vexa::platform::TByteSink& sink) {
+      sink("dados do paciente");
+      [[maybe_unused]] const ssize_t written = ::write(started[1], "x", 1);
+      ::pause();
+      return true;
+    });
+    ::_exit(0);
+  }
+  ::close(started[1]);
+  char byte = 0;
+  const bool written = ::read(started[0], &byte, 1) == 1;
+  ::close(started[0]);
+  return written ? child : -1;
+}
+
 class WriteFileSafelyTest : public testing::Test {
  protected:
   fs::path Path(const std::string& name) const { return FFolder.Path() / name; }
@@ -245,20 +269,8 @@ TEST_F(WriteFileSafelyTest, TheNextSaveRemovesATemporaryFileThatAKilledSaveLeft)
   const fs::path file = Path("lote.xml");
   WriteBytes(file, "antigo");
   ::chmod(file.c_str(), 0644);
-  int started[2];
-  ASSERT_EQ(::pipe(started), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    vexa::platform::WriteFileSafelyInPieces(file, [&](const vexa::platform::TByteSink& sink) {
-      sink("dados do paciente");
-      [[maybe_unused]] const ssize_t written = ::write(started[1], "x", 1);
-      ::pause();
-      return true;
-    });
-    ::_exit(0);
-  }
-  char byte = 0;
-  ASSERT_EQ(::read(started[0], &byte, 1), 1);
+  const pid_t child = ChildWritingUntilEnded(file);
+  ASSERT_GT(child, 0);
   ::kill(child, SIGKILL);
   ::waitpid(child, nullptr, 0);
   std::vector<std::string> left = Names(FFolder.Path());
@@ -292,25 +304,12 @@ TEST_F(WriteFileSafelyTest, ARunEndedBySignalWhileItWritesLeavesNoTemporaryFile)
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
     WriteBytes(file, "antigo");
-    int started[2];
-    ASSERT_EQ(::pipe(started), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
+    const pid_t child = ChildWritingUntilEnded(file, [signal] {
       // As a run in the foreground starts, whatever the test's own start.
       std::signal(signal, SIG_DFL);
       vexa::platform::RemoveHeldFilesOnTerminationSignals();
-      vexa::platform::WriteFileSafelyInPieces(file, [&](const vexa::platform::TByteSink& sink) {
-        sink("dados do paciente");
-        [[maybe_unused]] const ssize_t written = ::write(started[1], "x", 1);
-        ::pause();
-        return true;
-      });
-      ::_exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(::read(started[0], &byte, 1), 1);
-    ::close(started[0]);
-    ::close(started[1]);
+    });
+    ASSERT_GT(child, 0);
     ASSERT_EQ(Names(FFolder.Path()).size(), 2u);
     ::kill(child, signal);
     int status = 0;

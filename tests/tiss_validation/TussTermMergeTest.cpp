@@ -17,8 +17,8 @@ struct TMergeCase {
   // Each row as "start-end" (dd/mm/yyyy, the end empty while in force), in file order.
   std::vector<std::string> Rows;
   // The rows by their index in Rows: "stored 1, inactivated by 0, in force by 1, gap after 0
-  // to 1 from 01/01/2012 to 31/12/2014, open 0 against 2"; "repeated 1 with 0" for rows that cannot be
-  // merged.
+  // to 1 from 01/01/2012 to 31/12/2014, open 0 against 2"; "repeated 1 with 0" for rows that cannot
+  // be merged.
   std::string Merged;
 };
 
@@ -46,7 +46,8 @@ std::string Described(const TMergedTerm& merged) {
   if (merged.Inactivation != nullptr) {
     parts.push_back(fmt::format("inactivated by {}", merged.Inactivation->Index));
   }
-  if (merged.InForce != nullptr) parts.push_back(fmt::format("in force by {}", merged.InForce->Index));
+  if (merged.InForce != nullptr)
+    parts.push_back(fmt::format("in force by {}", merged.InForce->Index));
   for (const TUnheldGap& gap : merged.UnheldGaps) {
     parts.push_back(fmt::format("gap after {} to {} from {} to {}", gap.Before->Index,
                                 gap.After->Index, DateToBrazilianText(gap.First),

@@ -664,8 +664,7 @@ void LoadTerms(SQLite::Database& db, const fs::path& path, const TCsvLayout& lay
 // termos_inativados.csv: its rows join the ends the tables give, and may not contradict them:
 // neither another end nor an end of a term that its table keeps in force.
 void MergeInactivationList(const fs::path& path, const TCsvLayout& layout,
-                           const std::vector<TCsvRow>& rows, TRefusals& refusals,
-                           TTermEnds& ends) {
+                           const std::vector<TCsvRow>& rows, TRefusals& refusals, TTermEnds& ends) {
   for (const TCsvRow* row : DistinctRows(path, layout, rows, refusals)) {
     const std::string& date = Cell(layout, *row, "DATA_FIM_VIGENCIA");
     std::pair key{Cell(layout, *row, "TABELA"), Cell(layout, *row, "CODIGO")};

@@ -488,8 +488,7 @@ TEST_F(ControllerTest, AFileWithAStrayByteIsSavedInUtf8) {
   controller->Events().OnLossySave().Attach([&](TLossySaveArgs&) { ++questions; });
   controller->Modify();
   EXPECT_TRUE(controller->TextReading().StrayBytes.empty());
-  const std::string typed =
-      "<a b=\"\xC3\x89\">\n<!-- \xC3\x89 --><c>\xE2\x89\xA0 \xC3\x89</c></a>";
+  const std::string typed = "<a b=\"\xC3\x89\">\n<!-- \xC3\x89 --><c>\xE2\x89\xA0 \xC3\x89</c></a>";
   EXPECT_TRUE(controller->Save(typed));
   EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), typed);
   EXPECT_EQ(questions, 0);

@@ -165,9 +165,9 @@ class EncodingTest : public QObject {
   // Windows-1252: an accent typed where no reference may stand (a comment) is asked about before
   // anything is written.
   void AnAccentInACommentOfAFileReadInWindows1252IsAskedAbout() {
-    const std::string original = vexa::test::Replaced(
-        Ascii(FixtureText("tiss/encoding/internacao-utf8-referencias.xml")), "Alta melhorado",
-        "Alta melhorada \xC9");
+    const std::string original =
+        vexa::test::Replaced(Ascii(FixtureText("tiss/encoding/internacao-utf8-referencias.xml")),
+                             "Alta melhorado", "Alta melhorada \xC9");
     TFXmlEditor& editor = Open(original);
     editor.Editor()->setText(QString::fromStdString(vexa::test::Replaced(
         editor.Text(), "<ans:cabecalho>", "<!-- Revis\xC3\xA3o --><ans:cabecalho>")));

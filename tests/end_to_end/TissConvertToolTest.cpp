@@ -485,7 +485,8 @@ TEST_F(TissConvertToolTest, TheResultReadsTheSameToAParserObeyingItsDeclaration)
 TEST_F(TissConvertToolTest, AResultThatContradictsItsDeclarationIsAnErrorAtItsPlace) {
   const std::string utf8 = ReadBytes(fs::path(ZEZ_FIXTURES_DIR) / "tiss" / "encoding" /
                                      "internacao-utf8-referencias.xml");
-  const std::string ascii = vexa::test::Replaced(utf8, "encoding=\"UTF-8\"", "encoding=\"US-ASCII\"");
+  const std::string ascii =
+      vexa::test::Replaced(utf8, "encoding=\"UTF-8\"", "encoding=\"US-ASCII\"");
   const std::string cabecalho = "<ans:cabecalho>";
   struct TCase {
     const char* Label;

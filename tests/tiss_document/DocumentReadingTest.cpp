@@ -247,8 +247,8 @@ TEST_F(DocumentReadingTest, AStrayByteOfAUtf8BatchIsReadAsItsWriterMeantIt) {
   const std::string procedure = "\u00c9xerese de les\u00e3o da regi\u00e3o";
   EXPECT_NE(read.Text.find(procedure), std::string::npos);
   const std::vector<std::string> errors = Errors(ValidateText(read.Text, SetupOf(read.Reading)));
-  const xml::TReadText twin = xml::ReadText(
-      Replaced(platform::ReadRegularFile(fixture), "regi\xE3o", "regi\u00e3o"));
+  const xml::TReadText twin =
+      xml::ReadText(Replaced(platform::ReadRegularFile(fixture), "regi\xE3o", "regi\u00e3o"));
   ASSERT_EQ(twin.Text, read.Text);
   const TValidation twinValidation = ValidateText(twin.Text, SetupOf(twin.Reading));
   std::vector<std::string> expected = Errors(twinValidation);
@@ -298,12 +298,15 @@ TEST_F(DocumentReadingTest, FilesAlmostWhatTheyDeclareAgreeWithXmllint) {
     const char* Xmllint;
     const char* Finding;
   } cases[] = {
-      {"internacao-utf8-um-byte-e3-apos-acentos.xml", ":75: parser error : Input is not proper UTF-8",
+      {"internacao-utf8-um-byte-e3-apos-acentos.xml",
+       ":75: parser error : Input is not proper UTF-8",
        "75:68 O XML declara a codifica\u00e7\u00e3o \"UTF-8\""},
       {"consulta-acentos-duas-marcas-utf8.xml", ":1: parser error : Start tag expected",
        "1:1 O XML est\u00e1 mal formado"},
-      {"consulta-acentos-utf16le.xml", " validates", "1:1 O arquivo est\u00e1 na codifica\u00e7\u00e3o UTF-16LE"},
-      {"consulta-acentos-utf16be.xml", " validates", "1:1 O arquivo est\u00e1 na codifica\u00e7\u00e3o UTF-16BE"},
+      {"consulta-acentos-utf16le.xml", " validates",
+       "1:1 O arquivo est\u00e1 na codifica\u00e7\u00e3o UTF-16LE"},
+      {"consulta-acentos-utf16be.xml", " validates",
+       "1:1 O arquivo est\u00e1 na codifica\u00e7\u00e3o UTF-16BE"},
       {"consulta-acentos-utf32le.xml", ":1: parser error : Document is empty",
        "1:1 O arquivo est\u00e1 na codifica\u00e7\u00e3o UTF-32LE"},
   };

@@ -141,6 +141,8 @@ void TZelvanoController::Modify() {
   if (!FFileStateFlags.Contains(sfAberto)) {
     throw EFileNotLoaded("Não é possível alterar o Modified, pois não tem arquivo carregado.");
   }
+  // The text is no longer the one read: written whole in UTF-8, it has no stray byte.
+  FTextReading.StrayBytes.clear();
   if (FFileStateFlags.Contains(sfModificado)) return;
   FFileStateFlags.Include(sfModificado);
   NotifyStateChange();

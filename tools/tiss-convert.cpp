@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CommandLine.h"
@@ -106,15 +108,21 @@ void WriteStandardOutput(std::string_view bytes) {
   tools::RequireOutputWritten();
 }
 
+// One error of the result, on standard error, named as target.
+void PrintResultError(const std::string& name, std::int64_t line, std::int64_t column,
+                      std::string_view reason) {
+  tools::PrintErrors(fmt::format("{}:{}:{}: error: {}\n", tools::Escaped(name), line, column,
+                                 tools::Escaped(reason)));
+}
+
 // The schema errors of the result as read back, one line each on standard error, named as
 // target. Raises what the check raises (a schema that cannot be had).
 bool PrintSchemaErrors(const xml::TReadText& result, const std::string& name) {
   const tiss::schemas::TSchemaFolder schemas;
   const auto errors = tiss::document::SchemaErrors(result.Text, schemas.Path(), result.Reading);
   for (const auto& error : errors) {
-    tools::PrintErrors(
-        fmt::format("{}:{}:{}: error: {}\n", tools::Escaped(name), error->Line(), error->LinePos(),
-                    tools::Escaped(tiss::validation::SchemaErrorReason(error->Reason()))));
+    PrintResultError(name, error->Line(), error->LinePos(),
+                     tiss::validation::SchemaErrorReason(error->Reason()));
   }
   return errors.empty();
 }
@@ -129,8 +137,7 @@ bool PrintEncodingError(const std::string& converted, xml::TTextReading reading,
       xml::UncarriedError(xml::CarriedText(converted, reading));
   if (!error) error = xml::EncodingContradiction(result.Text, result.Reading);
   if (!error) return true;
-  tools::PrintErrors(fmt::format("{}:{}:{}: error: {}\n", tools::Escaped(name), error->Line,
-                                 error->Column, tools::Escaped(error->Reason)));
+  PrintResultError(name, error->Line, error->Column, error->Reason);
   return false;
 }
 
@@ -139,8 +146,7 @@ bool PrintEncodingError(const std::string& converted, xml::TTextReading reading,
 bool PrintHashError(const xml::TReadText& result, const std::string& name) {
   const xml::IXmlMessagePtr error = tiss::document::HashError(result.Text, result.Reading);
   if (!error) return true;
-  tools::PrintErrors(fmt::format("{}:{}:{}: error: {}\n", tools::Escaped(name), error->Line(),
-                                 error->LinePos(), tools::Escaped(error->Reason())));
+  PrintResultError(name, error->Line(), error->LinePos(), error->Reason());
   return false;
 }
 

@@ -67,7 +67,8 @@ const tools::TToolSpec kSpec{
      {"--regime", "CODE",
       "the regime of attendance, a code of table 76 of the terminology, of every consultation "
       "and SP/SADT guide that has none"}},
-    "  0  the file was converted and is valid against the schema of VERSION\n"
+    "  0  the file was converted, is valid against the schema of VERSION, agrees with the\n"
+    "     encoding it declares and its hash is confirmed by its text\n"
     "  1  it was converted but has schema errors, bytes that do not agree with the encoding it\n"
     "     declares or a hash its text does not confirm (with -o it was written, with --in-place\n"
     "     FILE was left as it was), or it cannot be converted (not a guide batch, a version the\n"

@@ -81,21 +81,23 @@ bool HoldsUtf8Character(std::string_view text) {
   return false;
 }
 
-// Whether a text read as UTF-8 holds a character above ASCII that was no stray byte.
-bool HoldsUtf8Character(std::string_view text, const TTextReading& reading) {
+// Whether a text read as UTF-8 holds a character above ASCII that was no stray byte, the
+// offsets of those in the text being strays.
+bool HoldsUtf8Character(std::string_view text, const std::vector<std::size_t>& strays) {
   std::size_t above = 0;
   for (std::size_t pos = platform::utf8::AsciiRunEnd(text, 0); pos < text.size();
        pos = platform::utf8::AsciiRunEnd(text, pos)) {
     platform::utf8::Next(text, pos);
-    if (++above > reading.StrayBytes.size()) return true;
+    if (++above > strays.size()) return true;
   }
   return false;
 }
 
 // What the reason of a refusal under the declared encoding ends with.
-std::string Mends(TDeclaredEncoding encoding, std::string_view text, const TTextReading& reading) {
+std::string Mends(TDeclaredEncoding encoding, std::string_view text, const TTextReading& reading,
+                  const std::vector<std::size_t>& strays) {
   const bool readAsUtf8 = reading.Codec == TTextCodec::Utf8;
-  const bool holdsUtf8 = readAsUtf8 ? HoldsUtf8Character(text, reading) : HoldsUtf8Character(text);
+  const bool holdsUtf8 = readAsUtf8 ? HoldsUtf8Character(text, strays) : HoldsUtf8Character(text);
   if (holdsUtf8 && encoding != TDeclaredEncoding::Utf8) return std::string(kUtf8Mends);
   if (encoding == TDeclaredEncoding::Unknown) return std::string(kLatin1Mends);
   std::string mends(readAsUtf8 && encoding == TDeclaredEncoding::Utf8 ? kRewriteInUtf8Mends
@@ -131,11 +133,11 @@ std::vector<std::size_t> RefusedCodePageBytes(std::string_view text, bool ascii,
   return refused;
 }
 
-// The same of a text read as UTF-8, whose bytes are its own but for the stray ones.
-std::vector<std::size_t> RefusedUtf8Bytes(std::string_view text, const TTextReading& reading,
-                                          bool ascii, std::size_t limit) {
+// The same of a text read as UTF-8, whose bytes are its own but for the stray ones (at strays).
+std::vector<std::size_t> RefusedUtf8Bytes(std::string_view text,
+                                          const std::vector<std::size_t>& strays, bool ascii,
+                                          std::size_t limit) {
   if (!ascii) {
-    const auto& strays = reading.StrayBytes;
     return {strays.begin(), strays.begin() + static_cast<long>(std::min(limit, strays.size()))};
   }
   std::vector<std::size_t> refused;
@@ -148,13 +150,13 @@ std::vector<std::size_t> RefusedUtf8Bytes(std::string_view text, const TTextRead
 }
 
 std::string RefusedByteReason(const TEncodingDeclaration& declaration, std::string_view text,
-                              std::size_t at, const TTextReading& reading, std::string_view mends) {
+                              std::size_t at, const TTextReading& reading,
+                              const std::vector<std::size_t>& strays, std::string_view mends) {
   std::size_t end = at;
   const char32_t character = platform::utf8::Next(text, end);
   // A text read as UTF-8 has its own bytes but for the stray ones, each a character.
-  const bool ownBytes =
-      reading.Codec == TTextCodec::Utf8 &&
-      !std::binary_search(reading.StrayBytes.begin(), reading.StrayBytes.end(), at);
+  const bool ownBytes = reading.Codec == TTextCodec::Utf8 &&
+                        !std::binary_search(strays.begin(), strays.end(), at);
   const auto byte =
       static_cast<unsigned char>(ownBytes ? text[at] : platform::windows1252::Encode(character));
   for (const TRefusal& refusal : kRefusals) {
@@ -175,6 +177,7 @@ std::vector<TXmlTextError> Contradictions(std::string_view text, const TTextRead
     return {positions.ErrorAt(0, fmt::format(fmt::runtime(kWideReason), wide.Name, wide.Mark))};
   }
   const TEncodingDeclaration declaration = DeclaredEncoding(text);
+  const std::vector<std::size_t> strays = StrayByteOffsets(text, reading);
   switch (declaration.Encoding) {
     case TDeclaredEncoding::Windows1252:
       return {};
@@ -185,22 +188,22 @@ std::vector<TXmlTextError> Contradictions(std::string_view text, const TTextRead
                       "(UTF-8, ISO-8859-1, Windows-1252 ou US-ASCII): ele lê o arquivo como "
                       "Windows-1252, e outros sistemas, como os das operadoras, podem recusá-lo "
                       "ou ler nele outros caracteres.{}",
-                      declaration.Name, Mends(declaration.Encoding, text, reading)))};
+                      declaration.Name, Mends(declaration.Encoding, text, reading, strays)))};
     case TDeclaredEncoding::Utf8:
     case TDeclaredEncoding::Ascii:
       break;
   }
   const bool ascii = declaration.Encoding == TDeclaredEncoding::Ascii;
   const std::vector<std::size_t> refused = reading.Codec == TTextCodec::Utf8
-                                               ? RefusedUtf8Bytes(text, reading, ascii, limit)
+                                               ? RefusedUtf8Bytes(text, strays, ascii, limit)
                                                : RefusedCodePageBytes(text, ascii, limit);
   if (refused.empty()) return {};
-  const std::string mends = Mends(declaration.Encoding, text, reading);
+  const std::string mends = Mends(declaration.Encoding, text, reading, strays);
   std::vector<TXmlTextError> errors;
   errors.reserve(refused.size());
   for (const std::size_t at : refused) {
     errors.push_back(
-        positions.ErrorAt(at, RefusedByteReason(declaration, text, at, reading, mends)));
+        positions.ErrorAt(at, RefusedByteReason(declaration, text, at, reading, strays, mends)));
   }
   return errors;
 }

@@ -1,6 +1,7 @@
 #include "xml/XmlTextReading.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 #include "platform/Utf8.h"
@@ -66,11 +67,13 @@ std::string DecodedWide(std::string_view bytes, const TWideForm& form) {
 }
 
 // The UTF-8 text of bytes that are UTF-8 but for stray bytes, each read as its Windows-1252
-// character, whose offsets in the text go to strays.
+// character (one above ASCII), whose ordinals among the text's characters above ASCII go to
+// strays.
 std::string WithStrayBytes(std::string_view bytes, std::vector<std::size_t>& strays) {
   std::string text;
   text.reserve(bytes.size() + bytes.size() / 8);
-  for (std::size_t pos = 0; pos < bytes.size();) {
+  std::size_t aboveAscii = 0;
+  for (std::size_t pos = 0; pos < bytes.size(); ++aboveAscii) {
     const std::size_t ascii = utf8::AsciiRunEnd(bytes, pos);
     text += bytes.substr(pos, ascii - pos);
     pos = ascii;
@@ -79,11 +82,36 @@ std::string WithStrayBytes(std::string_view bytes, std::vector<std::size_t>& str
     if (utf8::Next(bytes, pos) != utf8::kInvalid) {
       text += bytes.substr(start, pos - start);
     } else {
-      strays.push_back(text.size());
+      strays.push_back(aboveAscii);
       text += platform::windows1252::ToUtf8(bytes.substr(start, 1));
     }
   }
   return text;
+}
+
+bool IsHigh(char c) {
+  return static_cast<unsigned char>(c) >= 0x80;
+}
+
+// FNV-1a, 64 bits.
+constexpr std::uint64_t kDigestBasis = 0xCBF29CE484222325;
+constexpr std::uint64_t kDigestPrime = 0x100000001B3;
+
+// Walks the characters above ASCII of a UTF-8 text in order, handing visit the ordinal and the
+// offset of each; their count and the digest of their bytes, which alone spell them (UTF-8 is
+// self-synchronising), without ordinals.
+template <typename TVisit>
+TStrayBytes AboveAscii(std::string_view text, TVisit&& visit) {
+  TStrayBytes above{{}, 0, kDigestBasis};
+  for (std::size_t pos = utf8::AsciiRunEnd(text, 0); pos < text.size();
+       pos = utf8::AsciiRunEnd(text, pos)) {
+    for (; pos < text.size() && IsHigh(text[pos]); ++pos) {
+      const auto byte = static_cast<unsigned char>(text[pos]);
+      if (!utf8::IsContinuation(byte)) visit(above.AboveAscii++, pos);
+      above.Digest = (above.Digest ^ byte) * kDigestPrime;
+    }
+  }
+  return above;
 }
 
 }  // namespace
@@ -111,9 +139,26 @@ TReadText ReadText(std::string&& bytes) {
   if (utf8::InvalidAt(bytes) == std::string::npos) {
     read.Text = std::move(bytes);
   } else {
-    read.Text = WithStrayBytes(bytes, read.Reading.StrayBytes);
+    std::vector<std::size_t> strays;
+    read.Text = WithStrayBytes(bytes, strays);
+    read.Reading.StrayBytes = AboveAscii(read.Text, [](std::size_t, std::size_t) {});
+    read.Reading.StrayBytes.Ordinals = std::move(strays);
   }
   return read;
+}
+
+std::vector<std::size_t> StrayByteOffsets(std::string_view text, const TTextReading& reading) {
+  const TStrayBytes& read = reading.StrayBytes;
+  if (read.Ordinals.empty()) return {};
+  std::vector<std::size_t> offsets;
+  offsets.reserve(read.Ordinals.size());
+  const TStrayBytes above = AboveAscii(text, [&](std::size_t ordinal, std::size_t offset) {
+    if (offsets.size() < read.Ordinals.size() && read.Ordinals[offsets.size()] == ordinal) {
+      offsets.push_back(offset);
+    }
+  });
+  if (above.AboveAscii != read.AboveAscii || above.Digest != read.Digest) return {};
+  return offsets;
 }
 
 TWideEncodingName NameOf(TWideEncoding encoding) {

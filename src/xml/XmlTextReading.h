@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,18 @@ enum class TTextCodec { Windows1252, Utf8 };
 // The encodings the program tells by their byte-order marks and reads, without writing them.
 enum class TWideEncoding { None, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
 
+// The characters of a text read as UTF-8 that came from stray bytes (bytes that start no UTF-8
+// character), each by its ordinal among the text's characters above ASCII, and the count and a
+// digest of those characters in order. They describe the file as read, and so any text whose
+// characters above ASCII are those of the file in the same order: the formatter and the tree's
+// writer keep them so (a reference stays one), and so does an edit in ASCII.
+struct TStrayBytes {
+  std::vector<std::size_t> Ordinals{};
+  std::size_t AboveAscii = 0;
+  std::uint64_t Digest = 0;
+  bool operator==(const TStrayBytes&) const = default;
+};
+
 struct TTextReading {
   TTextCodec Codec = TTextCodec::Windows1252;
   // The bytes began with UTF-8's byte-order mark, which the text does not hold and the file
@@ -28,10 +41,8 @@ struct TTextReading {
   // The encoding of the bytes when their mark named UTF-16 or UTF-32: the text is theirs, read
   // as UTF-8 text is.
   TWideEncoding Wide = TWideEncoding::None;
-  // Read as UTF-8: the offsets in the text, in order, of the characters read from stray bytes
-  // (bytes that start no UTF-8 character). They describe the text as read; a text changed
-  // since holds none, since it is written whole in UTF-8.
-  std::vector<std::size_t> StrayBytes{};
+  // Read as UTF-8: the characters read from stray bytes (StrayByteOffsets).
+  TStrayBytes StrayBytes{};
   bool operator==(const TTextReading&) const = default;
 };
 
@@ -44,6 +55,12 @@ struct TReadText {
 
 // The text of a file's bytes and how they were read.
 TReadText ReadText(std::string&& bytes);
+
+// The offsets in text, in order, of the characters read from stray bytes, when text holds the
+// characters above ASCII of the text as read in their order (the text as read, reformatted, or
+// edited in ASCII only); none for any other text, which is written whole in UTF-8. One pass over
+// text when the reading has stray bytes, none otherwise.
+std::vector<std::size_t> StrayByteOffsets(std::string_view text, const TTextReading& reading);
 
 // The name and the byte-order mark (as hexadecimal bytes, "FF FE") of a wide encoding.
 struct TWideEncodingName {

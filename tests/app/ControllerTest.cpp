@@ -479,21 +479,27 @@ TEST_F(ControllerTest, LossySaveAsksTheListenerWhichMayCancel) {
 }
 
 // In a file that declares UTF-8, or nothing, but holds a byte that is not UTF-8, that byte is
-// read as its Windows-1252 character, whose place the reading keeps only while the text is the
-// one read; a save writes the text whole in UTF-8, what the clerk typed as it stands, even in a
-// comment, with nothing asked.
+// read as its Windows-1252 character, which the reading keeps through edits until a save; a save
+// writes the text whole in UTF-8, what the clerk typed as it stands, even in a comment, with
+// nothing asked, and the bytes written have no stray byte.
 TEST_F(ControllerTest, AFileWithAStrayByteIsSavedInUtf8) {
   std::ofstream(FFile, std::ios::binary) << "<a>\xC9</a>";
   auto controller = Loaded(ValidateSharedText);
-  EXPECT_EQ(controller->TextReading().StrayBytes, std::vector<std::size_t>{3});
+  const vexa::xml::TTextReading read = controller->TextReading();
+  EXPECT_EQ(read.StrayBytes.Ordinals, std::vector<std::size_t>{0});
   int questions = 0;
   controller->Events().OnLossySave().Attach([&](TLossySaveArgs&) { ++questions; });
+  bool readingChanged = false;
+  controller->Events().OnFileSave().Attach(
+      [&](const TFileSaveArgs& args) { readingChanged = args.ReadingChanged(); });
   controller->Modify();
-  EXPECT_TRUE(controller->TextReading().StrayBytes.empty());
+  EXPECT_EQ(controller->TextReading(), read);
   const std::string typed = "<a b=\"\xC3\x89\">\n<!-- \xC3\x89 --><c>\xE2\x89\xA0 \xC3\x89</c></a>";
   EXPECT_TRUE(controller->Save(typed));
   EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), typed);
   EXPECT_EQ(questions, 0);
+  EXPECT_TRUE(controller->TextReading().StrayBytes.Ordinals.empty());
+  EXPECT_TRUE(readingChanged);
 }
 
 // In a file read in Windows-1252 whose declaration now names UTF-8, or nothing, what the clerk

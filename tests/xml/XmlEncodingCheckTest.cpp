@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,7 +14,10 @@
 #include "xml/XmlCarriedText.h"
 #include "xml/XmlDeclaredEncoding.h"
 #include "xml/XmlEncodingCheck.h"
+#include "xml/XmlBuilder.h"
 #include "xml/XmlTextReading.h"
+#include "xml/XmlUtils.h"
+#include "xml/XmlWriter.h"
 
 using namespace vexa::xml;
 
@@ -199,6 +203,66 @@ TEST(XmlEncodingCheck, EachStrayByteOfAUtf8FileIsFoundAtItsCharacter) {
     EXPECT_EQ(back.Text, read.Text);
     EXPECT_TRUE(EncodingContradictions(back.Text, back.Reading).empty());
     EXPECT_TRUE(StandardParserReads(read.Text));
+  }
+}
+
+// The line and column (in characters) of an offset of a text.
+std::pair<int, int> PlaceOf(std::string_view text, std::size_t offset) {
+  const std::size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
+  const std::size_t first = lineStart == std::string_view::npos ? 0 : lineStart + 1;
+  const auto line = std::count(text.begin(), text.begin() + static_cast<long>(first), '\n') + 1;
+  const auto column =
+      std::count_if(text.begin() + static_cast<long>(first), text.begin() + static_cast<long>(offset),
+                    [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }) +
+      1;
+  return {static_cast<int>(line), static_cast<int>(column)};
+}
+
+// The stray bytes of a file describe the file as read, and so every text that holds its
+// characters above ASCII in their order: rewritten by the formatter or the tree's writer (a
+// reference in a value stays one) or edited in ASCII, the text has them where those characters
+// went, at their line and column; with an accent typed, removed or changed, or a character
+// spelled otherwise (as a reference, or a reference as its character), the text is one that a
+// save writes whole in UTF-8, and has none.
+TEST(XmlEncodingCheck, TheStrayBytesFollowTheTextWhileItsAccentsAreThoseRead) {
+  const TReadText read = ReadText(
+      kUtf8 + "<a><b>Concei\xC3\xA7\xC3\xA3o Jo\xE3o</b><c>&#201;rico Ant\xF4nio</c></a>");
+  using vexa::test::Replaced;
+  const struct {
+    const char* Name;
+    std::string Text;
+    bool Found;
+  } cases[] = {
+      {"as read", read.Text, true},
+      {"reformatted", TXmlUtils::IndentXML(read.Text, read.Reading), true},
+      {"written by the tree's writer",
+       TXmlMappingWriter().Write(TXmlMappingBuilder(read.Reading).GetXml(read.Text), true), true},
+      {"an ASCII character typed before them", Replaced(read.Text, "<b>", "<b>X"), true},
+      {"ASCII deleted between them", Replaced(read.Text, "rico ", "r"), true},
+      {"an accent typed before them", Replaced(read.Text, "Jo", "J\xC3\xB3"), false},
+      {"an accent typed after them", Replaced(read.Text, "</a>", "<d>\xC3\xA9</d></a>"), false},
+      {"an accent removed", Replaced(read.Text, "Concei\xC3\xA7", "Conceic"), false},
+      {"an accent changed for another",
+       Replaced(read.Text, "Concei\xC3\xA7\xC3\xA3o", "Concei\xC3\xA7\xC3\xB5o"), false},
+      {"a stray character written as a reference", Replaced(read.Text, "Jo\xC3\xA3o", "Jo&#227;o"),
+       false},
+      {"a reference written as its character", Replaced(read.Text, "&#201;", "\xC3\x89"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::size_t> expected;
+    if (c.Found) {
+      expected = {c.Text.find("Jo\xC3\xA3o") + 2, c.Text.find("Ant\xC3\xB4") + 3};
+    }
+    EXPECT_EQ(StrayByteOffsets(c.Text, read.Reading), expected);
+    const std::vector<TXmlTextError> found = EncodingContradictions(c.Text, read.Reading);
+    ASSERT_EQ(found.size(), expected.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      EXPECT_EQ(std::make_pair(static_cast<int>(found[i].Line), static_cast<int>(found[i].Column)),
+                PlaceOf(c.Text, expected[i]));
+      EXPECT_NE(found[i].Reason.find(i == 0 ? "(byte 0xE3)" : "(byte 0xF4)"), std::string::npos)
+          << found[i].Reason;
+    }
   }
 }
 

@@ -20,35 +20,43 @@ TEST(XmlTextReading, AStrayByteOfAUtf8FileIsItsWindows1252Character) {
     const char* Name;
     std::string Bytes;
     std::string Text;
-    TTextReading Reading;
+    TTextCodec Codec;
+    bool ByteOrderMark;
+    // The stray characters' offsets in the text.
+    std::vector<std::size_t> Strays;
   } cases[] = {
       {"one stray after accents",
        utf8 + "<a>Concei\xC3\xA7\xC3\xA3o Jo\xE3o</a>",
        utf8 + "<a>Concei\xC3\xA7\xC3\xA3o Jo\xC3\xA3o</a>",
-       {TTextCodec::Utf8, false, TWideEncoding::None, {utf8.size() + 17}}},
+       TTextCodec::Utf8,
+       false,
+       {utf8.size() + 17}},
       {"a sequence cut short, without a declaration",
        "<a>\xE2\x82!\x80</a>",
        "<a>\xC3\xA2\xE2\x80\x9A!\xE2\x82\xAC</a>",
-       {TTextCodec::Utf8, false, TWideEncoding::None, {3, 5, 9}}},
-      {"a byte Windows-1252 leaves unassigned",
-       "<a>\x81</a>",
-       "<a>\xC2\x81</a>",
-       {TTextCodec::Utf8, false, TWideEncoding::None, {3}}},
-      {"after a byte-order mark",
-       "\xEF\xBB\xBF<a>\xC9</a>",
-       "<a>\xC3\x89</a>",
-       {TTextCodec::Utf8, true, TWideEncoding::None, {3}}},
-      {"UTF-8 as it stands", "<a>\xC3\x89</a>", "<a>\xC3\x89</a>", {TTextCodec::Utf8, false}},
+       TTextCodec::Utf8,
+       false,
+       {3, 5, 9}},
+      {"a byte Windows-1252 leaves unassigned", "<a>\x81</a>", "<a>\xC2\x81</a>", TTextCodec::Utf8,
+       false, {3}},
+      {"after a byte-order mark", "\xEF\xBB\xBF<a>\xC9</a>", "<a>\xC3\x89</a>", TTextCodec::Utf8,
+       true, {3}},
+      {"UTF-8 as it stands", "<a>\xC3\x89</a>", "<a>\xC3\x89</a>", TTextCodec::Utf8, false, {}},
       {"ISO-8859-1 as before",
        "<?xml version='1.0' encoding='ISO-8859-1'?><a>\xC3\x89</a>",
        "<?xml version='1.0' encoding='ISO-8859-1'?><a>\xC3\x83\xE2\x80\xB0</a>",
-       {TTextCodec::Windows1252, false}},
+       TTextCodec::Windows1252,
+       false,
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     const TReadText read = ReadText(std::string(c.Bytes));
     EXPECT_EQ(read.Text, c.Text);
-    EXPECT_EQ(read.Reading, c.Reading);
+    EXPECT_EQ(read.Reading.Codec, c.Codec);
+    EXPECT_EQ(read.Reading.ByteOrderMark, c.ByteOrderMark);
+    EXPECT_EQ(read.Reading.Wide, TWideEncoding::None);
+    EXPECT_EQ(StrayByteOffsets(read.Text, read.Reading), c.Strays);
   }
 }
 

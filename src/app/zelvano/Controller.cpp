@@ -141,8 +141,6 @@ void TZelvanoController::Modify() {
   if (!FFileStateFlags.Contains(sfAberto)) {
     throw EFileNotLoaded("Não é possível alterar o Modified, pois não tem arquivo carregado.");
   }
-  // The text is no longer the one read: written whole in UTF-8, it has no stray byte.
-  FTextReading.StrayBytes.clear();
   if (FFileStateFlags.Contains(sfModificado)) return;
   FFileStateFlags.Include(sfModificado);
   NotifyStateChange();
@@ -285,12 +283,14 @@ void TZelvanoController::Write(const std::string& Xml, const std::string& fileNa
   // From here on the document is what the bytes written read as, which the next save writes
   // back in.
   vexa::xml::TReadText written = document::SaveDocument(fs::u8path(fileName), Xml, FTextReading);
+  const bool readingChanged = written.Reading != FTextReading;
   FTextReading = written.Reading;
   FFileName = fileName;
   FDiskStamp = DiskStampOf(fileName);
   FFileStateFlags.Exclude(sfModificado);
-  FEvents.OnFileSave().Notify(TFileSaveArgs(
-      FFileStateFlags, FFileName, std::make_shared<const std::string>(std::move(written.Text))));
+  FEvents.OnFileSave().Notify(
+      TFileSaveArgs(FFileStateFlags, FFileName,
+                    std::make_shared<const std::string>(std::move(written.Text)), readingChanged));
   NotifyStateChange();
 }
 

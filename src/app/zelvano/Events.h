@@ -62,7 +62,17 @@ class TFileOpenArgs : public TFileArgs {
 // differs from the text saved only where a character could not be written as it was.
 class TFileSaveArgs : public TFileArgs {
  public:
-  using TFileArgs::TFileArgs;
+  TFileSaveArgs(TFileStateFlags AFileStateFlags, std::string AFileName,
+                std::shared_ptr<const std::string> AContent, bool AReadingChanged)
+      : TFileArgs(AFileStateFlags, std::move(AFileName), std::move(AContent)),
+        FReadingChanged(AReadingChanged) {}
+
+  // The bytes written read otherwise than the file's did (its stray bytes are gone, say): what
+  // the findings said of the file no longer holds.
+  bool ReadingChanged() const { return FReadingChanged; }
+
+ private:
+  bool FReadingChanged;
 };
 
 // A listener vetoes the close by clearing CanClose.

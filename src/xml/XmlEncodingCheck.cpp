@@ -155,8 +155,8 @@ std::string RefusedByteReason(const TEncodingDeclaration& declaration, std::stri
   std::size_t end = at;
   const char32_t character = platform::utf8::Next(text, end);
   // A text read as UTF-8 has its own bytes but for the stray ones, each a character.
-  const bool ownBytes = reading.Codec == TTextCodec::Utf8 &&
-                        !std::binary_search(strays.begin(), strays.end(), at);
+  const bool ownBytes =
+      reading.Codec == TTextCodec::Utf8 && !std::binary_search(strays.begin(), strays.end(), at);
   const auto byte =
       static_cast<unsigned char>(ownBytes ? text[at] : platform::windows1252::Encode(character));
   for (const TRefusal& refusal : kRefusals) {

@@ -11,10 +11,10 @@
 #include "support/StandardParser.h"
 #include "support/TextEdits.h"
 #include "xml/Xml.h"
+#include "xml/XmlBuilder.h"
 #include "xml/XmlCarriedText.h"
 #include "xml/XmlDeclaredEncoding.h"
 #include "xml/XmlEncodingCheck.h"
-#include "xml/XmlBuilder.h"
 #include "xml/XmlTextReading.h"
 #include "xml/XmlUtils.h"
 #include "xml/XmlWriter.h"
@@ -212,7 +212,8 @@ std::pair<int, int> PlaceOf(std::string_view text, std::size_t offset) {
   const std::size_t first = lineStart == std::string_view::npos ? 0 : lineStart + 1;
   const auto line = std::count(text.begin(), text.begin() + static_cast<long>(first), '\n') + 1;
   const auto column =
-      std::count_if(text.begin() + static_cast<long>(first), text.begin() + static_cast<long>(offset),
+      std::count_if(text.begin() + static_cast<long>(first),
+                    text.begin() + static_cast<long>(offset),
                     [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }) +
       1;
   return {static_cast<int>(line), static_cast<int>(column)};
@@ -225,8 +226,8 @@ std::pair<int, int> PlaceOf(std::string_view text, std::size_t offset) {
 // spelled otherwise (as a reference, or a reference as its character), the text is one that a
 // save writes whole in UTF-8, and has none.
 TEST(XmlEncodingCheck, TheStrayBytesFollowTheTextWhileItsAccentsAreThoseRead) {
-  const TReadText read = ReadText(
-      kUtf8 + "<a><b>Concei\xC3\xA7\xC3\xA3o Jo\xE3o</b><c>&#201;rico Ant\xF4nio</c></a>");
+  const TReadText read =
+      ReadText(kUtf8 + "<a><b>Concei\xC3\xA7\xC3\xA3o Jo\xE3o</b><c>&#201;rico Ant\xF4nio</c></a>");
   using vexa::test::Replaced;
   const struct {
     const char* Name;

@@ -18,6 +18,7 @@
 #include "support/StandardParser.h"
 #include "support/TextEdits.h"
 #include "support/WindowEnvironment.h"
+#include "xml/XmlEncodingCheck.h"
 #include "xml/XmlTextReading.h"
 
 namespace zelvano::ui::test {
@@ -243,16 +244,16 @@ class EncodingTest : public QObject {
   }
 
   // A UTF-8 batch with one stray byte after accents is shown as its writer meant it: the
-  // encoding finding at its column in characters, its hash valid. Once the text is the program's
-  // ("Formatar XML") the finding is gone, and "Salvar" writes the text in UTF-8, which reads back
-  // to the program and to libxml2 as the editor holds it.
+  // encoding finding at its column in characters, its hash valid. The file on disk holds the byte
+  // until a save: "Formatar XML" keeps the finding, at the character's new place; "Salvar" writes
+  // the text in UTF-8, which reads back to the program and to libxml2 as the editor holds it, and
+  // the finding is gone.
   void AStrayByteIsShownAsItsCharacterAndSavedInUtf8() {
     TFXmlEditor& editor =
         Open(FixtureText("tiss/encoding/internacao-utf8-um-byte-e3-apos-acentos.xml"));
     const std::string procedure = "\xC3\x89xerese de les\xC3\xA3o da regi\xC3\xA3o";
     QVERIFY(editor.Text().find(procedure) != std::string::npos);
     // The encoding finding and the hash's, beside what the batch's codes get anyway.
-    const std::string kEncodingFinding = "O XML declara a codifica\xC3\xA7\xC3\xA3o";
     std::vector<std::string> findings;
     for (const auto& row : editor.Messages().Rows()) {
       if (row.Reason.starts_with(kEncodingFinding) || row.Reason.starts_with("O hash")) {
@@ -268,16 +269,55 @@ class EncodingTest : public QObject {
                  std::string::npos,
              findings[1].c_str());
 
-    editor.FormatarXML();
-    QVERIFY(QTest::qWaitFor([&] { return FServices->Validations == 2 && Idle(editor); }, 60000));
-    for (const auto& row : editor.Messages().Rows()) {
-      QVERIFY2(!row.Reason.starts_with(kEncodingFinding), row.Msg.c_str());
-    }
-    QVERIFY(editor.Salvar());
+    QVERIFY(Validated(editor, [&] { editor.FormatarXML(); }));
+    QCOMPARE(EncodingFindings(editor),
+             StrayFinding(editor.Text(), findings[0].substr(findings[0].find(kEncodingFinding))));
+    QVERIFY(Validated(editor, [&] { QVERIFY(editor.Salvar()); }));
+    QVERIFY(EncodingFindings(editor).empty());
     const std::string saved = vexa::platform::ReadRegularFile(FFile);
     QCOMPARE(vexa::xml::ReadText(std::string(saved)).Text, editor.Text());
     QVERIFY(vexa::test::ReadAsStandardParser(saved, "descricaoProcedimento").Values.front() ==
             procedure);
+  }
+
+  // A UTF-8 batch on one line, as other systems write them, with one stray byte after accents,
+  // which the window lays out as it opens it: the encoding finding tiss-check gives the file is
+  // shown at the character's column in the text laid out, and stays, at its new place, through
+  // "Formatar XML" and an ASCII character typed, while the file on disk holds the byte. An accent
+  // typed makes the text one that "Salvar" writes whole in UTF-8: the finding goes, and the file
+  // saved reads back as the text the window held, with no encoding finding.
+  void AStrayByteOfAOneLineFileIsFoundUntilTheTextIsSaved() {
+    const std::string bytes =
+        FixtureText("tiss/encoding/internacao-utf8-uma-linha-byte-e3-apos-acentos.xml");
+    const vexa::xml::TReadText file = vexa::xml::ReadText(std::string(bytes));
+    const auto checked = vexa::xml::EncodingContradiction(file.Text, file.Reading);
+    QVERIFY(checked && checked->Line == 1);
+    TFXmlEditor& editor = Open(bytes);
+    QVERIFY(editor.Text().find('\n') != std::string::npos);
+    QCOMPARE(EncodingFindings(editor), StrayFinding(editor.Text(), checked->Reason));
+
+    QVERIFY(Validated(editor, [&] { editor.FormatarXML(); }));
+    QCOMPARE(EncodingFindings(editor), StrayFinding(editor.Text(), checked->Reason));
+
+    const std::string value = "<ans:descricaoProcedimento>";
+    QVERIFY(Validated(editor, [&] { Type(editor, value, value + "X"); }));
+    QCOMPARE(EncodingFindings(editor), StrayFinding(editor.Text(), checked->Reason));
+
+    QVERIFY(Validated(editor, [&] { Type(editor, value + "X", value + "\xC3\x81"); }));
+    QVERIFY(EncodingFindings(editor).empty());
+
+    QVERIFY(Validated(editor, [&] { QVERIFY(editor.Salvar()); }));
+    QVERIFY(EncodingFindings(editor).empty());
+    const std::string saved = vexa::platform::ReadRegularFile(FFile);
+    const vexa::xml::TReadText back = vexa::xml::ReadText(std::string(saved));
+    QCOMPARE(back.Text, editor.Text());
+    QVERIFY(vexa::xml::EncodingContradictions(back.Text, back.Reading).empty());
+    for (const char* element : {"descricaoProcedimento", "nomeProf", "observacao"}) {
+      const auto standard = vexa::test::ReadAsStandardParser(saved, element);
+      QVERIFY2(standard.WellFormed, standard.Error.c_str());
+      QVERIFY2(standard.Values == vexa::test::ReadAsStandardParser(editor.Text(), element).Values,
+               element);
+    }
   }
 
   // A UTF-16 or UTF-32 file (by its mark) is shown as its text, without NULs, and only shown:
@@ -331,6 +371,41 @@ class EncodingTest : public QObject {
                "esse caractere no editor (por exemplo, por uma letra sem acento) e salve de "
                "novo.\n\nSalvar mesmo assim?")
         .arg(file);
+  }
+
+  inline static const std::string kEncodingFinding = "O XML declara a codifica\xC3\xA7\xC3\xA3o";
+
+  // The encoding findings shown, each as "line:column reason".
+  static std::vector<std::string> EncodingFindings(TFXmlEditor& editor) {
+    std::vector<std::string> findings;
+    for (const auto& row : editor.Messages().Rows()) {
+      if (row.Reason.starts_with(kEncodingFinding)) {
+        findings.push_back(std::to_string(row.Line) + ":" + std::to_string(row.LinePos) + " " +
+                           row.Reason);
+      }
+    }
+    return findings;
+  }
+
+  // The finding of the stray "ã" of the fixtures' "região", at its place in text, in those words.
+  static std::vector<std::string> StrayFinding(const std::string& text, const std::string& reason) {
+    const auto [line, column] = vexa::test::PlaceOf(text, text.find("regi\xC3\xA3o") + 4);
+    return {std::to_string(line) + ":" + std::to_string(column) + " " + reason};
+  }
+
+  // The clerk's edit of the editor's text, validated as "Executar Novo Teste" does.
+  static void Type(TFXmlEditor& editor, const std::string& from, const std::string& to) {
+    editor.Editor()->setText(
+        QString::fromStdString(vexa::test::Replaced(editor.Text(), from, to)));
+    editor.ExecutarNovoTeste();
+  }
+
+  // Runs a command and waits for the one validation that follows it.
+  bool Validated(TFXmlEditor& editor, const std::function<void()>& command) {
+    const int before = FServices->Validations;
+    command();
+    return QTest::qWaitFor(
+        [&] { return FServices->Validations == before + 1 && Idle(editor); }, 60000);
   }
 
   TFXmlEditor& Open(const std::string& bytes) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <utility>
 
 // Edits of a fixture's text, for tests that derive a variant of a fixture.
 namespace vexa::test {
@@ -33,6 +37,20 @@ inline std::string ElementText(const std::string& text, const std::string& local
   EXPECT_NE(end, std::string::npos) << localName;
   if (start == std::string::npos || end == std::string::npos) return {};
   return text.substr(start, end + close.size() - start);
+}
+
+// The line and column of an offset of a UTF-8 text, 1-based, the column in characters, as every
+// finding counts them.
+inline std::pair<int, int> PlaceOf(std::string_view text, std::size_t offset) {
+  const std::string_view before = text.substr(0, offset);
+  const std::size_t lineBreak = before.rfind('\n');
+  const std::string_view line =
+      lineBreak == std::string_view::npos ? before : before.substr(lineBreak + 1);
+  const auto lines = std::count(before.begin(), before.end(), '\n');
+  const auto characters = std::count_if(line.begin(), line.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  });
+  return {static_cast<int>(lines) + 1, static_cast<int>(characters) + 1};
 }
 
 }  // namespace vexa::test

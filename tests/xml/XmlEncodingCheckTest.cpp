@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -206,19 +205,6 @@ TEST(XmlEncodingCheck, EachStrayByteOfAUtf8FileIsFoundAtItsCharacter) {
   }
 }
 
-// The line and column (in characters) of an offset of a text.
-std::pair<int, int> PlaceOf(std::string_view text, std::size_t offset) {
-  const std::size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
-  const std::size_t first = lineStart == std::string_view::npos ? 0 : lineStart + 1;
-  const auto line = std::count(text.begin(), text.begin() + static_cast<long>(first), '\n') + 1;
-  const auto column =
-      std::count_if(text.begin() + static_cast<long>(first),
-                    text.begin() + static_cast<long>(offset),
-                    [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }) +
-      1;
-  return {static_cast<int>(line), static_cast<int>(column)};
-}
-
 // The stray bytes of a file describe the file as read, and so every text that holds its
 // characters above ASCII in their order: rewritten by the formatter or the tree's writer (a
 // reference in a value stays one) or edited in ASCII, the text has them where those characters
@@ -260,7 +246,7 @@ TEST(XmlEncodingCheck, TheStrayBytesFollowTheTextWhileItsAccentsAreThoseRead) {
     ASSERT_EQ(found.size(), expected.size());
     for (std::size_t i = 0; i < found.size(); ++i) {
       EXPECT_EQ(std::make_pair(static_cast<int>(found[i].Line), static_cast<int>(found[i].Column)),
-                PlaceOf(c.Text, expected[i]));
+                vexa::test::PlaceOf(c.Text, expected[i]));
       EXPECT_NE(found[i].Reason.find(i == 0 ? "(byte 0xE3)" : "(byte 0xF4)"), std::string::npos)
           << found[i].Reason;
     }

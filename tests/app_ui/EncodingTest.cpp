@@ -395,8 +395,7 @@ class EncodingTest : public QObject {
 
   // The clerk's edit of the editor's text, validated as "Executar Novo Teste" does.
   static void Type(TFXmlEditor& editor, const std::string& from, const std::string& to) {
-    editor.Editor()->setText(
-        QString::fromStdString(vexa::test::Replaced(editor.Text(), from, to)));
+    editor.Editor()->setText(QString::fromStdString(vexa::test::Replaced(editor.Text(), from, to)));
     editor.ExecutarNovoTeste();
   }
 
@@ -404,8 +403,8 @@ class EncodingTest : public QObject {
   bool Validated(TFXmlEditor& editor, const std::function<void()>& command) {
     const int before = FServices->Validations;
     command();
-    return QTest::qWaitFor(
-        [&] { return FServices->Validations == before + 1 && Idle(editor); }, 60000);
+    return QTest::qWaitFor([&] { return FServices->Validations == before + 1 && Idle(editor); },
+                           60000);
   }
 
   TFXmlEditor& Open(const std::string& bytes) {

@@ -14,6 +14,7 @@
 #include "platform/Files.h"
 #include "platform/Windows1252.h"
 #include "platform/qt/QtExecutor.h"
+#include "support/CountingServices.h"
 #include "support/OpenedFile.h"
 #include "support/StandardParser.h"
 #include "support/TextEdits.h"
@@ -22,15 +23,6 @@
 namespace zelvano::ui::test {
 
 namespace fs = std::filesystem;
-
-class TEncodingServices : public IProgramServices {
- public:
-  void RecordValidation(const vexa::tiss::binding::IArquivoTissPtr&, const std::string&,
-                        unsigned) override {
-    ++Validations;
-  }
-  int Validations = 0;
-};
 
 // What a file saved by the window reads as to another system (libxml2 obeying the file's
 // declaration): every rewrite and the editor's own text.
@@ -41,7 +33,7 @@ class EncodingTest : public QObject {
   void init() {
     FEnvironment.emplace();
     FDialogs = &FEnvironment->Dialogs();
-    FServices = std::make_shared<TEncodingServices>();
+    FServices = std::make_shared<TValidationCountingServices>();
   }
 
   void cleanup() {
@@ -265,7 +257,7 @@ class EncodingTest : public QObject {
 
   std::optional<TWindowEnvironment> FEnvironment;
   TRecordingDialogs* FDialogs = nullptr;
-  std::shared_ptr<TEncodingServices> FServices;
+  std::shared_ptr<TValidationCountingServices> FServices;
   std::unique_ptr<TFPrincipal> FWindow;
   fs::path FFile;
 };

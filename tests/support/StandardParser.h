@@ -14,8 +14,19 @@ struct TStandardReading {
   std::string Error;
   // The text (UTF-8) of every element of the local name asked for, in document order.
   std::vector<std::string> Values;
+  // What a TISS hash digests: the texts of the elements before the epilogue, one after the
+  // other, as libxml2 reads them (UTF-8).
+  std::string HashedText;
+  // The text of the hash element, empty when there is none.
+  std::string Hash;
 };
 
 TStandardReading ReadAsStandardParser(std::string_view bytes, std::string_view localName);
+
+// The TISS hash of a file as another system computes it, apart from the program's code: the MD5
+// of the texts libxml2 reads (HashedText) in Windows-1252 (whose bytes are ISO-8859-1's where
+// ISO-8859-1 has the character), in lower-case hexadecimal; empty when libxml2 refuses the file
+// or a character has no byte in Windows-1252.
+std::string StandardTissHash(std::string_view bytes);
 
 }  // namespace vexa::test

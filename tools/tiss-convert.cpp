@@ -36,10 +36,11 @@ const tools::TToolSpec kSpec{
     2,
     "Converts a TISS guide batch to VERSION: the chain of version converters (up to any later\n"
     "version; down only inside 3.02.00-3.03.03, 3.04.00-3.05.00 and 4.00.00-4.01.00), then a\n"
-    "new hash over the result, which is checked against the schema of VERSION built into the\n"
-    "program and, as the written file is read back, against the encoding it declares; each\n"
-    "schema error, and the first place where its bytes do not agree with that encoding, go to\n"
-    "standard error as \"OUT:LINE:COLUMN: error: reason\".\n"
+    "new hash over the result. The result is checked as its written bytes read back: against the\n"
+    "schema of VERSION built into the program, against the encoding it declares, and its hash\n"
+    "against its text; each schema error, the first place where its bytes do not agree with\n"
+    "that encoding, and a hash its text does not confirm go to standard error as\n"
+    "\"OUT:LINE:COLUMN: error: reason\".\n"
     "Reads FILE (\"-\": standard input) as UTF-8 when it declares UTF-8 (or no encoding) and its\n"
     "bytes are all UTF-8, a byte-order mark allowed, else as Windows-1252 (ISO-8859-1 included),\n"
     "and writes the result the same way where -o or --in-place says, one of which is required;\n"
@@ -57,17 +58,17 @@ const tools::TToolSpec kSpec{
      {"--in-place",
       "",
       "replace FILE, only with a result valid against the schema of VERSION whose bytes agree "
-      "with the encoding it declares",
+      "with the encoding it declares and whose hash its text confirms",
       {},
       true},
      {"--regime", "CODE",
       "the regime of attendance, a code of table 76 of the terminology, of every consultation "
       "and SP/SADT guide that has none"}},
     "  0  the file was converted and is valid against the schema of VERSION\n"
-    "  1  it was converted but has schema errors or bytes that do not agree with the encoding\n"
-    "     it declares (with -o it was written, with --in-place FILE was left as it was), or it\n"
-    "     cannot be converted (not a guide batch, a version the chain cannot reach, a value the\n"
-    "     conversion refuses)\n"
+    "  1  it was converted but has schema errors, bytes that do not agree with the encoding it\n"
+    "     declares or a hash its text does not confirm (with -o it was written, with --in-place\n"
+    "     FILE was left as it was), or it cannot be converted (not a guide batch, a version the\n"
+    "     chain cannot reach, a value the conversion refuses)\n"
     "  2  bad usage, or a file that cannot be read or written\n"};
 
 // Where the result goes: a file, or standard output (named "-").
@@ -104,12 +105,11 @@ void WriteStandardOutput(std::string_view bytes) {
   tools::RequireOutputWritten();
 }
 
-// The schema errors of the converted text, one line each on standard error, named as target.
-// Raises what the check raises (a schema that cannot be had).
-bool PrintSchemaErrors(const std::string& converted, xml::TTextReading reading,
-                       const std::string& name) {
+// The schema errors of the result as read back, one line each on standard error, named as
+// target. Raises what the check raises (a schema that cannot be had).
+bool PrintSchemaErrors(const xml::TReadText& result, const std::string& name) {
   const tiss::schemas::TSchemaFolder schemas;
-  const auto errors = tiss::document::SchemaErrors(converted, schemas.Path(), reading);
+  const auto errors = tiss::document::SchemaErrors(result.Text, schemas.Path(), result.Reading);
   for (const auto& error : errors) {
     tools::PrintErrors(
         fmt::format("{}:{}:{}: error: {}\n", tools::Escaped(name), error->Line(), error->LinePos(),
@@ -118,29 +118,48 @@ bool PrintSchemaErrors(const std::string& converted, xml::TTextReading reading,
   return errors.empty();
 }
 
-// The first place where the converted text, as written (bytes) and read back, does not agree
-// with the encoding it declares, on standard error as a schema error is: a character left where
-// no character reference may stand, else the bytes that contradict the declaration. False when
+// The first place where the converted text, as written and read back, does not agree with the
+// encoding it declares, on standard error as a schema error is: a character left where no
+// character reference may stand, else the bytes that contradict the declaration. False when
 // there is one.
-bool PrintEncodingError(const std::string& converted, std::string bytes,
-                        xml::TTextReading reading, const std::string& name) {
+bool PrintEncodingError(const std::string& converted, xml::TTextReading reading,
+                        const xml::TReadText& result, const std::string& name) {
   std::optional<xml::TXmlTextError> error =
       xml::UncarriedError(xml::CarriedText(converted, reading));
-  if (!error) {
-    const xml::TReadText back = xml::ReadText(std::move(bytes));
-    error = xml::EncodingContradiction(back.Text, back.Reading);
-  }
+  if (!error) error = xml::EncodingContradiction(result.Text, result.Reading);
   if (!error) return true;
   tools::PrintErrors(fmt::format("{}:{}:{}: error: {}\n", tools::Escaped(name), error->Line,
                                  error->Column, tools::Escaped(error->Reason)));
   return false;
 }
 
+// The hash of the result as read back, when its text does not confirm it, on standard error as a
+// schema error is. False when it is not confirmed.
+bool PrintHashError(const xml::TReadText& result, const std::string& name) {
+  const xml::IXmlMessagePtr error = tiss::document::HashError(result.Text, result.Reading);
+  if (!error) return true;
+  tools::PrintErrors(fmt::format("{}:{}:{}: error: {}\n", tools::Escaped(name), error->Line(),
+                                 error->LinePos(), tools::Escaped(error->Reason())));
+  return false;
+}
+
+// What a result is found to be by its checks.
+struct TResultChecks {
+  bool Readable = false;  // its bytes agree with the encoding it declares
+  bool Valid = false;     // against the schema
+  bool Hashed = false;    // its hash is confirmed by its text
+  bool Passed() const { return Readable && Valid && Hashed; }
+};
+
 // Why a result is not fit to replace its file, " and " between reasons.
-std::string Faults(bool readable, bool valid, const std::string& version) {
+std::string Faults(const TResultChecks& checks, const std::string& version) {
   std::vector<std::string> faults;
-  if (!valid) faults.push_back(fmt::format("is not valid against the schema of {}", version));
-  if (!readable) faults.emplace_back("has bytes that do not agree with the encoding it declares");
+  if (!checks.Valid)
+    faults.push_back(fmt::format("is not valid against the schema of {}", version));
+  if (!checks.Readable) {
+    faults.emplace_back("has bytes that do not agree with the encoding it declares");
+  }
+  if (!checks.Hashed) faults.emplace_back("has a hash that its text, as written, does not confirm");
   return fmt::format("{}", fmt::join(faults, " and "));
 }
 
@@ -196,12 +215,15 @@ int Run(int argc, char** argv) {
     return kNotConverted;
   }
 
-  const std::string bytes = tiss::document::DocumentBytes(converted, reading);
-  const bool readable = PrintEncodingError(converted, bytes, reading, name);
-  bool valid = false;
+  // Every check is of the document the written bytes read back as.
+  const tiss::document::TWrittenDocument result =
+      tiss::document::WrittenDocument(converted, reading);
+  TResultChecks checks;
+  checks.Readable = PrintEncodingError(converted, reading, result.ReadBack, name);
   std::optional<std::string> uncheckable;
   try {
-    valid = PrintSchemaErrors(converted, reading, name);
+    checks.Valid = PrintSchemaErrors(result.ReadBack, name);
+    checks.Hashed = PrintHashError(result.ReadBack, name);
   } catch (const platform::EFileError& e) {
     // The schemas could not be unpacked: nothing is written.
     tools::PrintError(kSpec, e.what());
@@ -209,29 +231,29 @@ int Run(int argc, char** argv) {
   } catch (const std::exception& e) {
     uncheckable = e.what();
   }
-  if (target.InPlace && !(valid && readable)) {
+  if (target.InPlace && !checks.Passed()) {
     tools::PrintError(kSpec, uncheckable ? fmt::format("{} was left as it was: the result cannot "
                                                        "be checked: {}",
                                                        name, *uncheckable)
                                          : fmt::format("{} was left as it was: the result {}", name,
-                                                       Faults(readable, valid, version)));
+                                                       Faults(checks, version)));
     return kNotConverted;
   }
   try {
     if (target.ToStandardOutput()) {
-      WriteStandardOutput(bytes);
+      WriteStandardOutput(result.Bytes);
     } else {
-      platform::WriteFileSafely(target.File, bytes);
+      platform::WriteFileSafely(target.File, result.Bytes);
     }
   } catch (const platform::EFileError& e) {
     tools::PrintError(kSpec, e.what());
     return tools::kCannotRun;
   }
-  if (valid && readable) return 0;
+  if (checks.Passed()) return 0;
   tools::PrintError(
       kSpec, uncheckable
                  ? fmt::format("{} was written but cannot be checked: {}", name, *uncheckable)
-                 : fmt::format("{} was written but {}", name, Faults(readable, valid, version)));
+                 : fmt::format("{} was written but {}", name, Faults(checks, version)));
   return kNotConverted;
 }
 

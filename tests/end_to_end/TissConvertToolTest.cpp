@@ -561,5 +561,54 @@ TEST_F(TissConvertToolTest, AResultThatContradictsItsDeclarationIsAnErrorAtItsPl
   }
 }
 
+// The result is checked as its bytes read back, its hash included: a hash that the text read
+// back does not confirm (a value on two lines of a file whose lines end in LF: the new hash is
+// that of the value with CR LF, which the written file does not hold) is an error at the hash,
+// as tiss-check reports it, and fails the run as a schema error does: -o writes the file, to a
+// file or to standard output; --in-place leaves the file byte for byte.
+TEST_F(TissConvertToolTest, AHashTheResultReadBackDoesNotConfirmIsAnErrorAtTheHash) {
+  const std::string bytes =
+      vexa::test::Replaced(ReadBytes(fs::path(ZEZ_FIXTURES_DIR) / "tiss" / "encoding" /
+                                     "internacao-utf8-referencias.xml"),
+                           "<ans:observacao>Alta melhorado", "<ans:observacao>Alta\nmelhorado");
+  const fs::path source = FFolder.Path() / "fonte.xml";
+  std::ofstream(source, std::ios::binary) << bytes;
+  const fs::path out = FFolder.Path() / "convertido.xml";
+
+  vexa::test::TToolRun run =
+      RunTool(ZEZ_TISS_CONVERT, {"-o", out.string(), source.string(), "4.00.00"});
+  EXPECT_EQ(run.Status, 1);
+  const vexa::test::TToolRun check =
+      RunTool(ZEZ_TISS_CHECK, {"--schemas", ZEZ_SCHEMA_DIR, "--quiet", out.string()});
+  // tiss-check's line of the hash, without its rule's key.
+  const std::size_t key = check.Output.find(" [tiss.mensagem.hash]");
+  ASSERT_NE(key, std::string::npos) << check.Output;
+  const std::size_t lineStart = check.Output.rfind('\n', key) + 1;
+  const std::string hashError = check.Output.substr(lineStart, key - lineStart);
+  ASSERT_TRUE(hashError.starts_with(out.string() + ":")) << hashError;
+  ASSERT_NE(hashError.find(": error: O hash \""), std::string::npos) << hashError;
+  EXPECT_EQ(run.Errors, hashError + "\ntiss-convert: " + out.string() +
+                            " was written but has a hash that its text, as written, does not "
+                            "confirm\n");
+  const std::string written = ReadBytes(out);
+  EXPECT_EQ(vexa::test::ReadAsStandardParser(written, "observacao").Values,
+            std::vector<std::string>{"Alta\nmelhorado"});
+  EXPECT_EQ(RunTool("xmllint", {"--noout", out.string()}).Status, 0);
+
+  run = RunTool(ZEZ_TISS_CONVERT, {"-o", "-", source.string(), "4.00.00"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_TRUE(run.Errors.starts_with("-:" + hashError.substr(out.string().size() + 1)))
+      << run.Errors;
+  EXPECT_EQ(run.Output, written);
+
+  run = RunTool(ZEZ_TISS_CONVERT, {"--in-place", source.string(), "4.00.00"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_TRUE(run.Errors.ends_with("tiss-convert: " + source.string() +
+                                   " was left as it was: the result has a hash that its text, "
+                                   "as written, does not confirm\n"))
+      << run.Errors;
+  EXPECT_EQ(ReadBytes(source), bytes);
+}
+
 }  // namespace
 }  // namespace conversion_test

@@ -97,4 +97,16 @@ std::vector<xml::IXmlMessagePtr> SchemaErrors(const std::string& text,
   return xml->XmlErrors();
 }
 
+xml::IXmlMessagePtr HashError(const std::string& text, xml::TTextReading reading) {
+  const binding::IArquivoTissPtr arquivoTiss = BindText(text, reading);
+  // The hash rules of the three kinds of file check alike: only the message is wanted here.
+  const auto rule = validation::TValidation::New<validation::TMensagemTissHashValidation>();
+  arquivoTiss->Accept(*rule);
+  const auto& messages = rule->ValidationMessages();
+  const auto error = std::find_if(messages.begin(), messages.end(), [](const auto& message) {
+    return message->MsgType() == xml::mtError;
+  });
+  return error != messages.end() ? *error : nullptr;
+}
+
 }  // namespace vexa::tiss::document

@@ -59,4 +59,8 @@ std::vector<xml::IXmlMessagePtr> SchemaErrors(const std::string& text,
                                               const std::filesystem::path& schemaFolder,
                                               xml::TTextReading reading = {});
 
+// The hash check's error of a text whose hash is neither digest of its text, as the validation
+// reports it, at the hash element; nothing when the hash holds. Raises what BindText raises.
+xml::IXmlMessagePtr HashError(const std::string& text, xml::TTextReading reading = {});
+
 }  // namespace vexa::tiss::document

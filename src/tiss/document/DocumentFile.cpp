@@ -24,9 +24,17 @@ std::string DocumentBytes(std::string_view text, xml::TTextReading reading) {
   return bytes.append(platform::windows1252::FromUtf8(carried.Spelled ? *carried.Spelled : text));
 }
 
-void SaveDocument(const std::filesystem::path& file, std::string_view text,
-                  xml::TTextReading reading) {
-  platform::WriteFileSafely(file, DocumentBytes(text, reading));
+TWrittenDocument WrittenDocument(std::string_view text, xml::TTextReading reading) {
+  std::string bytes = DocumentBytes(text, reading);
+  xml::TReadText readBack = xml::ReadText(std::string(bytes));
+  return {std::move(bytes), std::move(readBack)};
+}
+
+xml::TReadText SaveDocument(const std::filesystem::path& file, std::string_view text,
+                            xml::TTextReading reading) {
+  TWrittenDocument written = WrittenDocument(text, reading);
+  platform::WriteFileSafely(file, written.Bytes);
+  return std::move(written.ReadBack);
 }
 
 }  // namespace vexa::tiss::document

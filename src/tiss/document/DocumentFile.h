@@ -27,9 +27,20 @@ xml::TReadText ReadDocument(platform::TReadableFile file);
 // A text made in the program is as one read in Windows-1252.
 std::string DocumentBytes(std::string_view text, xml::TTextReading reading = {});
 
-// Writes DocumentBytes through the safe write: the file keeps its mode and links; a failure
-// raises platform::EFileError and leaves it as it was.
-void SaveDocument(const std::filesystem::path& file, std::string_view text,
-                  xml::TTextReading reading = {});
+// A text made ready for writing: its bytes (DocumentBytes), and the document they read back as
+// (xml::ReadText), which is the document from then on: a character that could not be written
+// as it was (a "?") reads back as what was written, and the reading is that of these bytes, not
+// the one the text was read with.
+struct TWrittenDocument {
+  std::string Bytes;
+  xml::TReadText ReadBack;
+};
+TWrittenDocument WrittenDocument(std::string_view text, xml::TTextReading reading = {});
+
+// Writes DocumentBytes through the safe write and gives the document the bytes written read back
+// as (see TWrittenDocument): the file keeps its mode and links; a failure raises
+// platform::EFileError and leaves it as it was.
+xml::TReadText SaveDocument(const std::filesystem::path& file, std::string_view text,
+                            xml::TTextReading reading = {});
 
 }  // namespace vexa::tiss::document

@@ -14,8 +14,8 @@
 // schemas and the terminology database that a validation reads.
 namespace vexa::tools {
 
-// The text of a TISS document and how it was read (as the program reads files: UTF-8 when it
-// declares UTF-8 or nothing and its bytes agree, Windows-1252 otherwise); "-" reads standard
+// The text of a TISS document and how it was read (as the program reads files, xml::ReadText:
+// UTF-8 when it declares UTF-8 or nothing, Windows-1252 otherwise); "-" reads standard
 // input to its end. Raises platform::EFileError ("cannot read FILE: REASON").
 xml::TReadText ReadDocumentOperand(std::string_view operand);
 

@@ -28,9 +28,10 @@ const tools::TToolSpec kSpec{
     1,
     std::nullopt,
     "Checks that each file (\"-\" reads standard input; read as UTF-8 when it declares UTF-8 or\n"
-    "no encoding and its bytes are all UTF-8, a byte-order mark allowed, else as Windows-1252)\n"
-    "is well formed, that its bytes are in the encoding it declares (as other systems read it)\n"
-    "and, with a schema, that it matches it. Prints each error as\n"
+    "no encoding, a byte-order mark allowed and each stray byte read as its Windows-1252\n"
+    "character, else as Windows-1252; UTF-16 and UTF-32 by their byte-order marks) is well\n"
+    "formed, that its bytes are in the encoding it declares (as other systems read it) and, with\n"
+    "a schema, that it matches it. Prints each error as\n"
     "\"FILE:LINE:COLUMN: reason\" (a backslash, tab or line break in it escaped as \\\\, \\t and\n"
     "\\n), or \"FILE: ok\" for a file without errors. Writes nothing.",
     {{"--schema", "XSD", "the schema the files must match"}},
@@ -60,12 +61,12 @@ int CheckFile(const std::string& file, const xml::TXmlSchemaPtr& schema, bool is
     tools::PrintOutput(
         fmt::format("{}:{}:{}: {}\n", tools::Escaped(file), line, column, tools::Escaped(reason)));
   };
-  const auto& encodingError = xml->EncodingError();
-  if (encodingError) print(encodingError->Line, encodingError->Column, encodingError->Reason);
+  const auto& encodingErrors = xml->EncodingErrors();
+  for (const auto& error : encodingErrors) print(error.Line, error.Column, error.Reason);
   for (const auto& error : xml->XmlErrors()) {
     print(error->Line(), error->LinePos(), tiss::validation::SchemaErrorReason(error->Reason()));
   }
-  if (encodingError || !xml->XmlErrors().empty()) return kFound;
+  if (!encodingErrors.empty() || !xml->XmlErrors().empty()) return kFound;
   tools::PrintOutput(fmt::format("{}: ok\n", tools::Escaped(file)));
   return 0;
 }

@@ -54,11 +54,11 @@ void TXml::ParseXml(const std::string& text, const std::function<void(std::size_
     return;
   }
   // Before the build, which may let the text go as it reads on.
-  FEncodingError = EncodingContradiction(text, FReading);
+  FEncodingErrors = EncodingContradictions(text, FReading);
   TXmlTextError error;
   FDocumentNode = TXmlMappingBuilder(FReading).TryGetXml(text, error, passed);
   if (FDocumentNode) return;
-  FEncodingError.reset();
+  FEncodingErrors.clear();
   error.Reason = XmlErrorText(error);
   FXmlErrors.push_back(TXmlError::At(error, Trimmed(error.SrcText)));
 }
@@ -140,9 +140,9 @@ const TXmlMessageList& TXml::XmlErrors() {
   return FXmlErrors;
 }
 
-const std::optional<TXmlTextError>& TXml::EncodingError() {
+const std::vector<TXmlTextError>& TXml::EncodingErrors() {
   Validate();
-  return FEncodingError;
+  return FEncodingErrors;
 }
 
 IXmlDocumentNodePtr TXml::XmlDocument() {

@@ -4,7 +4,6 @@
 #include <functional>
 #include <future>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,10 +35,10 @@ class IXml {
   virtual void Validate(const TXmlSchemaPtr& schema) = 0;
   // The errors of the check (running it without schema when it has not run).
   virtual const TXmlMessageList& XmlErrors() = 0;
-  // Where the bytes of a well-formed text contradict the encoding that its declaration names
-  // (EncodingContradiction), found by the same check; nothing for a text with parse errors. A
-  // finding beside the check's errors: XmlErrors and DocumentNode do not count it.
-  virtual const std::optional<TXmlTextError>& EncodingError() = 0;
+  // Each place where the bytes of a well-formed text contradict the encoding that its
+  // declaration names (EncodingContradictions), found by the same check; none for a text with
+  // parse errors. Findings beside the check's errors: XmlErrors and DocumentNode do not count them.
+  virtual const std::vector<TXmlTextError>& EncodingErrors() = 0;
 
   // Starts the schema check of the text on a thread of its own when the process may use a
   // second processor, so that it runs while the tree is built and the rules run; nothing
@@ -87,7 +86,7 @@ class TXml : public IXml {
   void Validate() override;
   void Validate(const TXmlSchemaPtr& schema) override;
   const TXmlMessageList& XmlErrors() override;
-  const std::optional<TXmlTextError>& EncodingError() override;
+  const std::vector<TXmlTextError>& EncodingErrors() override;
   void CheckSchemaAhead(const TXmlSchemaPtr& schema) override;
   std::vector<TXmlTextError> SchemaErrors(const TXmlSchemaPtr& schema) override;
   void ReleaseText(const TXmlSchemaPtr& schema) override;
@@ -108,7 +107,7 @@ class TXml : public IXml {
   // Built by the check in the same pass that finds the parse errors.
   IXmlDocumentNodePtr FDocumentNode;
   TXmlMessageList FXmlErrors;
-  std::optional<TXmlTextError> FEncodingError;
+  std::vector<TXmlTextError> FEncodingErrors;
   bool FValidated = false;
   // The check started ahead (or run for ReleaseText) and its schema.
   TXmlSchemaPtr FSchemaAheadOf;

@@ -28,9 +28,12 @@ std::string_view DetectLineBreak(std::string_view xml) {
 }
 
 // expat reads a text as UTF-16 whatever encoding it is given when the text begins with a
-// UTF-16 byte-order mark or has a NUL among its first two bytes (a UTF-16 file read as
-// Windows-1252 does). XML in UTF-8 holds neither: the offset of the first such byte, or npos.
-std::size_t Utf16SignAt(std::string_view xml) {
+// UTF-16 byte-order mark or has a NUL among its first two bytes, and skips a UTF-8 byte-order
+// mark at its start. XML in UTF-8 holds none of them: the text never holds the file's own mark
+// (XmlTextReading takes it off), so one there is a second, which libxml2 refuses. The offset of
+// the first such byte, or npos.
+std::size_t MarkAt(std::string_view xml) {
+  if (xml.starts_with(kByteOrderMark)) return 0;
   const std::string_view head = xml.substr(0, 2);
   if (head == "\xFE\xFF" || head == "\xFF\xFE") return 0;
   return head.find('\0');
@@ -94,7 +97,7 @@ class TTreeBuild {
     FDocument = document;
     document->NodePosition().StartLine = 1;
     document->NodePosition().StartLinePos = 1;
-    if (const std::size_t at = Utf16SignAt(FXml); at != std::string_view::npos) {
+    if (const std::size_t at = MarkAt(FXml); at != std::string_view::npos) {
       error = FPositions.ErrorAt(at, XML_ErrorString(XML_ERROR_INVALID_TOKEN));
       return nullptr;
     }

@@ -6,8 +6,8 @@
 namespace vexa::xml {
 
 // The encoding a standard parser reads a document in: the one its XML declaration names. The
-// program reads a file in UTF-8 when it declares UTF-8 or nothing and its bytes agree, and in
-// Windows-1252 otherwise (XmlTextReading); this tells what other systems will read.
+// program reads a file in UTF-8 when it declares UTF-8 or nothing, and in Windows-1252 otherwise
+// (XmlTextReading); this tells what other systems will read.
 enum class TDeclaredEncoding {
   Utf8,         // UTF-8, or no encoding declared
   Windows1252,  // ISO-8859-1 or Windows-1252: every byte is one character, as the program reads

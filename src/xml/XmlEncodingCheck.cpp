@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -35,10 +36,14 @@ constexpr TRefusal kRefusals[] = {
      "vão recusá-lo."},
 };
 
-// What mends a file whose bytes contradict its declaration. A rewrite writes each character
-// that breaks it as a reference wherever one may stand, and keeps a UTF-8 accent only under a
-// UTF-8 declaration; declaring ISO-8859-1 would have every parser read each UTF-8 accent as two
-// or three other characters, so it is told only of a file that has none.
+// What mends a file whose bytes contradict its declaration. A rewrite writes a stray byte of a
+// text read as UTF-8 in UTF-8; in any other text it writes each character that breaks the
+// declaration as a reference wherever one may stand, and keeps a UTF-8 accent only under a UTF-8
+// declaration. Declaring ISO-8859-1 would have every parser read each UTF-8 accent as two or three
+// other characters, so it is told only of a file that has none.
+constexpr std::string_view kRewriteInUtf8Mends =
+    " Para corrigir, use \"Formatar XML\" e depois \"Salvar\": o programa grava o caractere "
+    "em UTF-8, que outros sistemas leem como o programa lê.";
 constexpr std::string_view kRewriteMends =
     " Para corrigir, use \"Formatar XML\" e depois \"Salvar\": o programa grava o caractere "
     "como uma referência, que outros sistemas leem como o programa lê; num comentário ou num "
@@ -50,12 +55,24 @@ constexpr std::string_view kLatin1Mends = " O esperado é declarar encoding=\"IS
 constexpr std::string_view kUtf8Mends =
     " Como os acentos do arquivo estão em UTF-8, o esperado é declarar encoding=\"UTF-8\".";
 
+// {0} the encoding, {1} its byte-order mark.
+constexpr std::string_view kWideReason =
+    "O arquivo está na codificação {0}, como diz a marca de ordem de bytes ({1}) do seu início, "
+    "que não é uma das que o programa lê e grava (UTF-8, ISO-8859-1, Windows-1252 ou US-ASCII): "
+    "ele mostra o texto do arquivo, mas não o grava nessa codificação, e outros sistemas, como os "
+    "das operadoras, podem recusá-lo. O esperado é salvar o arquivo como ISO-8859-1 ou UTF-8 (no "
+    "programa que o gerou ou num editor de texto).";
+
+bool IsHigh(char c) {
+  return static_cast<unsigned char>(c) >= 0x80;
+}
+
 // Whether some bytes of the text (each character taken back to its byte in Windows-1252) make
 // a UTF-8 character above ASCII.
 bool HoldsUtf8Character(std::string_view text) {
   const std::string bytes = platform::windows1252::FromUtf8(text);
   for (std::size_t pos = 0; pos < bytes.size();) {
-    if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+    if (!IsHigh(bytes[pos])) {
       ++pos;
     } else if (platform::utf8::Next(bytes, pos) != platform::utf8::kInvalid) {
       return true;
@@ -64,92 +81,142 @@ bool HoldsUtf8Character(std::string_view text) {
   return false;
 }
 
+// Whether a text read as UTF-8 holds a character above ASCII that was no stray byte.
+bool HoldsUtf8Character(std::string_view text, const TTextReading& reading) {
+  std::size_t above = 0;
+  for (std::size_t pos = platform::utf8::AsciiRunEnd(text, 0); pos < text.size();
+       pos = platform::utf8::AsciiRunEnd(text, pos)) {
+    platform::utf8::Next(text, pos);
+    if (++above > reading.StrayBytes.size()) return true;
+  }
+  return false;
+}
+
 // What the reason of a refusal under the declared encoding ends with.
-std::string Mends(TDeclaredEncoding encoding, std::string_view text) {
-  const bool holdsUtf8 = HoldsUtf8Character(text);
+std::string Mends(TDeclaredEncoding encoding, std::string_view text, const TTextReading& reading) {
+  const bool readAsUtf8 = reading.Codec == TTextCodec::Utf8;
+  const bool holdsUtf8 = readAsUtf8 ? HoldsUtf8Character(text, reading) : HoldsUtf8Character(text);
   if (holdsUtf8 && encoding != TDeclaredEncoding::Utf8) return std::string(kUtf8Mends);
   if (encoding == TDeclaredEncoding::Unknown) return std::string(kLatin1Mends);
-  std::string mends(kRewriteMends);
+  std::string mends(readAsUtf8 && encoding == TDeclaredEncoding::Utf8 ? kRewriteInUtf8Mends
+                                                                      : kRewriteMends);
   if (!holdsUtf8) mends += kLatin1AlsoMends;
   return mends;
 }
 
-std::size_t FirstAbove7F(std::string_view bytes) {
-  const auto found = std::find_if(bytes.begin(), bytes.end(),
-                                  [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-  return found == bytes.end() ? std::string_view::npos
-                              : static_cast<std::size_t>(found - bytes.begin());
-}
-
-// The first byte of the text's bytes (the code points of the text, each taken back to its byte
-// in Windows-1252) that does not start a UTF-8 character, as its offset in the text; ascii: the
-// first that is not ASCII at all. A character that the code page lacks is written as "?", ASCII.
-// A UTF-8 character is made of bytes above 0x7F only, so each run of them is checked alone.
-std::optional<std::size_t> FirstRefusedByte(std::string_view text, bool ascii) {
-  std::string bytes;
-  for (std::size_t pos = platform::utf8::AsciiRunEnd(text, 0); pos < text.size();
-       pos = platform::utf8::AsciiRunEnd(text, pos)) {
+// The offsets in the text of the characters of a text read in Windows-1252 whose bytes (each
+// character taken back to its byte) a parser refuses: those that start no UTF-8 character, or
+// under ascii every one above 0x7F; no more than limit. A character that the code page lacks is
+// written as "?", ASCII. A UTF-8 character is made of bytes above 0x7F only, so each run of them is
+// checked alone.
+std::vector<std::size_t> RefusedCodePageBytes(std::string_view text, bool ascii,
+                                              std::size_t limit) {
+  std::vector<std::size_t> refused;
+  for (std::size_t pos = platform::utf8::AsciiRunEnd(text, 0);
+       pos < text.size() && refused.size() < limit; pos = platform::utf8::AsciiRunEnd(text, pos)) {
     const std::size_t run = pos;
-    while (pos < text.size() && static_cast<unsigned char>(text[pos]) >= 0x80) ++pos;
-    bytes = platform::windows1252::FromUtf8(text.substr(run, pos - run));
-    const std::size_t refused = ascii ? FirstAbove7F(bytes) : platform::utf8::InvalidAt(bytes);
-    if (refused == std::string::npos) continue;
-    // One byte a character: the refused one's offset in the text.
+    while (pos < text.size() && IsHigh(text[pos])) ++pos;
+    // One byte a character.
+    const std::string bytes = platform::windows1252::FromUtf8(text.substr(run, pos - run));
     std::size_t at = run;
-    for (std::size_t i = 0; i < refused; ++i) platform::utf8::Next(text, at);
-    return at;
+    for (std::size_t byte = 0; byte < bytes.size() && refused.size() < limit;) {
+      const std::size_t start = byte;
+      if (ascii ? IsHigh(bytes[byte++])
+                : platform::utf8::Next(bytes, byte) == platform::utf8::kInvalid) {
+        refused.push_back(at);
+      }
+      for (std::size_t i = start; i < byte; ++i) platform::utf8::Next(text, at);
+    }
   }
-  return std::nullopt;
+  return refused;
 }
 
-// The same of a text read as UTF-8, whose bytes are its own.
-std::optional<std::size_t> FirstRefusedUtf8Byte(std::string_view text, bool ascii) {
-  const std::size_t at = ascii ? FirstAbove7F(text) : platform::utf8::InvalidAt(text);
-  if (at == std::string_view::npos) return std::nullopt;
-  return at;
+// The same of a text read as UTF-8, whose bytes are its own but for the stray ones.
+std::vector<std::size_t> RefusedUtf8Bytes(std::string_view text, const TTextReading& reading,
+                                          bool ascii, std::size_t limit) {
+  if (!ascii) {
+    const auto& strays = reading.StrayBytes;
+    return {strays.begin(), strays.begin() + static_cast<long>(std::min(limit, strays.size()))};
+  }
+  std::vector<std::size_t> refused;
+  for (std::size_t pos = platform::utf8::AsciiRunEnd(text, 0);
+       pos < text.size() && refused.size() < limit; pos = platform::utf8::AsciiRunEnd(text, pos)) {
+    refused.push_back(pos);
+    platform::utf8::Next(text, pos);
+  }
+  return refused;
 }
 
 std::string RefusedByteReason(const TEncodingDeclaration& declaration, std::string_view text,
-                              std::size_t at, TTextReading reading) {
+                              std::size_t at, const TTextReading& reading, std::string_view mends) {
   std::size_t end = at;
   const char32_t character = platform::utf8::Next(text, end);
-  const auto byte = static_cast<unsigned char>(
-      reading.Codec == TTextCodec::Utf8 ? text[at] : platform::windows1252::Encode(character));
+  // A text read as UTF-8 has its own bytes but for the stray ones, each a character.
+  const bool ownBytes =
+      reading.Codec == TTextCodec::Utf8 &&
+      !std::binary_search(reading.StrayBytes.begin(), reading.StrayBytes.end(), at);
+  const auto byte =
+      static_cast<unsigned char>(ownBytes ? text[at] : platform::windows1252::Encode(character));
   for (const TRefusal& refusal : kRefusals) {
     if (refusal.Encoding == declaration.Encoding && refusal.Declared == declaration.Declared) {
       return fmt::format(fmt::runtime(refusal.Text), declaration.Name, text.substr(at, end - at),
                          byte) +
-             Mends(declaration.Encoding, text);
+             std::string(mends);
     }
   }
   throw std::logic_error("no text for a byte refused under this declaration");
 }
 
-}  // namespace
-
-std::optional<TXmlTextError> EncodingContradiction(std::string_view text, TTextReading reading) {
-  const TEncodingDeclaration declaration = DeclaredEncoding(text);
+std::vector<TXmlTextError> Contradictions(std::string_view text, const TTextReading& reading,
+                                          std::size_t limit) {
   TTextPositions positions(text);
+  if (reading.Wide != TWideEncoding::None) {
+    const TWideEncodingName wide = NameOf(reading.Wide);
+    return {positions.ErrorAt(0, fmt::format(fmt::runtime(kWideReason), wide.Name, wide.Mark))};
+  }
+  const TEncodingDeclaration declaration = DeclaredEncoding(text);
   switch (declaration.Encoding) {
     case TDeclaredEncoding::Windows1252:
-      return std::nullopt;
+      return {};
     case TDeclaredEncoding::Unknown:
-      return positions.ErrorAt(
+      return {positions.ErrorAt(
           declaration.NameOffset,
           fmt::format("A codificação \"{}\" declarada no XML não é uma das que o programa lê "
                       "(UTF-8, ISO-8859-1, Windows-1252 ou US-ASCII): ele lê o arquivo como "
                       "Windows-1252, e outros sistemas, como os das operadoras, podem recusá-lo "
                       "ou ler nele outros caracteres.{}",
-                      declaration.Name, Mends(declaration.Encoding, text)));
+                      declaration.Name, Mends(declaration.Encoding, text, reading)))};
     case TDeclaredEncoding::Utf8:
     case TDeclaredEncoding::Ascii:
       break;
   }
   const bool ascii = declaration.Encoding == TDeclaredEncoding::Ascii;
-  const auto at = reading.Codec == TTextCodec::Utf8 ? FirstRefusedUtf8Byte(text, ascii)
-                                                    : FirstRefusedByte(text, ascii);
-  if (!at) return std::nullopt;
-  return positions.ErrorAt(*at, RefusedByteReason(declaration, text, *at, reading));
+  const std::vector<std::size_t> refused = reading.Codec == TTextCodec::Utf8
+                                               ? RefusedUtf8Bytes(text, reading, ascii, limit)
+                                               : RefusedCodePageBytes(text, ascii, limit);
+  if (refused.empty()) return {};
+  const std::string mends = Mends(declaration.Encoding, text, reading);
+  std::vector<TXmlTextError> errors;
+  errors.reserve(refused.size());
+  for (const std::size_t at : refused) {
+    errors.push_back(
+        positions.ErrorAt(at, RefusedByteReason(declaration, text, at, reading, mends)));
+  }
+  return errors;
+}
+
+}  // namespace
+
+std::vector<TXmlTextError> EncodingContradictions(std::string_view text,
+                                                  const TTextReading& reading) {
+  return Contradictions(text, reading, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<TXmlTextError> EncodingContradiction(std::string_view text,
+                                                   const TTextReading& reading) {
+  std::vector<TXmlTextError> first = Contradictions(text, reading, 1);
+  if (first.empty()) return std::nullopt;
+  return std::move(first.front());
 }
 
 }  // namespace vexa::xml

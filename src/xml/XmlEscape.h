@@ -37,7 +37,7 @@ struct TXmlTarget {
 };
 
 // The target of a text so read that declares encoding.
-inline TXmlTarget TargetOf(TDeclaredEncoding encoding, TTextReading reading) {
+inline TXmlTarget TargetOf(TDeclaredEncoding encoding, const TTextReading& reading) {
   return {encoding, WrittenCodec(encoding, reading)};
 }
 

@@ -1,23 +1,37 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "xml/XmlDeclaredEncoding.h"
 
 // How a document's bytes become the program's UTF-8 text, and how that text becomes bytes again.
-// A file that declares UTF-8 (or nothing) and whose bytes are all UTF-8 is read as UTF-8; every
-// other file in Windows-1252, the program's code page. The reading travels with the text to
-// every check and writer, since the text alone cannot tell one from the other.
+// A file that declares UTF-8 (or nothing) is read as UTF-8, each byte of it that starts no UTF-8
+// character as its Windows-1252 character; every other file in Windows-1252, the program's code
+// page; a file that begins with a UTF-16 or UTF-32 byte-order mark in that encoding, which the
+// program reads but never writes. The reading travels with the text to every check and writer,
+// since the text alone cannot tell one from the other.
 namespace vexa::xml {
 
 enum class TTextCodec { Windows1252, Utf8 };
+
+// The encodings the program tells by their byte-order marks and reads, without writing them.
+enum class TWideEncoding { None, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
 
 struct TTextReading {
   TTextCodec Codec = TTextCodec::Windows1252;
   // The bytes began with UTF-8's byte-order mark, which the text does not hold and the file
   // gets back when written.
   bool ByteOrderMark = false;
+  // The encoding of the bytes when their mark named UTF-16 or UTF-32: the text is theirs, read
+  // as UTF-8 text is.
+  TWideEncoding Wide = TWideEncoding::None;
+  // Read as UTF-8: the offsets in the text, in order, of the characters read from stray bytes
+  // (bytes that start no UTF-8 character). They describe the text as read; a text changed
+  // since holds none, since it is written whole in UTF-8.
+  std::vector<std::size_t> StrayBytes{};
   bool operator==(const TTextReading&) const = default;
 };
 
@@ -31,9 +45,16 @@ struct TReadText {
 // The text of a file's bytes and how they were read.
 TReadText ReadText(std::string&& bytes);
 
+// The name and the byte-order mark (as hexadecimal bytes, "FF FE") of a wide encoding.
+struct TWideEncodingName {
+  std::string_view Name;
+  std::string_view Mark;
+};
+TWideEncodingName NameOf(TWideEncoding encoding);
+
 // The codec a text so read is written in while its declaration names encoding: UTF-8 only for a
 // text read as UTF-8 that still declares UTF-8 (or nothing); Windows-1252 for any other, a text
 // read as UTF-8 whose declaration now names ISO-8859-1 included.
-TTextCodec WrittenCodec(TDeclaredEncoding encoding, TTextReading reading);
+TTextCodec WrittenCodec(TDeclaredEncoding encoding, const TTextReading& reading);
 
 }  // namespace vexa::xml

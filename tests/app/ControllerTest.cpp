@@ -6,12 +6,16 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "ControllerTestSupport.h"
 #include "app/zelvano/Exceptions.h"
 #include "platform/Files.h"
+#include "support/StandardParser.h"
 #include "support/TempFolder.h"
 #include "support/TestRule.h"
+#include "xml/XmlTextReading.h"
 
 namespace zelvano::test {
 namespace {
@@ -490,18 +494,18 @@ TEST_F(ControllerTest, ATypedAccentIsAReferenceOrAskedAbout) {
     place = args.Place();
     args.SetCanSave(false);
   });
-  EXPECT_TRUE(controller->Save("<a b=\"\xC3\x89\">\n<c>\xE2\x89\xA0 \xC3\x89</c></a>"));
-  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), "<a b=\"&#201;\">\n<c>&#8800; &#201;</c></a>");
-  EXPECT_EQ(line, 0);
-
-  controller->Modify();
   EXPECT_FALSE(
       controller->Save("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a>\n<!-- \xC3\x89 -->"
                        "<c>\xC3\x89</c></a>"));
   EXPECT_EQ(declared, "utf-8");
   EXPECT_EQ(line, 3);
   EXPECT_EQ(place, vexa::xml::TUncarriedPlace::Comment);
+  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), "<a>\xC9</a>");
+
+  line = 0;
+  EXPECT_TRUE(controller->Save("<a b=\"\xC3\x89\">\n<c>\xE2\x89\xA0 \xC3\x89</c></a>"));
   EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), "<a b=\"&#201;\">\n<c>&#8800; &#201;</c></a>");
+  EXPECT_EQ(line, 0);
 }
 
 // A file read as UTF-8 is saved as UTF-8: what was typed is written as it stands, even in a
@@ -522,6 +526,71 @@ TEST_F(ControllerTest, AFileReadAsUtf8IsSavedAsUtf8) {
   EXPECT_TRUE(controller->Save(kLatin1 + "<a b=\"\xC3\x89\"><c>\xE2\x89\xA0</c></a>"));
   EXPECT_EQ(vexa::platform::ReadRegularFile(FFile),
             mark + kLatin1 + "<a b=\"\xC9\"><c>&#8800;</c></a>");
+}
+
+// After a save the document is what the bytes written read as: its reading is theirs, not the
+// opening's, and the text the listeners get is theirs. A file read in Windows-1252 whose
+// declaration now names UTF-8 is written in ASCII with references, which reads as UTF-8 with
+// those references: what is typed next is written in UTF-8, a comment too, with nothing asked.
+// A character written as "?" is a "?" of the document.
+TEST_F(ControllerTest, ASavedFileIsWhatItsBytesReadAs) {
+  const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  struct TCase {
+    const char* Label;
+    std::string Bytes;
+    // Saved one after the other, with the bytes and text each leaves.
+    std::vector<std::string> Saved;
+    std::vector<std::string> Written;
+    std::vector<std::string> ReadBack;
+    std::vector<vexa::xml::TTextCodec> Codecs;
+    // The text of the element to a standard parser, after every save.
+    std::string Value;
+    int Questions;
+  };
+  const TCase cases[] = {
+      {"the declaration edited to UTF-8",
+       kLatin1 + "<a>\xE9</a>",
+       {utf8 + "<a>\xC3\xA9</a>", utf8 + "<a>&#233;<!-- \xC3\x89 --></a>"},
+       {utf8 + "<a>&#233;</a>", utf8 + "<a>&#233;<!-- \xC3\x89 --></a>"},
+       {utf8 + "<a>&#233;</a>", utf8 + "<a>&#233;<!-- \xC3\x89 --></a>"},
+       {vexa::xml::TTextCodec::Utf8, vexa::xml::TTextCodec::Utf8},
+       "\xC3\xA9",
+       0},
+      {"a character written as \"?\"",
+       kLatin1 + "<a/>",
+       {kLatin1 + "<a><!--\xE2\x89\xA0--></a>"},
+       {kLatin1 + "<a><!--?--></a>"},
+       {kLatin1 + "<a><!--?--></a>"},
+       {vexa::xml::TTextCodec::Windows1252},
+       "",
+       1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    std::ofstream(FFile, std::ios::binary) << c.Bytes;
+    auto controller = Loaded(ValidateSharedText);
+    int questions = 0;
+    controller->Events().OnLossySave().Attach([&](TLossySaveArgs&) { ++questions; });
+    std::string readBack;
+    controller->Events().OnFileSave().Attach(
+        [&](const TFileSaveArgs& args) { readBack = args.Content(); });
+    for (std::size_t i = 0; i < c.Saved.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(controller->Save(c.Saved[i]));
+      const std::string written = vexa::platform::ReadRegularFile(FFile);
+      EXPECT_EQ(written, c.Written[i]);
+      const vexa::xml::TReadText read = vexa::xml::ReadText(std::string(written));
+      EXPECT_EQ(readBack, c.ReadBack[i]);
+      EXPECT_EQ(readBack, read.Text);
+      EXPECT_EQ(controller->TextReading(), read.Reading);
+      EXPECT_EQ(controller->TextReading().Codec, c.Codecs[i]);
+      const vexa::test::TStandardReading standard = vexa::test::ReadAsStandardParser(written, "a");
+      ASSERT_TRUE(standard.WellFormed) << standard.Error;
+      EXPECT_EQ(standard.Values, std::vector<std::string>{c.Value});
+    }
+    EXPECT_EQ(questions, c.Questions);
+    controller->CloseFile();
+  }
 }
 
 TEST_F(ControllerTest, SaveAsTakesTheNameOnlyAfterTheWrite) {

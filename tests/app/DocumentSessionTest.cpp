@@ -15,10 +15,12 @@
 #include "app/zelvano/DocumentLog.h"
 #include "app/zelvano/DocumentSession.h"
 #include "platform/Files.h"
+#include "support/StandardParser.h"
 #include "support/TempFolder.h"
 #include "tiss/document/DocumentConversion.h"
 #include "tiss/document/DocumentValidation.h"
 #include "tiss/model/BindingInterfaces.h"
+#include "xml/XmlTextReading.h"
 
 namespace zelvano::test {
 namespace {
@@ -646,6 +648,65 @@ TEST_F(DocumentSessionTest, ValidationsOfABoundFileAreRecorded) {
   FSession->ExecutarNovoTeste();
   FExecutor->Drain();
   EXPECT_EQ(FLog.Validations, 2);
+}
+
+// A save whose bytes read back otherwise than the editor's text (a character of a comment that
+// ISO-8859-1 lacks, written as "?") puts the file's text in the editor and validates it, the file
+// left saved; one that reads back as the text saved leaves the editor as it is.
+TEST_F(DocumentSessionTest, ASaveThatReadsBackOtherwisePutsTheFilesTextInTheEditor) {
+  FView.Editor += "<!-- \xE2\x89\xA0 -->";
+  ASSERT_TRUE(FController->Save(FView.Editor));
+  FExecutor->Drain();
+  const std::string saved = vexa::platform::ReadRegularFile(FFile);
+  EXPECT_EQ(FView.Editor, vexa::xml::ReadText(std::string(saved)).Text);
+  EXPECT_TRUE(FView.Editor.ends_with("<!-- ? -->")) << FView.Editor;
+  EXPECT_EQ(FView.Requests, std::vector<std::string>{"SetText"});
+  EXPECT_EQ(FRoadRuns, 1);
+  EXPECT_TRUE(FSession->IsCurrent());
+  EXPECT_FALSE(FController->Modified());
+
+  FView.Requests.clear();
+  FRoadRuns = 0;
+  ASSERT_TRUE(FController->Save(FView.Editor));
+  FExecutor->Drain();
+  EXPECT_TRUE(FView.Requests.empty());
+  EXPECT_EQ(FRoadRuns, 0);
+  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), saved);
+}
+
+// The encoding finding's advice followed on a UTF-8 file with one Windows-1252 byte ("Formatar
+// XML", "Salvar"), then the hash's fix and "Salvar": the file's hash is that of its text as it
+// reads back, to the program and to a standard parser, which reads every accent right.
+TEST_F(DocumentSessionTest, TheHashFixedAfterASaveIsThatOfTheTextWritten) {
+  FController->CloseFile();
+  fs::copy_file(fs::path(ZEZ_FIXTURES_DIR) / "tiss" / "encoding" /
+                    "internacao-utf8-acentos-e-um-byte-windows-1252.xml",
+                FFile, fs::copy_options::overwrite_existing);
+  FController->LoadFromFile(FFile.string(), [](std::exception_ptr) { ADD_FAILURE(); });
+  FExecutor->Drain();
+  FSession->FormatarXML();
+  FExecutor->Drain();
+  ASSERT_TRUE(FController->Save(FView.Editor));
+  FExecutor->Drain();
+  FSession->ExecuteSolverLater(HashMessageId());
+  FExecutor->Drain();
+  ASSERT_TRUE(FController->Modified());
+  ASSERT_TRUE(FController->Save(FView.Editor));
+  FExecutor->Drain();
+
+  const std::string saved = vexa::platform::ReadRegularFile(FFile);
+  const vexa::xml::TReadText read = vexa::xml::ReadText(std::string(saved));
+  EXPECT_EQ(FView.Editor, read.Text);
+  const vexa::xml::IXmlMessagePtr hashError = document::HashError(read.Text, read.Reading);
+  EXPECT_EQ(hashError, nullptr) << hashError->Reason();
+  const auto hash = vexa::test::ReadAsStandardParser(saved, "hash");
+  ASSERT_TRUE(hash.WellFormed) << hash.Error;
+  EXPECT_NE(hash.Values, std::vector<std::string>{"fedcba9876543210fedcba9876543210"});
+  EXPECT_EQ(vexa::test::ReadAsStandardParser(saved, "observacao").Values,
+            std::vector<std::string>{"Alta melhorado, sem intercorr\xC3\xAAncias"});
+  EXPECT_EQ(vexa::test::ReadAsStandardParser(saved, "descricaoProcedimento").Values,
+            (std::vector<std::string>{"\xC3\x89xerese de les\xC3\xA3o",
+                                      "Di\xC3\xA1ria de enfermaria", "Clipe"}));
 }
 
 // Work on threads of its own, its ends and the calls posted on the test's thread as the loop

@@ -19,6 +19,7 @@
 #include "support/StandardParser.h"
 #include "support/TextEdits.h"
 #include "support/WindowEnvironment.h"
+#include "xml/XmlTextReading.h"
 
 namespace zelvano::ui::test {
 
@@ -232,6 +233,73 @@ class EncodingTest : public QObject {
                                       "Di\xC3\xA1ria de enfermaria", "Clipe"}));
     QVERIFY(vexa::test::ReadAsStandardParser(saved, "observacao").Values ==
             std::vector<std::string>{"Alta melhorado, sem intercorr\xC3\xAAncias"});
+  }
+
+  // A UTF-8 batch with one stray byte after accents is shown as its writer meant it: the
+  // encoding finding at its column in characters, its hash valid. Once the text is the program's
+  // ("Formatar XML") the finding is gone, and "Salvar" writes the text in UTF-8, which reads back
+  // to the program and to libxml2 as the editor holds it.
+  void AStrayByteIsShownAsItsCharacterAndSavedInUtf8() {
+    TFXmlEditor& editor =
+        Open(FixtureText("tiss/encoding/internacao-utf8-um-byte-e3-apos-acentos.xml"));
+    const std::string procedure = "\xC3\x89xerese de les\xC3\xA3o da regi\xC3\xA3o";
+    QVERIFY(editor.Text().find(procedure) != std::string::npos);
+    std::vector<std::string> errors;
+    for (const auto& row : editor.Messages().Rows()) {
+      if (row.MsgType == vexa::xml::mtError || row.MsgType == vexa::xml::mtFatal) {
+        errors.push_back(std::to_string(row.Line) + ":" + std::to_string(row.LinePos) + " " +
+                         row.Reason.substr(0, 40));
+      }
+    }
+    QCOMPARE(errors, std::vector<std::string>{
+                         "75:68 O XML declara a codifica\xC3\xA7\xC3\xA3o \"UTF-8\", mas"});
+
+    editor.FormatarXML();
+    QVERIFY(QTest::qWaitFor([&] { return FServices->Validations == 2 && Idle(editor); }, 60000));
+    for (const auto& row : editor.Messages().Rows()) {
+      QVERIFY2(row.MsgType != vexa::xml::mtError && row.MsgType != vexa::xml::mtFatal,
+               row.Msg.c_str());
+    }
+    QVERIFY(editor.Salvar());
+    const std::string saved = vexa::platform::ReadRegularFile(FFile);
+    QCOMPARE(vexa::xml::ReadText(std::string(saved)).Text, editor.Text());
+    QVERIFY(vexa::test::ReadAsStandardParser(saved, "descricaoProcedimento").Values.front() ==
+            procedure);
+  }
+
+  // A UTF-16 or UTF-32 file (by its mark) is shown as its text, without NULs, and only shown:
+  // its finding names its encoding and what to save it as, and no save writes it otherwise.
+  void AWideFileIsShownAsItsTextAndNeverSaved() {
+    const struct {
+      const char* Fixture;
+      QString Encoding;
+    } files[] = {{"consulta-acentos-utf16le.xml", QStringLiteral("UTF-16LE")},
+                 {"consulta-acentos-utf32be.xml", QStringLiteral("UTF-32BE")}};
+    for (const auto& file : files) {
+      const std::string bytes = FixtureText(std::string("tiss/encoding/") + file.Fixture);
+      TFXmlEditor& editor = Open(bytes);
+      QVERIFY(editor.Text().find('\0') == std::string::npos);
+      QVERIFY(editor.Text().find("<ans:mensagemTISS") != std::string::npos);
+      QVERIFY(editor.Editor()->isReadOnly());
+      QVERIFY2(
+          FDialogs->Shown.last().contains(file.Encoding + QStringLiteral(", que o programa "
+                                                                         "l\u00ea mas n\u00e3o "
+                                                                         "grava")),
+          qPrintable(FDialogs->Shown.last()));
+      QStringList errors;
+      for (const auto& row : editor.Messages().Rows()) {
+        if (row.MsgType == vexa::xml::mtError || row.MsgType == vexa::xml::mtFatal) {
+          errors << QString::fromStdString(row.Reason);
+        }
+      }
+      QCOMPARE(errors.size(), 1);
+      QVERIFY2(errors[0].startsWith(
+                   QStringLiteral("O arquivo est\u00e1 na codifica\u00e7\u00e3o ") + file.Encoding),
+               qPrintable(errors[0]));
+      QVERIFY(!editor.Salvar());
+      QVERIFY(FDialogs->Shown.last().contains(QStringLiteral("somente para leitura")));
+      QCOMPARE(vexa::platform::ReadRegularFile(FFile), bytes);
+    }
   }
 
  private:

@@ -133,8 +133,8 @@ TEST_F(TissCheckTest, ADoubledColonIsToldInPortuguese) {
   for (const std::string& line : run.Lines) EXPECT_EQ(line.find("QName"), std::string::npos);
 }
 
-// Bytes that a standard parser refuses under the file's declaration are one error at the first
-// of them, in the guide that holds it, first of the messages; every other message is the same as
+// Bytes that a standard parser refuses under the file's declaration are one error at each of
+// them, in the guide that holds it, first of the messages; every other message is the same as
 // that of the file with those bytes mended; nothing goes to standard error. Bytes that agree with
 // the declaration get none.
 TEST_F(TissCheckTest, BytesThatContradictTheDeclarationAreOneMoreErrorAtTheirPlace) {
@@ -159,9 +159,8 @@ TEST_F(TissCheckTest, BytesThatContradictTheDeclarationAreOneMoreErrorAtTheirPla
        "\terror\t42\t39\ttiss.mensagem.codificacao\tC-3401\t\tO XML declara a codificação "
        "\"UTF-8\", mas o caractere \"É\" (byte 0xC9) não é UTF-8: outros sistemas, como os das "
        "operadoras, leem o arquivo na codificação que ele declara e vão recusá-lo. Para "
-       "corrigir, use \"Formatar XML\" e depois \"Salvar\": o programa grava o caractere como "
-       "uma referência, que outros sistemas leem como o programa lê; num comentário ou num nome, "
-       "onde não cabe referência, apague ou troque o caractere. Como o arquivo não tem nenhum "
+       "corrigir, use \"Formatar XML\" e depois \"Salvar\": o programa grava o caractere em "
+       "UTF-8, que outros sistemas leem como o programa lê. Como o arquivo não tem nenhum "
        "acento em UTF-8, também se pode declarar encoding=\"ISO-8859-1\"."},
       {"sem-declaracao.xml", ConsultaDeclaring("", "\xC9rico Lima"),
        ConsultaDeclaring("", "&#201;rico Lima"),
@@ -209,6 +208,57 @@ TEST_F(TissCheckTest, BytesThatContradictTheDeclarationAreOneMoreErrorAtTheirPla
     for (const std::string& line : run.Lines) {
       EXPECT_EQ(line.find("codificacao"), std::string::npos) << line;
     }
+  }
+}
+
+// A file that is almost what it declares: a UTF-8 batch with one stray byte after accents gets
+// the encoding finding alone, at its column in characters, its hash valid; one with two
+// byte-order marks is malformed at 1:1, as libxml2 says; one in UTF-16 or UTF-32 (by its mark)
+// gets the finding that names its encoding, its text otherwise checked as any other.
+TEST_F(TissCheckTest, AFileAlmostWhatItDeclaresGetsWhatOtherSystemsSayOfIt) {
+  const fs::path encoding = fs::path(ZEZ_FIXTURES_DIR) / "tiss" / "encoding";
+  const std::string wide =
+      "\ttiss.mensagem.codificacao\t\t\tO arquivo está na codificação {}, como diz a marca de "
+      "ordem de bytes ({}) do seu início, que não é uma das que o programa lê e grava (UTF-8, "
+      "ISO-8859-1, Windows-1252 ou US-ASCII): ele mostra o texto do arquivo, mas não o grava "
+      "nessa codificação, e outros sistemas, como os das operadoras, podem recusá-lo. O esperado "
+      "é salvar o arquivo como ISO-8859-1 ou UTF-8 (no programa que o gerou ou num editor de "
+      "texto).";
+  const auto wideLine = [&](const std::string& name, const std::string& mark) {
+    std::string line = wide;
+    line.replace(line.find("{}"), 2, name);
+    line.replace(line.find("{}"), 2, mark);
+    return "error\t1\t1" + line;
+  };
+  const struct {
+    const char* File;
+    std::vector<std::string> Errors;  // after the file's name and a tab
+  } cases[] = {
+      {"internacao-utf8-um-byte-e3-apos-acentos.xml",
+       {"error\t75\t68\ttiss.mensagem.codificacao\t4401\t\tO XML declara a codificação "
+        "\"UTF-8\", mas o caractere \"ã\" (byte 0xE3) não é UTF-8: outros sistemas, como os das "
+        "operadoras, leem o arquivo na codificação que ele declara e vão recusá-lo. Para "
+        "corrigir, use \"Formatar XML\" e depois \"Salvar\": o programa grava o caractere em "
+        "UTF-8, que outros sistemas leem como o programa lê."}},
+      {"consulta-acentos-duas-marcas-utf8.xml",
+       {"error\t1\t1\t\t\t\tO XML está mal formado: há um caractere ou uma marca inválida."}},
+      {"consulta-acentos-utf16le.xml", {wideLine("UTF-16LE", "FF FE")}},
+      {"consulta-acentos-utf16be.xml", {wideLine("UTF-16BE", "FE FF")}},
+      {"consulta-acentos-utf32le.xml", {wideLine("UTF-32LE", "FF FE 00 00")}},
+      {"consulta-acentos-utf32be.xml", {wideLine("UTF-32BE", "00 00 FE FF")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    const fs::path file = encoding / c.File;
+    const TRun run = Run({"--format", "tsv", "-q", file.string()});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Errors, "");
+    std::vector<std::string> errors;
+    for (const std::string& line : run.Lines) {
+      const std::string fields = line.substr(file.string().size() + 1);
+      if (fields.starts_with("error\t") || fields.starts_with("fatal\t")) errors.push_back(fields);
+    }
+    EXPECT_EQ(errors, c.Errors);
   }
 }
 

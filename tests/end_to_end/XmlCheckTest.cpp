@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "support/DeclaredEncodingCases.h"
 #include "support/TempFolder.h"
+#include "support/TextEdits.h"
 #include "support/ToolRun.h"
 
 namespace {
@@ -50,11 +52,20 @@ TEST_F(XmlCheckTest, ChecksEveryFileGiven) {
   EXPECT_TRUE(run.Output.starts_with(odonto.string() + ":")) << run.Output;
 }
 
-// Bytes that a standard parser refuses under the file's declaration are an error at the first of
-// them; with the schema, the file has no other. Bytes that agree with it are none.
+// Bytes that a standard parser refuses under the file's declaration are an error at each of
+// them; with the schema, the file has no other. Bytes that agree with it are none. A file almost
+// what it declares: one stray byte after accents is its one error, at its column in characters;
+// a second byte-order mark is malformed at 1:1, as libxml2 says; a UTF-16 or UTF-32 file (by its
+// mark) gets the one finding that names its encoding.
 TEST_F(XmlCheckTest, BytesThatContradictTheDeclarationAreAnErrorAtTheirPlace) {
   using vexa::test::ConsultaDeclaring;
   const std::string schema = (kSchemas / "4.01.00" / "tissV4_01_00.xsd").string();
+  const auto fixture = [](const char* name) {
+    return vexa::platform::ReadRegularFile(kFixtures / "tiss" / "encoding" / name);
+  };
+  const std::string wide =
+      ":1:1: O arquivo está na codificação UTF-16LE, como diz a marca de ordem de bytes (FF FE) do "
+      "seu início, que não é uma das que o programa lê e grava";
   const struct {
     const char* Name;
     std::string Bytes;
@@ -64,9 +75,8 @@ TEST_F(XmlCheckTest, BytesThatContradictTheDeclarationAreAnErrorAtTheirPlace) {
        ":42:39: O XML declara a codificação \"UTF-8\", mas o caractere \"É\" (byte 0xC9) não é "
        "UTF-8: outros sistemas, como os das operadoras, leem o arquivo na codificação que ele "
        "declara e vão recusá-lo. Para corrigir, use \"Formatar XML\" e depois \"Salvar\": o "
-       "programa grava o caractere como uma referência, que outros sistemas leem como o programa "
-       "lê; num comentário ou num nome, onde não cabe referência, apague ou troque o caractere. "
-       "Como o arquivo não tem nenhum acento em UTF-8, também se pode declarar "
+       "programa grava o caractere em UTF-8, que outros sistemas leem como o programa lê. Como o "
+       "arquivo não tem nenhum acento em UTF-8, também se pode declarar "
        "encoding=\"ISO-8859-1\"."},
       {"sem-declaracao.xml", ConsultaDeclaring("", "\xC9rico Lima"),
        ":41:39: O XML não declara a sua codificação"},
@@ -82,6 +92,16 @@ TEST_F(XmlCheckTest, BytesThatContradictTheDeclarationAreAnErrorAtTheirPlace) {
       {"utf8-acento.xml", ConsultaDeclaring(vexa::test::kUtf8Declaration, "\xC3\x89rico Lima"), ""},
       {"utf8-referencia.xml", ConsultaDeclaring(vexa::test::kUtf8Declaration, "&#201;rico Lima"),
        ""},
+      {"byte-e3.xml", fixture("internacao-utf8-um-byte-e3-apos-acentos.xml"),
+       ":75:68: O XML declara a codificação \"UTF-8\", mas o caractere \"ã\" (byte 0xE3) não é "
+       "UTF-8"},
+      {"duas-marcas.xml", fixture("consulta-acentos-duas-marcas-utf8.xml"),
+       ":1:1: O XML está mal formado: há um caractere ou uma marca inválida."},
+      {"utf16le.xml", fixture("consulta-acentos-utf16le.xml"), wide},
+      {"utf16be.xml", fixture("consulta-acentos-utf16be.xml"),
+       vexa::test::ReplacedAll(wide, "LE", "BE").replace(wide.find("FF FE"), 5, "FE FF")},
+      {"utf32le.xml", fixture("consulta-acentos-utf32le.xml"),
+       vexa::test::ReplacedAll(wide, "16LE", "32LE").replace(wide.find("FF FE"), 5, "FF FE 00 00")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -222,5 +222,60 @@ TEST_F(DocumentReadingTest, WhatTheCodePageLacksStaysAReference) {
   }
 }
 
+// A UTF-8 batch with its right hash and one stray byte (0xE3, the "ã" of "região") after accents
+// on its line is read as its writer meant it: the encoding finding is its one error, at its
+// column in characters, and the hash is valid. Every write under its declaration (untouched,
+// indented, sanitized, converted) is the text in UTF-8, which reads back to the program and to
+// libxml2 as the text the program read and hashed.
+TEST_F(DocumentReadingTest, AStrayByteOfAUtf8BatchIsReadAsItsWriterMeantIt) {
+  const xml::TReadText read =
+      ReadDocument(kFixtures / "tiss" / "encoding" / "internacao-utf8-um-byte-e3-apos-acentos.xml");
+  const std::string procedure = "\u00c9xerese de les\u00e3o da regi\u00e3o";
+  EXPECT_NE(read.Text.find(procedure), std::string::npos);
+  const TValidation validation = ValidateText(read.Text, SetupOf(read.Reading));
+  ASSERT_TRUE(validation.ValidXml);
+  std::vector<std::string> errors;
+  for (const auto& message : validation.Messages) {
+    if (message->MsgType() == xml::mtError || message->MsgType() == xml::mtFatal) {
+      errors.push_back(std::to_string(message->Line()) + ":" + std::to_string(message->LinePos()) +
+                       " " + message->Reason().substr(0, 100));
+    }
+  }
+  EXPECT_EQ(errors, std::vector<std::string>{
+                        "75:68 O XML declara a codifica\u00e7\u00e3o \"UTF-8\", mas o caractere "
+                        "\"\u00e3\" (byte 0xE3) n\u00e3o \u00e9 UTF-8: outros sistemas, "});
+  const std::vector<std::string> hash = Findings(validation, "O hash", false);
+  ASSERT_EQ(hash.size(), 1u);
+  EXPECT_TRUE(hash.front().starts_with("O hash informado no arquivo est\u00e1 v\u00e1lido"))
+      << hash.front();
+
+  const std::string rewrites[] = {
+      read.Text,
+      xml::TXmlUtils::IndentXML(read.Text, read.Reading),
+      xml::TXmlSanitizer::SanitizeXml(read.Text, read.Reading),
+      ConvertText(read.Text, "4.00.00", std::nullopt, read.Reading),
+  };
+  for (const std::string& rewritten : rewrites) {
+    const std::string bytes = DocumentBytes(rewritten, read.Reading);
+    EXPECT_EQ(bytes, rewritten);
+    const xml::TReadText back = xml::ReadText(std::string(bytes));
+    EXPECT_EQ(back.Text, rewritten);
+    EXPECT_TRUE(back.Reading.StrayBytes.empty());
+    const auto standard = test::ReadAsStandardParser(bytes, "descricaoProcedimento");
+    ASSERT_TRUE(standard.WellFormed) << standard.Error;
+    EXPECT_EQ(standard.Values,
+              test::ReadAsStandardParser(rewritten, "descricaoProcedimento").Values);
+  }
+  // Saved as it was read, the batch has no error left.
+  const std::string saved = DocumentBytes(read.Text, read.Reading);
+  EXPECT_EQ(test::ReadAsStandardParser(saved, "descricaoProcedimento").Values.front(), procedure);
+  const xml::TReadText back = xml::ReadText(std::string(saved));
+  const TValidation again = ValidateText(back.Text, SetupOf(back.Reading));
+  for (const auto& message : again.Messages) {
+    EXPECT_TRUE(message->MsgType() != xml::mtError && message->MsgType() != xml::mtFatal)
+        << message->Reason();
+  }
+}
+
 }  // namespace
 }  // namespace vexa::tiss::document

@@ -3,6 +3,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Windows1252.h"
 #include "support/StandardParser.h"
@@ -66,9 +68,9 @@ TEST(XmlEncodingCheck, FindsTheFirstByteThatAStandardParserRefuses) {
        Document(kUtf8, "\x80"),
        {{3, 6}},
        "O XML declara a codificação \"UTF-8\", mas o caractere \"€\" (byte 0x80)"},
-      {"one bad byte after good ones, in a comment",
+      {"one bad byte after good ones, in a comment, at its column in characters",
        "<?xml version='1.0' encoding='utf-8'?><a><!-- \xC3\xA9 \xE9 --></a>",
-       {{1, 50}},
+       {{1, 49}},
        "O XML declara a codificação \"utf-8\", mas o caractere \"é\" (byte 0xE9)"},
       {"an accent under US-ASCII",
        Document("<?xml version=\"1.0\" encoding=\"US-ASCII\"?>", "\xE9"),
@@ -134,16 +136,113 @@ TEST(XmlEncodingCheck, ATextReadAsUtf8IsCheckedByItsOwnBytes) {
 // Beside the check's errors: a text that contradicts its declaration is still well formed, and
 // one that is not well formed gets its parse error alone.
 TEST(XmlEncodingCheck, TheDocumentCheckFindsItBesideItsErrors) {
-  TXml contradicting(vexa::platform::windows1252::ToUtf8(Document(kUtf8, "\xC9")));
+  TReadText read = ReadText(Document(kUtf8, "\xC9"));
+  TXml contradicting(std::move(read.Text), read.Reading);
   EXPECT_TRUE(contradicting.XmlErrors().empty());
-  ASSERT_TRUE(contradicting.EncodingError());
-  EXPECT_EQ(contradicting.EncodingError()->Line, 3);
-  EXPECT_EQ(contradicting.EncodingError()->SrcText, "  <b>É</b>");
+  ASSERT_EQ(contradicting.EncodingErrors().size(), 1u);
+  EXPECT_EQ(contradicting.EncodingErrors()[0].Line, 3);
+  EXPECT_EQ(contradicting.EncodingErrors()[0].SrcText, "  <b>É</b>");
   EXPECT_NE(contradicting.DocumentNode(), nullptr);
 
-  TXml malformed(vexa::platform::windows1252::ToUtf8(Document(kUtf8, "\xC9<c>")));
+  read = ReadText(Document(kUtf8, "\xC9<c>"));
+  TXml malformed(std::move(read.Text), read.Reading);
   EXPECT_EQ(malformed.XmlErrors().size(), 1u);
-  EXPECT_FALSE(malformed.EncodingError());
+  EXPECT_TRUE(malformed.EncodingErrors().empty());
+}
+
+// Every stray byte of a UTF-8 file is found, at its column in characters after the accents
+// before it, with its own byte; the advice is the rewrite, which writes the file whole in UTF-8,
+// and an ISO-8859-1 declaration only where no accent is UTF-8. xmllint stops at the first.
+TEST(XmlEncodingCheck, EachStrayByteOfAUtf8FileIsFoundAtItsCharacter) {
+  struct TStrayCase {
+    const char* Name;
+    std::string Bytes;
+    std::vector<std::pair<int, int>> Places;
+    std::vector<std::string> Bytes1252;
+    bool Latin1Advised;
+  };
+  const TStrayCase cases[] = {
+      {"two strays after UTF-8 accents",
+       Document(kUtf8, "Concei\xC3\xA7\xC3\xA3o Jo\xE3o, Ant\xF4nio"),
+       {{3, 18}, {3, 25}},
+       {"0xE3", "0xF4"},
+       false},
+      {"strays only", "<a>Jo\xE3o\n\xC9rico</a>", {{1, 6}, {2, 1}}, {"0xE3", "0xC9"}, true},
+      {"a sequence cut short: each of its bytes",
+       Document(kUtf8, "\xC3\xA9\xE2\x82!"),
+       {{3, 7}, {3, 8}},
+       {"0xE2", "0x82"},
+       false},
+  };
+  for (const TStrayCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_FALSE(StandardParserReads(c.Bytes));
+    const TReadText read = ReadText(std::string(c.Bytes));
+    const std::vector<TXmlTextError> found = EncodingContradictions(read.Text, read.Reading);
+    ASSERT_EQ(found.size(), c.Places.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      EXPECT_EQ(std::make_pair(static_cast<int>(found[i].Line), static_cast<int>(found[i].Column)),
+                c.Places[i]);
+      EXPECT_NE(found[i].Reason.find("(byte " + c.Bytes1252[i] + ")"), std::string::npos)
+          << found[i].Reason;
+      EXPECT_NE(found[i].Reason.find("o programa grava o caractere em UTF-8"), std::string::npos)
+          << found[i].Reason;
+      EXPECT_EQ(found[i].Reason.find("declarar encoding=\"ISO-8859-1\"") != std::string::npos,
+                c.Latin1Advised)
+          << found[i].Reason;
+    }
+    const auto first = EncodingContradiction(read.Text, read.Reading);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Column, found[0].Column);
+    // Written whole in UTF-8, as a save under the declaration writes it, nothing is refused.
+    const TReadText back = ReadText(std::string(read.Text));
+    EXPECT_EQ(back.Text, read.Text);
+    EXPECT_TRUE(EncodingContradictions(back.Text, back.Reading).empty());
+    EXPECT_TRUE(StandardParserReads(read.Text));
+  }
+}
+
+// A file with a UTF-16 or UTF-32 byte-order mark gets the one finding at its start that names
+// its encoding and what mends it, whatever its declaration says.
+TEST(XmlEncodingCheck, AWideFileIsToldItsEncodingAndWhatToSaveItAs) {
+  const struct {
+    std::string Mark;
+    std::string Name;
+  } marks[] = {
+      {"\xFF\xFE", "UTF-16LE (FF FE)"},
+      {"\xFE\xFF", "UTF-16BE (FE FF)"},
+      {std::string("\xFF\xFE\0\0", 4), "UTF-32LE (FF FE 00 00)"},
+      {std::string("\0\0\xFE\xFF", 4), "UTF-32BE (00 00 FE FF)"},
+  };
+  for (const auto& mark : marks) {
+    for (const std::string declaration : {"", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"}) {
+      SCOPED_TRACE(mark.Name + " " + declaration);
+      // The wide text of a short document, each character a code unit.
+      std::string bytes = mark.Mark;
+      const std::string text = declaration + "<a>x</a>";
+      const std::size_t unit = mark.Mark.size() == 4 ? 4 : 2;
+      const bool bigEndian = mark.Mark[0] != '\xFF';
+      for (const char c : text) {
+        std::string code(unit, '\0');
+        code[bigEndian ? unit - 1 : 0] = c;
+        bytes += code;
+      }
+      const TReadText read = ReadText(std::move(bytes));
+      ASSERT_EQ(read.Text, text);
+      const std::vector<TXmlTextError> found = EncodingContradictions(read.Text, read.Reading);
+      ASSERT_EQ(found.size(), 1u);
+      EXPECT_EQ(std::make_pair(found[0].Line, found[0].Column),
+                std::make_pair(int64_t{1}, int64_t{1}));
+      const std::string name = mark.Name.substr(0, mark.Name.find(' '));
+      const std::string bytesOfMark = mark.Name.substr(mark.Name.find('(') + 1);
+      EXPECT_TRUE(found[0].Reason.starts_with("O arquivo está na codificação " + name +
+                                              ", como diz a marca de ordem de bytes (" +
+                                              bytesOfMark))
+          << found[0].Reason;
+      EXPECT_NE(found[0].Reason.find("salvar o arquivo como ISO-8859-1 ou UTF-8"),
+                std::string::npos);
+    }
+  }
 }
 
 // The reason's advice mends the file, and is the only advice given: a rewrite (which writes the

@@ -479,17 +479,27 @@ void TFXmlEditor::FileTextLoaded(std::shared_ptr<const std::string> text, bool e
   FTextLoaded = true;
   // The document was swapped in whole: no edit told the margin of its lines.
   FitLineNumberMargin();
-  // A save writes what the editor holds: a file it cannot hold byte for byte is only shown.
-  FHoldsFileExactly = exact;
+  // A save writes what the editor holds: a file it cannot hold byte for byte is only shown, and
+  // so is one in UTF-16 or UTF-32, which the program reads but does not write.
+  const vexa::xml::TWideEncoding wide = FZelvanoController->TextReading().Wide;
+  FHoldsFileExactly = exact && wide == vexa::xml::TWideEncoding::None;
   AplicarEstado(FZelvanoController->FileStateFlags());
-  if (!exact) {
+  if (wide != vexa::xml::TWideEncoding::None) {
+    TDialogUtils::ShowMessage(
+        QStringLiteral("O arquivo \"%1\" está na codificação %2, que o programa lê mas não "
+                       "grava; ele foi aberto somente para leitura.")
+            .arg(BaseName(FZelvanoController->FileName()),
+                 QString::fromUtf8(vexa::xml::NameOf(wide).Name.data(),
+                                   static_cast<qsizetype>(vexa::xml::NameOf(wide).Name.size()))),
+        TMsgDlgType::Warning);
+  } else if (!exact) {
     TDialogUtils::ShowMessage(
         QStringLiteral("O editor não consegue exibir o arquivo \"%1\" sem alterá-lo; ele foi "
                        "aberto somente para leitura.")
             .arg(BaseName(FZelvanoController->FileName())),
         TMsgDlgType::Warning);
   }
-  FSession->FileOpened(std::move(text), exact);
+  FSession->FileOpened(std::move(text), FHoldsFileExactly);
 }
 
 void TFXmlEditor::ControllerChangedOnDisk(TChangedOnDiskArgs& args) {

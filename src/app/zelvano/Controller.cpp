@@ -141,6 +141,8 @@ void TZelvanoController::Modify() {
   if (!FFileStateFlags.Contains(sfAberto)) {
     throw EFileNotLoaded("Não é possível alterar o Modified, pois não tem arquivo carregado.");
   }
+  // The text is no longer the one read: written whole in UTF-8, it has no stray byte.
+  FTextReading.StrayBytes.clear();
   if (FFileStateFlags.Contains(sfModificado)) return;
   FFileStateFlags.Include(sfModificado);
   NotifyStateChange();
@@ -280,12 +282,15 @@ bool TZelvanoController::MayOverwrite(const std::string& fileName) {
 }
 
 void TZelvanoController::Write(const std::string& Xml, const std::string& fileName) {
-  document::SaveDocument(fs::u8path(fileName), Xml, FTextReading);
+  // From here on the document is what the bytes written read as, which the next save writes
+  // back in.
+  vexa::xml::TReadText written = document::SaveDocument(fs::u8path(fileName), Xml, FTextReading);
+  FTextReading = written.Reading;
   FFileName = fileName;
   FDiskStamp = DiskStampOf(fileName);
   FFileStateFlags.Exclude(sfModificado);
-  FEvents.OnFileSave().Notify(
-      TFileSaveArgs(FFileStateFlags, FFileName, std::make_shared<const std::string>(Xml)));
+  FEvents.OnFileSave().Notify(TFileSaveArgs(
+      FFileStateFlags, FFileName, std::make_shared<const std::string>(std::move(written.Text))));
   NotifyStateChange();
 }
 

@@ -77,7 +77,8 @@ class TZelvanoController final : public IZelvanoController,
   static std::optional<TDiskStamp> DiskStampOf(const std::string& fileName);
 
   std::string FFileName;
-  // How the open file was read, which every save writes it back in.
+  // How the open file was read, or written last: what its bytes read as, which every save writes
+  // it back in.
   vexa::xml::TTextReading FTextReading;
   // The file whose bytes a worker reads; empty when none.
   std::string FReading;

@@ -96,6 +96,7 @@ TDocumentSession::TDocumentSession(IZelvanoControllerPtr controller, IDocumentVi
   FFileCloseToken = events.OnFileClose().Attach([this](TFileCloseArgs& a) {
     if (a.CanClose()) FileClosed();
   });
+  FFileSaveToken = events.OnFileSave().Attach([this](const TFileSaveArgs& a) { Saved(a); });
 }
 
 TDocumentSession::~TDocumentSession() {
@@ -103,6 +104,7 @@ TDocumentSession::~TDocumentSession() {
   events.OnStateChange().Detach(FStateChangeToken);
   events.OnValidate().Detach(FValidateToken);
   events.OnFileClose().Detach(FFileCloseToken);
+  events.OnFileSave().Detach(FFileSaveToken);
 }
 
 const vexa::tiss::binding::IArquivoTissPtr& TDocumentSession::ArquivoTiss() const {
@@ -175,6 +177,14 @@ void TDocumentSession::FileClosed() {
   FGuiasShown = 0;
   ClearWaiting();
   FGuideAfterValidation = 0;
+}
+
+void TDocumentSession::Saved(const TFileSaveArgs& args) {
+  // The bytes read back otherwise than the text saved (a character written as "?"): the editor
+  // takes the file's text, whose findings and hash are those of what was written.
+  if (args.Content() == FView.Text()) return;
+  FView.SetText(args.Content());
+  Validate();
 }
 
 void TDocumentSession::TGuideChoice::Removed(const std::vector<int>& removed) {

@@ -35,7 +35,8 @@ class IDocumentView {
   // The text in the editor.
   virtual std::string Text() const = 0;
   // Puts a text that a command made (a fix, a conversion, a guide command, the format) in the
-  // editor's place; the session marks the file modified.
+  // editor's place, and the session marks the file modified; or the text that a save read back,
+  // which is the file's.
   virtual void SetText(const std::string& text) = 0;
   // A conversion runs: the editor is read-only and the messages say so; false puts back the
   // messages shown before.
@@ -151,6 +152,8 @@ class TDocumentSession {
   void StateChanged(const TStateChangeArgs& args);
   void Validated(const TValidateArgs& args);
   void FileClosed();
+  // The file was saved: the document is what its bytes read back as.
+  void Saved(const TFileSaveArgs& args);
   void Validate();
   // A command by the name the user knows it by, and what it acts on (a finding, guides): two
   // presses of one command on one subject are one command.
@@ -269,6 +272,7 @@ class TDocumentSession {
   vexa::platform::TListenerToken FStateChangeToken = 0;
   vexa::platform::TListenerToken FValidateToken = 0;
   vexa::platform::TListenerToken FFileCloseToken = 0;
+  vexa::platform::TListenerToken FFileSaveToken = 0;
 };
 
 }  // namespace zelvano

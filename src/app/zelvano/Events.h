@@ -58,7 +58,8 @@ class TFileOpenArgs : public TFileArgs {
   using TFileArgs::TFileArgs;
 };
 
-// Content is the text written.
+// Content is the text the bytes written read back as: the document's text from then on, which
+// differs from the text saved only where a character could not be written as it was.
 class TFileSaveArgs : public TFileArgs {
  public:
   using TFileArgs::TFileArgs;

@@ -44,8 +44,8 @@ class IZelvanoController {
   virtual void CloseFile() = 0;
   virtual const std::string& FileName() const = 0;
   virtual const std::string& VersaoTiss() const = 0;
-  // How the open file's bytes were read: the validation, every rewrite of the session and the
-  // save follow it.
+  // How the open file's bytes were read, or after a save how the bytes written read: the
+  // validation, every rewrite of the session and the save follow it.
   virtual vexa::xml::TTextReading TextReading() const = 0;
   virtual bool Modified() const = 0;
   virtual void Modify() = 0;
@@ -55,7 +55,8 @@ class IZelvanoController {
   virtual void Validate(std::shared_ptr<const std::string> Xml,
                         TEnabledValidationsPtr AEnabledValidations) = 0;
   // False when an OnChangedOnDisk or OnLossySave listener cancelled the save. A file that cannot
-  // be written raises platform::EFileError and stays as it was.
+  // be written raises platform::EFileError and stays as it was. A saved file is from then on
+  // what its bytes read as (OnFileSave carries that text).
   virtual bool Save(const std::string& Xml) = 0;
   virtual bool SaveAs(const std::string& Xml, const std::string& FileName) = 0;
   virtual TValidatorEvents& Events() = 0;

@@ -8,7 +8,7 @@
 #include "xml/XmlTextReading.h"
 
 // A TISS document's file: its bytes on disk, read as xml::ReadText decides (UTF-8 when the file
-// declares UTF-8 or nothing and its bytes agree, Windows-1252 otherwise), UTF-8 text in the
+// declares UTF-8 or nothing, Windows-1252 otherwise), UTF-8 text in the
 // program; written back the way it was read.
 namespace vexa::tiss::document {
 

@@ -8,8 +8,8 @@ namespace vexa::tiss::validation {
 void TCodificacaoValidation::Check(const binding::IArquivoTissPtr& arquivoTiss) {
   ClearValidationMessages();
   SetValidated();
-  if (const auto& error = arquivoTiss->Xml()->EncodingError()) {
-    AddValidationMessage(ErrorAtPlace(Self(), LoteGuiasOfPlaces(arquivoTiss), *error));
+  for (const auto& error : arquivoTiss->Xml()->EncodingErrors()) {
+    AddValidationMessage(ErrorAtPlace(Self(), LoteGuiasOfPlaces(arquivoTiss), error));
   }
 }
 

@@ -4,10 +4,10 @@
 #include "tiss/validation/Validation.h"
 
 // The check of the file's bytes against the encoding that its XML declaration names: the program
-// reads a file whose bytes contradict a UTF-8 declaration in Windows-1252, other systems obey
-// the declaration and refuse such a file. One error at the first such place, named by the
-// well-formedness check of the text; nothing for a file whose bytes agree, so that every other
-// rule's messages stay as they are.
+// reads a UTF-8 file's stray bytes as Windows-1252 characters, other systems obey the declaration
+// and refuse such a file. One error at each such place, named by the well-formedness check of the
+// text; nothing for a file whose bytes agree, so that every other rule's messages stay as they
+// are.
 namespace vexa::tiss::validation {
 
 class TCodificacaoValidation : public TArquivoTissValidation {

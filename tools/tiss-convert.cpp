@@ -69,7 +69,8 @@ const tools::TToolSpec kSpec{
     "  1  it was converted but has schema errors, bytes that do not agree with the encoding it\n"
     "     declares or a hash its text does not confirm (with -o it was written, with --in-place\n"
     "     FILE was left as it was), or it cannot be converted (not a guide batch, a version the\n"
-    "     chain cannot reach, a value the conversion refuses)\n"
+    "     chain cannot reach, a value the conversion refuses, a file in UTF-16 or UTF-32, which\n"
+    "     the program reads but does not write)\n"
     "  2  bad usage, or a file that cannot be read or written\n"};
 
 // Where the result goes: a file, or standard output (named "-").
@@ -119,6 +120,11 @@ bool PrintSchemaErrors(const xml::TReadText& result, const std::string& name) {
   return errors.empty();
 }
 
+void PrintTextError(const xml::TXmlTextError& error, const std::string& name) {
+  tools::PrintErrors(fmt::format("{}:{}:{}: error: {}\n", tools::Escaped(name), error.Line,
+                                 error.Column, tools::Escaped(error.Reason)));
+}
+
 // The first place where the converted text, as written and read back, does not agree with the
 // encoding it declares, on standard error as a schema error is: a character left where no
 // character reference may stand, else the bytes that contradict the declaration. False when
@@ -129,8 +135,7 @@ bool PrintEncodingError(const std::string& converted, xml::TTextReading reading,
       xml::UncarriedError(xml::CarriedText(converted, reading));
   if (!error) error = xml::EncodingContradiction(result.Text, result.Reading);
   if (!error) return true;
-  tools::PrintErrors(fmt::format("{}:{}:{}: error: {}\n", tools::Escaped(name), error->Line,
-                                 error->Column, tools::Escaped(error->Reason)));
+  PrintTextError(*error, name);
   return false;
 }
 
@@ -200,6 +205,12 @@ int Run(int argc, char** argv) {
   xml::TTextReading reading;
   try {
     xml::TReadText read = tools::ReadDocumentOperand(file);
+    // Its result could not be written the way it was read: it is saved in another encoding
+    // first, as its encoding finding says.
+    if (read.Reading.Wide != xml::TWideEncoding::None) {
+      PrintTextError(*xml::EncodingContradiction(read.Text, read.Reading), file);
+      return kNotConverted;
+    }
     reading = read.Reading;
     converted = tiss::document::ConvertText(read.Text, version, regime, reading);
   } catch (const platform::EFileError& e) {

@@ -88,7 +88,7 @@ struct TNearMiss {
   // one; nullptr: the file itself. Never read for a file that the program refuses.
   std::string (*Meant)();
   TError Error;
-  // The program reads no text of it: every road refuses it.
+  // No road takes it past its error: the program cannot read it, or cannot write it.
   bool Refused;
   // The fixture whose values "Sanitizar o XML e corrigir Hash" leaves; nullptr: the fix is not
   // the row's.
@@ -124,14 +124,14 @@ const TNearMiss kNearMisses[] = {
      AccentsInUtf8,
      [](const std::string& batch) { return Utf16(batch, false); },
      nullptr,
-     {"UTF-16", 1},
+     {"UTF-16LE", 1},
      true,
      nullptr},
     {"UTF-16 with its big-endian mark",
      AccentsInUtf8,
      [](const std::string& batch) { return Utf16(batch, true); },
      nullptr,
-     {"UTF-16", 1},
+     {"UTF-16BE", 1},
      true,
      nullptr},
     {"punctuation pasted from a word processor",

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CommandLine.h"
@@ -65,7 +67,8 @@ const tools::TToolSpec kSpec{
      {"--regime", "CODE",
       "the regime of attendance, a code of table 76 of the terminology, of every consultation "
       "and SP/SADT guide that has none"}},
-    "  0  the file was converted and is valid against the schema of VERSION\n"
+    "  0  the file was converted, is valid against the schema of VERSION, agrees with the\n"
+    "     encoding it declares and its hash is confirmed by its text\n"
     "  1  it was converted but has schema errors, bytes that do not agree with the encoding it\n"
     "     declares or a hash its text does not confirm (with -o it was written, with --in-place\n"
     "     FILE was left as it was), or it cannot be converted (not a guide batch, a version the\n"
@@ -107,22 +110,23 @@ void WriteStandardOutput(std::string_view bytes) {
   tools::RequireOutputWritten();
 }
 
+// One error of the result, on standard error, named as target.
+void PrintResultError(const std::string& name, std::int64_t line, std::int64_t column,
+                      std::string_view reason) {
+  tools::PrintErrors(fmt::format("{}:{}:{}: error: {}\n", tools::Escaped(name), line, column,
+                                 tools::Escaped(reason)));
+}
+
 // The schema errors of the result as read back, one line each on standard error, named as
 // target. Raises what the check raises (a schema that cannot be had).
 bool PrintSchemaErrors(const xml::TReadText& result, const std::string& name) {
   const tiss::schemas::TSchemaFolder schemas;
   const auto errors = tiss::document::SchemaErrors(result.Text, schemas.Path(), result.Reading);
   for (const auto& error : errors) {
-    tools::PrintErrors(
-        fmt::format("{}:{}:{}: error: {}\n", tools::Escaped(name), error->Line(), error->LinePos(),
-                    tools::Escaped(tiss::validation::SchemaErrorReason(error->Reason()))));
+    PrintResultError(name, error->Line(), error->LinePos(),
+                     tiss::validation::SchemaErrorReason(error->Reason()));
   }
   return errors.empty();
-}
-
-void PrintTextError(const xml::TXmlTextError& error, const std::string& name) {
-  tools::PrintErrors(fmt::format("{}:{}:{}: error: {}\n", tools::Escaped(name), error.Line,
-                                 error.Column, tools::Escaped(error.Reason)));
 }
 
 // The first place where the converted text, as written and read back, does not agree with the
@@ -135,7 +139,7 @@ bool PrintEncodingError(const std::string& converted, xml::TTextReading reading,
       xml::UncarriedError(xml::CarriedText(converted, reading));
   if (!error) error = xml::EncodingContradiction(result.Text, result.Reading);
   if (!error) return true;
-  PrintTextError(*error, name);
+  PrintResultError(name, error->Line, error->Column, error->Reason);
   return false;
 }
 
@@ -144,8 +148,7 @@ bool PrintEncodingError(const std::string& converted, xml::TTextReading reading,
 bool PrintHashError(const xml::TReadText& result, const std::string& name) {
   const xml::IXmlMessagePtr error = tiss::document::HashError(result.Text, result.Reading);
   if (!error) return true;
-  tools::PrintErrors(fmt::format("{}:{}:{}: error: {}\n", tools::Escaped(name), error->Line(),
-                                 error->LinePos(), tools::Escaped(error->Reason())));
+  PrintResultError(name, error->Line(), error->LinePos(), error->Reason());
   return false;
 }
 
@@ -208,7 +211,8 @@ int Run(int argc, char** argv) {
     // Its result could not be written the way it was read: it is saved in another encoding
     // first, as its encoding finding says.
     if (read.Reading.Wide != xml::TWideEncoding::None) {
-      PrintTextError(*xml::EncodingContradiction(read.Text, read.Reading), file);
+      const auto error = xml::EncodingContradiction(read.Text, read.Reading);
+      PrintResultError(file, error->Line, error->Column, error->Reason);
       return kNotConverted;
     }
     reading = read.Reading;

@@ -478,12 +478,12 @@ TEST_F(ControllerTest, LossySaveAsksTheListenerWhichMayCancel) {
   EXPECT_EQ(questions, 1);
 }
 
-// In a file that declares UTF-8, or nothing, but was read in Windows-1252 (a byte of it is not
-// UTF-8), what the clerk typed is written as a reference where one may stand, with nothing
-// asked; where none may (a comment), the listeners are asked first, with the encoding that
-// cannot carry it and the kind of place.
+// In a file read in Windows-1252 whose declaration now names UTF-8, or nothing, what the clerk
+// typed is written as a reference where one may stand, with nothing asked; where none may (a
+// comment), the listeners are asked first, with the encoding that cannot carry it and the kind
+// of place.
 TEST_F(ControllerTest, ATypedAccentIsAReferenceOrAskedAbout) {
-  std::ofstream(FFile, std::ios::binary) << "<a>\xC9</a>";
+  std::ofstream(FFile, std::ios::binary) << kLatin1 + "<a>\xC9</a>";
   auto controller = Loaded(ValidateSharedText);
   std::string declared;
   int line = 0;
@@ -500,7 +500,7 @@ TEST_F(ControllerTest, ATypedAccentIsAReferenceOrAskedAbout) {
   EXPECT_EQ(declared, "utf-8");
   EXPECT_EQ(line, 3);
   EXPECT_EQ(place, vexa::xml::TUncarriedPlace::Comment);
-  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), "<a>\xC9</a>");
+  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), kLatin1 + "<a>\xC9</a>");
 
   line = 0;
   EXPECT_TRUE(controller->Save("<a b=\"\xC3\x89\">\n<c>\xE2\x89\xA0 \xC3\x89</c></a>"));
@@ -532,7 +532,8 @@ TEST_F(ControllerTest, AFileReadAsUtf8IsSavedAsUtf8) {
 // opening's, and the text the listeners get is theirs. A file read in Windows-1252 whose
 // declaration now names UTF-8 is written in ASCII with references, which reads as UTF-8 with
 // those references: what is typed next is written in UTF-8, a comment too, with nothing asked.
-// A character written as "?" is a "?" of the document.
+// A stray byte saved is its character in UTF-8, no longer a stray byte of the document. A
+// character written as "?" is a "?" of the document.
 TEST_F(ControllerTest, ASavedFileIsWhatItsBytesReadAs) {
   const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
   struct TCase {
@@ -555,6 +556,14 @@ TEST_F(ControllerTest, ASavedFileIsWhatItsBytesReadAs) {
        {utf8 + "<a>&#233;</a>", utf8 + "<a>&#233;<!-- \xC3\x89 --></a>"},
        {vexa::xml::TTextCodec::Utf8, vexa::xml::TTextCodec::Utf8},
        "\xC3\xA9",
+       0},
+      {"a stray byte, saved as read",
+       "<a>\xC9</a>",
+       {"<a>\xC3\x89</a>"},
+       {"<a>\xC3\x89</a>"},
+       {"<a>\xC3\x89</a>"},
+       {vexa::xml::TTextCodec::Utf8},
+       "\xC3\x89",
        0},
       {"a character written as \"?\"",
        kLatin1 + "<a/>",

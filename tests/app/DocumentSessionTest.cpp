@@ -17,6 +17,7 @@
 #include "platform/Files.h"
 #include "support/StandardParser.h"
 #include "support/TempFolder.h"
+#include "support/TextEdits.h"
 #include "tiss/document/DocumentConversion.h"
 #include "tiss/document/DocumentValidation.h"
 #include "tiss/model/BindingInterfaces.h"
@@ -675,38 +676,50 @@ TEST_F(DocumentSessionTest, ASaveThatReadsBackOtherwisePutsTheFilesTextInTheEdit
 }
 
 // The encoding finding's advice followed on a UTF-8 file with one Windows-1252 byte ("Formatar
-// XML", "Salvar"), then the hash's fix and "Salvar": the file's hash is that of its text as it
-// reads back, to the program and to a standard parser, which reads every accent right.
+// XML", "Salvar"), then the hash's first fix and "Salvar": the file's hash is that of its text as
+// it reads back, to the program and to a standard parser, which reads every value as the file's
+// writer meant it (the stray byte its character in UTF-8).
 TEST_F(DocumentSessionTest, TheHashFixedAfterASaveIsThatOfTheTextWritten) {
-  FController->CloseFile();
-  fs::copy_file(fs::path(ZEZ_FIXTURES_DIR) / "tiss" / "encoding" /
-                    "internacao-utf8-acentos-e-um-byte-windows-1252.xml",
-                FFile, fs::copy_options::overwrite_existing);
-  FController->LoadFromFile(FFile.string(), [](std::exception_ptr) { ADD_FAILURE(); });
-  FExecutor->Drain();
-  FSession->FormatarXML();
-  FExecutor->Drain();
-  ASSERT_TRUE(FController->Save(FView.Editor));
-  FExecutor->Drain();
-  FSession->ExecuteSolverLater(HashMessageId());
-  FExecutor->Drain();
-  ASSERT_TRUE(FController->Modified());
-  ASSERT_TRUE(FController->Save(FView.Editor));
-  FExecutor->Drain();
+  const struct {
+    const char* Fixture;
+    std::string Stray;
+    std::string Character;
+  } cases[] = {
+      {"internacao-utf8-acentos-e-um-byte-windows-1252.xml", "\xEA", "\xC3\xAA"},
+      {"internacao-utf8-um-byte-e3-apos-acentos.xml", "\xE3", "\xC3\xA3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Fixture);
+    FController->CloseFile();
+    const std::string bytes = vexa::platform::ReadRegularFile(fs::path(ZEZ_FIXTURES_DIR) / "tiss" /
+                                                              "encoding" / c.Fixture);
+    std::ofstream(FFile, std::ios::binary | std::ios::trunc) << bytes;
+    FController->LoadFromFile(FFile.string(), [](std::exception_ptr) { ADD_FAILURE(); });
+    FExecutor->Drain();
+    FSession->FormatarXML();
+    FExecutor->Drain();
+    ASSERT_TRUE(FController->Save(FView.Editor));
+    FExecutor->Drain();
+    FSession->ExecuteSolverLater(HashMessageId());
+    FExecutor->Drain();
+    ASSERT_TRUE(FController->Modified());
+    ASSERT_TRUE(FController->Save(FView.Editor));
+    FExecutor->Drain();
 
-  const std::string saved = vexa::platform::ReadRegularFile(FFile);
-  const vexa::xml::TReadText read = vexa::xml::ReadText(std::string(saved));
-  EXPECT_EQ(FView.Editor, read.Text);
-  const vexa::xml::IXmlMessagePtr hashError = document::HashError(read.Text, read.Reading);
-  EXPECT_EQ(hashError, nullptr) << hashError->Reason();
-  const auto hash = vexa::test::ReadAsStandardParser(saved, "hash");
-  ASSERT_TRUE(hash.WellFormed) << hash.Error;
-  EXPECT_NE(hash.Values, std::vector<std::string>{"fedcba9876543210fedcba9876543210"});
-  EXPECT_EQ(vexa::test::ReadAsStandardParser(saved, "observacao").Values,
-            std::vector<std::string>{"Alta melhorado, sem intercorr\xC3\xAAncias"});
-  EXPECT_EQ(vexa::test::ReadAsStandardParser(saved, "descricaoProcedimento").Values,
-            (std::vector<std::string>{"\xC3\x89xerese de les\xC3\xA3o",
-                                      "Di\xC3\xA1ria de enfermaria", "Clipe"}));
+    const std::string saved = vexa::platform::ReadRegularFile(FFile);
+    const vexa::xml::TReadText read = vexa::xml::ReadText(std::string(saved));
+    EXPECT_EQ(FView.Editor, read.Text);
+    const vexa::xml::IXmlMessagePtr hashError = document::HashError(read.Text, read.Reading);
+    EXPECT_EQ(hashError, nullptr) << hashError->Reason();
+    const std::string meant = vexa::test::Replaced(bytes, c.Stray, c.Character);
+    for (const char* element : {"descricaoProcedimento", "nomeProf", "observacao"}) {
+      const vexa::test::TStandardReading standard =
+          vexa::test::ReadAsStandardParser(saved, element);
+      ASSERT_TRUE(standard.WellFormed) << standard.Error;
+      EXPECT_EQ(standard.Values, vexa::test::ReadAsStandardParser(meant, element).Values)
+          << element;
+    }
+  }
 }
 
 // Work on threads of its own, its ends and the calls posted on the test's thread as the loop

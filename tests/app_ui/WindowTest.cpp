@@ -13,7 +13,10 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "app/services/web/WebSettings.h"
 #include "app/ui/DialogUtils.h"
@@ -27,9 +30,11 @@
 #include "platform/qt/QtExecutor.h"
 #include "support/DeclaredEncodingCases.h"
 #include "support/OpenedFile.h"
+#include "support/StandardParser.h"
 #include "support/WindowEnvironment.h"
 #include "tiss/document/DocumentValidation.h"
 #include "tiss/schemas/SchemaFiles.h"
+#include "xml/XmlTextReading.h"
 
 namespace zelvano::ui::test {
 
@@ -545,6 +550,34 @@ class WindowTest : public QObject {
     window.AbrirArquivos({other});
     QCOMPARE(window.Editores().size(), 1);
     QCOMPARE(window.windowTitle(), QStringLiteral("Zelvano TISS - [novo.xml]"));
+  }
+
+  // "Salvar como" and "Salvar todos" of a text whose bytes read back otherwise (a character of a
+  // comment that ISO-8859-1 lacks, written as "?" once the clerk said yes): the editor holds the
+  // file's text as it reads back, and the file is saved.
+  void AfterSaveAsAndSaveAllTheEditorHoldsWhatTheFileReadsAs() {
+    TFPrincipal& window = Window(ScriptedRoad);
+    const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
+    const QString file = Write("salvar.xml", latin1 + "<a>a\xE7\xE3o</a>\n\n\n\n");
+    window.AbrirArquivos({file});
+    TFXmlEditor* editor = window.EditorAtivo();
+    FDialogs->YesNoAnswer = true;
+    const QString other = QString::fromStdString((FEnvironment->Folder() / "novo.xml").string());
+    FDialogs->SaveAs = other;
+    const std::function<void()> saves[] = {[&] { window.SalvarComo(); },
+                                           [&] { window.SalvarTodos(); }};
+    for (const auto& save : saves) {
+      editor->Editor()->setText(QString::fromStdString(editor->Text()) +
+                                QStringLiteral("<!-- \u2260 -->"));
+      save();
+      const std::string saved = vexa::platform::ReadRegularFile(other.toStdString());
+      QVERIFY(saved.ends_with("<!-- ? -->"));
+      QCOMPARE(editor->Text(), vexa::xml::ReadText(std::string(saved)).Text);
+      QCOMPARE(vexa::test::ReadAsStandardParser(saved, "a").Values,
+               std::vector<std::string>{"a\xC3\xA7\xC3\xA3o"});
+      QCOMPARE(editor->Caption(), QStringLiteral("novo.xml"));
+    }
+    QCOMPARE(FDialogs->Questions.size(), 2);
   }
 
   // A data folder that cannot be made (a file stands where it would be): files validate with

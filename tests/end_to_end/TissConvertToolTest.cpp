@@ -477,15 +477,13 @@ TEST_F(TissConvertToolTest, TheResultReadsTheSameToAParserObeyingItsDeclaration)
   }
 }
 
-// A result whose bytes a parser obeying its declaration refuses (a Windows-1252 byte where no
-// reference may stand under a UTF-8 declaration, a name that is no encoding the program knows,
-// UTF-16 over 8-bit bytes, a set that reads ASCII's signs as other letters) is an error at its
-// place, on the line where xmllint finds it, and fails the run as a schema error does: -o writes
-// it, to a file or to standard output; --in-place leaves the file byte for byte.
+// A result whose bytes a parser obeying its declaration refuses (a name that is no encoding the
+// program knows, UTF-16 over 8-bit bytes, a set that reads ASCII's signs as other letters) is an
+// error at its place, on the line where xmllint finds it, and fails the run as a schema error
+// does: -o writes it, to a file or to standard output; --in-place leaves the file byte for byte.
 TEST_F(TissConvertToolTest, AResultThatContradictsItsDeclarationIsAnErrorAtItsPlace) {
   const std::string utf8 = ReadBytes(fs::path(ZEZ_FIXTURES_DIR) / "tiss" / "encoding" /
                                      "internacao-utf8-referencias.xml");
-  const std::string cabecalho = "<ans:cabecalho>";
   struct TCase {
     const char* Label;
     std::string Bytes;
@@ -495,15 +493,6 @@ TEST_F(TissConvertToolTest, AResultThatContradictsItsDeclarationIsAnErrorAtItsPl
     std::optional<int> ParserLine = std::nullopt;  // where xmllint refuses it, if not on Line
   };
   const TCase cases[] = {
-      {"a comment", vexa::test::Replaced(utf8, cabecalho, cabecalho + "\n    <!-- Revis\xE3o -->"),
-       4, 15,
-       "O caractere \"ã\" está no comentário da linha 4, onde o programa não consegue gravá-lo "
-       "em UTF-8"},
-      {"a processing instruction",
-       vexa::test::Replaced(utf8, cabecalho, cabecalho + "\n    <?nota Revis\xE3o?>"), 4, 17,
-       "O caractere \"ã\" está na instrução de processamento (<?...?>) da linha 4"},
-      {"a name", vexa::test::Replaced(utf8, "xmlns:ans=", "xmlns:an\xE7=\"urn:x\" xmlns:ans="), 2,
-       std::nullopt, "O caractere \"ç\" está no nome de um elemento ou atributo da linha 2"},
       {"a name that is no encoding",
        vexa::test::Replaced(utf8, "encoding=\"UTF-8\"", "encoding=\"ANSI\""), 1, 31,
        "A codificação \"ANSI\""},
@@ -558,6 +547,58 @@ TEST_F(TissConvertToolTest, AResultThatContradictsItsDeclarationIsAnErrorAtItsPl
                                      " was left as it was: the result " + faults))
         << run.Errors;
     EXPECT_EQ(ReadBytes(source), c.Bytes);
+  }
+}
+
+// A UTF-8 batch with one stray Windows-1252 byte is converted as its writer meant it, wherever
+// the byte stands (a value after accents, a comment, a processing instruction, a name): the
+// stray byte's character is written in UTF-8, and the new hash, that of the text the written
+// bytes read back as, is valid to tiss-check; a standard parser reads every value so.
+TEST_F(TissConvertToolTest, AStrayByteIsConvertedAsItsCharacterUnderAHashItsTextConfirms) {
+  const fs::path folder = fs::path(ZEZ_FIXTURES_DIR) / "tiss" / "encoding";
+  const std::string utf8 = ReadBytes(folder / "internacao-utf8-referencias.xml");
+  const std::string cabecalho = "<ans:cabecalho>";
+  const struct {
+    const char* Label;
+    std::string Bytes;
+    std::string Stray;
+    std::string Character;
+  } cases[] = {
+      {"a value after accents", ReadBytes(folder / "internacao-utf8-um-byte-e3-apos-acentos.xml"),
+       "\xE3", "\xC3\xA3"},
+      {"a comment", vexa::test::Replaced(utf8, cabecalho, cabecalho + "\n    <!-- Revis\xE3o -->"),
+       "\xE3", "\xC3\xA3"},
+      {"a processing instruction",
+       vexa::test::Replaced(utf8, cabecalho, cabecalho + "\n    <?nota Revis\xE3o?>"), "\xE3",
+       "\xC3\xA3"},
+      {"a name", vexa::test::Replaced(utf8, "xmlns:ans=", "xmlns:an\xE7=\"urn:x\" xmlns:ans="),
+       "\xE7", "\xC3\xA7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    const fs::path source = FFolder.Path() / "fonte.xml";
+    std::ofstream(source, std::ios::binary) << c.Bytes;
+    const fs::path out = FFolder.Path() / "convertido.xml";
+    const vexa::test::TToolRun run =
+        RunTool(ZEZ_TISS_CONVERT, {"-o", out.string(), source.string(), "4.00.00"});
+    EXPECT_EQ(run.Status, 0) << run.Errors;
+    EXPECT_EQ(run.Errors, "");
+
+    const vexa::test::TToolRun check =
+        RunTool(ZEZ_TISS_CHECK, {"--schemas", ZEZ_SCHEMA_DIR, "--format", "tsv", out.string()});
+    EXPECT_NE(check.Output.find("\ttiss.mensagem.hash\t\t\tO hash informado no arquivo está "
+                                "válido e de acordo com a codificação padronizada pelo TISS/ANS"),
+              std::string::npos)
+        << check.Output;
+    const std::string written = ReadBytes(out);
+    const std::string meant = vexa::test::Replaced(c.Bytes, c.Stray, c.Character);
+    EXPECT_EQ(written.find(c.Stray), std::string::npos);
+    for (const char* element : {"descricaoProcedimento", "nomeProf", "observacao"}) {
+      const vexa::test::TStandardReading after = vexa::test::ReadAsStandardParser(written, element);
+      ASSERT_TRUE(after.WellFormed) << after.Error;
+      EXPECT_EQ(after.Values, vexa::test::ReadAsStandardParser(meant, element).Values) << element;
+    }
+    EXPECT_EQ(RunTool("xmllint", {"--noout", out.string()}).Status, 0);
   }
 }
 

@@ -180,8 +180,9 @@ void TDocumentSession::FileClosed() {
 }
 
 void TDocumentSession::Saved(const TFileSaveArgs& args) {
-  // The bytes read back otherwise than the text saved (a character written as "?"): the editor
-  // takes the file's text, whose findings and hash are those of what was written.
+  // The bytes read back otherwise than the text saved (a character written as a reference, or as
+  // "?"): the editor takes the file's text, whose findings and hash are those of what was
+  // written.
   if (args.Content() == FView.Text()) return;
   FView.SetText(args.Content());
   Validate();

@@ -32,9 +32,10 @@ TWrittenDocument WrittenDocument(std::string_view text, xml::TTextReading readin
 
 xml::TReadText SaveDocument(const std::filesystem::path& file, std::string_view text,
                             xml::TTextReading reading) {
-  TWrittenDocument written = WrittenDocument(text, reading);
-  platform::WriteFileSafely(file, written.Bytes);
-  return std::move(written.ReadBack);
+  // The bytes themselves are read back once written, without a copy of a large file's.
+  std::string bytes = DocumentBytes(text, reading);
+  platform::WriteFileSafely(file, bytes);
+  return xml::ReadText(std::move(bytes));
 }
 
 }  // namespace vexa::tiss::document

@@ -38,7 +38,7 @@ char32_t UnitAt(std::string_view bytes, std::size_t at, const TWideForm& form) {
   return unit;
 }
 
-bool IsSurrogate(char32_t unit, char32_t first = 0xD800, char32_t last = 0xDFFF) {
+bool Within(char32_t unit, char32_t first, char32_t last) {
   return unit >= first && unit <= last;
 }
 
@@ -52,10 +52,11 @@ std::string DecodedWide(std::string_view bytes, const TWideForm& form) {
   for (; at + size <= bytes.size(); at += size) {
     char32_t c = UnitAt(bytes, at, form);
     const char32_t next = at + 2 * size <= bytes.size() ? UnitAt(bytes, at + size, form) : 0;
-    if (size == 2 && IsSurrogate(c, 0xD800, 0xDBFF) && IsSurrogate(next, 0xDC00, 0xDFFF)) {
+    // A high surrogate and a low one make one character.
+    if (size == 2 && Within(c, 0xD800, 0xDBFF) && Within(next, 0xDC00, 0xDFFF)) {
       c = 0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00);
       at += size;
-    } else if (IsSurrogate(c) || c > 0x10FFFF) {
+    } else if (Within(c, 0xD800, 0xDFFF) || c > 0x10FFFF) {
       c = kReplacement;
     }
     utf8::Append(text, c);

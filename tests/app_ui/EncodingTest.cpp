@@ -153,12 +153,12 @@ class EncodingTest : public QObject {
     QVERIFY(FDialogs->Questions.isEmpty());
   }
 
-  // A file that declares UTF-8 but holds a byte that is not UTF-8 is read in Windows-1252: an
-  // accent typed where no reference may stand (a comment) is asked about before anything is
-  // written.
+  // A file that declares US-ASCII (and holds a byte that is not ASCII) is read in
+  // Windows-1252: an accent typed where no reference may stand (a comment) is asked about before
+  // anything is written.
   void AnAccentInACommentOfAFileReadInWindows1252IsAskedAbout() {
     const std::string original =
-        vexa::test::Replaced(FixtureText("tiss/encoding/internacao-utf8-referencias.xml"),
+        vexa::test::Replaced(Ascii(FixtureText("tiss/encoding/internacao-utf8-referencias.xml")),
                              "Alta melhorado", "Alta melhorada \xC9");
     TFXmlEditor& editor = Open(original);
     editor.Editor()->setText(QString::fromStdString(vexa::test::Replaced(
@@ -171,17 +171,16 @@ class EncodingTest : public QObject {
   }
 
   // "Salvar todos" writes only the documents that changed. Two untouched files stay byte for
-  // byte: a UTF-8 file with a raw Windows-1252 byte in a value (which a save writes as a
-  // reference) and one with such a byte in a comment (which a save asks about). The one
-  // question is about the changed file, read in Windows-1252 for a byte of its own, and names
-  // it; once mended, that file alone is written.
+  // byte: a UTF-8 file with a raw Windows-1252 byte in a value and one with such a byte in a
+  // comment (which a save writes in UTF-8). The one question is about the changed file, a
+  // US-ASCII one read in Windows-1252, and names it; once mended, that file alone is written.
   void SaveAllWritesOnlyTheChangedFileAndNamesItInItsQuestion() {
     const std::string references = FixtureText("tiss/encoding/internacao-utf8-referencias.xml");
     const std::string inValue = vexa::test::Replaced(references, "&#201;xerese", "\xC9xerese");
     const std::string inComment = vexa::test::Replaced(references, "<ans:cabecalho>",
                                                        "<!-- Revis\xE3o -->\n  <ans:cabecalho>");
     const std::string original =
-        vexa::test::Replaced(references, "Alta melhorado", "Alta melhorada \xC9");
+        vexa::test::Replaced(Ascii(references), "Alta melhorado", "Alta melhorada \xC9");
     TFXmlEditor& editor = Open(original);
     const fs::path valueFile = FEnvironment->Folder() / "byte-num-valor.xml";
     const fs::path commentFile = FEnvironment->Folder() / "byte-num-comentario.xml";
@@ -244,21 +243,27 @@ class EncodingTest : public QObject {
         Open(FixtureText("tiss/encoding/internacao-utf8-um-byte-e3-apos-acentos.xml"));
     const std::string procedure = "\xC3\x89xerese de les\xC3\xA3o da regi\xC3\xA3o";
     QVERIFY(editor.Text().find(procedure) != std::string::npos);
-    std::vector<std::string> errors;
+    // The encoding finding and the hash's, beside what the batch's codes get anyway.
+    const std::string kEncodingFinding = "O XML declara a codifica\xC3\xA7\xC3\xA3o";
+    std::vector<std::string> findings;
     for (const auto& row : editor.Messages().Rows()) {
-      if (row.MsgType == vexa::xml::mtError || row.MsgType == vexa::xml::mtFatal) {
-        errors.push_back(std::to_string(row.Line) + ":" + std::to_string(row.LinePos) + " " +
-                         row.Reason.substr(0, 40));
+      if (row.Reason.starts_with(kEncodingFinding) || row.Reason.starts_with("O hash")) {
+        findings.push_back(std::to_string(row.MsgType) + " " + std::to_string(row.Line) + ":" +
+                           std::to_string(row.LinePos) + " " + row.Reason);
       }
     }
-    QCOMPARE(errors, std::vector<std::string>{
-                         "75:68 O XML declara a codifica\xC3\xA7\xC3\xA3o \"UTF-8\", mas"});
+    QCOMPARE(findings.size(), std::size_t{2});
+    QVERIFY2(findings[0].starts_with(std::to_string(vexa::xml::mtError) + " 75:68 " +
+                                     kEncodingFinding + " \"UTF-8\", mas o caractere \"\xC3\xA3\""),
+             findings[0].c_str());
+    QVERIFY2(findings[1].find("O hash informado no arquivo est\xC3\xA1 v\xC3\xA1lido") !=
+                 std::string::npos,
+             findings[1].c_str());
 
     editor.FormatarXML();
     QVERIFY(QTest::qWaitFor([&] { return FServices->Validations == 2 && Idle(editor); }, 60000));
     for (const auto& row : editor.Messages().Rows()) {
-      QVERIFY2(row.MsgType != vexa::xml::mtError && row.MsgType != vexa::xml::mtFatal,
-               row.Msg.c_str());
+      QVERIFY2(!row.Reason.starts_with(kEncodingFinding), row.Msg.c_str());
     }
     QVERIFY(editor.Salvar());
     const std::string saved = vexa::platform::ReadRegularFile(FFile);
@@ -303,11 +308,16 @@ class EncodingTest : public QObject {
   }
 
  private:
-  // The question of a save of the file with "ã" typed into a comment on line 3.
+  // A batch of the fixtures that declares UTF-8, declaring US-ASCII.
+  static std::string Ascii(const std::string& bytes) {
+    return vexa::test::Replaced(bytes, "encoding=\"UTF-8\"", "encoding=\"US-ASCII\"");
+  }
+
+  // The question of a save of the US-ASCII file with "ã" typed into a comment on line 3.
   static QString CommentQuestion(const QString& file) {
     return QStringLiteral(
                "O caractere \"ã\" do arquivo \"%1\" está no comentário da linha 3, onde o "
-               "programa não consegue gravá-lo em UTF-8, a codificação em que outros sistemas, "
+               "programa não consegue gravá-lo em US-ASCII, a codificação em que outros sistemas, "
                "como os das operadoras, leem o arquivo: eles leriam ali outro caractere ou "
                "recusariam o arquivo.\n\nPara evitar isso, responda \"Não\", apague ou troque "
                "esse caractere no editor (por exemplo, por uma letra sem acento) e salve de "

@@ -34,23 +34,29 @@ class FailuresTest : public QObject {
     FEnvironment.reset();
   }
 
-  // Bytes the editor must hold as they are: a NUL inside the text, a file saved as UTF-16.
+  // Bytes the editor must hold as they are: a NUL inside the text, kept through an edit and a
+  // save. A file saved as UTF-16 is shown as its text and only shown: no save changes a byte.
   void FilesWithNulBytesOrInUtf16KeepEveryByteThroughEditAndSave() {
     const std::string nul("<?xml version=\"1.0\"?>\n<a>\n  <b>x\0y</b>\n</a>\n", 41);
+    const std::string text = "<a>\n<b>ola</b>\n</a>\n<!--";
     std::string utf16 = "\xFF\xFE";
-    for (const char c : std::string("<a>\n<b>ola</b>\n</a>\n<!--")) {
+    for (const char c : text) {
       utf16 += c;
       utf16 += '\0';
     }
-    for (const std::string& bytes : {nul, utf16}) {
-      TFXmlEditor& editor = Open("arquivo.xml", bytes);
-      QVERIFY(!editor.Editor()->isReadOnly());
-      editor.Editor()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-      QTest::keyClicks(editor.Editor(), QStringLiteral("Z"));
-      FWindow->SalvarAtual();
-      QCOMPARE(vexa::platform::ReadRegularFile(File("arquivo.xml")), bytes + "Z");
-      FWindow.reset();
-    }
+    TFXmlEditor& editor = Open("arquivo.xml", nul);
+    QVERIFY(!editor.Editor()->isReadOnly());
+    editor.Editor()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    QTest::keyClicks(editor.Editor(), QStringLiteral("Z"));
+    FWindow->SalvarAtual();
+    QCOMPARE(vexa::platform::ReadRegularFile(File("arquivo.xml")), nul + "Z");
+    FWindow.reset();
+
+    TFXmlEditor& shown = Open("arquivo.xml", utf16);
+    QVERIFY(shown.Editor()->isReadOnly());
+    QCOMPARE(shown.Text(), text);
+    FWindow->SalvarAtual();
+    QCOMPARE(vexa::platform::ReadRegularFile(File("arquivo.xml")), utf16);
   }
 
   // The target replaced by a folder: the save says why and keeps the edited text and its mark.

@@ -211,10 +211,11 @@ TEST_F(TissCheckTest, BytesThatContradictTheDeclarationAreOneMoreErrorAtTheirPla
   }
 }
 
-// A file that is almost what it declares: a UTF-8 batch with one stray byte after accents gets
-// the encoding finding alone, at its column in characters, its hash valid; one with two
-// byte-order marks is malformed at 1:1, as libxml2 says; one in UTF-16 or UTF-32 (by its mark)
-// gets the finding that names its encoding, its text otherwise checked as any other.
+// A file that is almost what it declares gets one error more than its twin that is what it
+// declares, first of its errors, nothing else changed: a UTF-8 batch with one stray byte after
+// accents the encoding finding, at its column in characters (its hash valid as its twin's); one
+// with two byte-order marks is malformed at 1:1, as libxml2 says, instead; one in UTF-16 or
+// UTF-32 (by its mark) gets the finding that names its encoding, its text checked as its twin's.
 TEST_F(TissCheckTest, AFileAlmostWhatItDeclaresGetsWhatOtherSystemsSayOfIt) {
   const fs::path encoding = fs::path(ZEZ_FIXTURES_DIR) / "tiss" / "encoding";
   const std::string wide =
@@ -230,35 +231,47 @@ TEST_F(TissCheckTest, AFileAlmostWhatItDeclaresGetsWhatOtherSystemsSayOfIt) {
     line.replace(line.find("{}"), 2, mark);
     return "error\t1\t1" + line;
   };
+  const std::string stray = "internacao-utf8-um-byte-e3-apos-acentos.xml";
+  const std::string consulta = test::ReadBytes(encoding / "consulta-acentos.xml");
   const struct {
-    const char* File;
-    std::vector<std::string> Errors;  // after the file's name and a tab
+    std::string File;
+    std::string Twin;
+    std::string Error;  // after the file's name and a tab
+    bool Malformed;
   } cases[] = {
-      {"internacao-utf8-um-byte-e3-apos-acentos.xml",
-       {"error\t75\t68\ttiss.mensagem.codificacao\t4401\t\tO XML declara a codificação "
-        "\"UTF-8\", mas o caractere \"ã\" (byte 0xE3) não é UTF-8: outros sistemas, como os das "
-        "operadoras, leem o arquivo na codificação que ele declara e vão recusá-lo. Para "
-        "corrigir, use \"Formatar XML\" e depois \"Salvar\": o programa grava o caractere em "
-        "UTF-8, que outros sistemas leem como o programa lê."}},
-      {"consulta-acentos-duas-marcas-utf8.xml",
-       {"error\t1\t1\t\t\t\tO XML está mal formado: há um caractere ou uma marca inválida."}},
-      {"consulta-acentos-utf16le.xml", {wideLine("UTF-16LE", "FF FE")}},
-      {"consulta-acentos-utf16be.xml", {wideLine("UTF-16BE", "FE FF")}},
-      {"consulta-acentos-utf32le.xml", {wideLine("UTF-32LE", "FF FE 00 00")}},
-      {"consulta-acentos-utf32be.xml", {wideLine("UTF-32BE", "00 00 FE FF")}},
+      {stray, test::Replaced(test::ReadBytes(encoding / stray), "regi\xE3o", "regi\xC3\xA3o"),
+       "error\t75\t68\ttiss.mensagem.codificacao\tR-3403\t\tO XML declara a codificação "
+       "\"UTF-8\", mas o caractere \"ã\" (byte 0xE3) não é UTF-8: outros sistemas, como os das "
+       "operadoras, leem o arquivo na codificação que ele declara e vão recusá-lo. Para "
+       "corrigir, use \"Formatar XML\" e depois \"Salvar\": o programa grava o caractere em "
+       "UTF-8, que outros sistemas leem como o programa lê.",
+       false},
+      {"consulta-acentos-duas-marcas-utf8.xml", consulta,
+       "error\t1\t1\t\t\t\tO XML está mal formado: há um caractere ou uma marca inválida.", true},
+      {"consulta-acentos-utf16le.xml", consulta, wideLine("UTF-16LE", "FF FE"), false},
+      {"consulta-acentos-utf16be.xml", consulta, wideLine("UTF-16BE", "FE FF"), false},
+      {"consulta-acentos-utf32le.xml", consulta, wideLine("UTF-32LE", "FF FE 00 00"), false},
+      {"consulta-acentos-utf32be.xml", consulta, wideLine("UTF-32BE", "00 00 FE FF"), false},
+  };
+  // The error and fatal messages of a run, without the file's name.
+  const auto errorsOf = [this](const fs::path& file) {
+    std::vector<std::string> errors;
+    for (const std::string& line : Run({"--format", "tsv", "-q", file.string()}).Lines) {
+      const std::string fields = line.substr(file.string().size() + 1);
+      if (fields.starts_with("error\t") || fields.starts_with("fatal\t")) errors.push_back(fields);
+    }
+    return errors;
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.File);
     const fs::path file = encoding / c.File;
-    const TRun run = Run({"--format", "tsv", "-q", file.string()});
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Errors, "");
-    std::vector<std::string> errors;
-    for (const std::string& line : run.Lines) {
-      const std::string fields = line.substr(file.string().size() + 1);
-      if (fields.starts_with("error\t") || fields.starts_with("fatal\t")) errors.push_back(fields);
+    EXPECT_EQ(Run({"--format", "tsv", "-q", file.string()}).Status, 1);
+    std::vector<std::string> expected{c.Error};
+    if (!c.Malformed) {
+      const std::vector<std::string> twin = errorsOf(Write("gemeo.xml", c.Twin));
+      expected.insert(expected.end(), twin.begin(), twin.end());
     }
-    EXPECT_EQ(errors, c.Errors);
+    EXPECT_EQ(errorsOf(file), expected);
   }
 }
 

@@ -477,13 +477,17 @@ TEST_F(TissConvertToolTest, TheResultReadsTheSameToAParserObeyingItsDeclaration)
   }
 }
 
-// A result whose bytes a parser obeying its declaration refuses (a name that is no encoding the
-// program knows, UTF-16 over 8-bit bytes, a set that reads ASCII's signs as other letters) is an
-// error at its place, on the line where xmllint finds it, and fails the run as a schema error
-// does: -o writes it, to a file or to standard output; --in-place leaves the file byte for byte.
+// A result whose bytes a parser obeying its declaration refuses (an accent where no reference
+// may stand under a US-ASCII declaration, a name that is no encoding the program knows, UTF-16
+// over 8-bit bytes, a set that reads ASCII's signs as other letters) is an error at its place, on
+// the line where xmllint finds it, and fails the run as a schema error does: -o writes it, to a
+// file or to standard output; --in-place leaves the file byte for byte.
 TEST_F(TissConvertToolTest, AResultThatContradictsItsDeclarationIsAnErrorAtItsPlace) {
   const std::string utf8 = ReadBytes(fs::path(ZEZ_FIXTURES_DIR) / "tiss" / "encoding" /
                                      "internacao-utf8-referencias.xml");
+  const std::string ascii =
+      vexa::test::Replaced(utf8, "encoding=\"UTF-8\"", "encoding=\"US-ASCII\"");
+  const std::string cabecalho = "<ans:cabecalho>";
   struct TCase {
     const char* Label;
     std::string Bytes;
@@ -493,6 +497,15 @@ TEST_F(TissConvertToolTest, AResultThatContradictsItsDeclarationIsAnErrorAtItsPl
     std::optional<int> ParserLine = std::nullopt;  // where xmllint refuses it, if not on Line
   };
   const TCase cases[] = {
+      {"a comment", vexa::test::Replaced(ascii, cabecalho, cabecalho + "\n    <!-- Revis\xE3o -->"),
+       4, 15,
+       "O caractere \"ã\" está no comentário da linha 4, onde o programa não consegue gravá-lo "
+       "em US-ASCII"},
+      {"a processing instruction",
+       vexa::test::Replaced(ascii, cabecalho, cabecalho + "\n    <?nota Revis\xE3o?>"), 4, 17,
+       "O caractere \"ã\" está na instrução de processamento (<?...?>) da linha 4"},
+      {"a name", vexa::test::Replaced(ascii, "xmlns:ans=", "xmlns:an\xE7=\"urn:x\" xmlns:ans="), 2,
+       std::nullopt, "O caractere \"ç\" está no nome de um elemento ou atributo da linha 2"},
       {"a name that is no encoding",
        vexa::test::Replaced(utf8, "encoding=\"UTF-8\"", "encoding=\"ANSI\""), 1, 31,
        "A codificação \"ANSI\""},

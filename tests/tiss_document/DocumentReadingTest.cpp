@@ -15,6 +15,7 @@
 #include "tiss/document/DocumentFile.h"
 #include "tiss/document/DocumentValidation.h"
 #include "xml/LineEnds.h"
+#include "xml/XmlEncodingCheck.h"
 #include "xml/XmlMessage.h"
 #include "xml/XmlSanitizer.h"
 #include "xml/XmlUtils.h"
@@ -121,6 +122,18 @@ std::vector<std::string> Findings(const TValidation& validation, std::string_vie
   return found;
 }
 
+// The error and fatal messages of a validation, each as "LINE:COLUMN REASON".
+std::vector<std::string> Errors(const TValidation& validation) {
+  std::vector<std::string> errors;
+  for (const auto& message : validation.Messages) {
+    if (message->MsgType() == xml::mtError || message->MsgType() == xml::mtFatal) {
+      errors.push_back(std::to_string(message->Line()) + ":" + std::to_string(message->LinePos()) +
+                       " " + message->Reason());
+    }
+  }
+  return errors;
+}
+
 // The lines of the errors xmllint reports validating the file against its schema.
 std::string XmllintVerdict(const fs::path& file) {
   const std::string command = "xmllint --noout --schema '" +
@@ -224,28 +237,30 @@ TEST_F(DocumentReadingTest, WhatTheCodePageLacksStaysAReference) {
 }
 
 // A UTF-8 batch with its right hash and one stray byte (0xE3, the "ã" of "região") after accents
-// on its line is read as its writer meant it: the encoding finding is its one error, at its
-// column in characters, and the hash is valid. Every write under its declaration (untouched,
-// indented, sanitized, converted) is the text in UTF-8, which reads back to the program and to
-// libxml2 as the text the program read and hashed.
+// on its line is read as its writer meant it: the encoding finding is its one error more than its
+// twin with that "ã" in UTF-8 has, at its column in characters, and the hash is valid. Every
+// write under its declaration (untouched, indented, sanitized, converted) is the text in UTF-8,
+// which reads back to the program and to libxml2 as the text the program read and hashed.
 TEST_F(DocumentReadingTest, AStrayByteOfAUtf8BatchIsReadAsItsWriterMeantIt) {
-  const xml::TReadText read =
-      ReadDocument(kFixtures / "tiss" / "encoding" / "internacao-utf8-um-byte-e3-apos-acentos.xml");
+  const fs::path fixture =
+      kFixtures / "tiss" / "encoding" / "internacao-utf8-um-byte-e3-apos-acentos.xml";
+  const xml::TReadText read = ReadDocument(fixture);
   const std::string procedure = "\u00c9xerese de les\u00e3o da regi\u00e3o";
   EXPECT_NE(read.Text.find(procedure), std::string::npos);
-  const TValidation validation = ValidateText(read.Text, SetupOf(read.Reading));
-  ASSERT_TRUE(validation.ValidXml);
-  std::vector<std::string> errors;
-  for (const auto& message : validation.Messages) {
-    if (message->MsgType() == xml::mtError || message->MsgType() == xml::mtFatal) {
-      errors.push_back(std::to_string(message->Line()) + ":" + std::to_string(message->LinePos()) +
-                       " " + message->Reason().substr(0, 100));
-    }
-  }
-  EXPECT_EQ(errors, std::vector<std::string>{
-                        "75:68 O XML declara a codifica\u00e7\u00e3o \"UTF-8\", mas o caractere "
-                        "\"\u00e3\" (byte 0xE3) n\u00e3o \u00e9 UTF-8: outros sistemas, "});
-  const std::vector<std::string> hash = Findings(validation, "O hash", false);
+  const std::vector<std::string> errors = Errors(ValidateText(read.Text, SetupOf(read.Reading)));
+  const xml::TReadText twin =
+      xml::ReadText(Replaced(platform::ReadRegularFile(fixture), "regi\xE3o", "regi\u00e3o"));
+  ASSERT_EQ(twin.Text, read.Text);
+  const TValidation twinValidation = ValidateText(twin.Text, SetupOf(twin.Reading));
+  std::vector<std::string> expected = Errors(twinValidation);
+  expected.insert(expected.begin(),
+                  "75:68 " + xml::EncodingContradiction(read.Text, read.Reading)->Reason);
+  EXPECT_EQ(errors, expected);
+  EXPECT_TRUE(errors.front().starts_with(
+      "75:68 O XML declara a codifica\u00e7\u00e3o \"UTF-8\", mas o caractere \"\u00e3\" (byte "
+      "0xE3) n\u00e3o \u00e9 UTF-8: outros sistemas, "))
+      << errors.front();
+  const std::vector<std::string> hash = Findings(twinValidation, "O hash", false);
   ASSERT_EQ(hash.size(), 1u);
   EXPECT_TRUE(hash.front().starts_with("O hash informado no arquivo est\u00e1 v\u00e1lido"))
       << hash.front();
@@ -267,14 +282,47 @@ TEST_F(DocumentReadingTest, AStrayByteOfAUtf8BatchIsReadAsItsWriterMeantIt) {
     EXPECT_EQ(standard.Values,
               test::ReadAsStandardParser(rewritten, "descricaoProcedimento").Values);
   }
-  // Saved as it was read, the batch has no error left.
+  // Saved as it was read, the batch has the twin's findings.
   const std::string saved = DocumentBytes(read.Text, read.Reading);
   EXPECT_EQ(test::ReadAsStandardParser(saved, "descricaoProcedimento").Values.front(), procedure);
   const xml::TReadText back = xml::ReadText(std::string(saved));
-  const TValidation again = ValidateText(back.Text, SetupOf(back.Reading));
-  for (const auto& message : again.Messages) {
-    EXPECT_TRUE(message->MsgType() != xml::mtError && message->MsgType() != xml::mtFatal)
-        << message->Reason();
+  EXPECT_EQ(Errors(ValidateText(back.Text, SetupOf(back.Reading))), Errors(twinValidation));
+}
+
+// The files almost what they declare, against xmllint: a stray byte is refused on its line, a
+// second byte-order mark at the start, and a UTF-16 file validates, where the program tells that
+// it does not write it; UTF-32, which this libxml2 does not read, gets the same finding. The
+// finding comes first, and no hash is invalid.
+TEST_F(DocumentReadingTest, FilesAlmostWhatTheyDeclareAgreeWithXmllint) {
+  const struct {
+    const char* File;
+    const char* Xmllint;
+    const char* Finding;
+  } cases[] = {
+      {"internacao-utf8-um-byte-e3-apos-acentos.xml",
+       ":75: parser error : Input is not proper UTF-8",
+       "75:68 O XML declara a codifica\u00e7\u00e3o \"UTF-8\""},
+      {"consulta-acentos-duas-marcas-utf8.xml", ":1: parser error : Start tag expected",
+       "1:1 O XML est\u00e1 mal formado"},
+      {"consulta-acentos-utf16le.xml", " validates",
+       "1:1 O arquivo est\u00e1 na codifica\u00e7\u00e3o UTF-16LE"},
+      {"consulta-acentos-utf16be.xml", " validates",
+       "1:1 O arquivo est\u00e1 na codifica\u00e7\u00e3o UTF-16BE"},
+      {"consulta-acentos-utf32le.xml", ":1: parser error : Document is empty",
+       "1:1 O arquivo est\u00e1 na codifica\u00e7\u00e3o UTF-32LE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    const fs::path file = kFixtures / "tiss" / "encoding" / c.File;
+    EXPECT_EQ(XmllintVerdict(file).find(file.string() + c.Xmllint), 0u) << XmllintVerdict(file);
+    const xml::TReadText read = ReadDocument(file);
+    const TValidation validation = ValidateText(read.Text, SetupOf(read.Reading));
+    const std::vector<std::string> errors = Errors(validation);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_TRUE(errors.front().starts_with(c.Finding)) << errors.front();
+    for (const std::string& error : errors) {
+      EXPECT_EQ(error.find("O hash"), std::string::npos) << error;
+    }
   }
 }
 

@@ -8,8 +8,8 @@
 #include "xml/XmlTextReading.h"
 
 // A TISS document's file: its bytes on disk, read as xml::ReadText decides (UTF-8 when the file
-// declares UTF-8 or nothing, Windows-1252 otherwise), UTF-8 text in the
-// program; written back the way it was read.
+// declares UTF-8 or nothing, Windows-1252 otherwise), UTF-8 text in the program; written back
+// the way it was read.
 namespace vexa::tiss::document {
 
 // The text of a regular file and how it was read. Raises platform::EFileError ("cannot read
@@ -22,8 +22,8 @@ xml::TReadText ReadDocument(platform::TReadableFile file);
 // itself when it was read as UTF-8 and still declares UTF-8 (an untouched file comes out byte
 // for byte); otherwise Windows-1252, after each character that the encoding the XML declaration
 // names cannot carry as such a byte became a character reference where one may stand
-// (xml::CarriedText): a misread UTF-8 file keeps its own bytes, a character Windows-1252 lacks
-// is written "&#20013;", and one where no reference may stand (a comment, a name) becomes "?".
+// (xml::CarriedText): a character Windows-1252 lacks is written "&#20013;", and one where no
+// reference may stand (a comment, a name) becomes "?".
 // A text made in the program is as one read in Windows-1252.
 std::string DocumentBytes(std::string_view text, xml::TTextReading reading = {});
 

@@ -13,7 +13,6 @@
 #include "app/ui/grids/GuiasTissPage.h"
 #include "platform/Files.h"
 #include "platform/Windows1252.h"
-#include "platform/qt/QtExecutor.h"
 #include "support/CountingServices.h"
 #include "support/OpenedFile.h"
 #include "support/StandardParser.h"
@@ -326,9 +325,7 @@ class EncodingTest : public QObject {
   }
 
   TFXmlEditor& Open(const std::string& bytes) {
-    FWindow = std::make_unique<TFPrincipal>(FServices,
-                                            std::make_shared<vexa::platform::qt::TQtExecutor>());
-    FWindow->show();
+    FWindow = ShownWindow(FServices);
     FFile = FEnvironment->Folder() / "lote.xml";
     return OpenValidated(*FWindow, FFile, bytes);
   }

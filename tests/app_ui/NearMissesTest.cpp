@@ -8,8 +8,8 @@
 #include "app/ui/Principal.h"
 #include "app/ui/XmlEditor.h"
 #include "platform/Files.h"
-#include "platform/qt/QtExecutor.h"
 #include "support/CapturedStandardError.h"
+#include "support/CaseRows.h"
 #include "support/CountingServices.h"
 #include "support/OpenedFile.h"
 #include "support/StandardParser.h"
@@ -195,7 +195,7 @@ class NearMissesTest : public QObject {
   void init() {
     FEnvironment.emplace();
     FServices = std::make_shared<TValidationCountingServices>();
-    FRow = &kNearMisses[QTest::currentDataTag() ? NearMissRow() : 0];
+    FRow = &CurrentCase(kNearMisses);
     FBytes = Spelled(*FRow, FRow->Batch());
     FFile = FEnvironment->Folder() / "lote.xml";
     vexa::platform::WriteFileSafely(FFile, FBytes);
@@ -209,9 +209,7 @@ class NearMissesTest : public QObject {
   // tiss-check gives the row's one error where it stands, nothing on standard error, and a hash
   // that an MD5 of the text the file means confirms; a file it finds no error in reads to libxml2
   // as it does to the program, which hashed what libxml2 reads.
-  void TissChecksErrors_data() {
-    NearMissRows([](const TNearMiss&) { return true; });
-  }
+  void TissChecksErrors_data() { CaseRows(kNearMisses); }
   void TissChecksErrors() {
     const auto run =
         vexa::test::RunTool(ZEZ_TISS_CHECK, {"--format", "tsv", FFile.string()}, Tools());
@@ -236,9 +234,7 @@ class NearMissesTest : public QObject {
 
   // The window gives the same one error, shows no NUL, and its editor holds the characters the
   // file means (their values as libxml2 reads them); nothing of libxml2 reaches standard error.
-  void TheWindowsErrorsAndText_data() {
-    NearMissRows([](const TNearMiss&) { return true; });
-  }
+  void TheWindowsErrorsAndText_data() { CaseRows(kNearMisses); }
   void TheWindowsErrorsAndText() {
     vexa::test::TCapturedStandardError standardError(FEnvironment->Folder());
     TFXmlEditor& editor = Open();
@@ -265,9 +261,7 @@ class NearMissesTest : public QObject {
   // The batch as 4.00.00 writes it, converted by tiss-convert to 4.01.00: libxml2 reads the
   // values the file means in the result, which is valid against the schema with a hash that an
   // MD5 of that reading confirms; or the row's error, on standard error with exit status 1.
-  void AConversionTo4_01_00_data() {
-    NearMissRows([](const TNearMiss&) { return true; });
-  }
+  void AConversionTo4_01_00_data() { CaseRows(kNearMisses); }
   void AConversionTo4_01_00() {
     const fs::path source = FEnvironment->Folder() / "lote-4.00.00.xml";
     const fs::path converted = FEnvironment->Folder() / "lote-4.01.00.xml";
@@ -299,7 +293,7 @@ class NearMissesTest : public QObject {
   // the names, without accents, and each punctuation mark as its ASCII look-alike; the new hash
   // is valid to tiss-check and confirmed by an MD5 of libxml2's reading.
   void SanitizeThenSave_data() {
-    NearMissRows([](const TNearMiss& row) { return row.Sanitized != nullptr; });
+    CaseRows(kNearMisses, [](const TNearMiss& row) { return row.Sanitized != nullptr; });
   }
   void SanitizeThenSave() {
     TFXmlEditor& editor = Open();
@@ -325,7 +319,7 @@ class NearMissesTest : public QObject {
   // "Formatar XML", "Salvar", then the hash's fix in ISO-8859-1 where it is not valid so, and
   // "Salvar": libxml2 reads in the file the values it means (a reference to CR still a CR), and
   // tiss-check finds no error in it; its hash, an MD5 of that reading, is the one it had.
-  void FormatSaveThenTheHashFix_data() { NearMissRows(ReadAsItMeans); }
+  void FormatSaveThenTheHashFix_data() { CaseRows(kNearMisses, ReadAsItMeans); }
   void FormatSaveThenTheHashFix() {
     TFXmlEditor& editor = Open();
     editor.FormatarXML();
@@ -360,7 +354,7 @@ class NearMissesTest : public QObject {
 
   // A double click on the hash's finding and on the row's error puts the caret on the text they
   // name, after the accents of their line.
-  void ADoubleClickOnAFinding_data() { NearMissRows(ReadAsItMeans); }
+  void ADoubleClickOnAFinding_data() { CaseRows(kNearMisses, ReadAsItMeans); }
   void ADoubleClickOnAFinding() {
     TFXmlEditor& editor = Open();
     const auto& rows = editor.Messages().Rows();
@@ -386,31 +380,12 @@ class NearMissesTest : public QObject {
     return !row.Refused && !row.Error.OrReadAsAStandardParserReadsIt;
   }
 
-  static void NearMissRows(bool (*onTheRoad)(const TNearMiss&)) {
-    QTest::addColumn<int>("row");
-    for (std::size_t row = 0; row < std::size(kNearMisses); ++row) {
-      if (onTheRoad(kNearMisses[row])) {
-        QTest::newRow(kNearMisses[row].Name) << static_cast<int>(row);
-      }
-    }
-  }
-
-  static int NearMissRow() {
-    const char* tag = QTest::currentDataTag();
-    for (std::size_t row = 0; row < std::size(kNearMisses); ++row) {
-      if (qstrcmp(kNearMisses[row].Name, tag) == 0) return static_cast<int>(row);
-    }
-    return 0;
-  }
-
   std::string Meant() const { return FRow->Meant ? FRow->Meant() : FBytes; }
 
   vexa::test::TToolEnvironment Tools() const { return {FEnvironment->Folder() / "data", {}}; }
 
   TFXmlEditor& Open() {
-    FWindow = std::make_unique<TFPrincipal>(FServices,
-                                            std::make_shared<vexa::platform::qt::TQtExecutor>());
-    FWindow->show();
+    FWindow = ShownWindow(FServices);
     return OpenValidated(*FWindow, FFile, FBytes);
   }
 

@@ -7,7 +7,7 @@
 #include "app/ui/Services.h"
 #include "app/ui/XmlEditor.h"
 #include "platform/Files.h"
-#include "platform/qt/QtExecutor.h"
+#include "support/CaseRows.h"
 #include "support/CountingServices.h"
 #include "support/OpenedFile.h"
 #include "support/StandardParser.h"
@@ -77,8 +77,7 @@ class SpellingsTest : public QObject {
   void init() {
     FEnvironment.emplace();
     FServices = std::make_shared<TValidationCountingServices>();
-    const int row = QTest::currentDataTag() ? SpellingRow() : 0;
-    FSpelling = &kSpellings[row];
+    FSpelling = &CurrentCase(kSpellings);
     FBytes = FSpelling->Spell(FixtureText(kFixture));
     FFile = FEnvironment->Folder() / "lote.xml";
     vexa::platform::WriteFileSafely(FFile, FBytes);
@@ -91,7 +90,7 @@ class SpellingsTest : public QObject {
 
   // Every finding as before, at the line and column libxml2 gives: the column counts characters
   // as the file's text has them (a reference is its own characters).
-  void EveryFindingAtItsLineAndColumn_data() { SpellingRows(); }
+  void EveryFindingAtItsLineAndColumn_data() { CaseRows(kSpellings); }
   void EveryFindingAtItsLineAndColumn() {
     const auto expected = Findings(FixtureText("tiss/encoding/consulta-acentos.tiss-check.tsv"));
     const auto found = Findings(TissCheck(FFile));
@@ -117,7 +116,7 @@ class SpellingsTest : public QObject {
 
   // The hash is the one ANS asks for (the text as parsed, in ISO-8859-1), the UTF-8 digest the
   // one of the same text.
-  void TheHashsDigests_data() { SpellingRows(); }
+  void TheHashsDigests_data() { CaseRows(kSpellings); }
   void TheHashsDigests() {
     QCOMPARE(HashReason(TissCheck(FFile)),
              QStringLiteral("O hash informado no arquivo está válido e de acordo com a "
@@ -132,7 +131,7 @@ class SpellingsTest : public QObject {
 
   // The schema's lengths count characters as xmllint does: the observation of 498 characters
   // and of 500 (the most the schema allows) passes, one of 501 does not, for both.
-  void TheSchemasLengthsAsXmllintCountsThem_data() { SpellingRows(); }
+  void TheSchemasLengthsAsXmllintCountsThem_data() { CaseRows(kSpellings); }
   void TheSchemasLengthsAsXmllintCountsThem() {
     const QString valid = QStringLiteral(
         "O XML está de acordo com o schema XSD da versão 4.01.00 do componente de comunicação.");
@@ -156,7 +155,7 @@ class SpellingsTest : public QObject {
   // "Sanitizar o XML e corrigir Hash" then "Salvar": the file, its byte-order mark kept, read by
   // libxml2 obeying its declaration holds the names without their accents, and its new hash is
   // valid, as is the file against the schema.
-  void SanitizeThenSave_data() { SpellingRows(); }
+  void SanitizeThenSave_data() { CaseRows(kSpellings); }
   void SanitizeThenSave() {
     TFXmlEditor& editor = Open();
     FEnvironment->Dialogs().SolverNamed = QStringLiteral("Sanitizar o XML e corrigir Hash");
@@ -180,7 +179,7 @@ class SpellingsTest : public QObject {
 
   // The guide form of tiss-report's PDF, as pdftotext reads it: its words in their order (the
   // blanks between them follow the fonts' widths).
-  void TheGuideFormAsPdftotextReadsIt_data() { SpellingRows(); }
+  void TheGuideFormAsPdftotextReadsIt_data() { CaseRows(kSpellings); }
   void TheGuideFormAsPdftotextReadsIt() {
     const fs::path pdf = FEnvironment->Folder() / "guia.pdf";
     const auto run =
@@ -194,7 +193,7 @@ class SpellingsTest : public QObject {
   }
 
   // The editor shows the file's characters.
-  void TheEditorsText_data() { SpellingRows(); }
+  void TheEditorsText_data() { CaseRows(kSpellings); }
   void TheEditorsText() {
     QCOMPARE(QString::fromStdString(Open().Text()),
              QString::fromStdString(Characters(*FSpelling, FBytes)));
@@ -202,7 +201,7 @@ class SpellingsTest : public QObject {
 
   // The batch as 4.00.00 writes it, converted by tiss-convert to 4.01.00: libxml2 reads the same
   // values in the result, which is valid against the schema.
-  void AConversionTo4_01_00_data() { SpellingRows(); }
+  void AConversionTo4_01_00_data() { CaseRows(kSpellings); }
   void AConversionTo4_01_00() {
     const fs::path source = FEnvironment->Folder() / "lote-4.00.00.xml";
     const fs::path converted = FEnvironment->Folder() / "lote-4.01.00.xml";
@@ -223,29 +222,12 @@ class SpellingsTest : public QObject {
   }
 
  private:
-  static void SpellingRows() {
-    QTest::addColumn<int>("spelling");
-    for (std::size_t row = 0; row < std::size(kSpellings); ++row) {
-      QTest::newRow(kSpellings[row].Name) << static_cast<int>(row);
-    }
-  }
-
-  static int SpellingRow() {
-    const char* tag = QTest::currentDataTag();
-    for (std::size_t row = 0; row < std::size(kSpellings); ++row) {
-      if (qstrcmp(kSpellings[row].Name, tag) == 0) return static_cast<int>(row);
-    }
-    return 0;
-  }
-
   vexa::test::TToolEnvironment Tools() const { return {FEnvironment->Folder() / "data", {}}; }
 
   std::string TissCheck(const fs::path& file) const { return test::TissCheck(file, Tools()); }
 
   TFXmlEditor& Open() {
-    FWindow = std::make_unique<TFPrincipal>(FServices,
-                                            std::make_shared<vexa::platform::qt::TQtExecutor>());
-    FWindow->show();
+    FWindow = ShownWindow(FServices);
     return OpenValidated(*FWindow, FFile, FBytes);
   }
 

@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 #include "ToolInput.h"
 #include "platform/Files.h"
+#include "platform/RemovedOnTermination.h"
 #include "tiss/validation/TussBuilder.h"
 
 namespace {
@@ -41,9 +42,9 @@ const tools::TToolSpec kSpec{
     "naming the code, the lines and the answer given. Every refused row of every file is named,\n"
     "with its file and line, in one run.\n"
     "Writes only OUTPUT.db, whole and through a temporary file renamed at the end: a refused\n"
-    "row or a failed write leaves an existing OUTPUT.db as it was. The program reads tuss.db\n"
-    "from the per-user data folder (~/.local/share/MorvessaTISS/ZezovedUROZ), else from beside\n"
-    "itself.",
+    "row, a failed write or a run ended by SIGTERM or SIGINT leaves an existing OUTPUT.db as it\n"
+    "was, with no temporary file beside it. The program reads tuss.db from the per-user data\n"
+    "folder (~/.local/share/MorvessaTISS/ZezovedUROZ), else from beside itself.",
     {{"--sample", "",
       "mark the database as a sample: every validation made with it warns that it is one"}},
     "  0  the database was written\n"
@@ -54,6 +55,8 @@ int Run(int argc, char** argv) {
   const tools::TParsedCommandLine parsed = tools::ParseCommandLine(kSpec, argc, argv);
   if (!parsed.CommandLine) return parsed.ExitStatus;
   const tools::TCommandLine& commandLine = *parsed.CommandLine;
+  // Ended while it writes, it leaves the old database and nothing beside it.
+  platform::RemoveHeldFilesOnTerminationSignals();
   try {
     tools::RequireFolder(commandLine.Operands[0]);
     const auto warnings = tiss::validation::BuildTussDatabase(

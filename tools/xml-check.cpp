@@ -78,6 +78,10 @@ int Run(int argc, char** argv) {
   if (const auto schemaFile = parsed.CommandLine->Value("--schema")) {
     try {
       schema = xml::TXmlSchema::FromFile(*schemaFile);
+    } catch (const xml::EXmlSchemaFileError& e) {
+      // As every file the tools cannot use: named as given, with the reason.
+      tools::PrintError(kSpec, fmt::format("cannot read {}: {}", e.File().string(), e.Reason()));
+      return tools::kCannotRun;
     } catch (const std::exception& e) {
       tools::PrintError(kSpec, e.what());
       return tools::kCannotRun;

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/MemoryPages.h"
+#include "platform/RemovedOnTermination.h"
 #include "platform/RunLocks.h"
 
 namespace vexa::platform {
@@ -23,19 +24,6 @@ namespace vexa::platform {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The reason in the system's English ("Permission denied"), for logs and the tools' lines.
-std::string EnglishReason(const TFileReason& reason) {
-  switch (reason.Kind) {
-    case TFileReason::TKind::NotRegular:
-      return "not a regular file";
-    case TFileReason::TKind::TooLarge:
-      return fmt::format("larger than the {} bytes the program reads", reason.Limit);
-    case TFileReason::TKind::System:
-      break;
-  }
-  return std::strerror(reason.Errno);
-}
 
 // The system's reasons that a person meets when a file is read or saved; any other keeps the
 // system's own words.
@@ -66,6 +54,18 @@ constexpr TSystemReasonText kSystemReasons[] = {
 
 }  // namespace
 
+std::string EnglishReasonText(const TFileReason& reason) {
+  switch (reason.Kind) {
+    case TFileReason::TKind::NotRegular:
+      return "not a regular file";
+    case TFileReason::TKind::TooLarge:
+      return fmt::format("larger than the {} bytes the program reads", reason.Limit);
+    case TFileReason::TKind::System:
+      break;
+  }
+  return std::strerror(reason.Errno);
+}
+
 std::string ReasonText(const TFileReason& reason) {
   switch (reason.Kind) {
     case TFileReason::TKind::NotRegular:
@@ -83,7 +83,7 @@ std::string ReasonText(const TFileReason& reason) {
 
 EFileError::EFileError(std::string_view action, const fs::path& file, TFileReason reason)
     : std::runtime_error(
-          fmt::format("cannot {} {}: {}", action, file.string(), EnglishReason(reason))),
+          fmt::format("cannot {} {}: {}", action, file.string(), EnglishReasonText(reason))),
       FAction(action == "read" ? TAction::Read : TAction::Write),
       FFile(file),
       FReason(reason) {}
@@ -171,37 +171,12 @@ mode_t NewFileMode() {
   return 0600;
 }
 
-// A new, empty file beside target whose name no other file has, readable by its owner only
-// until it replaces the target, and locked while lock is open (see RunLocks.h). The lock is held
-// through a descriptor of its own, so that the writing one may be closed before the rename and
-// report what a deferred write may only report there.
-int CreateTemporary(const fs::path& target, fs::path& temporary, TDescriptor& lock) {
-  const std::string prefix = TemporaryPrefix(target);
-  for (;;) {
-    temporary = FolderOf(target) / fmt::format("{}{}{}", prefix, RandomHex(), kTemporarySuffix);
-    TDescriptor fd(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (fd.Get() < 0) {
-      if (errno == EEXIST) continue;
-      return -1;
-    }
-    TDescriptor held(::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (held.Get() < 0 && errno != ENOENT) {
-      const int reason = errno;
-      ::unlink(temporary.c_str());
-      errno = reason;
-      return -1;
-    }
-    if (held.Get() < 0 || !LockMadeByThisRun(held.Get())) continue;
-    lock = std::move(held);
-    return fd.Release();
-  }
-}
-
-// Removes the temporary file unless the rename has taken it.
+// Removes the temporary file unless the rename has taken it; a signal that ends the run removes
+// it too.
 class TTemporaryFile {
  public:
-  explicit TTemporaryFile(fs::path path) : FPath(std::move(path)) {}
+  TTemporaryFile(fs::path path, TRemovedOnTermination removal)
+      : FPath(std::move(path)), FRemoval(std::move(removal)) {}
   ~TTemporaryFile() {
     if (!FPath.empty()) ::unlink(FPath.c_str());
   }
@@ -209,11 +184,50 @@ class TTemporaryFile {
   TTemporaryFile& operator=(const TTemporaryFile&) = delete;
 
   const fs::path& Path() const { return FPath; }
-  void Renamed() { FPath.clear(); }
+  void Renamed() {
+    FPath.clear();
+    FRemoval.Release();
+  }
 
  private:
   fs::path FPath;
+  TRemovedOnTermination FRemoval;
 };
+
+// A new, empty file beside target whose name no other file has, readable by its owner only
+// until it replaces the target, and locked while lock is open (see RunLocks.h); temporary takes
+// it from the moment it exists. The lock is held through a descriptor of its own, so that the
+// writing one may be closed before the rename and report what a deferred write may only report
+// there.
+int CreateTemporary(const fs::path& target, std::optional<TTemporaryFile>& temporary,
+                    TDescriptor& lock) {
+  const std::string prefix = TemporaryPrefix(target);
+  for (;;) {
+    // A signal that ends the run finds the file held from the moment it exists.
+    const TTerminationDeferred deferred;
+    const fs::path path =
+        FolderOf(target) / fmt::format("{}{}{}", prefix, RandomHex(), kTemporarySuffix);
+    TDescriptor fd(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (fd.Get() < 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    TRemovedOnTermination removal(path);
+    TDescriptor held(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (held.Get() < 0 && errno != ENOENT) {
+      const int reason = errno;
+      ::unlink(path.c_str());
+      errno = reason;
+      return -1;
+    }
+    // Gone or not to be locked: another run's cleaning took it for a left one.
+    if (held.Get() < 0 || !LockMadeByThisRun(held.Get())) continue;
+    lock = std::move(held);
+    temporary.emplace(path, std::move(removal));
+    return fd.Release();
+  }
+}
 
 void WriteAll(int fd, std::string_view bytes, const fs::path& file) {
   while (!bytes.empty()) {
@@ -388,10 +402,8 @@ TFileReplacement::TFileReplacement(const fs::path& file, TDurability durability,
   if (exists) state.Original = original;
 
   RemoveLeftTemporaries(target);
-  fs::path temporaryPath;
-  state.Fd = TDescriptor(CreateTemporary(target, temporaryPath, state.Lock));
+  state.Fd = TDescriptor(CreateTemporary(target, state.Temporary, state.Lock));
   if (state.Fd.Get() < 0) throw EFileError("write", file, SystemReason(errno));
-  state.Temporary.emplace(temporaryPath);
 }
 
 TFileReplacement::~TFileReplacement() = default;

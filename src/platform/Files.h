@@ -30,6 +30,9 @@ struct TFileReason {
 // disco").
 std::string ReasonText(const TFileReason& reason);
 
+// The reason in the system's English ("Permission denied"), as logs and the tools say it.
+std::string EnglishReasonText(const TFileReason& reason);
+
 // A file that cannot be read or written. what() is for logs, in English ("cannot read FILE:
 // REASON"); what a person reads is composed from the action, the file and the reason.
 class EFileError : public std::runtime_error {

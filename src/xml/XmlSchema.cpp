@@ -15,7 +15,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "platform/Files.h"
 #include "xml/Libxml2ErrorCapture.h"
 #include "xml/XmlDeclaredEncoding.h"
 
@@ -350,9 +352,30 @@ int ReadDocument(void* context, char* buffer, int length) {
   return static_cast<int>(wanted);
 }
 
+// libxml2 names the schema by the canonical path it was handed; the caller's name stands there.
+std::string ReasonNaming(std::string reason, const std::filesystem::path& xsdFile,
+                         const std::filesystem::path& given) {
+  const std::string handed = fmt::format("'{}'", xsdFile.string());
+  const std::string named = fmt::format("'{}'", given.string());
+  for (std::size_t at = 0; (at = reason.find(handed, at)) != std::string::npos;) {
+    reason.replace(at, handed.size(), named);
+    at += named.size();
+  }
+  return reason;
+}
+
 }  // namespace
 
-TXmlSchemaPtr TXmlSchema::Compile(const std::filesystem::path& xsdFile) {
+EXmlSchemaFileError::EXmlSchemaFileError(TFailure failure, std::filesystem::path file,
+                                         std::string reason)
+    : EXmlSchemaError(fmt::format("Schema file {} {}: {}", file.string(),
+                                  failure == TFailure::Read ? "cannot be read" : "does not compile",
+                                  reason)),
+      FFile(std::move(file)),
+      FReason(std::move(reason)) {}
+
+TXmlSchemaPtr TXmlSchema::Compile(const std::filesystem::path& xsdFile,
+                                  const std::filesystem::path& given) {
   TLibxmlErrors errors;
   TLibxml2ErrorCapture capture(&errors, CollectError);
   TCompilation compilation{xsdFile.parent_path(), {xsdFile}};
@@ -363,8 +386,9 @@ TXmlSchemaPtr TXmlSchema::Compile(const std::filesystem::path& xsdFile) {
   xmlSchemaPtr schema = xmlSchemaParse(parser);
   xmlSchemaFreeParserCtxt(parser);
   if (!schema) {
-    throw EXmlSchemaError(fmt::format("Schema file {} does not compile: {}", xsdFile.string(),
-                                      errors.empty() ? "unknown error" : errors.front()));
+    throw EXmlSchemaFileError(
+        EXmlSchemaFileError::TFailure::Compile, given,
+        ReasonNaming(errors.empty() ? "unknown error" : errors.front(), xsdFile, given));
   }
   const bool errorsOnlyAhead =
       std::none_of(compilation.Files.begin(), compilation.Files.end(), MayDeclareAKeyref);
@@ -373,17 +397,22 @@ TXmlSchemaPtr TXmlSchema::Compile(const std::filesystem::path& xsdFile) {
 
 TXmlSchemaPtr TXmlSchema::FromFile(const std::filesystem::path& xsdFile) {
   InitLibxml();
+  const auto unreadable = [&](const std::string& reason) {
+    return EXmlSchemaFileError(EXmlSchemaFileError::TFailure::Read, xsdFile, reason);
+  };
+  try {
+    platform::OpenRegularFile(xsdFile);
+  } catch (const platform::EFileError& e) {
+    throw unreadable(platform::EnglishReasonText(e.Reason()));
+  }
   std::error_code error;
   const auto path = std::filesystem::canonical(xsdFile, error);
-  if (error || !std::filesystem::is_regular_file(path)) {
-    throw EXmlSchemaError(fmt::format("Schema file {} cannot be read: {}", xsdFile.string(),
-                                      error ? error.message() : "not a regular file"));
-  }
+  if (error) throw unreadable(error.message());
   static std::mutex mutex;
   static std::map<std::filesystem::path, TXmlSchemaPtr> compiled;
   std::lock_guard lock(mutex);
   auto& schema = compiled[path];
-  if (!schema) schema = Compile(path);
+  if (!schema) schema = Compile(path, xsdFile);
   return schema;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,10 +14,26 @@ struct _xmlSchema;
 
 namespace vexa::xml {
 
-// A schema file that cannot be read or compiled.
+// A schema that cannot be used: its file cannot be read or compiled, or the validator fails.
 class EXmlSchemaError : public EXmlException {
  public:
   using EXmlException::EXmlException;
+};
+
+// A schema file that cannot be read or compiled: "Schema file FILE cannot be read: REASON" or
+// "Schema file FILE does not compile: REASON", the file named as it was given and the reason the
+// system's or libxml2's, each kept for a caller that words them otherwise.
+class EXmlSchemaFileError : public EXmlSchemaError {
+ public:
+  enum class TFailure { Read, Compile };
+  EXmlSchemaFileError(TFailure failure, std::filesystem::path file, std::string reason);
+
+  const std::filesystem::path& File() const { return FFile; }
+  const std::string& Reason() const { return FReason; }
+
+ private:
+  std::filesystem::path FFile;
+  std::string FReason;
 };
 
 class TXmlSchema;
@@ -28,7 +45,7 @@ using TXmlSchemaPtr = std::shared_ptr<const TXmlSchema>;
 class TXmlSchema {
  public:
   // The schema of an XSD file, compiled on first use and kept for the life of the program;
-  // EXmlSchemaError when it is missing or does not compile. Safe to call from any thread.
+  // EXmlSchemaFileError when it cannot be read or does not compile. Safe to call from any thread.
   static TXmlSchemaPtr FromFile(const std::filesystem::path& xsdFile);
 
   ~TXmlSchema();
@@ -47,7 +64,9 @@ class TXmlSchema {
   std::vector<TXmlTextError> Validate(TTextPages& pages) const;
 
  private:
-  static TXmlSchemaPtr Compile(const std::filesystem::path& xsdFile);
+  // The file found at its canonical path; given is how the caller named it.
+  static TXmlSchemaPtr Compile(const std::filesystem::path& xsdFile,
+                               const std::filesystem::path& given);
   TXmlSchema(std::filesystem::path fileName, _xmlSchema* schema, bool errorsOnlyAhead)
       : FFileName(std::move(fileName)), FSchema(schema), FErrorsOnlyAhead(errorsOnlyAhead) {}
   std::vector<TXmlTextError> Validate(std::string_view xml, TTextPages* pages) const;

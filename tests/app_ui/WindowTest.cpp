@@ -257,6 +257,45 @@ class WindowTest : public QObject {
     shown(grande);
   }
 
+  // After every save the file panel shows the file as it now is: a short file opens formatted
+  // and "Salvar" writes it longer; "Salvar todos" writes the edited text, "Salvar como" under
+  // another name and folder.
+  void TheFilePanelShowsTheFileAsEverySaveLeftIt() {
+    TFPrincipal& window = Window(ScriptedRoad);
+    std::string bytes = "<a>";
+    for (int i = 0; i < 200; ++i) bytes += "<b>limpo</b>";
+    const QString file = Write("curto.xml", bytes + "</a>");
+    window.AbrirArquivos({file});
+    QTreeWidgetItem* geral = window.Inspector()->topLevelItem(0);
+    const auto shown = [&](const QString& path) {
+      QCOMPARE(geral->child(0)->text(1), QFileInfo(path).fileName());
+      QCOMPARE(geral->child(1)->text(1), QFileInfo(path).absolutePath() + QDir::separator());
+      QCOMPARE(
+          geral->child(2)->text(1),
+          QString::fromStdString(vexa::platform::TFuncoes::GetTamanhoArquivo(path.toStdString())));
+    };
+    shown(file);
+    const QString opened = geral->child(2)->text(1);
+    TFXmlEditor* editor = window.EditorAtivo();
+    QCOMPARE(editor->Caption(), QStringLiteral("curto.xml*"));
+    window.SalvarAtual();
+    const QString formatted = geral->child(2)->text(1);
+    QVERIFY(formatted != opened);
+    shown(file);
+
+    editor->Editor()->setText(editor->Editor()->text() + QString(2000, QLatin1Char(' ')));
+    window.SalvarTodos();
+    QVERIFY(geral->child(2)->text(1) != formatted);
+    shown(file);
+
+    const fs::path folder = FEnvironment->Folder() / "outra";
+    fs::create_directory(folder);
+    const QString other = QString::fromStdString((folder / "novo.xml").string());
+    FDialogs->SaveAs = other;
+    window.SalvarComo();
+    shown(other);
+  }
+
   void OneClickOnCorrigirAppliesOneFixAndValidatesAgain() {
     TFPrincipal& window = Window();
     const QString file = Copy("lote.xml");

@@ -216,6 +216,7 @@ TEST_F(TissCheckTest, BytesThatContradictTheDeclarationAreOneMoreErrorAtTheirPla
 // accents the encoding finding, at its column in characters (its hash valid as its twin's); one
 // with two byte-order marks is malformed at 1:1, as libxml2 says, instead; one in UTF-16 or
 // UTF-32 (by its mark) gets the finding that names its encoding, its text checked as its twin's.
+// Nothing goes to standard error.
 TEST_F(TissCheckTest, AFileAlmostWhatItDeclaresGetsWhatOtherSystemsSayOfIt) {
   const fs::path encoding = fs::path(ZEZ_FIXTURES_DIR) / "tiss" / "encoding";
   const std::string wide =
@@ -265,7 +266,9 @@ TEST_F(TissCheckTest, AFileAlmostWhatItDeclaresGetsWhatOtherSystemsSayOfIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.File);
     const fs::path file = encoding / c.File;
-    EXPECT_EQ(Run({"--format", "tsv", "-q", file.string()}).Status, 1);
+    const TRun run = Run({"--format", "tsv", "-q", file.string()});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Errors, "");
     std::vector<std::string> expected{c.Error};
     if (!c.Malformed) {
       const std::vector<std::string> twin = errorsOf(Write("gemeo.xml", c.Twin));

@@ -193,6 +193,7 @@ TEST_F(ToolConventionsTest, WhatCannotBeReadIsSaidAlikeAndExitsWithTwo) {
       {ZEZ_TISS_CHECK, "tiss-check", {"--tuss", missing, kSample.string()}},
       {ZEZ_TISS_CHECK, "tiss-check", {"--schemas", missing, kSample.string()}},
       {ZEZ_XML_CHECK, "xml-check", {missing}},
+      {ZEZ_XML_CHECK, "xml-check", {"--schema", missing, kSample.string()}},
       {ZEZ_TISS_CONVERT, "tiss-convert", {"-o", "-", missing, "4.01.00"}},
       {ZEZ_TUSS_BUILD, "tuss-build", {missing, (FDataHome.Path() / "tuss.db").string()}},
   };

@@ -1,6 +1,11 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -102,12 +107,12 @@ TEST(TussBuildToolTest, ATableWithoutItsHeaderIsRefusedAndACellMayHoldALineBreak
   ASSERT_NE(cell, std::string::npos);
   std::string twoLines = original;
   twoLines.replace(twoLines.find("; ", cell), 2, ";\r\n");
-  // The table's eight lines are nine now: the row after them starts on line 10.
+  // The table's ten lines are eleven now: the row after them starts on line 12.
   vexa::platform::WriteFileSafely(table, twoLines + "30101010;Teste;01/01/2020;;31/02/2020\r\n");
   TToolRun result = run({"tabelas", "tuss.db"});
   EXPECT_EQ(result.Status, 1);
   EXPECT_EQ(result.Errors,
-            "tuss-build: tabelas/tabela_22.csv:10: column 5 (DATA_FIM_IMPLANTACAO) \"31/02/2020\" "
+            "tuss-build: tabelas/tabela_22.csv:12: column 5 (DATA_FIM_IMPLANTACAO) \"31/02/2020\" "
             "is not a date dd/mm/yyyy\n");
   vexa::platform::WriteFileSafely(table, twoLines);
   result = run({"tabelas", "tuss.db"});
@@ -321,6 +326,32 @@ TEST_F(TussAnsTablesTest, AListThatContradictsATableIsRefusedNamingBoth) {
   EXPECT_FALSE(fs::exists(Folder.Path() / "tuss.db"));
 }
 
+// A list row that ends a term its table keeps in force (ANS's table 22 lists 40314251 on a row
+// without an end and on a later, ended row) is refused naming the list's line and the table's
+// row without an end, with what to do, every such row in one run; the list's other rows, one
+// that agrees with its table and one of a term no table lists, pass as before. The warning that
+// the term stays in force is not printed: no database is written.
+TEST_F(TussAnsTablesTest, AListThatEndsATermItsTableKeepsInForceIsRefusedNamingBoth) {
+  fs::copy(ZEZ_FIXTURES_DIR "/tuss_ans/encerra_vigente/termos_inativados.csv", Tables,
+           fs::copy_options::overwrite_existing);
+  const TToolRun result = Build("tuss.db");
+  EXPECT_EQ(result.Status, 1);
+  const std::string toDo =
+      ", which keeps it in force; delete this row to keep the answer of ANS's table, or install "
+      "a newer table 22 if ANS has ended the term since\n";
+  EXPECT_EQ(result.Errors,
+            "tuss-build: tabelas/termos_inativados.csv:3: the term 40314251 of table 22 ends on "
+            "31/08/2014 here but has no end in tabelas/tabela_22.csv:12" +
+                toDo +
+                "tuss-build: tabelas/termos_inativados.csv:5: the term 10101012 of table 22 ends "
+                "on 31/12/2020 here but has no end in tabelas/tabela_22.csv:2" +
+                toDo +
+                "tuss-build: tabelas/termos_inativados.csv:6: the term 30101018 of table 22 ends "
+                "on 31/12/2018 here but has no end in tabelas/tabela_22.csv:5" +
+                toDo);
+  EXPECT_FALSE(fs::exists(Folder.Path() / "tuss.db"));
+}
+
 // Two rows of one code with one start cannot both be right: refused with the code and both
 // lines, every such code in one run.
 TEST_F(TussAnsTablesTest, TwoRowsOfOneCodeWithOneStartAreRefusedNamingBothLines) {
@@ -387,6 +418,45 @@ TEST_F(TussAnsTablesTest, ACodeASpreadsheetMangledAndAHeadingNamedTwiceAreRefuse
   }
 }
 
+// What a date refusal says to do once it has named the form a spreadsheet saved the date in.
+const std::string kDateAdvice =
+    ": format the column's cells as dates with the format code DD/MM/AAAA in the spreadsheet, and "
+    "save the table again\n";
+
+// A date that a spreadsheet program saved in another of its formats is refused naming the form
+// and what to do, every such cell in one run; a text that is no date, or an impossible one, is
+// refused as before. No database is written.
+TEST_F(TussAnsTablesTest, ADateASpreadsheetSavedInAnotherFormIsRefusedWithWhatToDo) {
+  const std::string table = vexa::platform::ReadRegularFile(Tables / "tabela_22.csv");
+  vexa::platform::WriteFileSafely(Tables / "tabela_22.csv",
+                                  table +
+                                      "31005497;Termo;1/3/2019;;31/12/2019;\r\n"
+                                      "31005500;Termo;2019-03-01;;31/12/2019;\r\n"
+                                      "31005519;Termo;01/03/2019;;43830;\r\n"
+                                      "31005527;Termo;01/03/19;;31/12/2019;\r\n"
+                                      "31005535;Termo;31/02/2019;;março;\r\n");
+  const TToolRun result = Build("tuss.db");
+  EXPECT_EQ(result.Status, 1);
+  const std::string at = "tuss-build: tabelas/tabela_22.csv:";
+  EXPECT_EQ(result.Errors,
+            at +
+                "14: column 3 (DATA_INICIO_VIGENCIA) \"1/3/2019\" is a date without its leading "
+                "zeros (d/m/yyyy), not dd/mm/yyyy" +
+                kDateAdvice + at +
+                "15: column 3 (DATA_INICIO_VIGENCIA) \"2019-03-01\" is a date in the form "
+                "yyyy-mm-dd (01/03/2019), not dd/mm/yyyy" +
+                kDateAdvice + at +
+                "16: column 5 (DATA_FIM_IMPLANTACAO) \"43830\" is a spreadsheet's serial number "
+                "of a date (31/12/2019), not dd/mm/yyyy" +
+                kDateAdvice + at +
+                "17: column 3 (DATA_INICIO_VIGENCIA) \"01/03/19\" is a date with a year of two "
+                "digits (dd/mm/yy), not dd/mm/yyyy" +
+                kDateAdvice + at +
+                "18: column 3 (DATA_INICIO_VIGENCIA) \"31/02/2019\" is not a date dd/mm/yyyy\n" +
+                at + "18: column 5 (DATA_FIM_IMPLANTACAO) \"março\" is not a date dd/mm/yyyy\n");
+  EXPECT_FALSE(fs::exists(Folder.Path() / "tuss.db"));
+}
+
 // The blanks a spreadsheet leaves around a cell are not part of the code: the guide's code is
 // found.
 TEST_F(TussAnsTablesTest, BlanksAroundACodeAreDropped) {
@@ -408,11 +478,13 @@ TEST_F(TussAnsTablesTest, TheRowsRefusedPastTheListAreCounted) {
   for (int row = 1; row <= 30; ++row) {
     table += fmt::format("{:08};Termo;2020-01-01;;2020-12-31;\r\n", row);
     if (row > 10) continue;
-    for (const auto& [column, name, date] : {std::tuple{3, "DATA_INICIO_VIGENCIA", "2020-01-01"},
-                                             std::tuple{5, "DATA_FIM_IMPLANTACAO", "2020-12-31"}}) {
+    for (const auto& [column, name, iso, date] :
+         {std::tuple{3, "DATA_INICIO_VIGENCIA", "2020-01-01", "01/01/2020"},
+          std::tuple{5, "DATA_FIM_IMPLANTACAO", "2020-12-31", "31/12/2020"}}) {
       expected += fmt::format(
-          "tuss-build: tabelas/tabela_22.csv:{}: column {} ({}) \"{}\" is not a date dd/mm/yyyy\n",
-          row + 1, column, name, date);
+          "tuss-build: tabelas/tabela_22.csv:{}: column {} ({}) \"{}\" is a date in the form "
+          "yyyy-mm-dd ({}), not dd/mm/yyyy{}",
+          row + 1, column, name, iso, date, kDateAdvice);
     }
   }
   expected +=
@@ -444,6 +516,65 @@ TEST_F(TussAnsTablesTest, AOneLineFileIsRefusedInFewWords) {
                         "lines, as ANS publishes the table\n",
                         line.substr(0, 200), line.size()));
   EXPECT_LT(result.Errors.size(), 1024u);
+}
+
+// Whether a temporary file of a write of tuss.db stands in folder.
+bool WritingTussDb(const fs::path& folder) {
+  const auto entries = fs::directory_iterator(folder);
+  return std::any_of(fs::begin(entries), fs::end(entries), [](const fs::directory_entry& entry) {
+    const std::string name = entry.path().filename().string();
+    return name.starts_with(".tuss.db.") && name.ends_with(".tmp");
+  });
+}
+
+// A run ended by SIGTERM or SIGINT while it writes a large database leaves the old one whole and
+// nothing beside it. The signal goes once the temporary file is seen; a run that ends first is
+// tried again.
+TEST(TussBuildToolTest, ARunEndedWhileItWritesLeavesTheOldDatabaseAndNothingElse) {
+  vexa::test::TempFolder folder;
+  const fs::path tables = folder.Path() / "tabelas";
+  const fs::path database = folder.Path() / "tuss.db";
+  fs::copy(ZEZ_FIXTURES_DIR "/tuss", tables);
+  ASSERT_EQ(
+      vexa::test::RunTool(ZEZ_TUSS_BUILD, {"tabelas", "tuss.db"}, {folder.Path(), folder.Path()})
+          .Status,
+      0);
+  const std::string old = vexa::platform::ReadRegularFile(database);
+  std::string table = vexa::platform::ReadRegularFile(tables / "tabela_22.csv");
+  for (int row = 0; row < 100000; ++row) {
+    table += fmt::format("{};Termo;01/01/2020;;31/12/2020\r\n", 50000000 + row);
+  }
+  vexa::platform::WriteFileSafely(tables / "tabela_22.csv", table);
+
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    int status = 0;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      const pid_t child = ::fork();
+      if (child == 0) {
+        // As a run in the foreground starts, whatever the test's own start.
+        std::signal(signal, SIG_DFL);
+        if (::chdir(folder.Path().c_str()) == 0) {
+          ::execl(ZEZ_TUSS_BUILD, "tuss-build", "tabelas", "tuss.db", nullptr);
+        }
+        ::_exit(127);
+      }
+      while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (WritingTussDb(folder.Path())) {
+          ::kill(child, signal);
+          ::waitpid(child, &status, 0);
+          break;
+        }
+        ::usleep(100);
+      }
+      if (WIFSIGNALED(status)) break;
+      vexa::platform::WriteFileSafely(database, old);
+    }
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_FALSE(WritingTussDb(folder.Path()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 2);
+    EXPECT_EQ(vexa::platform::ReadRegularFile(database), old);
+  }
 }
 
 // IBGE's list as a spreadsheet saves it: two title lines above its header row, cells separated by

@@ -164,10 +164,38 @@ TEST_F(XmlCheckTest, OptionsHelpAndNamesStartingWithADash) {
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Errors, c.Errors + "usage: xml-check [--schema XSD] [--] FILE...\n");
   }
-  run = Run({"--schema", "falta.xsd", "--", "-a.xml"});
-  EXPECT_EQ(run.Status, 2);
-  EXPECT_EQ(run.Errors,
-            "xml-check: Schema file falta.xsd cannot be read: No such file or directory\n");
+}
+
+// A schema that cannot be used is named as it was given, a relative name as relative, with the
+// system's or libxml2's reason, in the tools' one form; nothing is checked.
+TEST_F(XmlCheckTest, ASchemaThatCannotBeUsedIsNamedAsGiven) {
+  Write("a.xml", "<a/>");
+  fs::create_directories(FFolder.Path() / "xsd");
+  Write("xsd/lixo.xsd", "<a/>");
+  Write("xsd/texto.xsd", "um texto");
+  const struct {
+    std::string Schema;
+    std::string Errors;
+  } cases[] = {
+      {"falta.xsd", "xml-check: cannot read falta.xsd: No such file or directory\n"},
+      {"xsd/falta.xsd", "xml-check: cannot read xsd/falta.xsd: No such file or directory\n"},
+      {"xsd", "xml-check: cannot read xsd: Is a directory\n"},
+      {"xsd/lixo.xsd",
+       "xml-check: cannot read xsd/lixo.xsd: The XML document 'xsd/lixo.xsd' is not a schema "
+       "document.\n"},
+      {"./xsd/../xsd/lixo.xsd",
+       "xml-check: cannot read ./xsd/../xsd/lixo.xsd: The XML document './xsd/../xsd/lixo.xsd' is "
+       "not a schema document.\n"},
+      {"xsd/texto.xsd",
+       "xml-check: cannot read xsd/texto.xsd: Start tag expected, '<' not found\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Schema);
+    const TToolRun run = Run({"--schema", c.Schema, "a.xml"});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Errors, c.Errors);
+    EXPECT_EQ(run.Output, "");
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/RemovedOnTermination.h"
 #include "support/StandingFiles.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
@@ -87,6 +89,30 @@ std::vector<std::string> Names(const fs::path& folder) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// A child process that starts a safe write of file in pieces and waits, its temporary file
+// there, to be ended; returned once its first piece is written (-1 when it could not start).
+// prepare runs first, in the child.
+pid_t ChildWritingUntilEnded(const fs::path& file, const std::function<void()>& prepare = {}) {
+  int started[2];
+  if (::pipe(started) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (prepare) prepare();
+    vexa::platform::WriteFileSafelyInPieces(file, [&](const vexa::platform::TByteSink& sink) {
+      sink("dados do paciente");
+      [[maybe_unused]] const ssize_t written = ::write(started[1], "x", 1);
+      ::pause();
+      return true;
+    });
+    ::_exit(0);
+  }
+  ::close(started[1]);
+  char byte = 0;
+  const bool written = ::read(started[0], &byte, 1) == 1;
+  ::close(started[0]);
+  return written ? child : -1;
 }
 
 class WriteFileSafelyTest : public testing::Test {
@@ -243,20 +269,8 @@ TEST_F(WriteFileSafelyTest, TheNextSaveRemovesATemporaryFileThatAKilledSaveLeft)
   const fs::path file = Path("lote.xml");
   WriteBytes(file, "antigo");
   ::chmod(file.c_str(), 0644);
-  int started[2];
-  ASSERT_EQ(::pipe(started), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    vexa::platform::WriteFileSafelyInPieces(file, [&](const vexa::platform::TByteSink& sink) {
-      sink("dados do paciente");
-      [[maybe_unused]] const ssize_t written = ::write(started[1], "x", 1);
-      ::pause();
-      return true;
-    });
-    ::_exit(0);
-  }
-  char byte = 0;
-  ASSERT_EQ(::read(started[0], &byte, 1), 1);
+  const pid_t child = ChildWritingUntilEnded(file);
+  ASSERT_GT(child, 0);
   ::kill(child, SIGKILL);
   ::waitpid(child, nullptr, 0);
   std::vector<std::string> left = Names(FFolder.Path());
@@ -281,6 +295,29 @@ TEST_F(WriteFileSafelyTest, TheNextSaveRemovesATemporaryFileThatAKilledSaveLeft)
   EXPECT_FALSE(fs::exists(temporary));
   EXPECT_TRUE(fs::exists(underWay));
   for (const std::string& name : kept) EXPECT_EQ(ReadBytes(Path(name)), "do usuário") << name;
+}
+
+// A run asked to end while it writes (SIGTERM, SIGINT, SIGHUP) removes its temporary file and
+// ends as the signal ends it: the old file stays whole and alone.
+TEST_F(WriteFileSafelyTest, ARunEndedBySignalWhileItWritesLeavesNoTemporaryFile) {
+  const fs::path file = Path("lote.xml");
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    WriteBytes(file, "antigo");
+    const pid_t child = ChildWritingUntilEnded(file, [signal] {
+      // As a run in the foreground starts, whatever the test's own start.
+      std::signal(signal, SIG_DFL);
+      vexa::platform::RemoveHeldFilesOnTerminationSignals();
+    });
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(Names(FFolder.Path()).size(), 2u);
+    ::kill(child, signal);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(Names(FFolder.Path()), std::vector<std::string>{"lote.xml"});
+    EXPECT_EQ(ReadBytes(file), "antigo");
+  }
 }
 
 // A file of the program's own is never written through a link nor in place of what stands at

@@ -234,7 +234,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TussBuilderMalformedTest, testing::Values(
     TMalformedCase{"OnlyBlankLinesAfterTheHeader", "tabela_18.csv", kTermHeader + "\r\n \r\n;;;;\r\n",
                    "tabela_18.csv" + kNoRows},
     TMalformedCase{"IsoDate", "tabela_22.csv", kTermHeader + "10101012;Consulta;2020-01-01;;31/12/2020\n",
-                   "tabela_22.csv:2: column 3 (DATA_INICIO_VIGENCIA) \"2020-01-01\" is not a date dd/mm/yyyy"},
+                   "tabela_22.csv:2: column 3 (DATA_INICIO_VIGENCIA) \"2020-01-01\" is a date in the form "
+                   "yyyy-mm-dd (01/01/2020), not dd/mm/yyyy: format the column's cells as dates with the "
+                   "format code DD/MM/AAAA in the spreadsheet, and save the table again"},
     TMalformedCase{"ImpossibleDate", "tabela_22.csv", kTermHeader + "10101012;Consulta;01/01/2020;;31/02/2020\n",
                    "tabela_22.csv:2: column 5 (DATA_FIM_IMPLANTACAO) \"31/02/2020\" is not a date dd/mm/yyyy"},
     TMalformedCase{"RequiredDateEmpty", "tabela_22.csv", kTermHeader + "10101012;Consulta;;;31/12/2020\n",
@@ -534,7 +536,9 @@ TEST_F(TussBuilderTest, OneRunNamesEveryRefusal) {
       ": expected 5 columns, as in the header row, found 3; a \";\" inside a cell must be within "
       "double quotes";
   std::string expected =
-      "tabela_22.csv:2: column 3 (DATA_INICIO_VIGENCIA) \"2020-01-01\" is not a date dd/mm/yyyy\n"
+      "tabela_22.csv:2: column 3 (DATA_INICIO_VIGENCIA) \"2020-01-01\" is a date in the form "
+      "yyyy-mm-dd (01/01/2020), not dd/mm/yyyy: format the column's cells as dates with the "
+      "format code DD/MM/AAAA in the spreadsheet, and save the table again\n"
       "tabela_22.csv:4: column 5 (DATA_FIM_IMPLANTACAO) is empty\n";
   for (int line = 2; line < 22; ++line)
     expected += fmt::format("tabela_87.csv:{}{}\n", line, columns);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "tiss/validation/TussDates.h"
 
 namespace vexa::tiss::validation {
@@ -14,6 +17,43 @@ TEST(TussDatesTest, ReadsOnlyWholeCalendarDates) {
   }
   EXPECT_EQ(DateFromIsoText("2020-1-01"), std::nullopt);
   EXPECT_EQ(DateFromIsoText("01/01/2020"), std::nullopt);
+}
+
+// A date that a spreadsheet program saved in another of its formats is named by its form, with
+// the date where the form tells it; any other text is none of them.
+TEST(TussDatesTest, NamesTheOtherFormsASpreadsheetSavesADateIn) {
+  const std::string iso = "a date in the form yyyy-mm-dd (01/03/2019)";
+  const std::string serial = "a spreadsheet's serial number of a date ";
+  const std::string withoutZeros = "a date without its leading zeros (d/m/yyyy)";
+  const std::string twoDigitYear = "a date with a year of two digits (dd/mm/yy)";
+  const struct {
+    const char* Text;
+    std::optional<std::string> Form;
+  } cases[] = {
+      {"2019-03-01", iso},
+      {"43525", serial + "(01/03/2019)"},
+      {"1", serial + "(31/12/1899)"},
+      {"2958465", serial + "(31/12/9999)"},
+      {"1/3/2019", withoutZeros},
+      {"01/3/2019", withoutZeros},
+      {"1/03/2019", withoutZeros},
+      {"01/03/19", twoDigitYear},
+      {"1/3/19", twoDigitYear},
+      {"01/03/2019", std::nullopt},
+      {"31/02/2020", std::nullopt},
+      {"1/13/2019", std::nullopt},
+      {"2019-02-30", std::nullopt},
+      {"2958466", std::nullopt},
+      {"043525", std::nullopt},
+      {"1/3/201", std::nullopt},
+      {"1/3/2019/1", std::nullopt},
+      {"1//2019", std::nullopt},
+      {"/3/2019", std::nullopt},
+      {"1/3/99999999999999", std::nullopt},
+      {"hoje", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OtherDateForm(c.Text), c.Form) << c.Text;
 }
 
 TEST(TussDatesTest, WritesBothForms) {

@@ -16,9 +16,9 @@ struct TMergeCase {
   const char* Name;
   // Each row as "start-end" (dd/mm/yyyy, the end empty while in force), in file order.
   std::vector<std::string> Rows;
-  // The rows by their index in Rows: "stored 1, inactivated by 0, gap after 0 to 1 from
-  // 01/01/2012 to 31/12/2014, open 0 against 2"; "repeated 1 with 0" for rows that cannot be
-  // merged.
+  // The rows by their index in Rows: "stored 1, inactivated by 0, in force by 1, gap after 0
+  // to 1 from 01/01/2012 to 31/12/2014, open 0 against 2"; "repeated 1 with 0" for rows that cannot
+  // be merged.
   std::string Merged;
 };
 
@@ -46,6 +46,8 @@ std::string Described(const TMergedTerm& merged) {
   if (merged.Inactivation != nullptr) {
     parts.push_back(fmt::format("inactivated by {}", merged.Inactivation->Index));
   }
+  if (merged.InForce != nullptr)
+    parts.push_back(fmt::format("in force by {}", merged.InForce->Index));
   for (const TUnheldGap& gap : merged.UnheldGaps) {
     parts.push_back(fmt::format("gap after {} to {} from {} to {}", gap.Before->Index,
                                 gap.After->Index, DateToBrazilianText(gap.First),
@@ -71,10 +73,10 @@ TEST_P(TussTermMergeTest, StoresWhatTheLookUpAnswersRightWith) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, TussTermMergeTest, testing::Values(
-    TMergeCase{"OneRowInForce", {"01/01/2018-"}, "stored 0"},
+    TMergeCase{"OneRowInForce", {"01/01/2018-"}, "stored 0, in force by 0"},
     TMergeCase{"OneEndedRow", {"01/01/2018-14/01/2020"}, "stored 0, inactivated by 0"},
     TMergeCase{"RenamedRowsThatFollowEachOther", {"01/03/2019-", "01/01/2018-28/02/2019"},
-               "stored 1"},
+               "stored 1, in force by 0"},
     // A row inside an earlier, longer one: the longer one's end is the term's.
     TMergeCase{"OverlappingRowsTheEarlierEndingLater",
                {"01/01/2018-31/12/2022", "01/06/2019-30/06/2020"}, "stored 0, inactivated by 0"},
@@ -82,24 +84,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, TussTermMergeTest, testing::Values(
                {"01/06/2019-30/06/2023", "01/01/2018-31/12/2022"}, "stored 1, inactivated by 0"},
     // A row that never ends is not ended by a later row.
     TMergeCase{"EarlierRowLeftOpen", {"13/02/2009-", "09/09/2010-31/08/2014"},
-               "stored 0, open 0 against 1"},
+               "stored 0, in force by 0, open 0 against 1"},
     TMergeCase{"EarlierRowLeftOpenBesideTwoEndedOnes",
                {"01/01/2016-14/01/2016", "09/06/2010-", "01/01/2015-31/12/2015",
                 "01/01/2012-"},
-               "stored 1, open 1 against 2, open 1 against 0"},
+               "stored 1, in force by 1, open 1 against 2, open 1 against 0"},
     // An ended row before an open one overlapping it is a term re-issued: no disagreement.
     TMergeCase{"EndedRowReplacedByAnOpenOne", {"01/01/2010-31/12/2015", "01/06/2015-"},
-               "stored 0"},
+               "stored 0, in force by 1"},
     TMergeCase{"AGapThenAnOpenRowBesideALaterEndedOne",
                {"01/01/2005-31/12/2006", "01/01/2009-", "01/01/2012-31/12/2013"},
-               "stored 1, inactivated by 0, open 1 against 2"},
+               "stored 1, inactivated by 0, in force by 1, open 1 against 2"},
     TMergeCase{"AGapBeforeThePeriodInForce", {"01/01/2010-31/12/2011", "01/01/2015-"},
-               "stored 1, inactivated by 0"},
+               "stored 1, inactivated by 0, in force by 1"},
     TMergeCase{"AGapAndAnEnd", {"01/01/2010-31/12/2011", "01/01/2015-31/12/2016"},
                "stored 0, inactivated by 1, gap after 0 to 1 from 01/01/2012 to 31/12/2014"},
     TMergeCase{"TwoGapsBeforeThePeriodInForce",
                {"01/01/2010-31/12/2010", "01/01/2012-31/12/2012", "01/01/2015-"},
-               "stored 2, inactivated by 1, gap after 0 to 1 from 01/01/2011 to 31/12/2011"},
+               "stored 2, inactivated by 1, in force by 2, gap after 0 to 1 from 01/01/2011 to 31/12/2011"},
     TMergeCase{"ADayBetweenRows", {"01/01/2018-27/02/2019", "01/03/2019-31/12/2019"},
                "stored 0, inactivated by 1, gap after 0 to 1 from 28/02/2019 to 28/02/2019"},
     TMergeCase{"TwoRowsWithOneStart", {"01/01/2018-", "01/03/2019-", "01/01/2018-31/12/2018"},

@@ -634,7 +634,6 @@ void TFPrincipal::SalvarComo() {
   FMainMenuController.UpdateFileName(editor, Shown(newName));
   FControllers.UpdateFileName(oldName, newName);
   FTabs->setTabToolTip(FTabs->indexOf(editor), Shown(newName));
-  ExibirDadosArquivo(Shown(newName));
 }
 
 bool TFPrincipal::FecharTodos() {
@@ -771,14 +770,13 @@ void TFPrincipal::Attach(const IZelvanoControllerPtr& controller) {
         AtualizarMenus();
         if (args.FileStateFlags().Contains(sfValidando)) DefinirImagemStatus(weak.lock(), 0);
       }),
-      // Reads end in any order: the data of another file waits for its tab to come forward.
       events.OnFileOpen().Attach([this, weak](const TFileOpenArgs& args) {
-        const TFXmlEditor* active = EditorAtivo();
-        if (active != nullptr && active->ZelvanoController() == weak.lock()) {
-          ExibirDadosArquivo(Shown(args.FileName()));
-        }
+        ExibirDadosArquivoSeAtivo(weak.lock(), args.FileName());
       }),
-      events.OnFileSave().Attach([](const TFileSaveArgs&) {}),
+      // A save leaves the file another size, and "Salvar como" under another name.
+      events.OnFileSave().Attach([this, weak](const TFileSaveArgs& args) {
+        ExibirDadosArquivoSeAtivo(weak.lock(), args.FileName());
+      }),
       events.OnFileClose().Attach(
           [this, weak](TFileCloseArgs&) { ControllerFileClose(weak.lock()); }),
       events.OnValidate().Attach(
@@ -869,6 +867,14 @@ void TFPrincipal::ExibirDadosArquivo(const QString& path) {
   geral->child(2)->setText(
       1, path.isEmpty() ? QString()
                         : Shown(vexa::platform::TFuncoes::GetTamanhoArquivo(path.toStdString())));
+}
+
+void TFPrincipal::ExibirDadosArquivoSeAtivo(const IZelvanoControllerPtr& controller,
+                                            const std::string& fileName) {
+  const TFXmlEditor* active = EditorAtivo();
+  if (controller && active != nullptr && active->ZelvanoController() == controller) {
+    ExibirDadosArquivo(Shown(fileName));
+  }
 }
 
 void TFPrincipal::ExibirInformacoesTiss(const vexa::tiss::TInformationGroupList* groups) {

@@ -121,6 +121,11 @@ class TFPrincipal : public QMainWindow {
   void DescreverItem(QListWidgetItem* item, const QString& path);
   void DefinirImagemStatus(const IZelvanoControllerPtr& controller, int status);
   void ExibirDadosArquivo(const QString& path);
+  // The file as a read or a save of the controller has just left it, shown when its tab is the
+  // one in front: reads end in any order, and another file's data wait for its tab to come
+  // forward.
+  void ExibirDadosArquivoSeAtivo(const IZelvanoControllerPtr& controller,
+                                 const std::string& fileName);
   void ExibirInformacoesTiss(const vexa::tiss::TInformationGroupList* groups);
   RControllerComponents* ComponentsOf(const IZelvanoController* controller);
   // Takes every trace of a file that failed to open away.

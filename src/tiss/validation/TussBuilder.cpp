@@ -427,8 +427,15 @@ TCheckedCell CheckedCell(const TTussColumn& column, const std::string& field) {
     }
     case TTussColumnKind::Date: {
       const auto date = DateFromBrazilianText(field);
-      if (!date) return {{}, fmt::format("{} is not a date dd/mm/yyyy", Quoted(field))};
-      return {DateToIsoText(*date), {}};
+      if (date) return {DateToIsoText(*date), {}};
+      if (const auto form = OtherDateForm(field)) {
+        return {{},
+                fmt::format("{} is {}, not dd/mm/yyyy: format the column's cells as dates "
+                            "with the format code DD/MM/AAAA in the spreadsheet, and save the "
+                            "table again",
+                            Quoted(field), *form)};
+      }
+      return {{}, fmt::format("{} is not a date dd/mm/yyyy", Quoted(field))};
     }
     case TTussColumnKind::Boolean:
       if (field != "S" && field != "N") return {{}, fmt::format("{} is not S or N", Quoted(field))};
@@ -567,20 +574,22 @@ std::vector<const TCsvRow*> DistinctRows(const fs::path& path, const TCsvLayout&
   return distinct;
 }
 
-// An inactivation and where it comes from ("tabela_22.csv:9"), to be named when another file
+// What a file says of a term's end and where ("tabela_22.csv:9"), to be named when another file
 // contradicts it.
-struct TInactivation {
+struct TTermEnd {
+  // The inactivation as stored; empty for a term that its table keeps in force.
   std::string Date;
   std::string Source;
 };
 
 // By table number and code.
-using TInactivations = std::map<std::pair<std::string, std::string>, TInactivation>;
+using TTermEnds = std::map<std::pair<std::string, std::string>, TTermEnd>;
 
-// A term table: each code's rows merged into one row and, for an ended term, its inactivation.
+// A term table: each code's rows merged into one row and what the table says of its end: its
+// inactivation, or the row that keeps it in force.
 void LoadTerms(SQLite::Database& db, const fs::path& path, const TCsvLayout& layout,
                const std::vector<TCsvRow>& rows, TRefusals& refusals,
-               std::vector<std::string>& warnings, TInactivations& inactivations) {
+               std::vector<std::string>& warnings, TTermEnds& ends) {
   std::vector<std::string> codes;
   std::unordered_map<std::string, std::vector<TTermRow>> byCode;
   for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -640,38 +649,53 @@ void LoadTerms(SQLite::Database& db, const fs::path& path, const TCsvLayout& lay
     insert.bind(3, Cell(layout, stored, "DATA_FIM_IMPLANTACAO"));
     insert.exec();
     insert.reset();
+    const auto source = [&](const TTermRow* term) {
+      return fmt::format("{}:{}", path.string(), line(term));
+    };
+    TTermEnd& end = ends[{std::string(layout.Terms->Tabela), codigo}];
     if (merged.Inactivation != nullptr) {
-      inactivations[{std::string(layout.Terms->Tabela), codigo}] = {
-          DateToIsoText(*merged.Inactivation->End),
-          fmt::format("{}:{}", path.string(), line(merged.Inactivation))};
+      end = {DateToIsoText(*merged.Inactivation->End), source(merged.Inactivation)};
+    } else {
+      end = {{}, source(merged.InForce)};
     }
   }
 }
 
-// termos_inativados.csv: its rows join the ends the tables give, and may not contradict them.
+// termos_inativados.csv: its rows join the ends the tables give, and may not contradict them:
+// neither another end nor an end of a term that its table keeps in force.
 void MergeInactivationList(const fs::path& path, const TCsvLayout& layout,
-                           const std::vector<TCsvRow>& rows, TRefusals& refusals,
-                           TInactivations& inactivations) {
+                           const std::vector<TCsvRow>& rows, TRefusals& refusals, TTermEnds& ends) {
   for (const TCsvRow* row : DistinctRows(path, layout, rows, refusals)) {
     const std::string& date = Cell(layout, *row, "DATA_FIM_VIGENCIA");
     std::pair key{Cell(layout, *row, "TABELA"), Cell(layout, *row, "CODIGO")};
-    const auto [found, added] = inactivations.try_emplace(
-        key, TInactivation{date, fmt::format("{}:{}", path.string(), row->Line)});
-    if (added || found->second.Date == date) continue;
-    refusals.Add(
-        path, row->Line,
-        fmt::format("the term {} of table {} ends on {} here but on {} in {}; correct "
-                    "this row, or delete it to keep the table's date",
-                    key.second, key.first, DateToBrazilianText(IsoDate(date)),
-                    DateToBrazilianText(IsoDate(found->second.Date)), found->second.Source));
+    const auto [found, added] =
+        ends.try_emplace(key, TTermEnd{date, fmt::format("{}:{}", path.string(), row->Line)});
+    const TTermEnd& table = found->second;
+    if (added || table.Date == date) continue;
+    const std::string listed = DateToBrazilianText(IsoDate(date));
+    if (table.Date.empty()) {
+      refusals.Add(path, row->Line,
+                   fmt::format("the term {} of table {} ends on {} here but has no end in {}, "
+                               "which keeps it in force; delete this row to keep the answer of "
+                               "ANS's table, or install a newer table {} if ANS has ended the "
+                               "term since",
+                               key.second, key.first, listed, table.Source, key.first));
+      continue;
+    }
+    refusals.Add(path, row->Line,
+                 fmt::format("the term {} of table {} ends on {} here but on {} in {}; correct "
+                             "this row, or delete it to keep the table's date",
+                             key.second, key.first, listed,
+                             DateToBrazilianText(IsoDate(table.Date)), table.Source));
   }
 }
 
-void InsertInactivations(SQLite::Database& db, const TInactivations& inactivations) {
+void InsertInactivations(SQLite::Database& db, const TTermEnds& ends) {
   SQLite::Statement insert(
       db, fmt::format("INSERT INTO {} (TABELA, CODIGO, DATA_FIM_VIGENCIA) VALUES (?, ?, ?)",
                       kTussInativadoTable));
-  for (const auto& [key, inactivation] : inactivations) {
+  for (const auto& [key, inactivation] : ends) {
+    if (inactivation.Date.empty()) continue;
     insert.bind(1, key.first);
     insert.bind(2, key.second);
     insert.bind(3, inactivation.Date);
@@ -724,7 +748,7 @@ std::vector<std::string> BuildTussDatabase(const std::filesystem::path& ACsvFold
   for (const auto& table : TussTables()) db.exec(CreateTableSql(table));
   TRefusals refusals;
   std::vector<std::string> warnings;
-  TInactivations inactivations;
+  TTermEnds ends;
   // The term tables come before termos_inativados.csv, whose rows are checked against them.
   for (const auto& layout : CsvLayouts()) {
     const fs::path path = ACsvFolder / layout.FileName;
@@ -732,15 +756,15 @@ std::vector<std::string> BuildTussDatabase(const std::filesystem::path& ACsvFold
     const auto rows = ReadTable(path, layout, refusals);
     if (!rows) continue;
     if (layout.Terms != nullptr) {
-      LoadTerms(db, path, layout, *rows, refusals, warnings, inactivations);
+      LoadTerms(db, path, layout, *rows, refusals, warnings, ends);
     } else if (layout.Optional) {
-      MergeInactivationList(path, layout, *rows, refusals, inactivations);
+      MergeInactivationList(path, layout, *rows, refusals, ends);
     } else {
       InsertRows(db, layout, DistinctRows(path, layout, *rows, refusals));
     }
   }
   refusals.ThrowAny();
-  InsertInactivations(db, inactivations);
+  InsertInactivations(db, ends);
   if (AContent == TTussContent::Sample) MarkAsSample(db);
   transaction.commit();
   platform::WriteFileSafely(AOutput, Serialized(db));

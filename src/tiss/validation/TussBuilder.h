@@ -26,7 +26,8 @@
 // The columns are found by these headings, in any order, whatever the case, the accents and the
 // blanks; a heading named twice is refused; other columns (the term's own text, ANS's extra
 // columns, an empty last column) are ignored. Every table but termos_inativados.csv needs at
-// least one row. The blanks around a cell are dropped. Dates are dd/mm/yyyy; "Envio consolidado"
+// least one row. The blanks around a cell are dropped. Dates are dd/mm/yyyy (one in another form
+// a spreadsheet saves, 1/3/2019 or 2019-03-01, is refused naming it); "Envio consolidado"
 // is S or N; codes and table numbers are letters and digits (a municipality code seven digits),
 // stored as written; empty means NULL where the column allows it.
 //
@@ -39,7 +40,7 @@
 // with the code and the dates, which the look-up answers valid. With an inactivation, the dates
 // before the term's start are answered valid too: the look-up says "not yet in force" only of a
 // term without one. termos_inativados.csv adds inactivations; one that differs from the end a
-// table gives is refused.
+// table gives is refused, and so is one of a term that its table keeps in force.
 namespace vexa::tiss::validation {
 
 // Tables that are refused: one line per refusal, each starting with the file and, for a row, its

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <string>
 
 namespace vexa::tiss::validation {
 
@@ -29,7 +30,56 @@ std::optional<xml::TDate> CheckedDate(std::optional<int> year, std::optional<int
   return xml::TDate{*year, *month, *day};
 }
 
+// A spreadsheet program counts the days of a date from 30/12/1899; its last date is 31/12/9999.
+constexpr std::string_view kLastSerial = "2958465";
+
+std::optional<xml::TDate> DateOfSerial(std::string_view text) {
+  if (text.empty() || text.size() > kLastSerial.size() || text.front() == '0') return std::nullopt;
+  const auto days = Digits(text, 0, text.size());
+  if (!days || (text.size() == kLastSerial.size() && text > kLastSerial)) return std::nullopt;
+  return xml::CivilFromDays(xml::DaysFromCivil({1899, 12, 30}) + *days);
+}
+
+// Which of "d/m/yyyy" and "d/m/yy" a date is, its day and month of one or two digits.
+struct TSlashedDate {
+  bool WithoutZeros;
+  bool TwoDigitYear;
+};
+
+std::optional<TSlashedDate> SlashedDate(std::string_view text) {
+  const std::size_t month = text.find('/') + 1;
+  const std::size_t year = text.find('/', month) + 1;
+  if (month == 0 || year == 0) return std::nullopt;
+  const std::size_t dayDigits = month - 1;
+  const std::size_t monthDigits = year - month - 1;
+  const std::size_t yearDigits = text.size() - year;
+  if (dayDigits < 1 || dayDigits > 2 || monthDigits < 1 || monthDigits > 2 ||
+      (yearDigits != 2 && yearDigits != 4)) {
+    return std::nullopt;
+  }
+  std::optional<int> years = Digits(text, year, yearDigits);
+  if (years && yearDigits == 2) *years += 2000;
+  if (!CheckedDate(years, Digits(text, month, monthDigits), Digits(text, 0, dayDigits))) {
+    return std::nullopt;
+  }
+  return TSlashedDate{dayDigits == 1 || monthDigits == 1, yearDigits == 2};
+}
+
 }  // namespace
+
+std::optional<std::string> OtherDateForm(std::string_view text) {
+  if (const auto date = DateFromIsoText(text)) {
+    return fmt::format("a date in the form yyyy-mm-dd ({})", DateToBrazilianText(*date));
+  }
+  if (const auto date = DateOfSerial(text)) {
+    return fmt::format("a spreadsheet's serial number of a date ({})", DateToBrazilianText(*date));
+  }
+  const auto slashed = SlashedDate(text);
+  if (!slashed) return std::nullopt;
+  if (slashed->TwoDigitYear) return "a date with a year of two digits (dd/mm/yy)";
+  if (slashed->WithoutZeros) return "a date without its leading zeros (d/m/yyyy)";
+  return std::nullopt;
+}
 
 std::optional<xml::TDate> DateFromIsoText(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;

@@ -57,6 +57,7 @@ TMergedTerm MergedTerm(std::span<const TTermRow> ARows) {
 
   const std::size_t count = periods.size();
   const bool inForce = !periods.back().Ending->End;
+  if (inForce) merged.InForce = periods.back().Ending;
   std::size_t heldGaps = 0;
   if (inForce && count >= 2) {
     merged.Stored = periods.back().First;

@@ -48,6 +48,9 @@ struct TMergedTerm {
   const TTermRow* Stored = nullptr;
   // The row whose end is stored as the inactivation; nullptr for none.
   const TTermRow* Inactivation = nullptr;
+  // The row without an end that keeps the term in force (the earliest of its period); nullptr
+  // for a term that has ended.
+  const TTermRow* InForce = nullptr;
   // Earliest first.
   std::vector<TUnheldGap> UnheldGaps;
   // Each ended row that starts after a row without an end, with the earliest such open row.

@@ -16,6 +16,7 @@
 #include "MessageOutput.h"
 #include "ToolInput.h"
 #include "platform/Files.h"
+#include "platform/RemovedOnTermination.h"
 #include "tiss/document/DocumentConversion.h"
 #include "tiss/document/DocumentFile.h"
 #include "tiss/document/DocumentText.h"
@@ -176,6 +177,8 @@ int Run(int argc, char** argv) {
   // A write past the file-size limit then fails with EFBIG, reported and cleaned up as any
   // failed write, instead of killing the tool beside its temporary file.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Ended while it writes, it leaves the old file and nothing beside it.
+  platform::RemoveHeldFilesOnTerminationSignals();
   const tools::TParsedCommandLine parsed = tools::ParseCommandLine(kSpec, argc, argv);
   if (!parsed.CommandLine) return parsed.ExitStatus;
   const tools::TCommandLine& commandLine = *parsed.CommandLine;

@@ -16,6 +16,7 @@
 #include "MessageOutput.h"
 #include "ToolInput.h"
 #include "platform/Files.h"
+#include "platform/RemovedOnTermination.h"
 #include "platform/qt/ToolkitTranslation.h"
 #include "reports/forms/FormReport.h"
 #include "reports/framework/ReportCatalogue.h"
@@ -162,6 +163,8 @@ int Run(int argc, char** argv) {
   // A write past the file-size limit then fails with EFBIG, reported and cleaned up as any
   // failed write, instead of killing the tool beside its temporary file.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Ended while it writes, it leaves the old file and nothing beside it.
+  platform::RemoveHeldFilesOnTerminationSignals();
   // The PDF writer compresses every page through buffers of its own, made anew for each page:
   // with the top of the heap given back to the system at every free, each page faulted them in
   // again, a third of a long export's processor time.

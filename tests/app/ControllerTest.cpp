@@ -478,6 +478,24 @@ TEST_F(ControllerTest, LossySaveAsksTheListenerWhichMayCancel) {
   EXPECT_EQ(questions, 1);
 }
 
+// In a file that declares UTF-8, or nothing, but holds a byte that is not UTF-8, that byte is
+// read as its Windows-1252 character, whose place the reading keeps only while the text is the
+// one read; a save writes the text whole in UTF-8, what the clerk typed as it stands, even in a
+// comment, with nothing asked.
+TEST_F(ControllerTest, AFileWithAStrayByteIsSavedInUtf8) {
+  std::ofstream(FFile, std::ios::binary) << "<a>\xC9</a>";
+  auto controller = Loaded(ValidateSharedText);
+  EXPECT_EQ(controller->TextReading().StrayBytes, std::vector<std::size_t>{3});
+  int questions = 0;
+  controller->Events().OnLossySave().Attach([&](TLossySaveArgs&) { ++questions; });
+  controller->Modify();
+  EXPECT_TRUE(controller->TextReading().StrayBytes.empty());
+  const std::string typed = "<a b=\"\xC3\x89\">\n<!-- \xC3\x89 --><c>\xE2\x89\xA0 \xC3\x89</c></a>";
+  EXPECT_TRUE(controller->Save(typed));
+  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), typed);
+  EXPECT_EQ(questions, 0);
+}
+
 // In a file read in Windows-1252 whose declaration now names UTF-8, or nothing, what the clerk
 // typed is written as a reference where one may stand, with nothing asked; where none may (a
 // comment), the listeners are asked first, with the encoding that cannot carry it and the kind
@@ -506,24 +524,6 @@ TEST_F(ControllerTest, ATypedAccentIsAReferenceOrAskedAbout) {
   EXPECT_TRUE(controller->Save("<a b=\"\xC3\x89\">\n<c>\xE2\x89\xA0 \xC3\x89</c></a>"));
   EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), "<a b=\"&#201;\">\n<c>&#8800; &#201;</c></a>");
   EXPECT_EQ(line, 0);
-}
-
-// In a file that declares UTF-8, or nothing, but holds a byte that is not UTF-8, that byte is
-// read as its Windows-1252 character, whose place the reading keeps only while the text is the
-// one read; a save writes the text whole in UTF-8, what the clerk typed as it stands, even in a
-// comment, with nothing asked.
-TEST_F(ControllerTest, AFileWithAStrayByteIsSavedInUtf8) {
-  std::ofstream(FFile, std::ios::binary) << "<a>\xC9</a>";
-  auto controller = Loaded(ValidateSharedText);
-  EXPECT_EQ(controller->TextReading().StrayBytes, std::vector<std::size_t>{3});
-  int questions = 0;
-  controller->Events().OnLossySave().Attach([&](TLossySaveArgs&) { ++questions; });
-  controller->Modify();
-  EXPECT_TRUE(controller->TextReading().StrayBytes.empty());
-  const std::string typed = "<a b=\"\xC3\x89\">\n<!-- \xC3\x89 --><c>\xE2\x89\xA0 \xC3\x89</c></a>";
-  EXPECT_TRUE(controller->Save(typed));
-  EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), typed);
-  EXPECT_EQ(questions, 0);
 }
 
 // A file read as UTF-8 is saved as UTF-8: what was typed is written as it stands, even in a

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "support/EndedWhileWriting.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
 
@@ -518,15 +519,6 @@ TEST_F(TussAnsTablesTest, AOneLineFileIsRefusedInFewWords) {
   EXPECT_LT(result.Errors.size(), 1024u);
 }
 
-// Whether a temporary file of a write of tuss.db stands in folder.
-bool WritingTussDb(const fs::path& folder) {
-  const auto entries = fs::directory_iterator(folder);
-  return std::any_of(fs::begin(entries), fs::end(entries), [](const fs::directory_entry& entry) {
-    const std::string name = entry.path().filename().string();
-    return name.starts_with(".tuss.db.") && name.ends_with(".tmp");
-  });
-}
-
 // A run ended by SIGTERM or SIGINT while it writes a large database leaves the old one whole and
 // nothing beside it. The signal goes once the temporary file is seen; a run that ends first is
 // tried again.
@@ -548,30 +540,11 @@ TEST(TussBuildToolTest, ARunEndedWhileItWritesLeavesTheOldDatabaseAndNothingElse
 
   for (const int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(strsignal(signal));
-    int status = 0;
-    for (int attempt = 0; attempt < 10; ++attempt) {
-      const pid_t child = ::fork();
-      if (child == 0) {
-        // As a run in the foreground starts, whatever the test's own start.
-        std::signal(signal, SIG_DFL);
-        if (::chdir(folder.Path().c_str()) == 0) {
-          ::execl(ZEZ_TUSS_BUILD, "tuss-build", "tabelas", "tuss.db", nullptr);
-        }
-        ::_exit(127);
-      }
-      while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (WritingTussDb(folder.Path())) {
-          ::kill(child, signal);
-          ::waitpid(child, &status, 0);
-          break;
-        }
-        ::usleep(100);
-      }
-      if (WIFSIGNALED(status)) break;
-      vexa::platform::WriteFileSafely(database, old);
-    }
+    const int status = vexa::test::RunEndedWhileWriting(
+        ZEZ_TUSS_BUILD, {"tabelas", "tuss.db"}, folder.Path(), database, signal,
+        [&] { vexa::platform::WriteFileSafely(database, old); });
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-    EXPECT_FALSE(WritingTussDb(folder.Path()));
+    EXPECT_FALSE(vexa::test::WritingTo(database));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 2);
     EXPECT_EQ(vexa::platform::ReadRegularFile(database), old);
   }

@@ -3,11 +3,13 @@
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-page.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <QPrinter>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -24,6 +26,7 @@
 #include "reports/render/PageOutput.h"
 #include "reports/render/QtTextMetrics.h"
 #include "reports/rows/ArquivoRows.h"
+#include "support/EndedWhileWriting.h"
 #include "support/Patterns.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
@@ -410,6 +413,37 @@ TEST(TissReportToolTest, AWriteStoppedByTheFileSizeLimitFailsWithItsReason) {
     EXPECT_NE(output.find("File too large"), std::string::npos) << output;
     EXPECT_TRUE(output.ends_with("status 2\n")) << output;
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << output;
+  }
+}
+
+// A run ended by SIGTERM or SIGINT while it writes a long listing leaves the old PDF whole and
+// nothing beside it.
+TEST(TissReportToolTest, ARunEndedWhileItWritesLeavesTheOldFileAndNothingElse) {
+  test::TempFolder folder;
+  const std::string batch =
+      platform::ReadRegularFile(test::ReportFixture("reports/consulta-tres-guias.xml"));
+  const std::size_t first = batch.rfind('\n', batch.find("<ans:guiaConsulta>")) + 1;
+  const std::string close = "</ans:guiaConsulta>\n";
+  const std::size_t end = batch.rfind(close) + close.size();
+  std::string guides;
+  for (int copy = 0; copy < 1000; ++copy) guides += batch.substr(first, end - first);
+  platform::WriteFileSafely(folder.Path() / "lote.xml",
+                            batch.substr(0, first) + guides + batch.substr(end));
+  const auto pdf = folder.Path() / "guias.pdf";
+  const std::string old = "the PDF of an earlier run";
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    const auto restore = [&] { platform::WriteFileSafely(pdf, old); };
+    restore();
+    const int status =
+        test::RunEndedWhileWriting(ZEZ_TISS_REPORT, {"lote.xml", "guias", "-o", "guias.pdf"},
+                                   folder.Path(), pdf, signal, restore);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_FALSE(test::WritingTo(pdf));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                            std::filesystem::directory_iterator()),
+              2);
+    EXPECT_EQ(platform::ReadRegularFile(pdf), old);
   }
 }
 

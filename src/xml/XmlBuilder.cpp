@@ -71,7 +71,7 @@ class TTreeBuild {
         FPassed(passed),
         FPositions(xml),
         FLineBreak(DetectLineBreak(xml)),
-        FMarksReferences(NeedsReferenceMarks(TargetOf(DeclaredEncoding(xml).Encoding, reading))),
+        FMarksAboveAscii(NeedsReferenceMarks(TargetOf(DeclaredEncoding(xml).Encoding, reading))),
         FSafeParser(
             this, [this](std::string_view reason) { Guarded([&] { Fail(std::string(reason)); }); }),
         FParser(FSafeParser.Get()) {
@@ -228,12 +228,13 @@ class TTreeBuild {
     out.append(text, static_cast<std::size_t>(length));
   }
 
-  // The pending text value with a piece; a character above ASCII from a character reference is
-  // marked where the document's encoding tells it from the same raw bytes.
+  // The pending text value with a piece; a line break from a character reference is marked,
+  // and a character above ASCII from one where the document's encoding tells it from the same
+  // raw bytes.
   void AppendPendingText(const XML_Char* text, int length) {
     const std::size_t before = FPendingText.size();
     AppendText(FPendingText, text, length);
-    if (FMarksReferences && FSafeParser.IsReferenceAboveAscii(FXml, text)) {
+    if (FSafeParser.IsMarkedReference(FXml, text, length, FMarksAboveAscii)) {
       TReferenceMarks::Mark(FPendingBits, before, FPendingText.size());
     }
   }
@@ -390,7 +391,7 @@ class TTreeBuild {
   // The elements, the bulk of a tree.
   TNodeArena FArena;
   std::string_view FLineBreak;
-  const bool FMarksReferences;
+  const bool FMarksAboveAscii;
   TXmlSafeParser FSafeParser;
   XML_Parser FParser;  // FSafeParser's
   IXmlNodePtr FDocument;
@@ -398,7 +399,7 @@ class TTreeBuild {
   // The children of the open elements and of the document, in document order.
   std::vector<IXmlNodePtr> FPendingChilds;
   // Text of the innermost open element while it may still become its text value, and the bits
-  // of its references (TReferenceMarks) when FMarksReferences; a CDATA section's text has none.
+  // of its references (TReferenceMarks); a CDATA section's text has none.
   std::string FPendingText;
   std::string FPendingBits;
   TCDataRole FCDataRole = TCDataRole::None;

@@ -165,10 +165,19 @@ void AppendEscaped(std::string& out, std::string_view value, TXmlEscapeTarget ta
         out += inAttribute ? "&#x9;" : "\t";
         break;
       case '\r':
-        if (i + 1 < value.size() && value[i + 1] == '\n') ++i;
-        [[fallthrough]];
       case '\n':
-        out += inAttribute ? "&#xA;" : "\n";
+        // A parser reads a line break written raw as LF, in an attribute value as a blank.
+        if (inAttribute) {
+          out += c == '\r' ? "&#xD;" : "&#xA;";
+        } else if (spelling.Marks.At(i)) {
+          out += c == '\r' ? "&#13;" : "&#10;";
+        } else {
+          if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n' &&
+              !spelling.Marks.At(i + 1)) {
+            ++i;
+          }
+          out += '\n';
+        }
         break;
       default:
         if (!IsHigh(c)) {

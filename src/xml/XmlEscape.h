@@ -12,10 +12,12 @@ namespace vexa::xml {
 enum class TXmlEscapeTarget { Text, AttributeValue };
 
 // Which bytes of a value came from character references, one bit a byte (bit i % 8 of byte
-// i / 8); no bits for a value written raw. Only a value read from a document that declares
-// UTF-8 has them: read in Windows-1252, the character "Ã§" read from "&#195;&#167;" and the
-// same characters read from the raw bytes C3 A7 mean different things to other systems; read
-// in UTF-8, they keep a reference written as the file spelled it.
+// i / 8); no bits for a value written raw. A CR or LF from a reference is marked in every
+// document: a parser reads a raw line break as LF. Characters above ASCII are marked only in a
+// value read from a document that declares UTF-8: read in Windows-1252, the character "Ã§"
+// read from "&#195;&#167;" and the same characters read from the raw bytes C3 A7 mean
+// different things to other systems; read in UTF-8, they keep a reference written as the file
+// spelled it.
 struct TReferenceMarks {
   std::string_view Bits;
   bool At(std::size_t byte) const {
@@ -48,9 +50,10 @@ struct TXmlSpelling {
   TReferenceMarks Marks{};
 };
 
-// Appends value with its markup characters as references; a line break (CR LF, CR or LF) is
-// one LF in text and one "&#xA;" in an attribute value, where quotes and tabs are references
-// too. The other characters are appended as AppendCarried writes them.
+// Appends value with its markup characters as references. In text a line break (CR LF, CR or
+// LF) is one LF, but for a CR or LF that came from a reference, which stays one; in an
+// attribute value every CR, LF, tab and double quote is a reference. The other characters are
+// appended as AppendCarried writes them.
 void AppendEscaped(std::string& out, std::string_view value, TXmlEscapeTarget target,
                    const TXmlSpelling& spelling = {});
 
@@ -66,7 +69,8 @@ void AppendCarried(std::string& out, std::string_view text, TXmlTarget target,
                    TReferenceMarks marks = {}, std::size_t offset = 0);
 
 // True when AppendCarried tells a character read from a reference from the same raw bytes (under
-// UTF-8), so that a reader of a text for that target marks references (TReferenceMarks).
+// UTF-8), so that a reader of a text for that target marks references above ASCII
+// (TReferenceMarks).
 bool NeedsReferenceMarks(TXmlTarget target);
 
 // The offset of the first character of text that AppendCarried writes anew; npos when none is.

@@ -45,7 +45,7 @@ struct TToken {
 };
 
 // The tokens of a text, and the bits of the references (TReferenceMarks) of the few text tokens
-// that have them, by index, where the document's encoding tells them from raw bytes.
+// that have them, by index.
 struct TTokens {
   std::vector<TToken> List;
   std::unordered_map<std::size_t, std::string> ReferenceBits;
@@ -58,7 +58,7 @@ class TTokenReader {
  public:
   TTokenReader(std::string_view xml, TTextReading reading)
       : FXml(xml),
-        FMarksReferences(NeedsReferenceMarks(TargetOf(DeclaredEncoding(xml).Encoding, reading))),
+        FMarksAboveAscii(NeedsReferenceMarks(TargetOf(DeclaredEncoding(xml).Encoding, reading))),
         FSafeParser(this, [this](std::string_view reason) { Fail(std::string(reason)); }),
         FParser(FSafeParser.Get()) {
     XML_SetXmlDeclHandler(FParser, OnXmlDeclaration);
@@ -165,7 +165,7 @@ class TTokenReader {
     std::string& value = reader.FTokens.back().Value;
     const std::size_t before = value.size();
     value.append(text, static_cast<std::size_t>(length));
-    if (reader.FMarksReferences && reader.FSafeParser.IsReferenceAboveAscii(reader.FXml, text)) {
+    if (reader.FSafeParser.IsMarkedReference(reader.FXml, text, length, reader.FMarksAboveAscii)) {
       TReferenceMarks::Mark(reader.FReferenceBits[reader.FTokens.size() - 1], before, value.size());
     }
   }
@@ -188,7 +188,7 @@ class TTokenReader {
   }
 
   std::string_view FXml;
-  const bool FMarksReferences;
+  const bool FMarksAboveAscii;
   TXmlSafeParser FSafeParser;
   XML_Parser FParser;  // FSafeParser's
   std::vector<TToken> FTokens;

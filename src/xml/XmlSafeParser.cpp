@@ -34,8 +34,11 @@ std::size_t TXmlSafeParser::EventEnd() const {
   return EventStart() + static_cast<std::size_t>(XML_GetCurrentByteCount(FParser));
 }
 
-bool TXmlSafeParser::IsReferenceAboveAscii(std::string_view xml, const XML_Char* text) const {
-  return static_cast<unsigned char>(*text) >= 0x80 && xml.substr(EventStart(), 2) == "&#";
+bool TXmlSafeParser::IsMarkedReference(std::string_view xml, const XML_Char* text, int length,
+                                       bool aboveAscii) const {
+  const bool marked = (aboveAscii && static_cast<unsigned char>(*text) >= 0x80) ||
+                      (length == 1 && (*text == '\r' || *text == '\n'));
+  return marked && xml.substr(EventStart(), 2) == "&#";
 }
 
 bool TXmlSafeParser::Parse(std::string_view xml, const TFed& fed) {

@@ -32,9 +32,11 @@ class TXmlSafeParser {
   // The byte offsets in the text of where the event being handled starts and ends.
   std::size_t EventStart() const;
   std::size_t EventEnd() const;
-  // Whether the character data being handled, whose first byte is given, is one character
-  // above ASCII written in the text as a character reference.
-  bool IsReferenceAboveAscii(std::string_view xml, const XML_Char* text) const;
+  // Whether the character data being handled is written in the text as a character reference
+  // that the readers mark (TReferenceMarks): a CR or an LF, and, when aboveAscii, a character
+  // above ASCII.
+  bool IsMarkedReference(std::string_view xml, const XML_Char* text, int length,
+                         bool aboveAscii) const;
 
   template <class TOwner>
   static TOwner& OwnerOf(void* userData) {

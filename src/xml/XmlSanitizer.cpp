@@ -12,35 +12,43 @@ namespace {
 
 namespace utf8 = vexa::platform::utf8;
 
-constexpr char kNoBaseLetter = '?';
+constexpr char kNoLookAlike = '?';
 
-// Base letters of U+00C0 to U+00FF; '?' where the character has none (Æ, ×, ß, ...).
-constexpr std::string_view kLatin1Letters =
+// The ASCII look-alikes of U+00A0 to U+00FF: a letter's base letter, a punctuation mark's
+// plain form; '?' where the character has none (§, Æ, ×, ß, ...). One character for one keeps a
+// value within its schema length.
+constexpr std::string_view kLatin1LookAlikes =
+    " !c???|?\"?a\"?-??"
+    "o?23'u?.,1o\"????"
     "AAAAAA?CEEEEIIII"
     "?NOOOOO?OUUUUY??"
     "aaaaaa?ceeeeiiii"
     "?nooooo?ouuuuy?y";
+static_assert(kLatin1LookAlikes.size() == 0x100 - 0xA0);
 
-struct TFolding {
+struct TLookAlike {
   char32_t CodePoint;
-  char Base;
+  char Ascii;
 };
 
-// The other letters of Latin-1 and Windows-1252 that have a base letter.
-constexpr TFolding kOtherLetters[] = {
-    {0x00AA, 'a'}, {0x00BA, 'o'}, {0x0160, 'S'}, {0x0161, 's'},
-    {0x0178, 'Y'}, {0x017D, 'Z'}, {0x017E, 'z'}, {0x0192, 'f'},
+// The look-alikes of the other characters of Windows-1252 (its 0x80 to 0x9F).
+constexpr TLookAlike kWindows1252LookAlikes[] = {
+    {0x0160, 'S'},  {0x0161, 's'},  {0x0178, 'Y'},  {0x017D, 'Z'},  {0x017E, 'z'},
+    {0x0192, 'f'},  {0x02C6, '^'},  {0x02DC, '~'},  {0x2013, '-'},  {0x2014, '-'},
+    {0x2018, '\''}, {0x2019, '\''}, {0x201A, '\''}, {0x201C, '"'},  {0x201D, '"'},
+    {0x201E, '"'},  {0x2022, '*'},  {0x2026, '.'},  {0x2039, '\''}, {0x203A, '\''},
 };
 
 bool IsCombiningAccent(char32_t c) {
   return c >= 0x0300 && c <= 0x036F;
 }
 
-char BaseLetter(char32_t c) {
-  if (c >= 0xC0 && c <= 0xFF) return kLatin1Letters[c - 0xC0];
-  const auto found = std::find_if(std::begin(kOtherLetters), std::end(kOtherLetters),
-                                  [c](const TFolding& f) { return f.CodePoint == c; });
-  return found == std::end(kOtherLetters) ? kNoBaseLetter : found->Base;
+char AsciiLookAlike(char32_t c) {
+  if (c >= 0xA0 && c <= 0xFF) return kLatin1LookAlikes[c - 0xA0];
+  const auto found =
+      std::find_if(std::begin(kWindows1252LookAlikes), std::end(kWindows1252LookAlikes),
+                   [c](const TLookAlike& l) { return l.CodePoint == c; });
+  return found == std::end(kWindows1252LookAlikes) ? kNoLookAlike : found->Ascii;
 }
 
 // The control characters that a value loses; CR and LF become blanks instead.
@@ -63,7 +71,7 @@ std::string TXmlSanitizer::StripAccents(std::string_view text) {
     if (c < 0x80) {
       result += static_cast<char>(c);
     } else if (!IsCombiningAccent(c)) {
-      result += BaseLetter(c);
+      result += AsciiLookAlike(c);
     }
   }
   return result;

@@ -8,7 +8,7 @@
 namespace vexa::xml {
 
 // Cleans the text values of a tree before its hash is computed again: control characters go,
-// line breaks become blanks, ends are trimmed and accents are stripped to plain US-ASCII.
+// line breaks become blanks, ends are trimmed and the text is brought to plain US-ASCII.
 // Attribute values, comments and CDATA nodes outside text values are not touched.
 class TXmlSanitizer {
  public:
@@ -20,8 +20,9 @@ class TXmlSanitizer {
   // Sanitises every text value of node's subtree.
   static void Sanitize(const IXmlNodePtr& node);
   static std::string SanitizeNodeValue(std::string_view nodeValue);
-  // US-ASCII text: Latin letters lose their accents (á becomes a, Ç becomes C), combining
-  // accents are dropped, and every other character outside US-ASCII becomes '?'.
+  // US-ASCII text, each character by its look-alike: Latin letters lose their accents (á becomes
+  // a, Ç becomes C), punctuation takes its plain form (– becomes -, “ becomes ", ’ becomes '),
+  // combining accents are dropped, and every other character outside US-ASCII becomes '?'.
   static std::string StripAccents(std::string_view text);
 };
 

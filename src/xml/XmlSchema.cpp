@@ -1,7 +1,6 @@
 #include "xml/XmlSchema.h"
 
 #include <fmt/format.h>
-#include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/uri.h>
 #include <libxml/xmlerror.h>
@@ -17,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "xml/Libxml2ErrorCapture.h"
 #include "xml/XmlDeclaredEncoding.h"
 
 namespace vexa::xml {
@@ -55,35 +55,6 @@ void CollectError(void* errors, xmlErrorPtr error) noexcept {
   } catch (const std::bad_alloc&) {
   }
 }
-
-void IgnoreNotice(void*, const char*, ...) {}
-
-// While alive, the errors that libxml2 raises on this thread outside a schema context (those
-// of the XML parser) go to a collector, and its unstructured notices are dropped rather than
-// printed to standard error.
-class TErrorCapture {
- public:
-  TErrorCapture(void* collected, xmlStructuredErrorFunc collect)
-      : FOldHandler(xmlStructuredError),
-        FOldContext(xmlStructuredErrorContext),
-        FOldNoticeHandler(xmlGenericError),
-        FOldNoticeContext(xmlGenericErrorContext) {
-    xmlSetStructuredErrorFunc(collected, collect);
-    xmlSetGenericErrorFunc(nullptr, IgnoreNotice);
-  }
-  ~TErrorCapture() {
-    xmlSetStructuredErrorFunc(FOldContext, FOldHandler);
-    xmlSetGenericErrorFunc(FOldNoticeContext, FOldNoticeHandler);
-  }
-  TErrorCapture(const TErrorCapture&) = delete;
-  TErrorCapture& operator=(const TErrorCapture&) = delete;
-
- private:
-  xmlStructuredErrorFunc FOldHandler;
-  void* FOldContext;
-  xmlGenericErrorFunc FOldNoticeHandler;
-  void* FOldNoticeContext;
-};
 
 // The schema being compiled on this thread: the folder outside which nothing may be loaded,
 // and the files loaded. Outside a compilation nothing may be loaded at all.
@@ -383,7 +354,7 @@ int ReadDocument(void* context, char* buffer, int length) {
 
 TXmlSchemaPtr TXmlSchema::Compile(const std::filesystem::path& xsdFile) {
   TLibxmlErrors errors;
-  TErrorCapture capture(&errors, CollectError);
+  TLibxml2ErrorCapture capture(&errors, CollectError);
   TCompilation compilation{xsdFile.parent_path(), {xsdFile}};
   TCompilingIn compiling(compilation);
   xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(xsdFile.c_str());
@@ -436,7 +407,7 @@ std::vector<TXmlTextError> TXmlSchema::Validate(std::string_view xml, TTextPages
   TValidationRun run(xml);
   if (FErrorsOnlyAhead) run.Pages = pages;
   {
-    TErrorCapture capture(&run, CollectValidationError);
+    TLibxml2ErrorCapture capture(&run, CollectValidationError);
     xmlSchemaValidCtxtPtr context = xmlSchemaNewValidCtxt(FSchema);
     if (!context) throw std::bad_alloc();
     run.Context = context;

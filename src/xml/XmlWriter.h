@@ -14,7 +14,8 @@ namespace vexa::xml {
 // code page, so a character it lacks where no reference may stand comes back as its substitute
 // character. A part of a document is written with its characters as they are.
 // Indented output puts every node on its own line (CR LF, two blanks per level counted from the
-// written node); line breaks inside values are written as LF. Raises EXmlWriterError for a
+// written node); line breaks inside values are written as LF, but those a whole document's
+// values read from references, which stay references. Raises EXmlWriterError for a
 // missing node, a refused character, an invalid name and for comment, CDATA or processing
 // instruction text that cannot be written in its form.
 class TXmlMappingWriter final : public IXmlWriter {

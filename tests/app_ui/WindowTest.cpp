@@ -67,6 +67,16 @@ TValidation ScriptedRoad(const std::shared_ptr<const std::string>& text, const T
   return validation;
 }
 
+// One error, at a line and column, whatever the file's text.
+auto OneFindingAt(int line, int column) {
+  return [line, column](const std::shared_ptr<const std::string>&, const TValidationSetup&) {
+    TValidation validation;
+    validation.Messages.push_back(
+        vexa::xml::TXmlMessage::Create(vexa::xml::mtError, "achado", {}, line, column, 0));
+    return validation;
+  };
+}
+
 // Holds every worker job until the test ends it, in the order the test chooses; the calls posted
 // run at once, as the window's event loop would run them.
 class TOrderedExecutor final : public vexa::platform::IExecutor {
@@ -339,13 +349,7 @@ class WindowTest : public QObject {
   // Double-clicking a message leaves the focus in the grid; the editor still shows its line in
   // the current line's colour.
   void TheLineOfADoubleClickedMessageStaysMarked() {
-    TFPrincipal& window =
-        Window([](const std::shared_ptr<const std::string>&, const TValidationSetup&) {
-          TValidation validation;
-          validation.Messages.push_back(
-              vexa::xml::TXmlMessage::Create(vexa::xml::mtError, "achado", {}, 3, 1, 0));
-          return validation;
-        });
+    TFPrincipal& window = Window(OneFindingAt(3, 1));
     window.AbrirArquivos({Write("linha.xml", "<a>\n<b/>\n<c/>\n<d/>\n</a>\n")});
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -370,6 +374,33 @@ class WindowTest : public QObject {
     const int x = shown.width() - 4;
     QCOMPARE(shown.pixelColor(x, lineY(2)), QColor(255, 255, 225));
     QVERIFY(shown.pixelColor(x, lineY(0)) != QColor(255, 255, 225));
+  }
+
+  // A double click on a finding puts the caret on its column, counted in characters, after the
+  // accents before it on its line, in a UTF-8 and an ISO-8859-1 file alike.
+  void ADoubleClickPutsTheCaretOnTheFindingsColumnAfterAccents() {
+    TFPrincipal& window = Window(OneFindingAt(4, 16));
+    const std::string body = "\n<a>\n<x/>\n<b>A\u00e7\u00e3o \u00e9 \u00f3timo<c/></b>\n</a>\n";
+    const std::pair<const char*, std::string> files[] = {
+        {"utf8.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body},
+        {"iso.xml", vexa::platform::windows1252::FromUtf8(
+                        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + body)},
+    };
+    for (const auto& [name, bytes] : files) {
+      window.AbrirArquivos({Write(name, bytes)});
+      TFXmlEditor* editor = window.EditorAtivo();
+      QCOMPARE(editor->Caption(), QString::fromUtf8(name));
+      editor->Editor()->setCursorPosition(0, 0);
+      emit editor->MessageView()->doubleClicked(
+          editor->Messages().index(0, TMessageModel::colMensagem));
+      const auto caret = editor->Editor()->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+      const auto lineStart =
+          editor->Editor()->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 3);
+      // The editor holds UTF-8: the characters before the caret on the line.
+      const QByteArray line = editor->Editor()->text(3).toUtf8();
+      QCOMPARE(QString::fromUtf8(line.left(static_cast<int>(caret - lineStart))),
+               QStringLiteral("<b>A\u00e7\u00e3o \u00e9 \u00f3timo"));
+    }
   }
 
   // Bytes that contradict the file's declaration are one error among the messages of its

@@ -135,7 +135,8 @@ TEST_F(TissCheckTest, ADoubledColonIsToldInPortuguese) {
 
 // Bytes that a standard parser refuses under the file's declaration are one error at each of
 // them, in the guide that holds it, first of the messages; every other message is the same as
-// that of the file with those bytes mended. Bytes that agree with the declaration get none.
+// that of the file with those bytes mended; nothing goes to standard error. Bytes that agree with
+// the declaration get none.
 TEST_F(TissCheckTest, BytesThatContradictTheDeclarationAreOneMoreErrorAtTheirPlace) {
   using vexa::test::ConsultaDeclaring;
   const std::string ascii = R"(<?xml version="1.0" encoding="US-ASCII"?>)";
@@ -175,6 +176,12 @@ TEST_F(TissCheckTest, BytesThatContradictTheDeclarationAreOneMoreErrorAtTheirPla
        ConsultaDeclaring(vexa::test::kLatin1Declaration, "\xC9rico Lima"),
        "\terror\t1\t31\ttiss.mensagem.codificacao\t\t\tA codificação \"ANSI\" declarada no XML "
        "não é uma das que o programa lê"},
+      // ASCII bytes, of which this set reads "#" as "£", "@[]{}" as "§¡¿°ç".
+      {"iso646-es.xml",
+       ConsultaDeclaring(R"(<?xml version="1.0" encoding="ISO646-ES"?>)", "&#201;rico Lima"),
+       ConsultaDeclaring(vexa::test::kLatin1Declaration, "&#201;rico Lima"),
+       "\terror\t1\t31\ttiss.mensagem.codificacao\t\t\tA codificação \"ISO646-ES\" declarada no "
+       "XML não é uma das que o programa lê"},
       {"monitoramento.xml", monitoramento("<!-- Jos\xC9 -->"), monitoramento("<!-- Jose -->"),
        "\terror\t3\t9\ttiss.monitoramento.codificacao\t\t\tO XML declara a codificação "
        "\"UTF-8\""},
@@ -184,6 +191,7 @@ TEST_F(TissCheckTest, BytesThatContradictTheDeclarationAreOneMoreErrorAtTheirPla
     const fs::path file = Write(c.Name, c.Bytes);
     const TRun run = Run({"--format", "tsv", file.string()});
     EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Errors, "");
     ASSERT_FALSE(run.Lines.empty());
     EXPECT_TRUE(run.Lines[0].starts_with(file.string() + c.Line)) << run.Lines[0];
     const fs::path mended = Write(std::string("corrigido-") + c.Name, c.Mended);

@@ -478,9 +478,9 @@ TEST_F(TissConvertToolTest, TheResultReadsTheSameToAParserObeyingItsDeclaration)
 }
 
 // A result whose bytes a parser obeying its declaration refuses (a name that is no encoding the
-// program knows, UTF-16 over 8-bit bytes) is an error at its place, on the line where xmllint finds
-// it, and fails the run as a schema error does: -o writes it, to a file or to standard output;
-// --in-place leaves the file byte for byte.
+// program knows, UTF-16 over 8-bit bytes, a set that reads ASCII's signs as other letters) is an
+// error at its place, on the line where xmllint finds it, and fails the run as a schema error
+// does: -o writes it, to a file or to standard output; --in-place leaves the file byte for byte.
 TEST_F(TissConvertToolTest, AResultThatContradictsItsDeclarationIsAnErrorAtItsPlace) {
   const std::string utf8 = ReadBytes(fs::path(ZEZ_FIXTURES_DIR) / "tiss" / "encoding" /
                                      "internacao-utf8-referencias.xml");
@@ -490,6 +490,7 @@ TEST_F(TissConvertToolTest, AResultThatContradictsItsDeclarationIsAnErrorAtItsPl
     int Line;
     std::optional<int> Column;
     std::string Reason;  // a part of it
+    std::optional<int> ParserLine = std::nullopt;  // where xmllint refuses it, if not on Line
   };
   const TCase cases[] = {
       {"a name that is no encoding",
@@ -498,6 +499,9 @@ TEST_F(TissConvertToolTest, AResultThatContradictsItsDeclarationIsAnErrorAtItsPl
       {"UTF-16 over 8-bit bytes",
        vexa::test::Replaced(utf8, "encoding=\"UTF-8\"", "encoding=\"UTF-16\""), 1, 31,
        "\"UTF-16\""},
+      {"a national 7-bit set over ASCII bytes, whose \"#\" is \"£\"",
+       vexa::test::Replaced(utf8, "encoding=\"UTF-8\"", "encoding=\"ISO646-ES\""), 1, 31,
+       "A codificação \"ISO646-ES\"", 75},
   };
   const std::string faults = "has bytes that do not agree with the encoding it declares\n";
   for (const TCase& c : cases) {
@@ -526,8 +530,11 @@ TEST_F(TissConvertToolTest, AResultThatContradictsItsDeclarationIsAnErrorAtItsPl
     EXPECT_FALSE(vexa::test::ReadAsStandardParser(written, "Padrao").WellFormed);
     const vexa::test::TToolRun xmllint = RunTool("xmllint", {"--noout", out.string()});
     EXPECT_NE(xmllint.Status, 0);
-    EXPECT_TRUE(
-        xmllint.Errors.starts_with(fmt::format("{}:{}: parser error", out.string(), c.Line)))
+    // The first of its errors with a place: those of its decoders come without one.
+    const std::size_t placed = xmllint.Errors.find(out.string() + ":");
+    EXPECT_NE(placed, std::string::npos) << xmllint.Errors;
+    EXPECT_EQ(placed, xmllint.Errors.find(fmt::format("{}:{}: parser error", out.string(),
+                                                      c.ParserLine.value_or(c.Line))))
         << xmllint.Errors;
 
     run = RunTool(ZEZ_TISS_CONVERT, {"-o", "-", source.string(), "4.00.00"});

@@ -3,12 +3,22 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <string>
+
 namespace vexa::test {
 namespace {
 
 void Collect(xmlNodePtr node, std::string_view localName, std::vector<std::string>& values) {
   for (; node; node = node->next) {
     if (node->type != XML_ELEMENT_NODE) continue;
+    for (xmlAttrPtr attribute = node->properties; attribute; attribute = attribute->next) {
+      if (localName != "@" + std::string(reinterpret_cast<const char*>(attribute->name))) {
+        continue;
+      }
+      xmlChar* value = xmlNodeListGetString(node->doc, attribute->children, 1);
+      values.emplace_back(value ? reinterpret_cast<const char*>(value) : "");
+      xmlFree(value);
+    }
     if (localName == reinterpret_cast<const char*>(node->name)) {
       xmlChar* text = xmlNodeGetContent(node);
       values.emplace_back(text ? reinterpret_cast<const char*>(text) : "");

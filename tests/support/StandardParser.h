@@ -12,7 +12,8 @@ struct TStandardReading {
   bool WellFormed = false;
   // libxml2's first error, when not well formed.
   std::string Error;
-  // The text (UTF-8) of every element of the local name asked for, in document order.
+  // The text (UTF-8) of every element of the local name asked for, in document order; for a
+  // name "@name", the value of every attribute so named.
   std::vector<std::string> Values;
 };
 

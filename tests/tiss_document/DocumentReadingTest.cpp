@@ -14,6 +14,7 @@
 #include "tiss/document/DocumentConversion.h"
 #include "tiss/document/DocumentFile.h"
 #include "tiss/document/DocumentValidation.h"
+#include "xml/LineEnds.h"
 #include "xml/XmlMessage.h"
 #include "xml/XmlSanitizer.h"
 #include "xml/XmlUtils.h"
@@ -274,6 +275,65 @@ TEST_F(DocumentReadingTest, AStrayByteOfAUtf8BatchIsReadAsItsWriterMeantIt) {
   for (const auto& message : again.Messages) {
     EXPECT_TRUE(message->MsgType() != xml::mtError && message->MsgType() != xml::mtFatal)
         << message->Reason();
+  }
+}
+
+// Punctuation pasted from a word processor, sanitized: each character its look-alike, and the
+// batch stays valid to the schema (xmllint) with its new hash right.
+TEST_F(DocumentReadingTest, SanitizedPunctuationLeavesTheBatchValid) {
+  const fs::path file = FFolder.Path() / "lote.xml";
+  platform::WriteFileSafely(
+      file, kSpellings[0].Bytes(Batch("Cefaleia \u2013 avalia\u00e7\u00e3o \u201curgente\u201d "
+                                      "D\u2019\u00c1vila\u2026")));
+  const xml::TReadText read = ReadDocument(file);
+  TValidation validation = ValidateText(read.Text, SetupOf(read.Reading));
+  xml::ISolverPtr sanitize;
+  for (const auto& message : validation.Messages) {
+    for (const auto& solver : message->Solvers()) {
+      if (solver->Description().starts_with("Sanitizar o XML e corrigir Hash")) sanitize = solver;
+    }
+  }
+  ASSERT_NE(sanitize, nullptr);
+  const std::string sanitized = DocumentBytes(ApplyFix(validation, *sanitize), read.Reading);
+  platform::WriteFileSafely(file, sanitized);
+  EXPECT_EQ(test::ReadAsStandardParser(sanitized, "observacao").Values,
+            std::vector<std::string>{"Cefaleia - avaliacao \"urgente\" D'Avila."});
+  EXPECT_EQ(XmllintVerdict(file), file.string() + " validates\n");
+  const xml::TReadText again = ReadDocument(file);
+  EXPECT_EQ(Findings(ValidateText(again.Text, SetupOf(again.Reading)), "O hash"),
+            std::vector<std::string>{});
+}
+
+// A reference to CR in a value stays one through "Formatar XML" (with the file's line ends, as
+// the window keeps them) and a conversion: a standard parser reads the CR, and the program the
+// text it hashed.
+TEST_F(DocumentReadingTest, AReferenceToCrStaysOneThroughEveryRewrite) {
+  const std::string bytes = kSpellings[0].Bytes(Batch("linha 1&#13;linha 2"));
+  const xml::TReadText read = xml::ReadText(std::string(bytes));
+  ASSERT_EQ(test::ReadAsStandardParser(bytes, "observacao").Values,
+            std::vector<std::string>{"linha 1\rlinha 2"});
+  const auto hashFindings = [](const xml::TReadText& text) {
+    return Findings(ValidateText(text.Text, SetupOf(text.Reading)), "O hash", false);
+  };
+  const std::vector<std::string> hash = hashFindings(read);
+  ASSERT_EQ(hash.size(), 1u);
+  // The formatted text keeps the hash's digests; the conversion writes the new one.
+  const std::string formatted =
+      xml::KeepLineEnds(read.Text, xml::TXmlUtils::IndentXML(read.Text, read.Reading));
+  const std::string converted = ConvertText(read.Text, "4.00.00", std::nullopt, read.Reading);
+  for (const std::string* rewrite : {&formatted, &converted}) {
+    SCOPED_TRACE(rewrite == &formatted ? "formatted" : "converted");
+    const std::string saved = DocumentBytes(*rewrite, read.Reading);
+    EXPECT_EQ(test::ReadAsStandardParser(saved, "observacao").Values,
+              test::ReadAsStandardParser(bytes, "observacao").Values);
+    const std::vector<std::string> found = hashFindings(xml::ReadText(std::string(saved)));
+    if (rewrite == &formatted) {
+      EXPECT_EQ(found, hash);
+    } else {
+      ASSERT_EQ(found.size(), 1u);
+      EXPECT_TRUE(found.front().starts_with("O hash informado no arquivo est\u00e1 v\u00e1lido"))
+          << found.front();
+    }
   }
 }
 

@@ -62,6 +62,11 @@ const std::vector<THashVector> kVectors = {
      "621f3ff487d59494a8e4ffd0dab96dd3"},
     {"LF multi-line", "linha 1\nlinha 2", true, "78e1471322829939182456f320bc1b05",
      "78e1471322829939182456f320bc1b05"},
+    // A reference to CR is a CR of the text, written as a reference again by the fix.
+    {"CR reference", "linha 1&#13;linha 2", false, "97d8da8a61426bee25bf1acf28c5de49",
+     "97d8da8a61426bee25bf1acf28c5de49"},
+    {"CR reference before a line break", "linha 1&#13;\r\nlinha 2", false,
+     "b79067e92ff09a007c342c7bcb45c503", "b79067e92ff09a007c342c7bcb45c503"},
     {"UTF-8 file read as Windows-1252", "Jo\xC3\xA3o", false, "46d26f3e62a36dee8e811cc247c8eeb0",
      "b1fb533bd197e54d0bbd98ce3dec9a4f"},
     // What a parser reads of it is the text of the first vector.

@@ -5,10 +5,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Windows1252.h"
 #include "support/StandardParser.h"
+#include "xml/LineEnds.h"
 #include "xml/XmlBuilder.h"
 #include "xml/XmlFormatter.h"
 #include "xml/XmlUtils.h"
@@ -99,6 +101,48 @@ TEST(RewritesTest, AValueSetAmongMarkupIsWrittenInItsPlace) {
         << written;
   }
   EXPECT_NE(written.find("<c>\r\n    <!--c-->\r\n    <d>1</d>"), std::string::npos) << written;
+}
+
+// The values of a text as the program reads them (the hash's text): of each element a and of
+// its attribute x.
+std::vector<std::string> ProgramValues(std::string_view bytes) {
+  const auto document = TXmlMappingBuilder().GetXml(windows1252::ToUtf8(bytes));
+  const auto a = TXmlUtils::FindFirstNode(document->DocumentElement(), "a");
+  return {std::string(a->AsTagNode()->TextValue()), std::as_const(*a).Attributes().front().Value()};
+}
+
+// A CR or LF read from a reference, in a value or an attribute value, is written as a
+// reference by each rewrite (with the line ends of the file, as the window and the conversion
+// keep them): the program reads the same values again, and a standard parser too, in files
+// with CR LF and with LF lines. A line break written raw stays one.
+TEST(RewritesTest, ALineBreakReadFromAReferenceStaysOne) {
+  const char* const contents[] = {
+      "linha 1&#13;linha 2", "linha 1&#13;\nlinha 2", "linha 1&#13;&#10;linha 2",
+      "linha 1&#10;linha 2", "linha 1\nlinha 2",      "linha 1&#xD;&#xD;\n\nlinha 2",
+  };
+  const char* const attributes[] = {"a&#13;&#10;b&#9;c&#13;d", "a\nb\tc", "a&#10;&#13;b"};
+  for (const char* lineBreak : {"\r\n", "\n"}) {
+    for (const char* content : contents) {
+      for (const char* attribute : attributes) {
+        SCOPED_TRACE(fmt::format("{:?} {:?} {:?}", lineBreak, content, attribute));
+        // The file's lines all end in lineBreak.
+        const std::string bytes = KeepLineEnds(
+            lineBreak,
+            fmt::format("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<r>\n  <a x=\"{}\">{}</a>"
+                        "\n  <b>1</b>\n</r>\n",
+                        attribute, content));
+        const auto read = [](std::string_view text) {
+          return std::vector{vexa::test::ReadAsStandardParser(text, "a").Values,
+                             vexa::test::ReadAsStandardParser(text, "@x").Values};
+        };
+        for (const std::string& written : {KeepLineEnds(bytes, TreeRewrite(bytes)),
+                                           KeepLineEnds(bytes, FormatterRewrite(bytes))}) {
+          EXPECT_EQ(ProgramValues(written), ProgramValues(bytes)) << written;
+          EXPECT_EQ(read(written), read(bytes)) << written;
+        }
+      }
+    }
+  }
 }
 
 std::string ReadBytes(const std::filesystem::path& path) {

@@ -35,6 +35,34 @@ TEST(SanitizerTest, NodeValueLosesControlsLineBreaksBlanksAndAccents) {
   }
 }
 
+// Text pasted from a word processor: each character takes its one ASCII look-alike, so that a
+// value keeps its length; '?' only for a character without one.
+TEST(SanitizerTest, PunctuationTakesItsAsciiLookAlike) {
+  const struct {
+    const char* Text;
+    const char* Expected;
+  } cases[] = {
+      {"Cefaleia \u2013 avalia\u00e7\u00e3o \u201curgente\u201d D\u2019\u00c1vila",
+       "Cefaleia - avaliacao \"urgente\" D'Avila"},
+      // The punctuation of Windows-1252's 0x80 to 0x9F.
+      {"\u2013\u2014", "--"},
+      {"\u2018\u2019\u201a\u2039\u203a", "'''''"},
+      {"\u201c\u201d\u201e", "\"\"\""},
+      {"\u2026\u2022\u02c6\u02dc", ".*^~"},
+      {"\u20ac\u2020\u2021\u2030\u2122\u0152\u0153", "???????"},
+      // Latin-1's 0xA0 to 0xBF.
+      {"\u00a0\u00a1\u00a2\u00a6\u00a8\u00ab\u00ad\u00bb", " !c|\"\"-\""},
+      {"\u00b0\u00b2\u00b3\u00b4\u00b5\u00b7\u00b8\u00b9", "o23'u.,1"},
+      {"\u00a3\u00a4\u00a5\u00a7\u00a9\u00ac\u00ae\u00af\u00b1\u00b6\u00bc\u00bd\u00be\u00bf",
+       "??????????????"},
+      // Characters of neither, and the controls among 0x80 to 0x9F.
+      {"\u4e2d\u03a9\u00d7\u0081\u009d", "?????"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TXmlSanitizer::StripAccents(c.Text), c.Expected) << c.Text;
+  }
+}
+
 TEST(SanitizerTest, StripAccentsKeepsUsAscii) {
   EXPECT_EQ(TXmlSanitizer::StripAccents("Jos\xC3\xA9 <1> \t~"), "Jose <1> \t~");
   EXPECT_EQ(TXmlSanitizer::StripAccents("\xFF"), "?") << "a byte that is not UTF-8";

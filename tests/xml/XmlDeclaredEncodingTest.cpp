@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
 
+#include <atomic>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/Windows1252.h"
+#include "support/DeclaredEncodingCases.h"
 #include "support/StandardParser.h"
 #include "xml/XmlDeclaredEncoding.h"
 
@@ -68,54 +73,84 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeclaredEncodingTest, testing::ValuesIn(kCases),
                            return std::string(testInfo.param.Name);
                          });
 
-// Names as libxml2 reads them: each is the family whose bytes libxml2 reads so. The Latin-1
-// letters (bytes 0xA0 to 0xFF) read as in Windows-1252 only under its family; "Ç" in UTF-8
-// reads as "Ç" only under UTF-8; ASCII refuses every byte above 0x7F.
-struct TNameCase {
-  const char* Name;
-  TDeclaredEncoding Encoding;
-};
-
-const TNameCase kNames[] = {
-    {"ISO-8859-1", Windows1252},
-    {"ISO8859_1", Windows1252},
-    {"latin1", Windows1252},
-    {"Latin-1", Windows1252},
-    {"L1", Windows1252},
-    {"IBM819", Windows1252},
-    {"CP819", Windows1252},
-    {"iso-ir-100", Windows1252},
-    {"windows-1252", Windows1252},
-    {"cp1252", Windows1252},
-    {"UTF-8", Utf8},
-    {"utf8", Utf8},
-    {"US-ASCII", Ascii},
-    {"ascii", Ascii},
-    {"ANSI_X3.4-1968", Ascii},
-    {"UTF-16", Unknown},
-    {"ISO-8859-15", Unknown},
-    {"no-such-encoding", Unknown},
-};
-
+// Every name is the family whose bytes libxml2 reads so (DeclaredEncodingCases tells how).
 TEST(EncodingNamedTest, EveryNameIsTheFamilyLibxml2ReadsItAs) {
+  std::string printable;
+  for (char c = ' '; c <= '~'; ++c) {
+    if (c != '<' && c != '&') printable += c;
+  }
   std::string letters;
   for (int byte = 0xA0; byte <= 0xFF; ++byte) letters += static_cast<char>(byte);
   const std::vector<std::string> asWindows1252{platform::windows1252::ToUtf8(letters)};
   const std::vector<std::string> cedilla{"\xC3\x87"};
-  for (const TNameCase& c : kNames) {
+  for (const test::TEncodingNameCase& c : test::kEncodingNames) {
     SCOPED_TRACE(c.Name);
     EXPECT_EQ(EncodingNamed(c.Name), c.Encoding);
     const std::string head = std::string("<?xml version=\"1.0\" encoding=\"") + c.Name + "\"?><a>";
-    const auto latin = test::ReadAsStandardParser(head + letters + "</a>", "a");
-    const auto utf8 = test::ReadAsStandardParser(head + "\xC3\x87</a>", "a");
+    const auto read = [&](std::string_view bytes) {
+      return test::ReadAsStandardParser(head + std::string(bytes) + "</a>", "a");
+    };
+    if (c.Encoding == Unknown) {
+      if (c.Bytes.empty()) {
+        EXPECT_NE(read(printable).Values, std::vector<std::string>{printable});
+      } else if (c.Reading) {
+        EXPECT_EQ(read(c.Bytes).Values, std::vector<std::string>{c.Reading});
+      } else {
+        EXPECT_FALSE(read(c.Bytes).WellFormed);
+      }
+      continue;
+    }
+    EXPECT_EQ(read(printable).Values, std::vector<std::string>{printable});
+    const auto latin = read(letters);
     EXPECT_EQ(latin.Values == asWindows1252, c.Encoding == Windows1252);
-    EXPECT_EQ(utf8.Values == cedilla, c.Encoding == Utf8);
+    EXPECT_EQ(read("\xC3\x87").Values == cedilla, c.Encoding == Utf8);
     if (c.Encoding == Ascii) {
-      EXPECT_EQ(test::ReadAsStandardParser(head + "C</a>", "a").Values,
-                std::vector<std::string>{"C"});
       EXPECT_FALSE(latin.WellFormed);
     }
   }
+}
+
+void CountError(void* count, xmlErrorPtr) {
+  ++*static_cast<int*>(count);
+}
+
+// The errors libxml2's decoders raise while a name is looked up stay inside the look-up: this
+// thread's handler sees none of them and is its handler again after it, and another thread
+// parsing all the while gets every error of its own.
+TEST(EncodingNamedTest, ALookUpKeepsLibxml2sErrorsToItself) {
+  constexpr std::string_view kBroken = "<a><b></a>";
+  const auto parseBroken = [&] {
+    xmlFreeDoc(xmlReadMemory(kBroken.data(), static_cast<int>(kBroken.size()), "broken.xml",
+                             nullptr, XML_PARSE_NONET));
+  };
+  int errorsOfOne = 0;
+  xmlSetStructuredErrorFunc(&errorsOfOne, CountError);
+  parseBroken();
+  ASSERT_GT(errorsOfOne, 0);
+
+  std::atomic<bool> lookingUp = true;
+  int parsed = 0;
+  int errorsThere = 0;
+  std::thread parser([&] {
+    xmlSetStructuredErrorFunc(&errorsThere, CountError);
+    do {
+      parseBroken();
+      ++parsed;
+    } while (lookingUp);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+  });
+  int errorsHere = 0;
+  xmlSetStructuredErrorFunc(&errorsHere, CountError);
+  for (const char* name : {"ISO646-FR", "ISO646-IT", "ISO646-NO", "EUC-JP-MS", "ISO_6937"}) {
+    EXPECT_EQ(EncodingNamed(name), Unknown);
+  }
+  lookingUp = false;
+  parser.join();
+  EXPECT_EQ(errorsHere, 0);
+  EXPECT_EQ(errorsThere, parsed * errorsOfOne);
+  parseBroken();
+  EXPECT_EQ(errorsHere, errorsOfOne);
+  xmlSetStructuredErrorFunc(nullptr, nullptr);
 }
 
 }  // namespace

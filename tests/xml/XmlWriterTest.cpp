@@ -94,9 +94,11 @@ TEST_F(WriterTest, Escaping) {
   auto out = NewDocument();
   auto e = AddElement(out, "e", "1 > 0 & 0 < 1\r\nCR LF\rCR\nLF\t\"quoted\" 'single'");
   e->Attributes().emplace_back("a", "say \"hi\"\ttab\r\nCR LF\rCR\nLF 'single' & <>");
-  EXPECT_EQ(writer.Write(out),
-            "<e a=\"say &quot;hi&quot;&#x9;tab&#xA;CR LF&#xA;CR&#xA;LF 'single' &amp; &lt;&gt;\">"
-            "1 &gt; 0 &amp; 0 &lt; 1\nCR LF\nCR\nLF\t\"quoted\" 'single'</e>");
+  // An attribute value keeps each CR and LF as a reference: a parser reads no other there.
+  EXPECT_EQ(
+      writer.Write(out),
+      "<e a=\"say &quot;hi&quot;&#x9;tab&#xD;&#xA;CR LF&#xD;CR&#xA;LF 'single' &amp; &lt;&gt;\">"
+      "1 &gt; 0 &amp; 0 &lt; 1\nCR LF\nCR\nLF\t\"quoted\" 'single'</e>");
 }
 
 TEST_F(WriterTest, ACDataTextValueStaysCData) {

@@ -614,10 +614,14 @@ void TFXmlEditor::ExibirMensagemEmAndamento(TPlaceholder kind) {
 
 void TFXmlEditor::IrParaLinha(int line, int column) {
   const int target = std::max(line, 1) - 1;
-  // Columns count characters; the editor counts bytes of its UTF-8 line.
-  const QString lineText = FEditor->text(target);
-  const int index = static_cast<int>(lineText.left(std::max(column, 1) - 1).toUtf8().size());
-  FEditor->setCursorPosition(target, column > 0 ? index : 0);
+  // Columns count characters, as the editor's index within a line does; a column past the
+  // line's end stays on the line.
+  const auto lineStart = static_cast<unsigned long>(
+      FEditor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, target));
+  const long lineEnd = FEditor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, target);
+  const auto characters = static_cast<int>(
+      FEditor->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, lineStart, lineEnd));
+  FEditor->setCursorPosition(target, std::clamp(column - 1, 0, characters));
   const auto onScreen =
       static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
   FEditor->setFirstVisibleLine(std::max(0, target - onScreen / 2));

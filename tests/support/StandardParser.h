@@ -19,4 +19,13 @@ struct TStandardReading {
 
 TStandardReading ReadAsStandardParser(std::string_view bytes, std::string_view localName);
 
+enum class TDigestEncoding { Iso88591, Utf8 };
+
+// The hash of a TISS file's text as another system computes it from libxml2's reading: the MD5
+// (lower-case hex) of the texts of the elements that hold no element, in document order, before
+// the epilogue, in the encoding given; line breaks inside them CR LF when the bytes hold any
+// CR LF. Empty when libxml2 refuses the bytes, or in ISO-8859-1 when a text holds a character
+// above U+00FF.
+std::string StandardHash(std::string_view bytes, TDigestEncoding encoding);
+
 }  // namespace vexa::test

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tiss/validation/ValidationUtils.h"
+#include "xml/LineEnds.h"
 #include "xml/XmlBuilder.h"
 #include "xml/XmlSanitizer.h"
 #include "xml/XmlWriter.h"
@@ -113,7 +114,8 @@ void THashSolver::Solve() {
   if (FSanitize) xml::TXmlSanitizer::Sanitize(document);
   const xml::IXmlDocumentNodePtr readBack =
       xml::TXmlMappingBuilder(document->Reading())
-          .GetXml(xml::TXmlMappingWriter().Write(document, true));
+          .GetXml(xml::KeepLineBreak(document->LineBreak(),
+                                     xml::TXmlMappingWriter().Write(document, true)));
   FArquivoTiss->Hash().SetValue(THashCalculator::Calculate(readBack, FEncoding));
 }
 

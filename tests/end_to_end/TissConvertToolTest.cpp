@@ -40,6 +40,28 @@ class TissConvertToolTest : public testing::Test {
     return vexa::test::RunTool(tool, arguments, {FDataHome.Path(), workingFolder});
   }
 
+  // The bytes that tiss-convert -o writes at out, source converted to version, which it ends with
+  // exit 0 and nothing on standard error: their hash tiss-check finds valid in ISO-8859-1, and
+  // so does the MD5 of the texts libxml2 reads.
+  std::string ConvertedUnderAValidHash(const fs::path& source, const fs::path& out,
+                                       const std::string& version) {
+    const vexa::test::TToolRun run =
+        RunTool(ZEZ_TISS_CONVERT, {"-o", out.string(), source.string(), version});
+    EXPECT_EQ(run.Status, 0) << run.Errors;
+    EXPECT_EQ(run.Errors, "");
+    const vexa::test::TToolRun check =
+        RunTool(ZEZ_TISS_CHECK, {"--schemas", ZEZ_SCHEMA_DIR, "--format", "tsv", out.string()});
+    EXPECT_NE(check.Output.find("\ttiss.mensagem.hash\t\t\tO hash informado no arquivo está "
+                                "válido e de acordo com a codificação padronizada pelo TISS/ANS"),
+              std::string::npos)
+        << check.Output;
+    const std::string written = ReadBytes(out);
+    EXPECT_EQ(vexa::test::ReadAsStandardParser(written, "hash").Values,
+              std::vector<std::string>{
+                  vexa::test::StandardHash(written, vexa::test::TDigestEncoding::Iso88591)});
+    return written;
+  }
+
   vexa::test::TempFolder FFolder;
   vexa::test::TempFolder FDataHome;
 };
@@ -580,18 +602,7 @@ TEST_F(TissConvertToolTest, AStrayByteIsConvertedAsItsCharacterUnderAHashItsText
     const fs::path source = FFolder.Path() / "fonte.xml";
     std::ofstream(source, std::ios::binary) << c.Bytes;
     const fs::path out = FFolder.Path() / "convertido.xml";
-    const vexa::test::TToolRun run =
-        RunTool(ZEZ_TISS_CONVERT, {"-o", out.string(), source.string(), "4.00.00"});
-    EXPECT_EQ(run.Status, 0) << run.Errors;
-    EXPECT_EQ(run.Errors, "");
-
-    const vexa::test::TToolRun check =
-        RunTool(ZEZ_TISS_CHECK, {"--schemas", ZEZ_SCHEMA_DIR, "--format", "tsv", out.string()});
-    EXPECT_NE(check.Output.find("\ttiss.mensagem.hash\t\t\tO hash informado no arquivo está "
-                                "válido e de acordo com a codificação padronizada pelo TISS/ANS"),
-              std::string::npos)
-        << check.Output;
-    const std::string written = ReadBytes(out);
+    const std::string written = ConvertedUnderAValidHash(source, out, "4.00.00");
     const std::string meant = vexa::test::Replaced(c.Bytes, c.Stray, c.Character);
     EXPECT_EQ(written.find(c.Stray), std::string::npos);
     for (const char* element : {"descricaoProcedimento", "nomeProf", "observacao"}) {
@@ -610,11 +621,13 @@ TEST_F(TissConvertToolTest, AStrayByteIsConvertedAsItsCharacterUnderAHashItsText
 TEST_F(TissConvertToolTest, AValueOnTwoLinesIsConvertedUnderAHashItsTextConfirms) {
   const fs::path fixture = fs::path(ZEZ_FIXTURES_DIR) / "tiss" / "quebras-de-linha" /
                            "consulta-lf-observacao-em-duas-linhas.xml";
-  EXPECT_EQ(RunTool("xmllint",
-                    {"--noout", "--schema",
-                     std::string(ZEZ_SCHEMA_DIR) + "/4.00.00/tissV4_00_00.xsd", fixture.string()})
-                .Status,
-            0);
+  // xmllint's verdict on a file against an ANS XSD.
+  const auto schemaValid = [&](const fs::path& file, const std::string& xsd) {
+    return RunTool("xmllint", {"--noout", "--schema", std::string(ZEZ_SCHEMA_DIR) + "/" + xsd,
+                               file.string()})
+               .Status == 0;
+  };
+  EXPECT_TRUE(schemaValid(fixture, "4.00.00/tissV4_00_00.xsd"));
   const std::string lf = ReadBytes(fixture);
   const std::string value = "Retorno em 30 dias.\nTrazer os exames e a prescri\xC3\xA7\xC3\xA3o.";
   const struct {
@@ -630,34 +643,16 @@ TEST_F(TissConvertToolTest, AValueOnTwoLinesIsConvertedUnderAHashItsTextConfirms
     const fs::path source = FFolder.Path() / "fonte.xml";
     std::ofstream(source, std::ios::binary) << c.Bytes;
     const fs::path out = FFolder.Path() / "convertido.xml";
-    const vexa::test::TToolRun run =
-        RunTool(ZEZ_TISS_CONVERT, {"-o", out.string(), source.string(), "4.01.00"});
-    EXPECT_EQ(run.Status, 0) << run.Errors;
-    EXPECT_EQ(run.Errors, "");
-
-    const std::string written = ReadBytes(out);
+    const std::string written = ConvertedUnderAValidHash(source, out, "4.01.00");
     const std::string element = "<ans:observacao>" + value + "</ans:observacao>";
     const std::string text = vexa::xml::ReadText(std::string(written)).Text;
     EXPECT_NE(text.find(element), std::string::npos);
-    EXPECT_EQ(RunTool("xmllint",
-                      {"--noout", "--schema",
-                       std::string(ZEZ_SCHEMA_DIR) + "/4.01.00/tissV4_01_00.xsd", out.string()})
-                  .Status,
-              0);
+    EXPECT_TRUE(schemaValid(out, "4.01.00/tissV4_01_00.xsd"));
     const std::string lines = vexa::test::Replaced(text, element, "");
     EXPECT_EQ(vexa::test::ReplacedAll(lines, c.LineBreak, "").find_first_of("\r\n"),
               std::string::npos);
     EXPECT_EQ(vexa::test::ReadAsStandardParser(written, "observacao").Values,
               std::vector<std::string>{value});
-    EXPECT_EQ(vexa::test::ReadAsStandardParser(written, "hash").Values,
-              std::vector<std::string>{
-                  vexa::test::StandardHash(written, vexa::test::TDigestEncoding::Iso88591)});
-    const vexa::test::TToolRun check =
-        RunTool(ZEZ_TISS_CHECK, {"--schemas", ZEZ_SCHEMA_DIR, "--format", "tsv", out.string()});
-    EXPECT_NE(check.Output.find("\ttiss.mensagem.hash\t\t\tO hash informado no arquivo está "
-                                "válido e de acordo com a codificação padronizada pelo TISS/ANS"),
-              std::string::npos)
-        << check.Output;
   }
 }
 
@@ -675,25 +670,12 @@ TEST_F(TissConvertToolTest, AHashTheResultReadBackConfirmsIsWrittenByEveryOutput
   std::ofstream(source, std::ios::binary) << bytes;
   const fs::path out = FFolder.Path() / "convertido.xml";
 
-  vexa::test::TToolRun run =
-      RunTool(ZEZ_TISS_CONVERT, {"-o", out.string(), source.string(), "4.00.00"});
-  EXPECT_EQ(run.Status, 0) << run.Errors;
-  EXPECT_EQ(run.Errors, "");
-  const vexa::test::TToolRun check =
-      RunTool(ZEZ_TISS_CHECK, {"--schemas", ZEZ_SCHEMA_DIR, "--format", "tsv", out.string()});
-  EXPECT_NE(check.Output.find("\ttiss.mensagem.hash\t\t\tO hash informado no arquivo está "
-                              "válido e de acordo com a codificação padronizada pelo TISS/ANS"),
-            std::string::npos)
-      << check.Output;
-  const std::string written = ReadBytes(out);
+  const std::string written = ConvertedUnderAValidHash(source, out, "4.00.00");
   EXPECT_EQ(vexa::test::ReadAsStandardParser(written, "observacao").Values,
             std::vector<std::string>{"Alta\nmelhorado"});
-  EXPECT_EQ(vexa::test::ReadAsStandardParser(written, "hash").Values,
-            std::vector<std::string>{
-                vexa::test::StandardHash(written, vexa::test::TDigestEncoding::Iso88591)});
   EXPECT_EQ(RunTool("xmllint", {"--noout", out.string()}).Status, 0);
 
-  run = RunTool(ZEZ_TISS_CONVERT, {"-o", "-", source.string(), "4.00.00"});
+  vexa::test::TToolRun run = RunTool(ZEZ_TISS_CONVERT, {"-o", "-", source.string(), "4.00.00"});
   EXPECT_EQ(run.Status, 0) << run.Errors;
   EXPECT_EQ(run.Output, written);
 

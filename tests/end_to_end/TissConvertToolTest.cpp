@@ -623,8 +623,8 @@ TEST_F(TissConvertToolTest, AValueOnTwoLinesIsConvertedUnderAHashItsTextConfirms
                            "consulta-lf-observacao-em-duas-linhas.xml";
   // xmllint's verdict on a file against an ANS XSD.
   const auto schemaValid = [&](const fs::path& file, const std::string& xsd) {
-    return RunTool("xmllint", {"--noout", "--schema", std::string(ZEZ_SCHEMA_DIR) + "/" + xsd,
-                               file.string()})
+    return RunTool("xmllint",
+                   {"--noout", "--schema", std::string(ZEZ_SCHEMA_DIR) + "/" + xsd, file.string()})
                .Status == 0;
   };
   EXPECT_TRUE(schemaValid(fixture, "4.00.00/tissV4_00_00.xsd"));

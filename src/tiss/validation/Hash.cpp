@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "tiss/validation/ValidationUtils.h"
-#include "xml/LineEnds.h"
 #include "xml/XmlBuilder.h"
 #include "xml/XmlSanitizer.h"
-#include "xml/XmlWriter.h"
 
 namespace vexa::tiss::validation {
 namespace {
@@ -113,9 +111,7 @@ void THashSolver::Solve() {
   const xml::IXmlDocumentNodePtr document = FArquivoTiss->Xml()->DocumentNode();
   if (FSanitize) xml::TXmlSanitizer::Sanitize(document);
   const xml::IXmlDocumentNodePtr readBack =
-      xml::TXmlMappingBuilder(document->Reading())
-          .GetXml(xml::KeepLineBreak(document->LineBreak(),
-                                     xml::TXmlMappingWriter().Write(document, true)));
+      xml::TXmlMappingBuilder(document->Reading()).GetXml(WrittenXml());
   FArquivoTiss->Hash().SetValue(THashCalculator::Calculate(readBack, FEncoding));
 }
 

@@ -41,9 +41,8 @@ class TMonitoramentoQualidadeHashValidation final : public THashValidation {
 // Writes a new digest into the file's hash element, after sanitising every text when asked.
 class THashSolver : public xml::TAbstractSolver {
  public:
-  // The digest is the one that the next validation of the text computes: the tree as written,
-  // with the line break of the text it was read from in the place of the writer's (as every
-  // road that takes SolvedXml keeps it), and read again.
+  // The digest is the one that the next validation of SolvedXml computes: the tree as written
+  // (WrittenXml, in the line ends of the text it was read from) and read again.
   void Solve() override;
 
  protected:

@@ -229,7 +229,7 @@ class NearMissesTest : public QObject {
              qPrintable(hash));
     const auto meant = vexa::test::ReadAsStandardParser(Meant(), {});
     QVERIFY2(meant.WellFormed, meant.Error.c_str());
-    QCOMPARE(vexa::test::StandardTissHash(Meant()), meant.Hash);
+    QCOMPARE(vexa::test::StandardHash(Meant()), meant.Hash);
   }
 
   // The window gives the same one error, shows no NUL, and its editor holds the characters the
@@ -285,7 +285,7 @@ class NearMissesTest : public QObject {
       QCOMPARE(reading.Values, vexa::test::ReadAsStandardParser(meant, element).Values);
     }
     QCOMPARE(vexa::test::ReadAsStandardParser(written, "hash").Hash,
-             vexa::test::StandardTissHash(written));
+             vexa::test::StandardHash(written));
     QVERIFY(XmllintValidates(converted));
   }
 
@@ -312,7 +312,7 @@ class NearMissesTest : public QObject {
     }
     QVERIFY(HashReason(test::TissCheck(FFile, Tools())).endsWith(QStringLiteral("está válido.")));
     QCOMPARE(vexa::test::ReadAsStandardParser(saved, "hash").Hash,
-             vexa::test::StandardTissHash(saved));
+             vexa::test::StandardHash(saved));
     QVERIFY(XmllintValidates(FFile));
   }
 
@@ -341,7 +341,7 @@ class NearMissesTest : public QObject {
     QVERIFY2(reading.WellFormed, reading.Error.c_str());
     const std::string meant = Meant();
     QCOMPARE(reading.HashedText, vexa::test::ReadAsStandardParser(meant, {}).HashedText);
-    QCOMPARE(reading.Hash, vexa::test::StandardTissHash(meant));
+    QCOMPARE(reading.Hash, vexa::test::StandardHash(meant));
     const std::string check = test::TissCheck(FFile, Tools());
     for (const TFinding& finding : Findings(check)) {
       QVERIFY2(

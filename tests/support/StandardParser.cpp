@@ -58,10 +58,10 @@ bool CollectHashed(xmlNodePtr node, TStandardReading& reading) {
   return true;
 }
 
-// text (UTF-8) in Windows-1252, by the C library's converter; nothing when a character has no
+// text (UTF-8) in the C library's converter of the encoding; nothing when a character has no
 // byte there.
-std::optional<std::string> InWindows1252(const std::string& text) {
-  const iconv_t converter = iconv_open("WINDOWS-1252", "UTF-8");
+std::optional<std::string> Converted(const std::string& text, const char* encoding) {
+  const iconv_t converter = iconv_open(encoding, "UTF-8");
   if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   std::string bytes(text.size(), '\0');
   char* in = const_cast<char*>(text.data());
@@ -74,6 +74,13 @@ std::optional<std::string> InWindows1252(const std::string& text) {
   if (!converted) return std::nullopt;
   bytes.resize(bytes.size() - outLeft);
   return bytes;
+}
+
+// text as the ISO-8859-1 digest takes it: Windows-1252's bytes (ISO-8859-1's for every letter,
+// and a byte for each of € ‘ ’ “ ” …), else ISO-8859-1's (a C1 control Windows-1252 lacks).
+std::optional<std::string> InSingleBytes(const std::string& text) {
+  if (auto bytes = Converted(text, "WINDOWS-1252")) return bytes;
+  return Converted(text, "ISO-8859-1");
 }
 
 std::string Md5Hex(const std::string& bytes) {
@@ -111,10 +118,17 @@ TStandardReading ReadAsStandardParser(std::string_view bytes, std::string_view l
   return reading;
 }
 
-std::string StandardTissHash(std::string_view bytes) {
+std::string StandardHash(std::string_view bytes, TDigestEncoding encoding) {
   const TStandardReading reading = ReadAsStandardParser(bytes, {});
   if (!reading.WellFormed) return {};
-  const std::optional<std::string> encoded = InWindows1252(reading.HashedText);
+  std::string texts = reading.HashedText;
+  if (bytes.find("\r\n") != std::string_view::npos) {
+    std::string crLf;
+    for (const char c : texts) crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    texts = std::move(crLf);
+  }
+  if (encoding == TDigestEncoding::Utf8) return Md5Hex(texts);
+  const std::optional<std::string> encoded = InSingleBytes(texts);
   return encoded ? Md5Hex(*encoded) : std::string();
 }
 

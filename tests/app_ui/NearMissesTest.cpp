@@ -311,8 +311,7 @@ class NearMissesTest : public QObject {
       QCOMPARE(reading.Values, vexa::test::ReadAsStandardParser(expected, element).Values);
     }
     QVERIFY(HashReason(test::TissCheck(FFile, Tools())).endsWith(QStringLiteral("está válido.")));
-    QCOMPARE(vexa::test::ReadAsStandardParser(saved, "hash").Hash,
-             vexa::test::StandardHash(saved));
+    QCOMPARE(vexa::test::ReadAsStandardParser(saved, "hash").Hash, vexa::test::StandardHash(saved));
     QVERIFY(XmllintValidates(FFile));
   }
 

@@ -73,7 +73,8 @@ const tools::TToolSpec kSpec{
     "  1  it was converted but has schema errors, bytes that do not agree with the encoding it\n"
     "     declares or a hash its text does not confirm (with -o it was written, with --in-place\n"
     "     FILE was left as it was), or it cannot be converted (not a guide batch, a version the\n"
-    "     chain cannot reach, a value the conversion refuses)\n"
+    "     chain cannot reach, a value the conversion refuses, a file in UTF-16 or UTF-32, which\n"
+    "     the program reads but does not write)\n"
     "  2  bad usage, or a file that cannot be read or written\n"};
 
 // Where the result goes: a file, or standard output (named "-").
@@ -210,6 +211,13 @@ int Run(int argc, char** argv) {
   xml::TTextReading reading;
   try {
     xml::TReadText read = tools::ReadDocumentOperand(file);
+    // Its result could not be written the way it was read: it is saved in another encoding
+    // first, as its encoding finding says.
+    if (read.Reading.Wide != xml::TWideEncoding::None) {
+      const auto error = xml::EncodingContradiction(read.Text, read.Reading);
+      PrintResultError(file, error->Line, error->Column, error->Reason);
+      return kNotConverted;
+    }
     reading = read.Reading;
     converted = tiss::document::ConvertText(read.Text, version, regime, reading);
   } catch (const platform::EFileError& e) {

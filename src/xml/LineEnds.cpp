@@ -34,12 +34,18 @@ std::string WithLineBreaks(std::string_view text, std::string_view lineBreak) {
 
 }  // namespace
 
-std::string KeepLineEnds(std::string_view original, std::string rewritten) {
-  std::string_view lineBreak = FirstLineBreak(original);
-  if (lineBreak.empty()) return rewritten;
-  if (FirstLineBreak(rewritten) != lineBreak && !FirstLineBreak(rewritten).empty()) {
-    rewritten = WithLineBreaks(rewritten, lineBreak);
+std::string KeepLineBreak(std::string_view lineBreak, std::string rewritten) {
+  if (lineBreak.empty() || FirstLineBreak(rewritten) == lineBreak ||
+      FirstLineBreak(rewritten).empty()) {
+    return rewritten;
   }
+  return WithLineBreaks(rewritten, lineBreak);
+}
+
+std::string KeepLineEnds(std::string_view original, std::string rewritten) {
+  const std::string_view lineBreak = FirstLineBreak(original);
+  if (lineBreak.empty()) return rewritten;
+  rewritten = KeepLineBreak(lineBreak, std::move(rewritten));
   const bool wanted = EndsWithLineBreak(original);
   if (wanted && !EndsWithLineBreak(rewritten)) {
     rewritten.append(lineBreak);

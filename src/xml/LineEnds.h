@@ -11,6 +11,10 @@ namespace vexa::xml {
 // one. An original without any line break keeps the rewritten text's breaks.
 std::string KeepLineEnds(std::string_view original, std::string rewritten);
 
+// The line breaks of KeepLineEnds alone: rewritten with lineBreak (an original's first line
+// break) in every place of its own; an empty lineBreak keeps rewritten's breaks.
+std::string KeepLineBreak(std::string_view lineBreak, std::string rewritten);
+
 // The first line break of text (CR LF, LF or CR); empty when it has none.
 std::string_view FirstLineBreak(std::string_view text);
 

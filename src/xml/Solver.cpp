@@ -1,5 +1,6 @@
 #include "xml/Solver.h"
 
+#include "xml/LineEnds.h"
 #include "xml/XmlWriter.h"
 
 namespace vexa::xml {
@@ -16,7 +17,13 @@ TAbstractSolver::TAbstractSolver(std::string name, IXmlDocumentNodePtr document)
 
 std::string TAbstractSolver::SolvedXml() {
   Solve();
-  return FDocument ? TXmlMappingWriter().Write(FDocument, true) : std::string();
+  return WrittenXml();
+}
+
+std::string TAbstractSolver::WrittenXml() const {
+  return FDocument
+             ? KeepLineBreak(FDocument->LineBreak(), TXmlMappingWriter().Write(FDocument, true))
+             : std::string();
 }
 
 TUpdateNodeValueSolver::TUpdateNodeValueSolver(IXmlNodePtr node, std::string value)

@@ -22,13 +22,16 @@ class TAbstractSolver : public ISolver {
 
   std::string Id() const override { return FId.Text(); }
   std::string Name() const override { return FName; }
-  // Runs Solve (again at every call), then writes the document's tree indented; empty when the
-  // solver has no document.
+  // Runs Solve (again at every call), then writes the document's tree (WrittenXml).
   std::string SolvedXml() override;
 
  protected:
   // The checked document; nothing for a solver made from its tree.
   const IXmlPtr& Xml() const { return FXml; }
+  // The document's tree written indented, with the line break of the text it was read from in
+  // the place of the writer's, as the text is then held and saved; empty when the solver has no
+  // document.
+  std::string WrittenXml() const;
 
  private:
   platform::TSequentialGuid FId;

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "xml/LineEnds.h"
 #include "xml/XmlDeclaredEncoding.h"
 #include "xml/XmlErrorText.h"
 #include "xml/XmlExceptions.h"
@@ -94,6 +95,7 @@ class TTreeBuild {
     auto context = TXmlMappingContext::Create(std::make_shared<TXmlMappingWriter>());
     auto document = std::make_shared<TXmlDocumentNode>(context);
     document->SetReading(FReading);
+    document->SetLineBreak(FirstLineBreak(FXml));
     FDocument = document;
     document->NodePosition().StartLine = 1;
     document->NodePosition().StartLinePos = 1;

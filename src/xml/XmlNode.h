@@ -385,9 +385,15 @@ class TXmlDocumentNode final : public TXmlNode {
   // built in the program is as a file read in Windows-1252.
   TTextReading Reading() const { return FReading; }
   void SetReading(TTextReading reading) { FReading = reading; }
+  // The first line break (CR LF, LF or CR) of the text the document was read from, which every
+  // rewrite of the text writes in the place of the writer's (KeepLineEnds); empty for a text
+  // without one and for a document built in the program.
+  std::string_view LineBreak() const { return FLineBreak; }
+  void SetLineBreak(std::string_view lineBreak) { FLineBreak = lineBreak; }
 
  private:
   TTextReading FReading;
+  std::string_view FLineBreak;
 };
 
 // The XML declaration; its attributes hold "version", "encoding" and "standalone" as written.

@@ -13,10 +13,11 @@
 #include "app/ui/grids/GuiasTissPage.h"
 #include "platform/Files.h"
 #include "platform/Windows1252.h"
-#include "platform/qt/QtExecutor.h"
+#include "support/CountingServices.h"
 #include "support/OpenedFile.h"
 #include "support/StandardParser.h"
 #include "support/TextEdits.h"
+#include "support/ToolRun.h"
 #include "support/WindowEnvironment.h"
 #include "xml/XmlEncodingCheck.h"
 #include "xml/XmlTextReading.h"
@@ -24,15 +25,6 @@
 namespace zelvano::ui::test {
 
 namespace fs = std::filesystem;
-
-class TEncodingServices : public IProgramServices {
- public:
-  void RecordValidation(const vexa::tiss::binding::IArquivoTissPtr&, const std::string&,
-                        unsigned) override {
-    ++Validations;
-  }
-  int Validations = 0;
-};
 
 // What a file saved by the window reads as to another system (libxml2 obeying the file's
 // declaration): every rewrite and the editor's own text.
@@ -43,7 +35,7 @@ class EncodingTest : public QObject {
   void init() {
     FEnvironment.emplace();
     FDialogs = &FEnvironment->Dialogs();
-    FServices = std::make_shared<TEncodingServices>();
+    FServices = std::make_shared<TValidationCountingServices>();
   }
 
   void cleanup() {
@@ -138,6 +130,75 @@ class EncodingTest : public QObject {
         QVERIFY2((vexa::test::ReadAsStandardParser(saved, "hash").Values ==
                   std::vector<std::string>{"fedcba9876543210fedcba9876543210"}) != road.NewHash,
                  label);
+        cleanup();
+        init();
+      }
+    }
+  }
+
+  // A wrong hash fixed by "Corrigir" (each of its three fixes) and saved, in a batch whose
+  // observation is on two lines: the file keeps its line ends (one whose lines end in LF, the
+  // value's LF too; one in CR LF as before, the value's break a LF that the program reads as
+  // CR LF), and its hash is that of the text as saved, to tiss-check and to the MD5 of the texts
+  // libxml2 reads.
+  void AFixedHashIsThatOfTheTextAsSaved() {
+    using vexa::test::TDigestEncoding;
+    const std::string lf =
+        FixtureText("tiss/quebras-de-linha/consulta-lf-observacao-em-duas-linhas.xml");
+    const std::string observacao =
+        "<ans:observacao>Retorno em 30 dias.\nTrazer os exames e a prescri\xC3\xA7\xC3\xA3o."
+        "</ans:observacao>";
+    const struct {
+      const char* Solver;
+      TDigestEncoding Encoding;
+      const char* Verdict;
+      bool KeepsTheValue;
+    } fixes[] = {
+        {"Corrigir Hash com codificação ISO-8859-1", TDigestEncoding::Iso88591,
+         "O hash informado no arquivo está válido e de acordo com a codificação padronizada", true},
+        {"Corrigir Hash com codificação UTF-8", TDigestEncoding::Utf8,
+         "O hash informado no arquivo está válido, porém utilizando a codificação UTF-8", true},
+        {"Sanitizar o XML e corrigir Hash", TDigestEncoding::Iso88591,
+         "informado no arquivo está válido.", false},
+    };
+    for (const std::string lineBreak : {"\n", "\r\n"}) {
+      const std::string original = vexa::test::ReplacedAll(lf, "\n", lineBreak);
+      for (const auto& fix : fixes) {
+        const QByteArray label = QByteArray(fix.Solver) + (lineBreak == "\n" ? ", LF" : ", CR LF");
+        TFXmlEditor& editor = Open(original);
+        FDialogs->SolverNamed = QString::fromUtf8(fix.Solver);
+        QVERIFY2(HashRow(editor) >= 0, label);
+        editor.SolverClicked(HashRow(editor));
+        QVERIFY2(
+            QTest::qWaitFor([&] { return FServices->Validations == 2 && Idle(editor); }, 60000),
+            label);
+        QVERIFY2(editor.Salvar(), label);
+
+        const std::string saved = vexa::platform::ReadRegularFile(FFile);
+        const std::string text = vexa::xml::ReadText(std::string(saved)).Text;
+        const std::string lines =
+            vexa::test::Replaced(text, vexa::test::ElementText(text, "observacao"), "");
+        QVERIFY2(vexa::test::ReplacedAll(lines, lineBreak, "").find_first_of("\r\n") ==
+                     std::string::npos,
+                 label);
+        if (fix.KeepsTheValue) {
+          QVERIFY2(text.find(observacao) != std::string::npos, label);
+          QVERIFY2(vexa::test::ReadAsStandardParser(saved, "observacao").Values ==
+                       vexa::test::ReadAsStandardParser(original, "observacao").Values,
+                   label);
+        }
+        const auto hash = vexa::test::ReadAsStandardParser(saved, "hash");
+        QVERIFY2(hash.WellFormed, label + ": " + QByteArray::fromStdString(hash.Error));
+        QVERIFY2(
+            hash.Values == std::vector<std::string>{vexa::test::StandardHash(saved, fix.Encoding)},
+            label);
+        const std::string check =
+            vexa::test::RunTool(ZEZ_TISS_CHECK, {"--format", "tsv", FFile.string()},
+                                {FEnvironment->Folder() / "data", {}})
+                .Output;
+        QVERIFY2(check.find("\ttiss.mensagem.hash\t") != std::string::npos &&
+                     check.find(fix.Verdict) != std::string::npos,
+                 label + ": " + QByteArray::fromStdString(check));
         cleanup();
         init();
       }
@@ -408,16 +469,14 @@ class EncodingTest : public QObject {
   }
 
   TFXmlEditor& Open(const std::string& bytes) {
-    FWindow = std::make_unique<TFPrincipal>(FServices,
-                                            std::make_shared<vexa::platform::qt::TQtExecutor>());
-    FWindow->show();
+    FWindow = ShownWindow(FServices);
     FFile = FEnvironment->Folder() / "lote.xml";
     return OpenValidated(*FWindow, FFile, bytes);
   }
 
   std::optional<TWindowEnvironment> FEnvironment;
   TRecordingDialogs* FDialogs = nullptr;
-  std::shared_ptr<TEncodingServices> FServices;
+  std::shared_ptr<TValidationCountingServices> FServices;
   std::unique_ptr<TFPrincipal> FWindow;
   fs::path FFile;
 };

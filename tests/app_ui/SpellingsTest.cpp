@@ -7,10 +7,12 @@
 #include "app/ui/Services.h"
 #include "app/ui/XmlEditor.h"
 #include "platform/Files.h"
-#include "platform/qt/QtExecutor.h"
+#include "support/CaseRows.h"
+#include "support/CountingServices.h"
 #include "support/OpenedFile.h"
 #include "support/StandardParser.h"
 #include "support/TextEdits.h"
+#include "support/ToolRoads.h"
 #include "support/ToolRun.h"
 #include "support/WindowEnvironment.h"
 
@@ -27,18 +29,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFixture = "tiss/encoding/consulta-acentos.xml";
-constexpr const char* kLatin1Declaration = R"(encoding="ISO-8859-1")";
-constexpr const char* kUtf8Declaration = R"(encoding="UTF-8")";
-constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
 // The digests of the batch's text as parsed: in ISO-8859-1 (the file's hash) and in UTF-8.
 constexpr const char* kDigestIso88591 = "bb66f088da229a43b889fac30b278aa8";
 constexpr const char* kDigestUtf8 = "1b38608d64cacaa2926d5192594a7830";
-
-std::string Utf8OfLatin1(const std::string& latin1) {
-  return QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size()))
-      .toUtf8()
-      .toStdString();
-}
 
 // Every character above ASCII as a decimal character reference.
 std::string AsReferences(const std::string& latin1) {
@@ -59,17 +52,9 @@ struct TSpelling {
 
 const TSpelling kSpellings[] = {
     {"ISO-8859-1 raw", [](const std::string& latin1) { return latin1; }, false},
-    {"UTF-8 raw",
-     [](const std::string& latin1) {
-       return vexa::test::Replaced(Utf8OfLatin1(latin1), kLatin1Declaration, kUtf8Declaration);
-     },
-     true},
+    {"UTF-8 raw", Utf8Spelled, true},
     {"UTF-8 raw with a byte-order mark",
-     [](const std::string& latin1) {
-       return kByteOrderMark +
-              vexa::test::Replaced(Utf8OfLatin1(latin1), kLatin1Declaration, kUtf8Declaration);
-     },
-     true},
+     [](const std::string& latin1) { return kByteOrderMark + Utf8Spelled(latin1); }, true},
     {"UTF-8 with character references",
      [](const std::string& latin1) {
        return vexa::test::Replaced(AsReferences(latin1), kLatin1Declaration, kUtf8Declaration);
@@ -83,51 +68,7 @@ std::string Characters(const TSpelling& spelling, const std::string& bytes) {
   return bytes.starts_with(kByteOrderMark) ? bytes.substr(3) : bytes;
 }
 
-// The same batch as version 4.00.00 writes it, for the conversion to 4.01.00.
-std::string As4_00_00(const std::string& bytes) {
-  return vexa::test::Replaced(
-      vexa::test::Replaced(bytes, "<ans:Padrao>4.01.00</ans:Padrao>",
-                           "<ans:Padrao>4.00.00</ans:Padrao>"),
-      "            <ans:identificadorBeneficiario>QkVORUY=</ans:identificadorBeneficiario>\n", "");
-}
-
-// One finding of tiss-check's tab-separated output, without the file's name and the reason;
-// the reason apart.
-struct TFinding {
-  QString Place;
-  QString Reason;
-};
-
-std::vector<TFinding> Findings(const std::string& tsv) {
-  std::vector<TFinding> findings;
-  for (const QString& line : QString::fromStdString(tsv).split(QLatin1Char('\n'))) {
-    QStringList fields = line.split(QLatin1Char('\t'));
-    if (fields.size() < 8) continue;
-    findings.push_back({fields.mid(1, 6).join(QLatin1Char('\t')), fields[7]});
-  }
-  return findings;
-}
-
-// xmllint's verdict on the file against the ANS XSD of 4.01.00.
-bool XmllintValidates(const fs::path& file) {
-  return vexa::test::RunTool(
-             "xmllint",
-             {"--noout", "--schema", std::string(ZEZ_SCHEMA_DIR) + "/4.01.00/tissV4_01_00.xsd",
-              file.string()},
-             {})
-             .Status == 0;
-}
-
 }  // namespace
-
-class TSpellingServices : public IProgramServices {
- public:
-  void RecordValidation(const vexa::tiss::binding::IArquivoTissPtr&, const std::string&,
-                        unsigned) override {
-    ++Validations;
-  }
-  int Validations = 0;
-};
 
 class SpellingsTest : public QObject {
   Q_OBJECT
@@ -135,9 +76,8 @@ class SpellingsTest : public QObject {
  private slots:
   void init() {
     FEnvironment.emplace();
-    FServices = std::make_shared<TSpellingServices>();
-    const int row = QTest::currentDataTag() ? SpellingRow() : 0;
-    FSpelling = &kSpellings[row];
+    FServices = std::make_shared<TValidationCountingServices>();
+    FSpelling = &CurrentCase(kSpellings);
     FBytes = FSpelling->Spell(FixtureText(kFixture));
     FFile = FEnvironment->Folder() / "lote.xml";
     vexa::platform::WriteFileSafely(FFile, FBytes);
@@ -150,7 +90,7 @@ class SpellingsTest : public QObject {
 
   // Every finding as before, at the line and column libxml2 gives: the column counts characters
   // as the file's text has them (a reference is its own characters).
-  void EveryFindingAtItsLineAndColumn_data() { SpellingRows(); }
+  void EveryFindingAtItsLineAndColumn_data() { CaseRows(kSpellings); }
   void EveryFindingAtItsLineAndColumn() {
     const auto expected = Findings(FixtureText("tiss/encoding/consulta-acentos.tiss-check.tsv"));
     const auto found = Findings(TissCheck(FFile));
@@ -176,7 +116,7 @@ class SpellingsTest : public QObject {
 
   // The hash is the one ANS asks for (the text as parsed, in ISO-8859-1), the UTF-8 digest the
   // one of the same text.
-  void TheHashsDigests_data() { SpellingRows(); }
+  void TheHashsDigests_data() { CaseRows(kSpellings); }
   void TheHashsDigests() {
     QCOMPARE(HashReason(TissCheck(FFile)),
              QStringLiteral("O hash informado no arquivo está válido e de acordo com a "
@@ -191,7 +131,7 @@ class SpellingsTest : public QObject {
 
   // The schema's lengths count characters as xmllint does: the observation of 498 characters
   // and of 500 (the most the schema allows) passes, one of 501 does not, for both.
-  void TheSchemasLengthsAsXmllintCountsThem_data() { SpellingRows(); }
+  void TheSchemasLengthsAsXmllintCountsThem_data() { CaseRows(kSpellings); }
   void TheSchemasLengthsAsXmllintCountsThem() {
     const QString valid = QStringLiteral(
         "O XML está de acordo com o schema XSD da versão 4.01.00 do componente de comunicação.");
@@ -215,7 +155,7 @@ class SpellingsTest : public QObject {
   // "Sanitizar o XML e corrigir Hash" then "Salvar": the file, its byte-order mark kept, read by
   // libxml2 obeying its declaration holds the names without their accents, and its new hash is
   // valid, as is the file against the schema.
-  void SanitizeThenSave_data() { SpellingRows(); }
+  void SanitizeThenSave_data() { CaseRows(kSpellings); }
   void SanitizeThenSave() {
     TFXmlEditor& editor = Open();
     FEnvironment->Dialogs().SolverNamed = QStringLiteral("Sanitizar o XML e corrigir Hash");
@@ -239,7 +179,7 @@ class SpellingsTest : public QObject {
 
   // The guide form of tiss-report's PDF, as pdftotext reads it: its words in their order (the
   // blanks between them follow the fonts' widths).
-  void TheGuideFormAsPdftotextReadsIt_data() { SpellingRows(); }
+  void TheGuideFormAsPdftotextReadsIt_data() { CaseRows(kSpellings); }
   void TheGuideFormAsPdftotextReadsIt() {
     const fs::path pdf = FEnvironment->Folder() / "guia.pdf";
     const auto run =
@@ -253,7 +193,7 @@ class SpellingsTest : public QObject {
   }
 
   // The editor shows the file's characters.
-  void TheEditorsText_data() { SpellingRows(); }
+  void TheEditorsText_data() { CaseRows(kSpellings); }
   void TheEditorsText() {
     QCOMPARE(QString::fromStdString(Open().Text()),
              QString::fromStdString(Characters(*FSpelling, FBytes)));
@@ -261,7 +201,7 @@ class SpellingsTest : public QObject {
 
   // The batch as 4.00.00 writes it, converted by tiss-convert to 4.01.00: libxml2 reads the same
   // values in the result, which is valid against the schema.
-  void AConversionTo4_01_00_data() { SpellingRows(); }
+  void AConversionTo4_01_00_data() { CaseRows(kSpellings); }
   void AConversionTo4_01_00() {
     const fs::path source = FEnvironment->Folder() / "lote-4.00.00.xml";
     const fs::path converted = FEnvironment->Folder() / "lote-4.01.00.xml";
@@ -282,46 +222,17 @@ class SpellingsTest : public QObject {
   }
 
  private:
-  static void SpellingRows() {
-    QTest::addColumn<int>("spelling");
-    for (std::size_t row = 0; row < std::size(kSpellings); ++row) {
-      QTest::newRow(kSpellings[row].Name) << static_cast<int>(row);
-    }
-  }
-
-  static int SpellingRow() {
-    const char* tag = QTest::currentDataTag();
-    for (std::size_t row = 0; row < std::size(kSpellings); ++row) {
-      if (qstrcmp(kSpellings[row].Name, tag) == 0) return static_cast<int>(row);
-    }
-    return 0;
-  }
-
   vexa::test::TToolEnvironment Tools() const { return {FEnvironment->Folder() / "data", {}}; }
 
-  // tiss-check's tab-separated output, the per-user data folder named DATA.
-  std::string TissCheck(const fs::path& file) const {
-    return vexa::test::ReplacedAll(
-        vexa::test::RunTool(ZEZ_TISS_CHECK, {"--format", "tsv", file.string()}, Tools()).Output,
-        Tools().DataHome.string(), "DATA");
-  }
-
-  static QString HashReason(const std::string& tsv) {
-    for (const TFinding& finding : Findings(tsv)) {
-      if (finding.Place.endsWith(QStringLiteral("\ttiss.mensagem.hash\t\t"))) return finding.Reason;
-    }
-    return {};
-  }
+  std::string TissCheck(const fs::path& file) const { return test::TissCheck(file, Tools()); }
 
   TFXmlEditor& Open() {
-    FWindow = std::make_unique<TFPrincipal>(FServices,
-                                            std::make_shared<vexa::platform::qt::TQtExecutor>());
-    FWindow->show();
+    FWindow = ShownWindow(FServices);
     return OpenValidated(*FWindow, FFile, FBytes);
   }
 
   std::optional<TWindowEnvironment> FEnvironment;
-  std::shared_ptr<TSpellingServices> FServices;
+  std::shared_ptr<TValidationCountingServices> FServices;
   std::unique_ptr<TFPrincipal> FWindow;
   const TSpelling* FSpelling = nullptr;
   std::string FBytes;

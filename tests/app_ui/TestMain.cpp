@@ -12,6 +12,7 @@ int RunPrintMenuTests(int argc, char** argv);
 int RunFailuresTests(int argc, char** argv);
 int RunEncodingTests(int argc, char** argv);
 int RunSpellingsTests(int argc, char** argv);
+int RunNearMissesTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
   const vexa::test::TPrivateHome home;
@@ -27,5 +28,6 @@ int main(int argc, char** argv) {
   failures += RunFailuresTests(argc, argv);
   failures += RunEncodingTests(argc, argv);
   failures += RunSpellingsTests(argc, argv);
+  failures += RunNearMissesTests(argc, argv);
   return failures;
 }

@@ -15,6 +15,7 @@
 #include "support/TextEdits.h"
 #include "support/ToolRun.h"
 #include "tiss_conversion/ConversionTestSupport.h"
+#include "xml/XmlTextReading.h"
 
 // tiss-convert end to end: its result, checked by tiss-check.
 namespace conversion_test {
@@ -37,6 +38,28 @@ class TissConvertToolTest : public testing::Test {
                                const fs::path& workingFolder = {}) {
     fs::create_directories(FDataHome.Path());
     return vexa::test::RunTool(tool, arguments, {FDataHome.Path(), workingFolder});
+  }
+
+  // The bytes that tiss-convert -o writes at out, source converted to version, which it ends with
+  // exit 0 and nothing on standard error: their hash tiss-check finds valid in ISO-8859-1, and
+  // so does the MD5 of the texts libxml2 reads.
+  std::string ConvertedUnderAValidHash(const fs::path& source, const fs::path& out,
+                                       const std::string& version) {
+    const vexa::test::TToolRun run =
+        RunTool(ZEZ_TISS_CONVERT, {"-o", out.string(), source.string(), version});
+    EXPECT_EQ(run.Status, 0) << run.Errors;
+    EXPECT_EQ(run.Errors, "");
+    const vexa::test::TToolRun check =
+        RunTool(ZEZ_TISS_CHECK, {"--schemas", ZEZ_SCHEMA_DIR, "--format", "tsv", out.string()});
+    EXPECT_NE(check.Output.find("\ttiss.mensagem.hash\t\t\tO hash informado no arquivo está "
+                                "válido e de acordo com a codificação padronizada pelo TISS/ANS"),
+              std::string::npos)
+        << check.Output;
+    const std::string written = ReadBytes(out);
+    EXPECT_EQ(vexa::test::ReadAsStandardParser(written, "hash").Values,
+              std::vector<std::string>{
+                  vexa::test::StandardHash(written, vexa::test::TDigestEncoding::Iso88591)});
+    return written;
   }
 
   vexa::test::TempFolder FFolder;
@@ -592,18 +615,7 @@ TEST_F(TissConvertToolTest, AStrayByteIsConvertedAsItsCharacterUnderAHashItsText
     const fs::path source = FFolder.Path() / "fonte.xml";
     std::ofstream(source, std::ios::binary) << c.Bytes;
     const fs::path out = FFolder.Path() / "convertido.xml";
-    const vexa::test::TToolRun run =
-        RunTool(ZEZ_TISS_CONVERT, {"-o", out.string(), source.string(), "4.00.00"});
-    EXPECT_EQ(run.Status, 0) << run.Errors;
-    EXPECT_EQ(run.Errors, "");
-
-    const vexa::test::TToolRun check =
-        RunTool(ZEZ_TISS_CHECK, {"--schemas", ZEZ_SCHEMA_DIR, "--format", "tsv", out.string()});
-    EXPECT_NE(check.Output.find("\ttiss.mensagem.hash\t\t\tO hash informado no arquivo está "
-                                "válido e de acordo com a codificação padronizada pelo TISS/ANS"),
-              std::string::npos)
-        << check.Output;
-    const std::string written = ReadBytes(out);
+    const std::string written = ConvertedUnderAValidHash(source, out, "4.00.00");
     const std::string meant = vexa::test::Replaced(c.Bytes, c.Stray, c.Character);
     EXPECT_EQ(written.find(c.Stray), std::string::npos);
     for (const char* element : {"descricaoProcedimento", "nomeProf", "observacao"}) {
@@ -615,12 +627,54 @@ TEST_F(TissConvertToolTest, AStrayByteIsConvertedAsItsCharacterUnderAHashItsText
   }
 }
 
-// The result is checked as its bytes read back, its hash included: a hash that the text read
-// back does not confirm (a value on two lines of a file whose lines end in LF: the new hash is
-// that of the value with CR LF, which the written file does not hold) is an error at the hash,
-// as tiss-check reports it, and fails the run as a schema error does: -o writes the file, to a
-// file or to standard output; --in-place leaves the file byte for byte.
-TEST_F(TissConvertToolTest, AHashTheResultReadBackDoesNotConfirmIsAnErrorAtTheHash) {
+// A value on two lines is converted under the hash of the text as written: a file whose lines
+// end in LF keeps them and the value's LF; one whose lines end in CR LF is written as before, its
+// value's break a LF that the program reads as CR LF, as the file's. The program and libxml2
+// read the value back, and tiss-check and the MD5 of the texts libxml2 reads confirm the hash.
+TEST_F(TissConvertToolTest, AValueOnTwoLinesIsConvertedUnderAHashItsTextConfirms) {
+  const fs::path fixture = fs::path(ZEZ_FIXTURES_DIR) / "tiss" / "quebras-de-linha" /
+                           "consulta-lf-observacao-em-duas-linhas.xml";
+  // xmllint's verdict on a file against an ANS XSD.
+  const auto schemaValid = [&](const fs::path& file, const std::string& xsd) {
+    return RunTool("xmllint",
+                   {"--noout", "--schema", std::string(ZEZ_SCHEMA_DIR) + "/" + xsd, file.string()})
+               .Status == 0;
+  };
+  EXPECT_TRUE(schemaValid(fixture, "4.00.00/tissV4_00_00.xsd"));
+  const std::string lf = ReadBytes(fixture);
+  const std::string value = "Retorno em 30 dias.\nTrazer os exames e a prescri\xC3\xA7\xC3\xA3o.";
+  const struct {
+    const char* Label;
+    std::string Bytes;
+    std::string LineBreak;
+  } cases[] = {
+      {"lines ending in LF", lf, "\n"},
+      {"lines ending in CR LF", vexa::test::ReplacedAll(lf, "\n", "\r\n"), "\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    const fs::path source = FFolder.Path() / "fonte.xml";
+    std::ofstream(source, std::ios::binary) << c.Bytes;
+    const fs::path out = FFolder.Path() / "convertido.xml";
+    const std::string written = ConvertedUnderAValidHash(source, out, "4.01.00");
+    const std::string element = "<ans:observacao>" + value + "</ans:observacao>";
+    const std::string text = vexa::xml::ReadText(std::string(written)).Text;
+    EXPECT_NE(text.find(element), std::string::npos);
+    EXPECT_TRUE(schemaValid(out, "4.01.00/tissV4_01_00.xsd"));
+    const std::string lines = vexa::test::Replaced(text, element, "");
+    EXPECT_EQ(vexa::test::ReplacedAll(lines, c.LineBreak, "").find_first_of("\r\n"),
+              std::string::npos);
+    EXPECT_EQ(vexa::test::ReadAsStandardParser(written, "observacao").Values,
+              std::vector<std::string>{value});
+  }
+}
+
+// The result is checked as its bytes read back, its hash included. A value on two lines of a
+// file whose lines end in LF was written under the hash of the value with CR LF, which the
+// written file does not hold, and the check refused it; its hash is now that of the text as
+// written, which every output confirms: -o to a file or to standard output, and --in-place,
+// each writes the same bytes, whose hash tiss-check finds valid.
+TEST_F(TissConvertToolTest, AHashTheResultReadBackConfirmsIsWrittenByEveryOutput) {
   const std::string bytes =
       vexa::test::Replaced(ReadBytes(fs::path(ZEZ_FIXTURES_DIR) / "tiss" / "encoding" /
                                      "internacao-utf8-referencias.xml"),
@@ -629,39 +683,18 @@ TEST_F(TissConvertToolTest, AHashTheResultReadBackDoesNotConfirmIsAnErrorAtTheHa
   std::ofstream(source, std::ios::binary) << bytes;
   const fs::path out = FFolder.Path() / "convertido.xml";
 
-  vexa::test::TToolRun run =
-      RunTool(ZEZ_TISS_CONVERT, {"-o", out.string(), source.string(), "4.00.00"});
-  EXPECT_EQ(run.Status, 1);
-  const vexa::test::TToolRun check =
-      RunTool(ZEZ_TISS_CHECK, {"--schemas", ZEZ_SCHEMA_DIR, "--quiet", out.string()});
-  // tiss-check's line of the hash, without its rule's key.
-  const std::size_t key = check.Output.find(" [tiss.mensagem.hash]");
-  ASSERT_NE(key, std::string::npos) << check.Output;
-  const std::size_t lineStart = check.Output.rfind('\n', key) + 1;
-  const std::string hashError = check.Output.substr(lineStart, key - lineStart);
-  ASSERT_TRUE(hashError.starts_with(out.string() + ":")) << hashError;
-  ASSERT_NE(hashError.find(": error: O hash \""), std::string::npos) << hashError;
-  EXPECT_EQ(run.Errors, hashError + "\ntiss-convert: " + out.string() +
-                            " was written but has a hash that its text, as written, does not "
-                            "confirm\n");
-  const std::string written = ReadBytes(out);
+  const std::string written = ConvertedUnderAValidHash(source, out, "4.00.00");
   EXPECT_EQ(vexa::test::ReadAsStandardParser(written, "observacao").Values,
             std::vector<std::string>{"Alta\nmelhorado"});
   EXPECT_EQ(RunTool("xmllint", {"--noout", out.string()}).Status, 0);
 
-  run = RunTool(ZEZ_TISS_CONVERT, {"-o", "-", source.string(), "4.00.00"});
-  EXPECT_EQ(run.Status, 1);
-  EXPECT_TRUE(run.Errors.starts_with("-:" + hashError.substr(out.string().size() + 1)))
-      << run.Errors;
+  vexa::test::TToolRun run = RunTool(ZEZ_TISS_CONVERT, {"-o", "-", source.string(), "4.00.00"});
+  EXPECT_EQ(run.Status, 0) << run.Errors;
   EXPECT_EQ(run.Output, written);
 
   run = RunTool(ZEZ_TISS_CONVERT, {"--in-place", source.string(), "4.00.00"});
-  EXPECT_EQ(run.Status, 1);
-  EXPECT_TRUE(run.Errors.ends_with("tiss-convert: " + source.string() +
-                                   " was left as it was: the result has a hash that its text, "
-                                   "as written, does not confirm\n"))
-      << run.Errors;
-  EXPECT_EQ(ReadBytes(source), bytes);
+  EXPECT_EQ(run.Status, 0) << run.Errors;
+  EXPECT_EQ(ReadBytes(source), written);
 }
 
 }  // namespace

@@ -250,7 +250,7 @@ TEST(GuiaTotaisTest, AbsentGrandTotalIsReadWithoutCreatingItAndItsFixWritesIt) {
   EXPECT_EQ(geral[0]->SrcText(), "");
 
   const std::string fixed = geral[0]->Solvers()[0]->SolvedXml();
-  EXPECT_NE(fixed.find("<ans:valorGasesMedicinais>3.00</ans:valorGasesMedicinais>\r\n"
+  EXPECT_NE(fixed.find("<ans:valorGasesMedicinais>3.00</ans:valorGasesMedicinais>\n"
                        "            <ans:valorTotalGeral>1155.25</ans:valorTotalGeral>"),
             std::string::npos)
       << fixed;

@@ -74,9 +74,10 @@ std::string ConvertText(const std::string& text, std::string_view targetVersion,
   conversion::TVersionConverter converter;
   const auto previous = converter.PreviousVersions(source->Versao(), source->TipoTransacao());
   const bool down = std::find(previous.begin(), previous.end(), targetVersion) != previous.end();
+  // The converted text with the line ends of text, which its hash is then computed with.
   const binding::IArquivoTissPtr converted =
-      BindText(down ? converter.ConvertDown(source, targetVersion)
-                    : converter.ConvertUp(source, targetVersion),
+      BindText(xml::KeepLineEnds(text, down ? converter.ConvertDown(source, targetVersion)
+                                            : converter.ConvertUp(source, targetVersion)),
                reading);
   if (regimeAtendimento) {
     if (const binding::ILoteGuiasPtr lote = LoteGuias(converted)) {

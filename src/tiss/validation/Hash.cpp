@@ -8,7 +8,6 @@
 #include "tiss/validation/ValidationUtils.h"
 #include "xml/XmlBuilder.h"
 #include "xml/XmlSanitizer.h"
-#include "xml/XmlWriter.h"
 
 namespace vexa::tiss::validation {
 namespace {
@@ -112,8 +111,7 @@ void THashSolver::Solve() {
   const xml::IXmlDocumentNodePtr document = FArquivoTiss->Xml()->DocumentNode();
   if (FSanitize) xml::TXmlSanitizer::Sanitize(document);
   const xml::IXmlDocumentNodePtr readBack =
-      xml::TXmlMappingBuilder(document->Reading())
-          .GetXml(xml::TXmlMappingWriter().Write(document, true));
+      xml::TXmlMappingBuilder(document->Reading()).GetXml(WrittenXml());
   FArquivoTiss->Hash().SetValue(THashCalculator::Calculate(readBack, FEncoding));
 }
 

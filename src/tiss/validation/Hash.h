@@ -42,8 +42,7 @@ class TMonitoramentoQualidadeHashValidation final : public THashValidation {
 class THashSolver : public xml::TAbstractSolver {
  public:
   // The digest is the one that the next validation of SolvedXml computes: the tree as written
-  // and read again. The writer puts CR LF between lines, so a multi-line value of a file whose
-  // lines end in LF reads back with CR LF; a digest of the tree as it stands would be refused.
+  // (WrittenXml, in the line ends of the text it was read from) and read again.
   void Solve() override;
 
  protected:

@@ -2,18 +2,28 @@
 
 #include <QtTest>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "app/ui/Principal.h"
 #include "app/ui/XmlEditor.h"
 #include "platform/Files.h"
+#include "platform/qt/QtExecutor.h"
 
 namespace zelvano::ui::test {
 
 // The bytes of a file of tests/fixtures/.
 inline std::string FixtureText(const std::string& relative) {
   return vexa::platform::ReadRegularFile(std::filesystem::path(ZEZ_FIXTURES_DIR) / relative);
+}
+
+// A main window on the screen whose work runs on the Qt event loop, as the program's does.
+inline std::unique_ptr<TFPrincipal> ShownWindow(std::shared_ptr<IProgramServices> services) {
+  auto window = std::make_unique<TFPrincipal>(std::move(services),
+                                              std::make_shared<vexa::platform::qt::TQtExecutor>());
+  window->show();
+  return window;
 }
 
 // Writes the file, opens it in the window and waits for its first validation.

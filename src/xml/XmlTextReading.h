@@ -25,7 +25,7 @@ enum class TWideEncoding { None, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
 // character), each by its ordinal among the text's characters above ASCII, and the count and a
 // digest of those characters in order. They describe the file as read, and so any text whose
 // characters above ASCII are those of the file in the same order: the formatter and the tree's
-// writer keep them so (a reference stays one), and so does an edit in ASCII.
+// writer keep them so (a reference in a text value stays one), and so does an edit in ASCII.
 struct TStrayBytes {
   std::vector<std::size_t> Ordinals{};
   std::size_t AboveAscii = 0;

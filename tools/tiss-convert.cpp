@@ -164,8 +164,9 @@ struct TResultChecks {
 // Why a result is not fit to replace its file, " and " between reasons.
 std::string Faults(const TResultChecks& checks, const std::string& version) {
   std::vector<std::string> faults;
-  if (!checks.Valid)
+  if (!checks.Valid) {
     faults.push_back(fmt::format("is not valid against the schema of {}", version));
+  }
   if (!checks.Readable) {
     faults.emplace_back("has bytes that do not agree with the encoding it declares");
   }

@@ -485,12 +485,12 @@ void TFXmlEditor::FileTextLoaded(std::shared_ptr<const std::string> text, bool e
   FHoldsFileExactly = exact && wide == vexa::xml::TWideEncoding::None;
   AplicarEstado(FZelvanoController->FileStateFlags());
   if (wide != vexa::xml::TWideEncoding::None) {
+    const std::string_view encoding = vexa::xml::NameOf(wide).Name;
     TDialogUtils::ShowMessage(
         QStringLiteral("O arquivo \"%1\" está na codificação %2, que o programa lê mas não "
                        "grava; ele foi aberto somente para leitura.")
             .arg(BaseName(FZelvanoController->FileName()),
-                 QString::fromUtf8(vexa::xml::NameOf(wide).Name.data(),
-                                   static_cast<qsizetype>(vexa::xml::NameOf(wide).Name.size()))),
+                 QString::fromUtf8(encoding.data(), static_cast<qsizetype>(encoding.size()))),
         TMsgDlgType::Warning);
   } else if (!exact) {
     TDialogUtils::ShowMessage(

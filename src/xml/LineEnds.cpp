@@ -35,10 +35,8 @@ std::string WithLineBreaks(std::string_view text, std::string_view lineBreak) {
 }  // namespace
 
 std::string KeepLineBreak(std::string_view lineBreak, std::string rewritten) {
-  if (lineBreak.empty() || FirstLineBreak(rewritten) == lineBreak ||
-      FirstLineBreak(rewritten).empty()) {
-    return rewritten;
-  }
+  const std::string_view own = FirstLineBreak(rewritten);
+  if (lineBreak.empty() || own.empty() || own == lineBreak) return rewritten;
   return WithLineBreaks(rewritten, lineBreak);
 }
 

@@ -21,9 +21,8 @@ namespace {
 
 void IgnoreError(void*, xmlErrorPtr) noexcept {}
 
-// libxml2's decoder of an encoding name, to read sample bytes with. libxml2 reports what it
-// refuses as errors of its own: while the decoder is alive they are kept from standard error and
-// from this thread's handlers, and every other thread's errors go where they went.
+// libxml2's decoder of an encoding name, to read sample bytes with. The errors libxml2 raises for
+// the bytes it refuses are dropped while the decoder is alive (TLibxml2ErrorCapture).
 class TDecoder {
  public:
   explicit TDecoder(const std::string& name)

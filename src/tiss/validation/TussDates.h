@@ -18,7 +18,7 @@ std::optional<xml::TDate> DateFromBrazilianText(std::string_view text);
 
 // What a date text in another form than dd/mm/yyyy is, as a spreadsheet program saves a date in
 // the formats it offers: "a date in the form yyyy-mm-dd (01/03/2019)", "a date without its
-// leading zeros (d/m/yyyy)" (1/3/2019, day or month first), "a date with a year of two digits
+// leading zeros (d/m/yyyy)" (1/3/2019, read day first), "a date with a year of two digits
 // (dd/mm/yy)", "a spreadsheet's serial number of a date (01/03/2019)" (43525, the days from
 // 30/12/1899). nullopt for a text that is none of them, and for dd/mm/yyyy itself.
 std::optional<std::string> OtherDateForm(std::string_view text);

@@ -4,11 +4,13 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@ namespace vexa::bench {
 
 struct TMeasure {
   double Seconds = 0;
+  // User and system, every thread: steadier than the wall time on a loaded machine.
+  double ProcessorSeconds = 0;
   double PeakMegabytes = 0;
   // The first line it printed.
   std::string Output;
@@ -45,11 +49,29 @@ inline TMeasure Run(const std::vector<std::string>& command, const std::filesyst
   wait4(child, &status, 0, &usage);
   TMeasure measure;
   measure.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const auto seconds = [](const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+  };
+  measure.ProcessorSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   measure.PeakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
   measure.Succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   std::ifstream file(output);
   std::getline(file, measure.Output);
   return measure;
+}
+
+// Runs generate in a child process, and tells whether it ended well: the programs measured are
+// started from this process, whose memory a child would otherwise count as its own until it runs
+// the program.
+inline bool GeneratedInAChild(const std::function<void()>& generate) {
+  const pid_t generator = fork();
+  if (generator == 0) {
+    generate();
+    _exit(0);
+  }
+  int generated = 0;
+  waitpid(generator, &generated, 0);
+  return WIFEXITED(generated) && WEXITSTATUS(generated) == 0;
 }
 
 // The run of median wall time.

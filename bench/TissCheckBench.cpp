@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "BenchArguments.h"
+#include "MeasuredRun.h"
 #include "TissCorpus.h"
 #include "platform/Windows1252.h"
 #include "tiss/validation/TussBuilder.h"
@@ -220,11 +221,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i <= kBatches; ++i) {
     batchFiles.push_back({"", batches / fmt::format("lote-{:03}.xml", i), spSadtSchema});
   }
-  // Generated in a child process: the tools are started from this one, whose memory a child
-  // would otherwise count as its own until it runs the tool.
-  const pid_t generator = fork();
   const fs::path tuss = folder / "tuss.db";
-  if (generator == 0) {
+  const bool generated = vexa::bench::GeneratedInAChild([&] {
     BuildTussDatabase(folder, tuss);
     const std::string batch = vexa::bench::GenerateSpSadtBatch(100);
     WriteFile(inputs[0].File, batch);
@@ -245,11 +243,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kBatches; ++i) {
       WriteFile(batchFiles[i].File, vexa::bench::GenerateSpSadtBatch(i + 1));
     }
-    _exit(0);
-  }
-  int generated = 0;
-  waitpid(generator, &generated, 0);
-  if (!WIFEXITED(generated) || WEXITSTATUS(generated) != 0) {
+  });
+  if (!generated) {
     std::cerr << "the benchmark files could not be generated\n";
     return 1;
   }

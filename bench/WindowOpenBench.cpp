@@ -36,11 +36,12 @@ using vexa::bench::Median;
 using vexa::bench::Run;
 using vexa::bench::TMeasure;
 
-// The child: opens the file in the window and prints the seconds until its messages and grids
-// are shown, the longest time the window was held while opening the file (reading it and filling
-// the editor, ms), the longest pause of the event loop from then until the grids are shown (ms)
-// and the number of messages.
-int OpenInWindow(int argc, char** argv, const char* file) {
+// The child (--open FILE [VALIDATIONS]): opens the file in the window and prints the seconds
+// until its messages and grids are shown, the longest time the window was held while opening the
+// file (reading it and filling the editor, ms), the longest pause of the event loop from then
+// until the grids are shown (ms) and the number of messages; with VALIDATIONS, after that many
+// "Validar XML" more, each run once the one before has shown its messages.
+int OpenInWindow(int argc, char** argv, const char* file, int validations) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   zelvano::ui::TZelvanoApplication application(argc, argv);
   zelvano::ui::ConfigureApplication(application);
@@ -51,6 +52,8 @@ int OpenInWindow(int argc, char** argv, const char* file) {
   qint64 openPause = 0;
   qint64 validationPause = 0;
   bool loaded = false;
+  // A "Validar XML" asked for and not yet begun.
+  bool asked = false;
   QTimer ticks;
   QObject::connect(&ticks, &QTimer::timeout, [&] {
     const qint64 pause = sinceTick.restart();
@@ -60,7 +63,21 @@ int OpenInWindow(int argc, char** argv, const char* file) {
     if (editor == nullptr) return;
     loaded = loaded || !editor->Loading();
     const auto flags = editor->ZelvanoController()->FileStateFlags();
-    if (flags.Contains(zelvano::sfValidado) && !flags.Contains(zelvano::sfValidando)) {
+    const bool validated =
+        flags.Contains(zelvano::sfValidado) && !flags.Contains(zelvano::sfValidando);
+    if (asked) {
+      asked = validated;
+      return;
+    }
+    if (validated && validations > 0) {
+      --validations;
+      window.ValidarArquivoAtual();
+      // Begun at once, or else waited for.
+      const auto now = editor->ZelvanoController()->FileStateFlags();
+      asked = now.Contains(zelvano::sfValidado) && !now.Contains(zelvano::sfValidando);
+      return;
+    }
+    if (validated) {
       fmt::print("{:.3f} {} {} {}\n", static_cast<double>(clock.nsecsElapsed()) / 1e9, openPause,
                  validationPause, editor->Messages().rowCount());
       std::fflush(stdout);
@@ -79,7 +96,9 @@ int OpenInWindow(int argc, char** argv, const char* file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--open") return OpenInWindow(argc, argv, argv[2]);
+  if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--open") {
+    return OpenInWindow(argc, argv, argv[2], argc == 4 ? std::stoi(argv[3]) : 0);
+  }
   const auto [folder, runs] = vexa::bench::ParseBenchArguments(argc, argv);
   const std::vector<std::pair<std::string, fs::path>> inputs = {
       {"SP/SADT batch, 100 guides", folder / "lote-spsadt-4.01.00.xml"},

@@ -253,6 +253,82 @@ class PrintMenuTest : public QObject {
     }
   }
 
+  // "Sim" to open an exported report where no program opens it: the window says that the file
+  // was written, with its whole path, and that it could not be opened; the file is there. The
+  // desktop here has no opener at all, or one whose tool says no program opens the file.
+  void AReportThatNoProgramOpensIsSaidToBeWritten() {
+    enum class TDesktop { NoOpener, NoProgramForTheType };
+    enum class TRoad { Menu, Preview };
+    const struct {
+      const char* Name;
+      TRoad Road;
+      TExportKind Kind;
+      const char* File;
+      TDesktop Desktop;
+      const char* Reason;
+    } cases[] = {
+        {"pdf, no opener", TRoad::Menu, TExportKind::Pdf, "listagem.pdf", TDesktop::NoOpener, "."},
+        {"pdf, no program", TRoad::Menu, TExportKind::Pdf, "listagem.pdf",
+         TDesktop::NoProgramForTheType, ": nenhum programa instalado abre arquivos deste tipo."},
+        {"excel, no opener", TRoad::Menu, TExportKind::Xlsx, "listagem.xlsx", TDesktop::NoOpener,
+         "."},
+        {"excel from the preview, no program", TRoad::Preview, TExportKind::Xlsx, "previa.xlsx",
+         TDesktop::NoProgramForTheType, ": nenhum programa instalado abre arquivos deste tipo."},
+    };
+    // The recorded dialogs, a written file handed to the real desktop road.
+    class TRealOpening final : public TRecordingDialogs {
+     public:
+      void OpenWrittenFile(const QString& fileName) override {
+        TQtDialogs().OpenWrittenFile(fileName);
+      }
+    };
+    for (const auto& c : cases) {
+      init();
+      const fs::path bin = FEnvironment->Folder() / "bin";
+      fs::create_directories(bin);
+      if (c.Desktop == TDesktop::NoProgramForTheType) {
+        vexa::platform::WriteFileSafely(bin / "xdg-open", "#!/bin/sh\nexit 0\n");
+        vexa::platform::WriteFileSafely(
+            bin / "xdg-mime",
+            "#!/bin/sh\n[ \"$2\" = filetype ] && echo application/octet-stream\nexit 0\n");
+        fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        fs::permissions(bin / "xdg-mime", fs::perms::owner_all);
+      }
+      const vexa::test::ScopedEnv path("PATH", bin.string());
+      auto* dialogs = new TRealOpening;
+      std::unique_ptr<IDialogs> recording =
+          TDialogUtils::SetDialogs(std::unique_ptr<IDialogs>(dialogs));
+      const QString target = Target(c.File);
+      dialogs->SaveAs = target;
+      dialogs->YesNoAnswer = true;
+      TFXmlEditor& editor = c.Road == TRoad::Menu
+                                ? Open("lista.xml", FixtureText("reports/consulta-tres-guias.xml"))
+                                : OpenOnWorkers();
+      if (c.Road == TRoad::Menu) {
+        Action(editor, c.Kind == TExportKind::Pdf ? "ExportarparaPDF1" : "ExportarparaExcel1")
+            ->trigger();
+      } else {
+        Action(editor, "Prvisualizar1")->trigger();
+        vexa::reports::ui::TFCustomPreview* preview = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+          preview = editor.findChild<vexa::reports::ui::TFCustomPreview*>();
+          return preview != nullptr && preview->isVisible() && preview->PageCount() > 0;
+        }));
+        preview->ExportToExcel();
+      }
+      QTRY_VERIFY2_WITH_TIMEOUT(!dialogs->Shown.isEmpty(), c.Name, 30000);
+      QVERIFY2(dialogs->Shown ==
+                   QStringList{QStringLiteral("Atenção: O arquivo \"%1\" foi gravado, mas não foi "
+                                              "possível abri-lo%2")
+                                   .arg(target, QString::fromUtf8(c.Reason))},
+               qPrintable(dialogs->Shown.join('|')));
+      QVERIFY2(fs::is_regular_file(target.toStdString()) && fs::file_size(target.toStdString()) > 0,
+               c.Name);
+      TDialogUtils::SetDialogs(std::move(recording));
+      cleanup();
+    }
+  }
+
   // Both exports show their strip while they run: the steps done, a progress bar and a cancel,
   // the document's commands waiting; the strip goes when the file is written.
   void AnExportShowsItsProgress() {

@@ -1,0 +1,101 @@
+// "Salvar" of a generated batch of 40 MB that nobody changed on disk, through the window's
+// controller, against the write it makes alone (the same text through the same safe write), in
+// one run: what the save adds to its write is the look at the file on disk before it and the
+// stamp taken after it. ZEZ_BENCH_MB sets the size of the batch.
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "TissLikeCorpus.h"
+#include "app/zelvano/Controller.h"
+#include "platform/Files.h"
+#include "tiss/document/DocumentFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::size_t CorpusBytes() {
+  const char* megabytes = std::getenv("ZEZ_BENCH_MB");
+  return static_cast<std::size_t>(megabytes ? std::atof(megabytes) : 40.0) * 1024 * 1024;
+}
+
+const std::string& Corpus() {
+  static const std::string batch =
+      vexa::bench::GenerateGuideBatch(CorpusBytes(), vexa::bench::TLayout::Indented);
+  return batch;
+}
+
+// A folder of this process's own beside the build, removed at the end.
+const fs::path& Folder() {
+  static const fs::path folder = [] {
+    fs::path made = fs::temp_directory_path() / fmt::format("zez-save-bench-{}", getpid());
+    fs::create_directories(made);
+    return made;
+  }();
+  return folder;
+}
+
+void WriteAlone(benchmark::State& state) {
+  const fs::path file = Folder() / "alone.xml";
+  vexa::platform::WriteFileSafely(file, Corpus());
+  const vexa::xml::TTextReading reading = vexa::tiss::document::ReadDocument(file).Reading;
+  for (auto _ : state) vexa::tiss::document::SaveDocument(file, Corpus(), reading);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Corpus().size()));
+}
+
+void ControllerSave(benchmark::State& state) {
+  const fs::path file = Folder() / "saved.xml";
+  vexa::platform::WriteFileSafely(file, Corpus());
+  const auto controller = zelvano::TZelvanoController::Create();
+  controller->LoadFromFile(file.string(),
+                           [](std::exception_ptr failure) { std::rethrow_exception(failure); });
+  for (auto _ : state) {
+    if (!controller->Save(Corpus())) state.SkipWithError("the save asked a question");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Corpus().size()));
+}
+
+BENCHMARK(WriteAlone)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(ControllerSave)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// Keeps the time of each benchmark as the console reporter prints it.
+class TTimesReporter : public benchmark::ConsoleReporter {
+ public:
+  TTimesReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& run : runs) FTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double Time(const std::string& name) const {
+    const auto found = FTimes.find(name);
+    return found == FTimes.end() ? 0 : found->second;
+  }
+
+ private:
+  std::map<std::string, double> FTimes;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TTimesReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double alone = reporter.Time("WriteAlone/min_time:3.000");
+  const double save = reporter.Time("ControllerSave/min_time:3.000");
+  std::cout << fmt::format(
+      "\n{:.1f} MB: the save {:.1f} ms, its write alone {:.1f} ms, added by the save {:.1f} ms\n",
+      static_cast<double>(Corpus().size()) / (1024 * 1024), save, alone, save - alone);
+  std::error_code ignored;
+  fs::remove_all(Folder(), ignored);
+  benchmark::Shutdown();
+  return 0;
+}

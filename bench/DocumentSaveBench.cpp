@@ -1,7 +1,8 @@
 // "Salvar" of a generated batch of 40 MB that nobody changed on disk, through the window's
-// controller, against the write it makes alone (the same text through the same safe write), in
-// one run: what the save adds to its write is the look at the file on disk before it and the
-// stamp taken after it. ZEZ_BENCH_MB sets the size of the batch.
+// controller, against the write it makes alone (the same text through the same safe write, the
+// bytes written digested), in one run: what the save adds to its write is the question whether
+// the text can be written whole, the look at the file on disk before the write and the stamp
+// taken after it. The look is measured alone too. ZEZ_BENCH_MB sets the size of the batch.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 
 #include "TissLikeCorpus.h"
 #include "app/zelvano/Controller.h"
+#include "platform/ContentDigest.h"
 #include "platform/Files.h"
 #include "tiss/document/DocumentFile.h"
 
@@ -62,6 +64,19 @@ void ControllerSave(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Corpus().size()));
 }
 
+// The look at a file left as it was before the save writes it over: the file read once and its
+// bytes digested.
+void LookOnDisk(benchmark::State& state) {
+  const fs::path file = Folder() / "looked.xml";
+  vexa::platform::WriteFileSafely(file, Corpus());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        vexa::platform::TContentDigest::Of(vexa::platform::ReadRegularFile(file)));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Corpus().size()));
+}
+
+BENCHMARK(LookOnDisk)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(WriteAlone)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(ControllerSave)->Unit(benchmark::kMillisecond)->MinTime(3);
 
@@ -91,9 +106,11 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double alone = reporter.Time("WriteAlone/min_time:3.000");
   const double save = reporter.Time("ControllerSave/min_time:3.000");
+  const double look = reporter.Time("LookOnDisk/min_time:3.000");
   std::cout << fmt::format(
-      "\n{:.1f} MB: the save {:.1f} ms, its write alone {:.1f} ms, added by the save {:.1f} ms\n",
-      static_cast<double>(Corpus().size()) / (1024 * 1024), save, alone, save - alone);
+      "\n{:.1f} MB: the save {:.1f} ms, its write alone {:.1f} ms, added by the save {:.1f} ms, "
+      "of which the look on disk {:.1f} ms\n",
+      static_cast<double>(Corpus().size()) / (1024 * 1024), save, alone, save - alone, look);
   std::error_code ignored;
   fs::remove_all(Folder(), ignored);
   benchmark::Shutdown();

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <string>
 
+#include "TimesReporter.h"
 #include "TissLikeCorpus.h"
 #include "app/zelvano/Controller.h"
 #include "platform/ContentDigest.h"
@@ -80,29 +80,12 @@ BENCHMARK(LookOnDisk)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(WriteAlone)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(ControllerSave)->Unit(benchmark::kMillisecond)->MinTime(3);
 
-// Keeps the time of each benchmark as the console reporter prints it.
-class TTimesReporter : public benchmark::ConsoleReporter {
- public:
-  TTimesReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) FTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Time(const std::string& name) const {
-    const auto found = FTimes.find(name);
-    return found == FTimes.end() ? 0 : found->second;
-  }
-
- private:
-  std::map<std::string, double> FTimes;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TTimesReporter reporter;
+  vexa::bench::TTimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double alone = reporter.Time("WriteAlone/min_time:3.000");
   const double save = reporter.Time("ControllerSave/min_time:3.000");

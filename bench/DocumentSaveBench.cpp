@@ -83,10 +83,8 @@ BENCHMARK(ControllerSave)->Unit(benchmark::kMillisecond)->MinTime(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   vexa::bench::TTimesReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (!vexa::bench::RunBenchmarks(argc, argv, reporter)) return 1;
   const double alone = reporter.Time("WriteAlone/min_time:3.000");
   const double save = reporter.Time("ControllerSave/min_time:3.000");
   const double look = reporter.Time("LookOnDisk/min_time:3.000");

@@ -26,4 +26,13 @@ class TTimesReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> FTimes;
 };
 
+// Runs the benchmarks that the command line picks (every one by default) into the reporter; false
+// when the command line holds an argument the library does not know, which it has then said.
+inline bool RunBenchmarks(int argc, char** argv, TTimesReporter& reporter) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  return true;
+}
+
 }  // namespace vexa::bench

@@ -86,10 +86,8 @@ std::size_t BuilderMemory(const std::string& xml) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   vexa::bench::TTimesReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (!vexa::bench::RunBenchmarks(argc, argv, reporter)) return 1;
 
   std::cout << '\n';
   for (const auto& [layout, name] :

@@ -3,13 +3,17 @@
 #include <QtTest>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/ui/DialogUtils.h"
 #include "app/ui/Principal.h"
 #include "app/ui/Services.h"
 #include "app/ui/XmlEditor.h"
 #include "platform/Files.h"
+#include "support/ChangeKeepingTime.h"
 #include "support/TempFolder.h"
 #include "support/WindowEnvironment.h"
 #include "tiss/document/DocumentValidation.h"
@@ -101,6 +105,66 @@ class FailuresTest : public QObject {
       }
       FWindow.reset();
     }
+  }
+
+  // Another program changed the batch's transaction number and put the file's time back (as
+  // cp -p, rsync and unzip do): each road that writes the file over asks, "Não" leaves the other
+  // program's bytes and the edit, and "Sim" writes the window's.
+  void EveryRoadThatWritesOverAFileChangedKeepingItsTimeAsksFirst() {
+    const std::string opened = vexa::platform::ReadRegularFile(
+        fs::path(ZEZ_FIXTURES_DIR) / "reports" / "consulta-tres-guias.xml");
+    std::string changed = opened;
+    const std::string number = "<ans:sequencialTransacao>3401<";
+    QVERIFY(changed.find(number) != std::string::npos);
+    changed.replace(changed.find(number), number.size(), "<ans:sequencialTransacao>6928<");
+    const std::vector<std::pair<const char*, std::function<void(TFXmlEditor&)>>> roads = {
+        {"Salvar", [this](TFXmlEditor&) { FWindow->SalvarAtual(); }},
+        {"Salvar todos", [this](TFXmlEditor&) { FWindow->SalvarTodos(); }},
+        {"fechar com Sim",
+         [this](TFXmlEditor& editor) {
+           FDialogs->SaveAnswer = TSaveAnswer::Sim;
+           editor.FecharJanela();
+         }},
+    };
+    for (const auto& [road, write] : roads) {
+      for (const bool replace : {false, true}) {
+        TFXmlEditor& editor = Open("lote.xml", opened);
+        editor.Editor()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        QTest::keyClicks(editor.Editor(), QStringLiteral("Z"));
+        const std::string edited = editor.Text();
+        vexa::test::ChangeKeepingSizeAndTime(File("lote.xml"), changed);
+        FDialogs->Questions.clear();
+        FDialogs->YesNoAnswer = replace;
+        write(editor);
+        QVERIFY2(FDialogs->Questions.size() == 1 &&
+                     FDialogs->Questions.front().contains(
+                         QStringLiteral("foi alterado por outro programa")),
+                 road);
+        const std::string onDisk = vexa::platform::ReadRegularFile(File("lote.xml"));
+        QVERIFY2(onDisk == (replace ? opened + "Z" : changed), road);
+        if (!replace) {
+          QCOMPARE(editor.Text(), edited);
+          QVERIFY2(editor.ZelvanoController()->Modified(), road);
+        }
+        FWindow.reset();
+      }
+    }
+  }
+
+  // A file nobody touched since it was opened or saved is written without a question, though
+  // the save falls inside the time stamp of the one before.
+  void ASaveOverTheBytesReadOrWrittenLastAsksNothing() {
+    const std::string opened = vexa::platform::ReadRegularFile(
+        fs::path(ZEZ_FIXTURES_DIR) / "reports" / "consulta-tres-guias.xml");
+    TFXmlEditor& editor = Open("lote.xml", opened);
+    for (const char* typed : {"Z", "Y"}) {
+      editor.Editor()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+      QTest::keyClicks(editor.Editor(), QString::fromLatin1(typed));
+      FWindow->SalvarAtual();
+      QVERIFY(FDialogs->Questions.isEmpty());
+      QVERIFY(!editor.ZelvanoController()->Modified());
+    }
+    QCOMPARE(vexa::platform::ReadRegularFile(File("lote.xml")), opened + "ZY");
   }
 
   // An export that cannot be written says why; the window's commands work again after it.

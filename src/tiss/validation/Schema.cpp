@@ -31,7 +31,7 @@ void TXmlSchemaValidation::Check(const binding::IArquivoTissPtr& arquivoTiss) {
   ClearValidationMessages();
   SetValidated();
   std::error_code ignored;
-  if (!std::filesystem::is_regular_file(FSchemaFilename, ignored)) {
+  if (!std::filesystem::exists(FSchemaFilename, ignored)) {
     throw ESchemaNotFound(Utf8(FSchemaFilename));
   }
   auto errors = arquivoTiss->Xml()->SchemaErrors(xml::TXmlSchema::FromFile(FSchemaFilename));

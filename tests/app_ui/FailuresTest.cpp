@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "support/TempFolder.h"
 #include "support/WindowEnvironment.h"
+#include "support/WindowTestClasses.h"
 #include "tiss/document/DocumentValidation.h"
 
 // Routine failures as a user meets them: each is one plain message, the text and the file as
@@ -265,9 +266,6 @@ class FailuresTest : public QObject {
 
 }  // namespace zelvano::ui::test
 
-int RunFailuresTests(int argc, char** argv) {
-  zelvano::ui::test::FailuresTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+ZEZ_WINDOW_TEST_CLASS(zelvano::ui::test::FailuresTest);
 
 #include "FailuresTest.moc"

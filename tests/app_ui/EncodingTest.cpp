@@ -19,6 +19,7 @@
 #include "support/TextEdits.h"
 #include "support/ToolRun.h"
 #include "support/WindowEnvironment.h"
+#include "support/WindowTestClasses.h"
 #include "xml/XmlEncodingCheck.h"
 #include "xml/XmlTextReading.h"
 
@@ -491,9 +492,6 @@ class EncodingTest : public QObject {
 
 }  // namespace zelvano::ui::test
 
-int RunEncodingTests(int argc, char** argv) {
-  zelvano::ui::test::EncodingTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+ZEZ_WINDOW_TEST_CLASS(zelvano::ui::test::EncodingTest);
 
 #include "EncodingTest.moc"

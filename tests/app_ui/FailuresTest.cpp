@@ -23,6 +23,7 @@
 #include "support/StandardParser.h"
 #include "support/TempFolder.h"
 #include "support/WindowEnvironment.h"
+#include "support/WindowTestClasses.h"
 #include "tiss/document/DocumentValidation.h"
 
 // Routine failures as a user meets them: each is one plain message, the text and the file as
@@ -398,9 +399,6 @@ class FailuresTest : public QObject {
 
 }  // namespace zelvano::ui::test
 
-int RunFailuresTests(int argc, char** argv) {
-  zelvano::ui::test::FailuresTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+ZEZ_WINDOW_TEST_CLASS(zelvano::ui::test::FailuresTest);
 
 #include "FailuresTest.moc"

@@ -18,6 +18,7 @@
 #include "support/ToolRoads.h"
 #include "support/ToolRun.h"
 #include "support/WindowEnvironment.h"
+#include "support/WindowTestClasses.h"
 
 // Batches that are almost what they declare, through every road a clerk takes: tiss-check and
 // tiss-convert as run from a shell, and the window driven as a clerk drives it. Each test is one
@@ -434,9 +435,6 @@ class NearMissesTest : public QObject {
 
 }  // namespace zelvano::ui::test
 
-int RunNearMissesTests(int argc, char** argv) {
-  zelvano::ui::test::NearMissesTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+ZEZ_WINDOW_TEST_CLASS(zelvano::ui::test::NearMissesTest);
 
 #include "NearMissesTest.moc"

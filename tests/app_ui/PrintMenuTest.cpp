@@ -28,6 +28,7 @@
 #include "reports/ui/OutputStrip.h"
 #include "support/OpenedFile.h"
 #include "support/WindowEnvironment.h"
+#include "support/WindowTestClasses.h"
 
 namespace zelvano::ui::test {
 
@@ -716,9 +717,6 @@ class PrintMenuTest : public QObject {
 
 }  // namespace zelvano::ui::test
 
-int RunPrintMenuTests(int argc, char** argv) {
-  zelvano::ui::test::PrintMenuTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+ZEZ_WINDOW_TEST_CLASS(zelvano::ui::test::PrintMenuTest);
 
 #include "PrintMenuTest.moc"

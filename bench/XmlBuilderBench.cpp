@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <string>
 
+#include "TimesReporter.h"
 #include "TissLikeCorpus.h"
 #include "xml/XmlBuilder.h"
 #include "xml/XmlSafeParser.h"
@@ -62,23 +62,6 @@ BENCHMARK_CAPTURE(Builder, indented, TLayout::Indented)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(BareExpat, one_line, TLayout::OneLine)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Builder, one_line, TLayout::OneLine)->Unit(benchmark::kMillisecond);
 
-// Keeps the time of each benchmark as the console reporter prints it.
-class TTimesReporter : public benchmark::ConsoleReporter {
- public:
-  TTimesReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) FTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Time(const std::string& name) const {
-    const auto found = FTimes.find(name);
-    return found == FTimes.end() ? 0 : found->second;
-  }
-
- private:
-  std::map<std::string, double> FTimes;
-};
-
 // Resident bytes of this process.
 std::size_t ResidentBytes() {
   std::ifstream statm("/proc/self/statm");
@@ -103,10 +86,8 @@ std::size_t BuilderMemory(const std::string& xml) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TTimesReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  vexa::bench::TTimesReporter reporter;
+  if (!vexa::bench::RunBenchmarks(argc, argv, reporter)) return 1;
 
   std::cout << '\n';
   for (const auto& [layout, name] :

@@ -70,6 +70,10 @@ std::optional<std::string> OutputOverInput(std::string_view input,
   return fmt::format("{}: is the input file; choose another output", output.string());
 }
 
+std::string SchemaFileErrorText(const xml::EXmlSchemaFileError& error) {
+  return fmt::format("cannot read {}: {}", error.File().string(), error.Reason());
+}
+
 void RequireFolder(const std::filesystem::path& folder) {
   std::error_code error;
   const auto status = std::filesystem::status(folder, error);

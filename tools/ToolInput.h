@@ -8,6 +8,7 @@
 #include "CommandLine.h"
 #include "tiss/document/DocumentValidation.h"
 #include "tiss/schemas/SchemaArchive.h"
+#include "xml/XmlSchema.h"
 #include "xml/XmlTextReading.h"
 
 // What the tools read: a document named on the command line, or standard input for "-"; the
@@ -28,6 +29,9 @@ tiss::document::TValidationSetup SetupOfRead(tiss::document::TValidationSetup se
 // which writing would replace; nothing for any other output, and for one that does not exist.
 std::optional<std::string> OutputOverInput(std::string_view input,
                                            const std::filesystem::path& output);
+
+// "cannot read FILE: REASON" of a schema file, as every file that the tools cannot use is said.
+std::string SchemaFileErrorText(const xml::EXmlSchemaFileError& error);
 
 // Raises platform::EFileError ("cannot read FOLDER: REASON") unless folder is a folder.
 void RequireFolder(const std::filesystem::path& folder);

@@ -83,6 +83,11 @@ TCheckedFile CheckFile(const std::string& file, const tiss::document::TValidatio
   }
   const tiss::document::TValidation& validation = checked.Validation.emplace(
       tiss::document::ValidateText(std::move(read.Text), tools::SetupOfRead(setup, read.Reading)));
+  if (const auto& schema = validation.UnreadableSchema) {
+    report.Errors = fmt::format("{}: {}\n", kSpec.Name, tools::SchemaFileErrorText(*schema));
+    report.Status = tools::kCannotRun;
+    return checked;
+  }
   tools::WriteMessages(file, validation.Messages, format, shown, output);
   if (tiss::document::HasErrors(validation.Messages)) report.Status = kFound;
   return checked;

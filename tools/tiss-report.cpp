@@ -128,6 +128,7 @@ reports::TReportSource Source(const TOptions& options, xml::TReadText read,
   }
   const tiss::document::TValidation validation = tiss::document::ValidateText(
       std::move(read.Text), tools::SetupOfRead(setup->Setup(), read.Reading));
+  if (validation.UnreadableSchema) throw *validation.UnreadableSchema;
   if (!validation.ValidXml) throw EUnreadDocument(validation.Messages);
   source.ArquivoTiss = validation.ArquivoTiss;
   if (source.ArquivoTiss) {
@@ -224,6 +225,9 @@ int Run(int argc, char** argv) {
   } catch (const EUnreadDocument& e) {
     tools::PrintUnreadDocument(options.File.string(), e.Errors());
     return kNotApplicable;
+  } catch (const xml::EXmlSchemaFileError& e) {
+    tools::PrintError(kSpec, tools::SchemaFileErrorText(e));
+    return tools::kCannotRun;
   } catch (const std::exception& e) {
     tools::PrintError(kSpec, fmt::format("{}: {}", options.File.string(), e.what()));
     return kNotApplicable;

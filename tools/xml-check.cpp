@@ -80,7 +80,7 @@ int Run(int argc, char** argv) {
       schema = xml::TXmlSchema::FromFile(*schemaFile);
     } catch (const xml::EXmlSchemaFileError& e) {
       // As every file the tools cannot use: named as given, with the reason.
-      tools::PrintError(kSpec, fmt::format("cannot read {}: {}", e.File().string(), e.Reason()));
+      tools::PrintError(kSpec, tools::SchemaFileErrorText(e));
       return tools::kCannotRun;
     } catch (const std::exception& e) {
       tools::PrintError(kSpec, e.what());

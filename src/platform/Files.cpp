@@ -60,6 +60,8 @@ std::string EnglishReasonText(const TFileReason& reason) {
       return "not a regular file";
     case TFileReason::TKind::TooLarge:
       return fmt::format("larger than the {} bytes the program reads", reason.Limit);
+    case TFileReason::TKind::ForeignLink:
+      return "a link made by another user in a shared folder; not followed";
     case TFileReason::TKind::System:
       break;
   }
@@ -72,6 +74,9 @@ std::string ReasonText(const TFileReason& reason) {
       return "Não é um arquivo comum";
     case TFileReason::TKind::TooLarge:
       return fmt::format("O arquivo é maior que os {} bytes que o programa lê", reason.Limit);
+    case TFileReason::TKind::ForeignLink:
+      return "É um atalho (link simbólico) criado por outro usuário numa pasta compartilhada; "
+             "não é seguido";
     case TFileReason::TKind::System:
       break;
   }
@@ -102,6 +107,21 @@ TFileReason ReasonForSpecialFile(mode_t mode) {
   return S_ISDIR(mode) ? SystemReason(EISDIR) : TFileReason{TFileReason::TKind::NotRegular};
 }
 
+fs::path FolderOf(const fs::path& target) {
+  return target.has_parent_path() ? target.parent_path() : fs::path(".");
+}
+
+// Refuses the link at current (whose status is link) unless MayFollowLink allows it.
+void RequireFollowable(const fs::path& current, const struct stat& link, const fs::path& file) {
+  struct stat folder {};
+  if (::stat(FolderOf(current).c_str(), &folder) != 0) {
+    throw EFileError("write", file, SystemReason(errno));
+  }
+  if (!MayFollowLink(link.st_uid, folder.st_uid, folder.st_mode, ::geteuid())) {
+    throw EFileError("write", file, {TFileReason::TKind::ForeignLink});
+  }
+}
+
 // The file that a chain of symbolic links ends at (the path itself when it is no link); that
 // file need not exist yet.
 fs::path LinkTarget(const fs::path& file) {
@@ -113,6 +133,7 @@ fs::path LinkTarget(const fs::path& file) {
       throw EFileError("write", file, SystemReason(errno));
     }
     if (!S_ISLNK(status.st_mode)) return current;
+    RequireFollowable(current, status, file);
     std::string link(static_cast<std::size_t>(status.st_size) + 1, '\0');
     const ssize_t length = ::readlink(current.c_str(), link.data(), link.size());
     if (length < 0) throw EFileError("write", file, SystemReason(errno));
@@ -135,10 +156,6 @@ constexpr std::string_view kTemporarySuffix = ".tmp";
 // The part of a temporary file's name before its random part: ".NAME." (NAME cut short).
 std::string TemporaryPrefix(const fs::path& target) {
   return "." + target.filename().string().substr(0, kMaxTemporaryStem) + ".";
-}
-
-fs::path FolderOf(const fs::path& target) {
-  return target.has_parent_path() ? target.parent_path() : fs::path(".");
 }
 
 bool IsTemporaryOf(std::string_view name, std::string_view prefix) {
@@ -262,6 +279,11 @@ void SyncFolder(const fs::path& target, const fs::path& file) {
 }
 
 }  // namespace
+
+bool MayFollowLink(uid_t linkOwner, uid_t folderOwner, mode_t folderMode, uid_t user) {
+  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+  return linkOwner == user || (folderMode & kShared) != kShared || linkOwner == folderOwner;
+}
 
 TReadableFile::TReadableFile(fs::path file, int fd, std::uintmax_t size, std::uintmax_t maxSize)
     : FFile(std::move(file)), FFd(fd), FSize(size), FMaxSize(maxSize) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,7 +20,8 @@ namespace vexa::platform {
 // Why a file could not be read or written: the system's error number, or one of the program's
 // own refusals. ReasonText words it.
 struct TFileReason {
-  enum class TKind { System, NotRegular, TooLarge };
+  // ForeignLink: a link that another user left in a shared folder (see MayFollowLink).
+  enum class TKind { System, NotRegular, TooLarge, ForeignLink };
   TKind Kind = TKind::System;
   // errno, for System.
   int Errno = 0;
@@ -106,11 +109,19 @@ TReadableFile OpenRegularFile(const std::filesystem::path& file,
 std::string ReadRegularFile(const std::filesystem::path& file,
                             std::uintmax_t maxSize = kMaxReadSize, TLinks links = TLinks::Follow);
 
+// Whether a write follows a symbolic link, as the kernel's protected_symlinks follows one when
+// it opens a path: in a folder that others may write and that has the sticky bit (the system's
+// temporary folder, a shared drop folder), only a link owned by the user or by the folder's
+// owner; in any other folder, every link. The program resolves a written file's links itself,
+// so the kernel is never asked.
+bool MayFollowLink(uid_t linkOwner, uid_t folderOwner, mode_t folderMode, uid_t user);
+
 // Replaces the file's content with bytes:
 //  - a file that exists and that the user may not write (a read-only file, say) is refused with
 //    the system's reason, as writing it in place would be, instead of being replaced;
 //  - a symbolic link is followed and its final target is written; the link stays (with
-//    TLinks::Follow);
+//    TLinks::Follow). A link that MayFollowLink refuses raises EFileError (ForeignLink) before
+//    anything is written;
 //  - the bytes go to a temporary file with a unique name in the target's folder (nothing of the
 //    user's is ever overwritten or deleted), readable by its owner only, flushed to disk, given
 //    the target's mode (and owner where the system allows it; a new file gets the umask's mode),

@@ -66,7 +66,10 @@ std::string ToUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string FromUtf8(std::string_view text) {
+namespace {
+
+template <char (*EncodeCharacter)(char32_t)>
+std::string Encoded(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) {
@@ -76,9 +79,23 @@ std::string FromUtf8(std::string_view text) {
       continue;
     }
     const char32_t cp = utf8::Next(text, pos);
-    out += cp == utf8::kInvalid ? kSubstitute : Encode(cp);
+    out += cp == utf8::kInvalid ? kSubstitute : EncodeCharacter(cp);
   }
   return out;
+}
+
+char EncodeAsLatin1(char32_t cp) {
+  return cp <= 0xFF ? static_cast<char>(cp) : Encode(cp);
+}
+
+}  // namespace
+
+std::string FromUtf8(std::string_view text) {
+  return Encoded<Encode>(text);
+}
+
+std::string FromUtf8AsLatin1(std::string_view text) {
+  return Encoded<EncodeAsLatin1>(text);
 }
 
 std::string Substitute(std::string_view text) {

@@ -28,6 +28,12 @@ char Encode(char32_t codePoint);
 // valid UTF-8, become kSubstitute (one per character or per invalid byte).
 std::string FromUtf8(std::string_view utf8);
 
+// The same, but with U+0080-U+009F as their own bytes, as ISO-8859-1 has them: ISO-8859-1
+// wherever it has the character, Windows-1252's byte for its other characters (the euro, the
+// curly quotes, the dashes...), kSubstitute for the rest. The bytes in which TISS hashes take
+// the "ISO-8859-1" digest.
+std::string FromUtf8AsLatin1(std::string_view utf8);
+
 // UTF-8 text as it comes back after a trip through the code page: what a file written by the
 // program will hold when read again.
 std::string Substitute(std::string_view utf8);

@@ -20,12 +20,10 @@
 namespace vexa::xml {
 namespace {
 
-// The form of the line breaks inside text values.
+// The form of the line breaks inside text values: CR LF where the text holds any, else LF, as
+// every parser reads a lone CR.
 std::string_view DetectLineBreak(std::string_view xml) {
-  if (xml.find("\r\n") != std::string_view::npos) return "\r\n";
-  if (xml.find('\n') != std::string_view::npos) return "\n";
-  if (xml.find('\r') != std::string_view::npos) return "\r";
-  return "\r\n";
+  return xml.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
 }
 
 // expat reads a text as UTF-16 whatever encoding it is given when the text begins with a

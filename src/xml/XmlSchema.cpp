@@ -2,15 +2,15 @@
 
 #include <fmt/format.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/uri.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -59,10 +59,13 @@ void CollectError(void* errors, xmlErrorPtr error) noexcept {
 }
 
 // The schema being compiled on this thread: the folder outside which nothing may be loaded,
-// and the files loaded. Outside a compilation nothing may be loaded at all.
+// whether a file loaded may declare a keyref (any mention counts: one in a comment only keeps
+// the text longer), and the first file that stands at its name but cannot be read. Outside a
+// compilation nothing may be loaded at all.
 struct TCompilation {
   std::filesystem::path Folder;
-  std::vector<std::filesystem::path> Files;
+  bool MayDeclareAKeyref = false;
+  std::optional<platform::EFileError> Unreadable;
 };
 thread_local TCompilation* tCompilation = nullptr;
 
@@ -97,19 +100,53 @@ bool IsInside(const std::filesystem::path& path, const std::filesystem::path& fo
   return !relative.empty() && *relative.begin() != ".." && relative != ".";
 }
 
-xmlParserInputPtr LoadFromSchemaFolder(const char* url, const char* id, xmlParserCtxtPtr context) {
-  if (!tCompilation || !url) return nullptr;
-  const std::filesystem::path local = LocalPath(url);
-  if (local.empty()) return nullptr;
-  std::error_code error;
-  const auto path = std::filesystem::weakly_canonical(local, error);
-  if (error || !IsInside(path, tCompilation->Folder)) return nullptr;
+// A schema file read as the program reads every file (a FIFO or device refused, never waited
+// on: libxml2's own loader would open it blocking), handed to libxml2 under its own name, from
+// which its includes resolve. A name where nothing stands is left to libxml2 to report, as an
+// include it cannot find; anything else that cannot be read ends the compilation (Unreadable).
+xmlParserInputPtr InputOfSchemaFile(const std::filesystem::path& path, xmlParserCtxtPtr context) {
+  std::string bytes;
   try {
-    tCompilation->Files.push_back(path);
+    bytes = platform::ReadRegularFile(path);
+  } catch (const platform::EFileError& e) {
+    const platform::TFileReason& reason = e.Reason();
+    const bool missing =
+        reason.Kind == platform::TFileReason::TKind::System && reason.Errno == ENOENT;
+    if (!missing && !tCompilation->Unreadable) tCompilation->Unreadable = e;
+    return nullptr;
+  }
+  if (bytes.find("keyref") != std::string::npos) tCompilation->MayDeclareAKeyref = true;
+  xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateMem(
+      bytes.data(), static_cast<int>(bytes.size()), XML_CHAR_ENCODING_NONE);
+  if (!buffer) return nullptr;
+  xmlParserInputPtr input = xmlNewIOInputStream(context, buffer, XML_CHAR_ENCODING_NONE);
+  if (!input) {
+    xmlFreeParserInputBuffer(buffer);
+    return nullptr;
+  }
+  const auto* name = reinterpret_cast<const xmlChar*>(path.c_str());
+  input->filename = reinterpret_cast<char*>(xmlCanonicPath(name));
+  input->directory = xmlParserGetDirectory(path.c_str());
+  if (context && !context->directory && input->directory) {
+    context->directory =
+        reinterpret_cast<char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(input->directory)));
+  }
+  return input;
+}
+
+xmlParserInputPtr LoadFromSchemaFolder(const char* url, const char*, xmlParserCtxtPtr context) {
+  if (!tCompilation || !url) return nullptr;
+  // Nothing may be thrown through libxml2: a file that finds no memory is not loaded.
+  try {
+    const std::filesystem::path local = LocalPath(url);
+    if (local.empty()) return nullptr;
+    std::error_code error;
+    const auto path = std::filesystem::weakly_canonical(local, error);
+    if (error || !IsInside(path, tCompilation->Folder)) return nullptr;
+    return InputOfSchemaFile(path, context);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  return xmlNoNetExternalEntityLoader(path.c_str(), id, context);
 }
 
 void InitLibxml() {
@@ -140,15 +177,6 @@ std::string DeclarationAsUtf8(std::string_view xml) {
     head.replace(name, valueEnd + 1 - name, std::string(valueEnd + 1 - name, ' '));
   }
   return head;
-}
-
-// Whether a schema file may declare a keyref: any mention counts (one in a comment only keeps
-// the text longer), and so does a file that cannot be read.
-bool MayDeclareAKeyref(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return true;
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return text.find("keyref") != std::string::npos;
 }
 
 // The document as libxml2 reads it: the rewritten head, then the text itself.
@@ -371,6 +399,7 @@ EXmlSchemaFileError::EXmlSchemaFileError(TFailure failure, std::filesystem::path
     : EXmlSchemaError(fmt::format("Schema file {} {}: {}", file.string(),
                                   failure == TFailure::Read ? "cannot be read" : "does not compile",
                                   reason)),
+      FFailure(failure),
       FFile(std::move(file)),
       FReason(std::move(reason)) {}
 
@@ -378,21 +407,27 @@ TXmlSchemaPtr TXmlSchema::Compile(const std::filesystem::path& xsdFile,
                                   const std::filesystem::path& given) {
   TLibxmlErrors errors;
   TLibxml2ErrorCapture capture(&errors, CollectError);
-  TCompilation compilation{xsdFile.parent_path(), {xsdFile}};
+  TCompilation compilation{xsdFile.parent_path(), false, std::nullopt};
   TCompilingIn compiling(compilation);
   xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(xsdFile.c_str());
   if (!parser) throw std::bad_alloc();
   xmlSchemaSetParserStructuredErrors(parser, CollectError, &errors);
   xmlSchemaPtr schema = xmlSchemaParse(parser);
   xmlSchemaFreeParserCtxt(parser);
+  // An import that cannot be read is only a warning to libxml2, and its schema would compile
+  // without it.
+  if (const auto& unreadable = compilation.Unreadable) {
+    xmlSchemaFree(schema);
+    const std::filesystem::path& file = unreadable->File();
+    throw EXmlSchemaFileError(EXmlSchemaFileError::TFailure::Read, file == xsdFile ? given : file,
+                              platform::EnglishReasonText(unreadable->Reason()));
+  }
   if (!schema) {
     throw EXmlSchemaFileError(
         EXmlSchemaFileError::TFailure::Compile, given,
         ReasonNaming(errors.empty() ? "unknown error" : errors.front(), xsdFile, given));
   }
-  const bool errorsOnlyAhead =
-      std::none_of(compilation.Files.begin(), compilation.Files.end(), MayDeclareAKeyref);
-  return TXmlSchemaPtr(new TXmlSchema(xsdFile, schema, errorsOnlyAhead));
+  return TXmlSchemaPtr(new TXmlSchema(xsdFile, schema, !compilation.MayDeclareAKeyref));
 }
 
 TXmlSchemaPtr TXmlSchema::FromFile(const std::filesystem::path& xsdFile) {

@@ -28,10 +28,12 @@ class EXmlSchemaFileError : public EXmlSchemaError {
   enum class TFailure { Read, Compile };
   EXmlSchemaFileError(TFailure failure, std::filesystem::path file, std::string reason);
 
+  TFailure Failure() const { return FFailure; }
   const std::filesystem::path& File() const { return FFile; }
   const std::string& Reason() const { return FReason; }
 
  private:
+  TFailure FFailure;
   std::filesystem::path FFile;
   std::string FReason;
 };
@@ -45,7 +47,9 @@ using TXmlSchemaPtr = std::shared_ptr<const TXmlSchema>;
 class TXmlSchema {
  public:
   // The schema of an XSD file, compiled on first use and kept for the life of the program;
-  // EXmlSchemaFileError when it cannot be read or does not compile. Safe to call from any thread.
+  // EXmlSchemaFileError when it does not compile, or when it or a file it includes or imports
+  // cannot be read (that file named; a FIFO or device is refused, never waited on). Safe to call
+  // from any thread.
   static TXmlSchemaPtr FromFile(const std::filesystem::path& xsdFile);
 
   ~TXmlSchema();

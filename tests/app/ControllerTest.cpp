@@ -12,6 +12,7 @@
 #include "ControllerTestSupport.h"
 #include "app/zelvano/Exceptions.h"
 #include "platform/Files.h"
+#include "support/ChangeKeepingTime.h"
 #include "support/StandardParser.h"
 #include "support/TempFolder.h"
 #include "support/TestRule.h"
@@ -625,6 +626,79 @@ TEST_F(ControllerTest, ASavedFileIsWhatItsBytesReadAs) {
     controller->CloseFile();
   }
 }
+
+// What another program did to the file before "Salvar", keeping its size and time.
+struct TUnseenChangeCase {
+  const char* Name;
+  // The file's bytes when opened, the text the editor saves, and the bytes it is written as.
+  std::string Opened;
+  std::string Text;
+  std::string Written;
+  // The program saved the text once before the other program came: the file is then what it
+  // wrote, and the change falls inside the time stamp of that write.
+  bool SavedFirst;
+  // What the other program wrote; empty when it wrote nothing.
+  std::string ChangedTo;
+};
+
+void PrintTo(const TUnseenChangeCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class ControllerUnseenChangeTest : public ControllerTest,
+                                   public ::testing::WithParamInterface<TUnseenChangeCase> {};
+
+// The file is written over without a question only while it holds the bytes the program read or
+// wrote last; else "Não" leaves the other program's bytes, and "Sim" writes and makes the file
+// the program's again, so that the next save asks nothing.
+TEST_P(ControllerUnseenChangeTest, AsksOnlyWhenTheBytesOnDiskAreNotThoseReadOrWritten) {
+  const TUnseenChangeCase& c = GetParam();
+  for (const bool answer : {false, true}) {
+    std::ofstream(FFile, std::ios::binary | std::ios::trunc) << c.Opened;
+    auto controller = Loaded(ValidateSharedText);
+    if (c.SavedFirst) {
+      ASSERT_TRUE(controller->Save(c.Text));
+    }
+    if (!c.ChangedTo.empty()) vexa::test::ChangeKeepingSizeAndTime(FFile, c.ChangedTo);
+    int questions = 0;
+    controller->Events().OnChangedOnDisk().Attach([&](TChangedOnDiskArgs& args) {
+      ++questions;
+      EXPECT_EQ(args.FileName(), FFile.string());
+      args.SetCanSave(answer);
+    });
+    const bool asked = !c.ChangedTo.empty();
+    EXPECT_EQ(controller->Save(c.Text), !asked || answer) << "answer " << answer;
+    EXPECT_EQ(questions, asked ? 1 : 0) << "answer " << answer;
+    EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), asked && !answer ? c.ChangedTo : c.Written)
+        << "answer " << answer;
+    if (asked && !answer) continue;
+    EXPECT_TRUE(controller->Save(c.Text));
+    EXPECT_EQ(questions, asked ? 1 : 0) << "a save after the program's own write asked";
+    controller->CloseFile();
+  }
+}
+
+const std::string kBom = "\xEF\xBB\xBF";
+const std::string kLatin1Word = kLatin1 + "<a>a\xE7\xE3o</a>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Controller, ControllerUnseenChangeTest,
+    ::testing::Values(
+        TUnseenChangeCase{"untouched", "<a>3071</a>", "<a>3071</a>", "<a>3071</a>", false, ""},
+        TUnseenChangeCase{"untouched_latin1", kLatin1Word, kLatin1 + "<a>ação</a>", kLatin1Word,
+                          false, ""},
+        TUnseenChangeCase{"changed_keeping_size_and_time", "<a>3071</a>", "<a>3071</a>",
+                          "<a>3071</a>", false, "<a>6928</a>"},
+        TUnseenChangeCase{"changed_within_the_tick_of_a_save", "<a>3071</a>", "<a>3071</a>",
+                          "<a>3071</a>", true, "<a>6928</a>"},
+        // The digest kept is of the bytes written, not of the text they were made from.
+        TUnseenChangeCase{"saved_latin1", kLatin1Word, kLatin1 + "<a>ação</a>", kLatin1Word, true,
+                          ""},
+        TUnseenChangeCase{"saved_with_a_byte_order_mark", kBom + "<a>ação</a>", "<a>ação</a>",
+                          kBom + "<a>ação</a>", true, ""},
+        TUnseenChangeCase{"changed_after_a_save_latin1", kLatin1Word, kLatin1 + "<a>ação</a>",
+                          kLatin1Word, true, kLatin1 + "<a>a\xE7\xE1o</a>"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 TEST_F(ControllerTest, SaveAsTakesTheNameOnlyAfterTheWrite) {
   auto controller = Loaded(ValidateSharedText);

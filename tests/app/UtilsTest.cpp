@@ -81,6 +81,9 @@ TEST(TextoDoErroTest, TheProgramsOwnTextsInPortuguese) {
            EFileError("read", "/dados/a.xml", {TFileReason::TKind::TooLarge, 0, 1073741824})),
        "Não foi possível ler o arquivo /dados/a.xml: O arquivo é maior que os 1073741824 bytes "
        "que o programa lê"},
+      {TextoDoErro(EFileError("write", "/tmp/a.xml", {TFileReason::TKind::ForeignLink})),
+       "Não foi possível gravar o arquivo /tmp/a.xml: É um atalho (link simbólico) criado por "
+       "outro usuário numa pasta compartilhada; não é seguido"},
       {TextoDoErro(EFileError("write", "/dados/a.xml", {TFileReason::TKind::System, EACCES})),
        "Não foi possível gravar o arquivo /dados/a.xml: Permissão negada"},
       {TextoDoErro(EFileError("write", "/dados/a.xml", {TFileReason::TKind::System, ENOSPC})),

@@ -16,6 +16,7 @@
 #include "support/OpenedFile.h"
 #include "support/Patterns.h"
 #include "support/WindowEnvironment.h"
+#include "support/WindowTestClasses.h"
 #include "tiss/document/DocumentConversion.h"
 #include "tiss/validation/Hash.h"
 #include "xml/Xml.h"
@@ -324,9 +325,6 @@ class ConversionTest : public QObject {
 
 }  // namespace zelvano::ui::test
 
-int RunConversionTests(int argc, char** argv) {
-  zelvano::ui::test::ConversionTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+ZEZ_WINDOW_TEST_CLASS(zelvano::ui::test::ConversionTest);
 
 #include "ConversionTest.moc"

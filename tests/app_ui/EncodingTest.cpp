@@ -20,6 +20,7 @@
 #include "support/TextEdits.h"
 #include "support/ToolRun.h"
 #include "support/WindowEnvironment.h"
+#include "support/WindowTestClasses.h"
 #include "xml/XmlEncodingCheck.h"
 #include "xml/XmlTextReading.h"
 
@@ -140,8 +141,8 @@ class EncodingTest : public QObject {
   // A wrong hash fixed by "Corrigir" (each of its three fixes) and saved, in a batch whose
   // observation is on two lines: the file keeps its line ends (one whose lines end in LF, the
   // value's LF too; one in CR LF as before, the value's break a LF that the program reads as
-  // CR LF), and its hash is that of the text as saved, to tiss-check and to the MD5 of the texts
-  // libxml2 reads.
+  // CR LF; one in CR only, the value's CR that every parser reads as LF), and its hash is that
+  // of the text as saved, to tiss-check and to the MD5 of the texts libxml2 reads.
   void AFixedHashIsThatOfTheTextAsSaved() {
     using vexa::test::TDigestEncoding;
     const std::string lf =
@@ -162,10 +163,16 @@ class EncodingTest : public QObject {
         {"Sanitizar o XML e corrigir Hash", TDigestEncoding::Iso88591,
          "informado no arquivo está válido.", false},
     };
-    for (const std::string lineBreak : {"\n", "\r\n"}) {
+    // The file's line break, and the value's as saved.
+    const struct {
+      const char* LineBreak;
+      const char* Name;
+      const char* ValueBreak;
+    } lineEnds[] = {{"\n", ", LF", "\n"}, {"\r\n", ", CR LF", "\n"}, {"\r", ", CR", "\r"}};
+    for (const auto& [lineBreak, lineEndsName, valueBreak] : lineEnds) {
       const std::string original = vexa::test::ReplacedAll(lf, "\n", lineBreak);
       for (const auto& fix : fixes) {
-        const QByteArray label = QByteArray(fix.Solver) + (lineBreak == "\n" ? ", LF" : ", CR LF");
+        const QByteArray label = QByteArray(fix.Solver) + lineEndsName;
         TFXmlEditor& editor = Open(original);
         FDialogs->SolverNamed = QString::fromUtf8(fix.Solver);
         QVERIFY2(HashRow(editor) >= 0, label);
@@ -183,7 +190,9 @@ class EncodingTest : public QObject {
                      std::string::npos,
                  label);
         if (fix.KeepsTheValue) {
-          QVERIFY2(text.find(observacao) != std::string::npos, label);
+          QVERIFY2(
+              text.find(vexa::test::Replaced(observacao, "\n", valueBreak)) != std::string::npos,
+              label);
           QVERIFY2(vexa::test::ReadAsStandardParser(saved, "observacao").Values ==
                        vexa::test::ReadAsStandardParser(original, "observacao").Values,
                    label);
@@ -513,9 +522,6 @@ class EncodingTest : public QObject {
 
 }  // namespace zelvano::ui::test
 
-int RunEncodingTests(int argc, char** argv) {
-  zelvano::ui::test::EncodingTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+ZEZ_WINDOW_TEST_CLASS(zelvano::ui::test::EncodingTest);
 
 #include "EncodingTest.moc"

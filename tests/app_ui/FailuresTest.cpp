@@ -1,17 +1,29 @@
 #include <Qsci/qsciscintilla.h>
+#include <sys/stat.h>
 
 #include <QtTest>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <iterator>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/ui/DialogUtils.h"
 #include "app/ui/Principal.h"
 #include "app/ui/Services.h"
 #include "app/ui/XmlEditor.h"
+#include "platform/DataFolders.h"
 #include "platform/Files.h"
+#include "support/ChangeKeepingTime.h"
+#include "support/OpenedFile.h"
+#include "support/PlantedLinks.h"
+#include "support/StandardParser.h"
 #include "support/TempFolder.h"
 #include "support/WindowEnvironment.h"
+#include "support/WindowTestClasses.h"
 #include "tiss/document/DocumentValidation.h"
 
 // Routine failures as a user meets them: each is one plain message, the text and the file as
@@ -101,6 +113,128 @@ class FailuresTest : public QObject {
       }
       FWindow.reset();
     }
+  }
+
+  // Another program changed the batch's transaction number and put the file's time back (as
+  // cp -p, rsync and unzip do): each road that writes the file over asks, "Não" leaves the other
+  // program's bytes and the edit, and "Sim" writes the window's.
+  void EveryRoadThatWritesOverAFileChangedKeepingItsTimeAsksFirst() {
+    const std::string opened = vexa::platform::ReadRegularFile(
+        fs::path(ZEZ_FIXTURES_DIR) / "reports" / "consulta-tres-guias.xml");
+    std::string changed = opened;
+    const std::string number = "<ans:sequencialTransacao>3401<";
+    QVERIFY(changed.find(number) != std::string::npos);
+    changed.replace(changed.find(number), number.size(), "<ans:sequencialTransacao>6928<");
+    const std::vector<std::pair<const char*, std::function<void(TFXmlEditor&)>>> roads = {
+        {"Salvar", [this](TFXmlEditor&) { FWindow->SalvarAtual(); }},
+        {"Salvar todos", [this](TFXmlEditor&) { FWindow->SalvarTodos(); }},
+        {"fechar com Sim",
+         [this](TFXmlEditor& editor) {
+           FDialogs->SaveAnswer = TSaveAnswer::Sim;
+           editor.FecharJanela();
+         }},
+    };
+    for (const auto& [road, write] : roads) {
+      for (const bool replace : {false, true}) {
+        TFXmlEditor& editor = Open("lote.xml", opened);
+        editor.Editor()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        QTest::keyClicks(editor.Editor(), QStringLiteral("Z"));
+        const std::string edited = editor.Text();
+        vexa::test::ChangeKeepingSizeAndTime(File("lote.xml"), changed);
+        FDialogs->Questions.clear();
+        FDialogs->YesNoAnswer = replace;
+        write(editor);
+        QVERIFY2(FDialogs->Questions.size() == 1 &&
+                     FDialogs->Questions.front().contains(
+                         QStringLiteral("foi alterado por outro programa")),
+                 road);
+        const std::string onDisk = vexa::platform::ReadRegularFile(File("lote.xml"));
+        QVERIFY2(onDisk == (replace ? opened + "Z" : changed), road);
+        if (!replace) {
+          QCOMPARE(editor.Text(), edited);
+          QVERIFY2(editor.ZelvanoController()->Modified(), road);
+        }
+        FWindow.reset();
+      }
+    }
+  }
+
+  // A file nobody touched since it was opened or saved is written without a question, though
+  // the save falls inside the time stamp of the one before.
+  void ASaveOverTheBytesReadOrWrittenLastAsksNothing() {
+    const std::string opened = vexa::platform::ReadRegularFile(
+        fs::path(ZEZ_FIXTURES_DIR) / "reports" / "consulta-tres-guias.xml");
+    TFXmlEditor& editor = Open("lote.xml", opened);
+    for (const char* typed : {"Z", "Y"}) {
+      editor.Editor()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+      QTest::keyClicks(editor.Editor(), QString::fromLatin1(typed));
+      FWindow->SalvarAtual();
+      QVERIFY(FDialogs->Questions.isEmpty());
+      QVERIFY(!editor.ZelvanoController()->Modified());
+    }
+    QCOMPARE(vexa::platform::ReadRegularFile(File("lote.xml")), opened + "ZY");
+  }
+
+  // "Salvar como" onto a link that another user planted in a shared folder: the window says why,
+  // the file it leads to stays as it was, nothing is left beside it and the editor keeps its
+  // name; the user's own link there, and in his own folder, is followed.
+  void SaveAsOntoALinkPlantedInASharedFolderIsRefused() {
+    const std::string text = "<a>\n<b>ola</b>\n</a>\n";
+    Open("lote.xml", text);
+    const fs::path shared = File("comum");
+    vexa::test::MakeSharedFolder(shared);
+    vexa::platform::WriteFileSafely(File("vitima.txt"), "do usuário");
+    const fs::path planted = shared / "saida.xml";
+    if (const std::string why = vexa::test::PlantForeignLink(File("vitima.txt"), planted);
+        !why.empty()) {
+      QSKIP(why.c_str());
+    }
+    FDialogs->SaveAs = QString::fromStdString(planted.string());
+    FWindow->SalvarComo();
+    QCOMPARE(FDialogs->Shown.size(), 1);
+    QVERIFY2(FDialogs->Shown.front().contains(
+                 QStringLiteral("Não foi possível salvar o arquivo %1: É um atalho (link "
+                                "simbólico) criado por outro usuário numa pasta compartilhada; "
+                                "não é seguido")
+                     .arg(FDialogs->SaveAs)),
+             qPrintable(FDialogs->Shown.front()));
+    QCOMPARE(vexa::platform::ReadRegularFile(File("vitima.txt")), std::string("do usuário"));
+    QCOMPARE(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 1);
+    QVERIFY(FWindow->Controllers().Contains(File("lote.xml").string()));
+
+    for (const fs::path& own : {shared / "meu.xml", File("meu.xml")}) {
+      const fs::path target = File("alvo-" + own.parent_path().filename().string() + ".xml");
+      fs::create_symlink(target, own);
+      FDialogs->Shown.clear();
+      FDialogs->SaveAs = QString::fromStdString(own.string());
+      FWindow->SalvarComo();
+      QVERIFY2(FDialogs->Shown.isEmpty(), qPrintable(FDialogs->Shown.join('\n')));
+      QVERIFY(fs::is_symlink(own));
+      const std::string written = vexa::platform::ReadRegularFile(target);
+      QCOMPARE(written, text);
+      QCOMPARE(vexa::test::ReadAsStandardParser(written, "b").Values,
+               std::vector<std::string>{"ola"});
+    }
+  }
+
+  // A FIFO put in the place of a schema of the per-user folder while the window runs: the
+  // validation of a file ends with its one fatal message, naming it, and nothing waits for a
+  // writer (the test's time limit guards).
+  void AFifoAmongTheUsersSchemasEndsTheValidationWithoutWaiting() {
+    FWindow = std::make_unique<TFPrincipal>(std::make_shared<IProgramServices>(),
+                                            std::make_shared<vexa::platform::TInlineExecutor>());
+    FWindow->show();
+    const fs::path fifo = vexa::platform::TConstantes::SchemaTissDirectory() / "4.01.00" /
+                          "tissSimpleTypesV4_01_00.xsd";
+    QVERIFY(fs::is_regular_file(fifo));
+    fs::remove(fifo);
+    QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+    TFXmlEditor& editor =
+        OpenValidated(*FWindow, File("lote.xml"), FixtureText("sample/lote-odonto-4.01.00.xml"));
+    std::vector<std::string> messages;
+    for (const auto& row : editor.Messages().Rows()) messages.push_back(row.Msg);
+    QCOMPARE(messages, std::vector<std::string>{"Schema file " + fifo.string() +
+                                                " cannot be read: not a regular file"});
   }
 
   // An export that cannot be written says why; the window's commands work again after it.
@@ -265,9 +399,6 @@ class FailuresTest : public QObject {
 
 }  // namespace zelvano::ui::test
 
-int RunFailuresTests(int argc, char** argv) {
-  zelvano::ui::test::FailuresTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+ZEZ_WINDOW_TEST_CLASS(zelvano::ui::test::FailuresTest);
 
 #include "FailuresTest.moc"

@@ -35,6 +35,7 @@
 #include "reports/rows/ArquivoRows.h"
 #include "support/OpenedFile.h"
 #include "support/WindowEnvironment.h"
+#include "support/WindowTestClasses.h"
 #include "tiss/bindings/VersionRegistry.h"
 #include "xml/Xml.h"
 
@@ -1012,9 +1013,6 @@ class GuideGridsTest : public QObject {
 
 }  // namespace zelvano::ui::test
 
-int RunGuideGridsTests(int argc, char** argv) {
-  zelvano::ui::test::GuideGridsTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+ZEZ_WINDOW_TEST_CLASS(zelvano::ui::test::GuideGridsTest);
 
 #include "GuideGridsTest.moc"

@@ -24,6 +24,7 @@
 #include "platform/Files.h"
 #include "support/StandingFiles.h"
 #include "support/WindowEnvironment.h"
+#include "support/WindowTestClasses.h"
 #include "support/http/LocalHttpServer.h"
 
 namespace zelvano::ui::test {
@@ -456,9 +457,6 @@ class InboxUpdateTest : public QObject {
 
 }  // namespace zelvano::ui::test
 
-int RunInboxUpdateTests(int argc, char** argv) {
-  zelvano::ui::test::InboxUpdateTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+ZEZ_WINDOW_TEST_CLASS(zelvano::ui::test::InboxUpdateTest);
 
 #include "InboxUpdateTest.moc"

@@ -2,6 +2,7 @@
 
 #include <QTableView>
 #include <QtTest>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,7 @@
 #include "support/ToolRoads.h"
 #include "support/ToolRun.h"
 #include "support/WindowEnvironment.h"
+#include "support/WindowTestClasses.h"
 
 // Batches that are almost what they declare, through every road a clerk takes: tiss-check and
 // tiss-convert as run from a shell, and the window driven as a clerk drives it. Each test is one
@@ -139,6 +141,19 @@ const TNearMiss kNearMisses[] = {
      "consulta-pontuacao-colada.sanitizado.xml"},
     {"a reference to CR in a value", [] { return Fixture("consulta-referencia-cr.xml"); }, nullptr,
      nullptr, kNoError, false, nullptr},
+    {"references to C1 controls in ISO-8859-1",
+     [] { return Fixture("consulta-referencia-c1.xml"); }, nullptr, nullptr, kNoError, false,
+     nullptr},
+    {"C1 controls raw in UTF-8", [] { return Fixture("consulta-referencia-c1.xml"); },
+     [](const std::string& batch) {
+       return vexa::test::Replaced(vexa::test::Replaced(Utf8Spelled(batch), "&#150;", "\xC2\x96"),
+                                   "&#133;", "\xC2\x85");
+     },
+     nullptr, kNoError, false, nullptr},
+    {"CR-only line ends with a line break inside a value",
+     [] { return Fixture("consulta-acentos-observacao-em-duas-linhas.xml"); },
+     [](const std::string& batch) { return vexa::test::ReplacedAll(batch, "\n", "\r"); }, nullptr,
+     kNoError, false, "consulta-acentos.sanitizado.xml"},
 };
 
 // The row's file made of the batch.
@@ -175,6 +190,23 @@ QString ErrorsMismatch(const TNearMiss& row, const std::vector<TShownError>& err
 // standard error.
 bool HoldsLibxml2Messages(const std::string& errors) {
   return errors.find(" error : ") != std::string::npos;
+}
+
+// Which line breaks the bytes hold: CR LF, a lone LF, a lone CR.
+std::array<bool, 3> LineBreaksOf(std::string_view bytes) {
+  std::array<bool, 3> held{};
+  for (std::size_t at = bytes.find_first_of("\r\n"); at != std::string_view::npos;
+       at = bytes.find_first_of("\r\n", at + 1)) {
+    if (bytes[at] == '\n') {
+      held[1] = true;
+    } else if (at + 1 < bytes.size() && bytes[at + 1] == '\n') {
+      held[0] = true;
+      ++at;
+    } else {
+      held[2] = true;
+    }
+  }
+  return held;
 }
 
 // The editor's text under a UTF-8 declaration, for a standard parser to read its characters.
@@ -260,12 +292,14 @@ class NearMissesTest : public QObject {
 
   // The batch as 4.00.00 writes it, converted by tiss-convert to 4.01.00: libxml2 reads the
   // values the file means in the result, which is valid against the schema with a hash that an
-  // MD5 of that reading confirms; or the row's error, on standard error with exit status 1.
+  // MD5 of that reading confirms, and has the source's line ends; or the row's error, on
+  // standard error with exit status 1.
   void AConversionTo4_01_00_data() { CaseRows(kNearMisses); }
   void AConversionTo4_01_00() {
     const fs::path source = FEnvironment->Folder() / "lote-4.00.00.xml";
     const fs::path converted = FEnvironment->Folder() / "lote-4.01.00.xml";
-    vexa::platform::WriteFileSafely(source, Spelled(*FRow, As4_00_00(FRow->Batch())));
+    const std::string sourceBytes = Spelled(*FRow, As4_00_00(FRow->Batch()));
+    vexa::platform::WriteFileSafely(source, sourceBytes);
     const auto run = vexa::test::RunTool(
         ZEZ_TISS_CONVERT, {"-o", converted.string(), source.string(), "4.01.00"}, Tools());
     QVERIFY2(!HoldsLibxml2Messages(run.Errors), run.Errors.c_str());
@@ -286,6 +320,7 @@ class NearMissesTest : public QObject {
     }
     QCOMPARE(vexa::test::ReadAsStandardParser(written, "hash").Hash,
              vexa::test::StandardHash(written));
+    QVERIFY(LineBreaksOf(written) == LineBreaksOf(sourceBytes));
     QVERIFY(XmllintValidates(converted));
   }
 
@@ -317,7 +352,8 @@ class NearMissesTest : public QObject {
 
   // "Formatar XML", "Salvar", then the hash's fix in ISO-8859-1 where it is not valid so, and
   // "Salvar": libxml2 reads in the file the values it means (a reference to CR still a CR), and
-  // tiss-check finds no error in it; its hash, an MD5 of that reading, is the one it had.
+  // tiss-check finds no error in it; its hash, an MD5 of that reading, is the one it had, and its
+  // line ends are the file's.
   void FormatSaveThenTheHashFix_data() { CaseRows(kNearMisses, ReadAsItMeans); }
   void FormatSaveThenTheHashFix() {
     TFXmlEditor& editor = Open();
@@ -341,6 +377,7 @@ class NearMissesTest : public QObject {
     const std::string meant = Meant();
     QCOMPARE(reading.HashedText, vexa::test::ReadAsStandardParser(meant, {}).HashedText);
     QCOMPARE(reading.Hash, vexa::test::StandardHash(meant));
+    QVERIFY(LineBreaksOf(saved) == LineBreaksOf(FBytes));
     const std::string check = test::TissCheck(FFile, Tools());
     for (const TFinding& finding : Findings(check)) {
       QVERIFY2(
@@ -398,9 +435,6 @@ class NearMissesTest : public QObject {
 
 }  // namespace zelvano::ui::test
 
-int RunNearMissesTests(int argc, char** argv) {
-  zelvano::ui::test::NearMissesTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+ZEZ_WINDOW_TEST_CLASS(zelvano::ui::test::NearMissesTest);
 
 #include "NearMissesTest.moc"

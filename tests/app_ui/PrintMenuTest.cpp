@@ -28,6 +28,7 @@
 #include "reports/ui/OutputStrip.h"
 #include "support/OpenedFile.h"
 #include "support/WindowEnvironment.h"
+#include "support/WindowTestClasses.h"
 
 namespace zelvano::ui::test {
 
@@ -249,6 +250,82 @@ class PrintMenuTest : public QObject {
                c.name);
       // A failed export says why.
       QVERIFY2(FDialogs->Shown.isEmpty() == (c.written || c.file == nullptr), c.name);
+      cleanup();
+    }
+  }
+
+  // "Sim" to open an exported report where no program opens it: the window says that the file
+  // was written, with its whole path, and that it could not be opened; the file is there. The
+  // desktop here has no opener at all, or one whose tool says no program opens the file.
+  void AReportThatNoProgramOpensIsSaidToBeWritten() {
+    enum class TDesktop { NoOpener, NoProgramForTheType };
+    enum class TRoad { Menu, Preview };
+    const struct {
+      const char* Name;
+      TRoad Road;
+      TExportKind Kind;
+      const char* File;
+      TDesktop Desktop;
+      const char* Reason;
+    } cases[] = {
+        {"pdf, no opener", TRoad::Menu, TExportKind::Pdf, "listagem.pdf", TDesktop::NoOpener, "."},
+        {"pdf, no program", TRoad::Menu, TExportKind::Pdf, "listagem.pdf",
+         TDesktop::NoProgramForTheType, ": nenhum programa instalado abre arquivos deste tipo."},
+        {"excel, no opener", TRoad::Menu, TExportKind::Xlsx, "listagem.xlsx", TDesktop::NoOpener,
+         "."},
+        {"excel from the preview, no program", TRoad::Preview, TExportKind::Xlsx, "previa.xlsx",
+         TDesktop::NoProgramForTheType, ": nenhum programa instalado abre arquivos deste tipo."},
+    };
+    // The recorded dialogs, a written file handed to the real desktop road.
+    class TRealOpening final : public TRecordingDialogs {
+     public:
+      void OpenWrittenFile(const QString& fileName) override {
+        TQtDialogs().OpenWrittenFile(fileName);
+      }
+    };
+    for (const auto& c : cases) {
+      init();
+      const fs::path bin = FEnvironment->Folder() / "bin";
+      fs::create_directories(bin);
+      if (c.Desktop == TDesktop::NoProgramForTheType) {
+        vexa::platform::WriteFileSafely(bin / "xdg-open", "#!/bin/sh\nexit 0\n");
+        vexa::platform::WriteFileSafely(
+            bin / "xdg-mime",
+            "#!/bin/sh\n[ \"$2\" = filetype ] && echo application/octet-stream\nexit 0\n");
+        fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        fs::permissions(bin / "xdg-mime", fs::perms::owner_all);
+      }
+      const vexa::test::ScopedEnv path("PATH", bin.string());
+      auto* dialogs = new TRealOpening;
+      std::unique_ptr<IDialogs> recording =
+          TDialogUtils::SetDialogs(std::unique_ptr<IDialogs>(dialogs));
+      const QString target = Target(c.File);
+      dialogs->SaveAs = target;
+      dialogs->YesNoAnswer = true;
+      TFXmlEditor& editor = c.Road == TRoad::Menu
+                                ? Open("lista.xml", FixtureText("reports/consulta-tres-guias.xml"))
+                                : OpenOnWorkers();
+      if (c.Road == TRoad::Menu) {
+        Action(editor, c.Kind == TExportKind::Pdf ? "ExportarparaPDF1" : "ExportarparaExcel1")
+            ->trigger();
+      } else {
+        Action(editor, "Prvisualizar1")->trigger();
+        vexa::reports::ui::TFCustomPreview* preview = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+          preview = editor.findChild<vexa::reports::ui::TFCustomPreview*>();
+          return preview != nullptr && preview->isVisible() && preview->PageCount() > 0;
+        }));
+        preview->ExportToExcel();
+      }
+      QTRY_VERIFY2_WITH_TIMEOUT(!dialogs->Shown.isEmpty(), c.Name, 30000);
+      QVERIFY2(dialogs->Shown ==
+                   QStringList{QStringLiteral("Atenção: O arquivo \"%1\" foi gravado, mas não foi "
+                                              "possível abri-lo%2")
+                                   .arg(target, QString::fromUtf8(c.Reason))},
+               qPrintable(dialogs->Shown.join('|')));
+      QVERIFY2(fs::is_regular_file(target.toStdString()) && fs::file_size(target.toStdString()) > 0,
+               c.Name);
+      TDialogUtils::SetDialogs(std::move(recording));
       cleanup();
     }
   }
@@ -640,9 +717,6 @@ class PrintMenuTest : public QObject {
 
 }  // namespace zelvano::ui::test
 
-int RunPrintMenuTests(int argc, char** argv) {
-  zelvano::ui::test::PrintMenuTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+ZEZ_WINDOW_TEST_CLASS(zelvano::ui::test::PrintMenuTest);
 
 #include "PrintMenuTest.moc"

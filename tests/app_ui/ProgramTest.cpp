@@ -17,6 +17,7 @@
 #include "support/StandingFiles.h"
 #include "support/TempFolder.h"
 #include "support/WindowEnvironment.h"
+#include "support/WindowTestClasses.h"
 
 namespace zelvano::ui::test {
 
@@ -180,9 +181,6 @@ class ProgramTest : public QObject {
 
 }  // namespace zelvano::ui::test
 
-int RunProgramTests(int argc, char** argv) {
-  zelvano::ui::test::ProgramTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+ZEZ_WINDOW_TEST_CLASS(zelvano::ui::test::ProgramTest);
 
 #include "ProgramTest.moc"

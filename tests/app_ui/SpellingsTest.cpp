@@ -15,6 +15,7 @@
 #include "support/ToolRoads.h"
 #include "support/ToolRun.h"
 #include "support/WindowEnvironment.h"
+#include "support/WindowTestClasses.h"
 
 // One consultation batch with accented names and a long accented observation (498 characters,
 // six "ção"), spelled the four ways other systems write it, through every road a clerk takes:
@@ -241,9 +242,6 @@ class SpellingsTest : public QObject {
 
 }  // namespace zelvano::ui::test
 
-int RunSpellingsTests(int argc, char** argv) {
-  zelvano::ui::test::SpellingsTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+ZEZ_WINDOW_TEST_CLASS(zelvano::ui::test::SpellingsTest);
 
 #include "SpellingsTest.moc"

@@ -32,6 +32,7 @@
 #include "support/OpenedFile.h"
 #include "support/StandardParser.h"
 #include "support/WindowEnvironment.h"
+#include "support/WindowTestClasses.h"
 #include "tiss/document/DocumentValidation.h"
 #include "tiss/schemas/SchemaFiles.h"
 #include "xml/XmlTextReading.h"
@@ -889,9 +890,6 @@ class WindowTest : public QObject {
 
 }  // namespace zelvano::ui::test
 
-int RunWindowTests(int argc, char** argv) {
-  zelvano::ui::test::WindowTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+ZEZ_WINDOW_TEST_CLASS(zelvano::ui::test::WindowTest);
 
 #include "WindowTest.moc"

@@ -441,6 +441,27 @@ TEST_F(TissCheckTest, SpecialFilesAreRefusedWithTheirReason) {
                             "tiss-check: cannot read /dev/zero: not a regular file\n");
 }
 
+// A FIFO in place of the file's schema, or of one that it includes or imports, in the folder of
+// --schemas: one line naming it and exit 2, without waiting for a writer (the test's time limit
+// guards).
+TEST_F(TissCheckTest, AFifoAmongTheSchemasIsRefusedWithoutWaiting) {
+  const fs::path sample = test::kFixtures / "sample" / "lote-odonto-4.01.00.xml";
+  for (const char* name :
+       {"tissV4_01_00.xsd", "tissSimpleTypesV4_01_00.xsd", "xmldsig-core-schema.xsd"}) {
+    SCOPED_TRACE(name);
+    const fs::path schemas = FFolder.Path() / fs::path(name).stem();
+    fs::create_directories(schemas);
+    fs::copy(fs::path(ZEZ_SCHEMA_DIR) / "4.01.00", schemas / "4.01.00");
+    const fs::path fifo = schemas / "4.01.00" / name;
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const TRun run = Run({"--tuss", ZEZ_TUSS_DB, "--schemas", schemas.string(), sample.string()});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Errors, "tiss-check: cannot read " + fifo.string() + ": not a regular file\n");
+    EXPECT_EQ(run.Lines, std::vector<std::string>{});
+  }
+}
+
 TEST_F(TissCheckTest, BuiltInSchemasAreUnpackedAndAMissingOneIsOneError) {
   const fs::path file = Write("consulta.xml", ValidBytes());
   const TRun run = Run({"--format", "tsv", file.string()});

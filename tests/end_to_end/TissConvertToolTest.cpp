@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/PlantedLinks.h"
 #include "support/StandardParser.h"
 #include "support/TempFolder.h"
 #include "support/TextEdits.h"
@@ -240,6 +241,41 @@ TEST_F(TissConvertToolTest, AnOutputThatCannotBeWrittenIsAnErrorWithItsReason) {
   EXPECT_EQ(run.Errors, "tiss-convert: cannot write " + (FFolder.Path() / "pasta").string() +
                             ": Is a directory\n");
   EXPECT_TRUE(fs::is_empty(FFolder.Path() / "pasta"));
+}
+
+// An output name where another user planted a link in a shared folder is refused with one line,
+// the file it names untouched and nothing left beside it; the user's own link there, and in his
+// own folder, is followed.
+TEST_F(TissConvertToolTest, ALinkPlantedInASharedFolderIsNotFollowed) {
+  const fs::path source = Write("odonto.xml", FixtureText("4.01.00", "odonto"));
+  const fs::path shared = FFolder.Path() / "comum";
+  vexa::test::MakeSharedFolder(shared);
+  const fs::path victim = Write("vitima.txt", "do usuário");
+  const fs::path planted = shared / "saida.xml";
+  if (const std::string why = vexa::test::PlantForeignLink(victim, planted); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  const vexa::test::TToolRun run =
+      RunTool(ZEZ_TISS_CONVERT, {"-o", planted.string(), source.string(), "4.00.00"});
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Errors, "tiss-convert: cannot write " + planted.string() +
+                            ": a link made by another user in a shared folder; not followed\n");
+  EXPECT_EQ(vexa::platform::windows1252::ToUtf8(ReadBytes(victim)), "do usuário");
+  EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 1);
+
+  for (const fs::path& own : {shared / "meu.xml", FFolder.Path() / "meu.xml"}) {
+    SCOPED_TRACE(own.string());
+    const fs::path target = FFolder.Path() / ("alvo-" + own.parent_path().filename().string());
+    fs::create_symlink(target, own);
+    const vexa::test::TToolRun followed =
+        RunTool(ZEZ_TISS_CONVERT, {"-o", own.string(), source.string(), "4.00.00"});
+    ASSERT_EQ(followed.Status, 0) << followed.Errors;
+    EXPECT_TRUE(fs::is_symlink(own));
+    const std::string written = ReadBytes(target);
+    EXPECT_EQ(Bind(vexa::platform::windows1252::ToUtf8(written))->Versao(), "4.00.00");
+    EXPECT_EQ(vexa::test::ReadAsStandardParser(written, "Padrao").Values,
+              std::vector<std::string>{"4.00.00"});
+  }
 }
 
 // A write that the file-size limit stops: the run says why and ends with 2, the file as it was

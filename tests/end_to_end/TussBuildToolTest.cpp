@@ -458,6 +458,39 @@ TEST_F(TussAnsTablesTest, ADateASpreadsheetSavedInAnotherFormIsRefusedWithWhatTo
   EXPECT_FALSE(fs::exists(Folder.Path() / "tuss.db"));
 }
 
+// The forms a real table or a spreadsheet's copy gives a date in (a month and year, a date with
+// a time of day, a date month first) are refused as the other forms are, each with its line,
+// its date, its form and what to do. No database is written.
+TEST_F(TussAnsTablesTest, AMonthATimeOfDayOrAMonthFirstIsRefusedWithWhatToDo) {
+  const struct {
+    const char* Date;
+    const char* Form;
+  } cases[] = {
+      {"2009-02", "a month and year without a day (yyyy-mm)"},
+      {"02/2009", "a month and year without a day (mm/yyyy)"},
+      {"01/03/2019 00:00:00", "a date with a time of day (dd/mm/yyyy hh:mm:ss)"},
+      {"01/03/2019 00:00", "a date with a time of day (dd/mm/yyyy hh:mm)"},
+      {"3/13/2019", "a date with its month first (m/d/yyyy), that is 13/03/2019"},
+  };
+  std::string table = vexa::platform::ReadRegularFile(Tables / "tabela_22.csv");
+  const std::size_t firstRow =
+      static_cast<std::size_t>(std::count(table.begin(), table.end(), '\n')) + 1;
+  std::string expected;
+  std::size_t line = firstRow;
+  for (const auto& c : cases) {
+    table += fmt::format("{};Termo;{};;31/12/2019;\r\n", 31005497 + line, c.Date);
+    expected += fmt::format(
+        "tuss-build: tabelas/tabela_22.csv:{}: column 3 (DATA_INICIO_VIGENCIA) \"{}\" is {}, not "
+        "dd/mm/yyyy{}",
+        line++, c.Date, c.Form, kDateAdvice);
+  }
+  vexa::platform::WriteFileSafely(Tables / "tabela_22.csv", table);
+  const TToolRun result = Build("tuss.db");
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_EQ(result.Errors, expected);
+  EXPECT_FALSE(fs::exists(Folder.Path() / "tuss.db"));
+}
+
 // The blanks a spreadsheet leaves around a cell are not part of the code: the guide's code is
 // found.
 TEST_F(TussAnsTablesTest, BlanksAroundACodeAreDropped) {

@@ -198,4 +198,33 @@ TEST_F(XmlCheckTest, ASchemaThatCannotBeUsedIsNamedAsGiven) {
   }
 }
 
+// A FIFO in place of a file that the schema includes or imports is refused at once, named, and
+// the run ends with 2: nothing waits for a writer (the test's time limit guards).
+TEST_F(XmlCheckTest, AFifoThatTheSchemaIncludesOrImportsIsRefusedWithoutWaiting) {
+  Write("pedido.xml",
+        "<pedido xmlns=\"urn:zez:pedido\"><numero>1234</numero><valor>1</valor></pedido>");
+  const fs::path folder = FFolder.Path() / "xsd";
+  fs::create_directories(folder);
+  fs::copy_file(kFixtures / "xml" / "schemas" / "pedido.xsd", folder / "pedido.xsd");
+  Write(
+      "xsd/importa.xsd",
+      "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:zez:pedido\">"
+      "<xs:import namespace=\"urn:zez:extra\" schemaLocation=\"extra.xsd\"/>"
+      "<xs:element name=\"pedido\"/></xs:schema>");
+  ASSERT_EQ(::mkfifo((folder / "pedido-tipos.xsd").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((folder / "extra.xsd").c_str(), 0600), 0);
+  const struct {
+    const char* Schema;
+    const char* Fifo;
+  } cases[] = {{"xsd/pedido.xsd", "pedido-tipos.xsd"}, {"xsd/importa.xsd", "extra.xsd"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Schema);
+    const TToolRun run = Run({"--schema", c.Schema, "pedido.xml"});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Errors,
+              "xml-check: cannot read " + (folder / c.Fifo).string() + ": not a regular file\n");
+    EXPECT_EQ(run.Output, "");
+  }
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include "platform/Files.h"
 #include "platform/RemovedOnTermination.h"
+#include "support/PlantedLinks.h"
 #include "support/StandingFiles.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
@@ -175,6 +176,67 @@ TEST_F(WriteFileSafelyTest, LinkLoopIsAnError) {
   fs::create_symlink("a", Path("b"));
   EXPECT_THAT(ErrorOf([&] { WriteFileSafely(Path("a"), "x"); }),
               HasSubstr("Too many levels of symbolic links"));
+}
+
+// In a folder that others may write and that has the sticky bit, only a link of the user's or
+// of the folder's owner is followed, as the kernel follows one; in any other folder, every link.
+TEST(MayFollowLinkTest, FollowsALinkAsTheKernelDoes) {
+  using vexa::platform::MayFollowLink;
+  constexpr uid_t kRoot = 0;
+  constexpr uid_t kUser = 1000;
+  constexpr uid_t kOther = 65534;
+  const struct {
+    const char* Case;
+    uid_t LinkOwner;
+    uid_t FolderOwner;
+    mode_t FolderMode;
+    uid_t User;
+    bool Followed;
+  } cases[] = {
+      {"another user's link in the temporary folder", kOther, kRoot, S_IFDIR | 01777, kUser, false},
+      {"the same, followed by the super-user", kOther, kRoot, S_IFDIR | 01777, kRoot, false},
+      {"the user's own link there", kUser, kRoot, S_IFDIR | 01777, kUser, true},
+      {"the folder owner's link there", kRoot, kRoot, S_IFDIR | 01777, kUser, true},
+      {"a link in its owner's shared folder", kOther, kOther, S_IFDIR | 01777, kUser, true},
+      {"a folder open to all without the sticky bit", kOther, kRoot, S_IFDIR | 00777, kUser, true},
+      {"a sticky folder only its group may write", kOther, kRoot, S_IFDIR | 01770, kUser, true},
+      {"another user's link in the user's own folder", kOther, kUser, S_IFDIR | 00755, kUser, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MayFollowLink(c.LinkOwner, c.FolderOwner, c.FolderMode, c.User), c.Followed)
+        << c.Case;
+  }
+}
+
+// Another user's link in a shared folder is refused before anything is written, at the name or
+// further down a chain of the user's own links; the user's links there and in his own folder,
+// and another user's link in the user's own folder, are followed.
+TEST_F(WriteFileSafelyTest, ALinkPlantedInASharedFolderIsRefused) {
+  const fs::path shared = Path("comum");
+  vexa::test::MakeSharedFolder(shared);
+  WriteBytes(Path("alvo.txt"), "do usuário");
+  const fs::path planted = shared / "saida.xml";
+  if (const std::string why = vexa::test::PlantForeignLink(Path("alvo.txt"), planted);
+      !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  const std::string refusal = ": a link made by another user in a shared folder; not followed";
+  EXPECT_EQ(ErrorOf([&] { WriteFileSafely(planted, "novo"); }),
+            "cannot write " + planted.string() + refusal);
+  fs::create_symlink("saida.xml", shared / "meu.xml");
+  fs::create_symlink(shared / "meu.xml", Path("atalho.xml"));
+  EXPECT_EQ(ErrorOf([&] { WriteFileSafely(Path("atalho.xml"), "novo"); }),
+            "cannot write " + Path("atalho.xml").string() + refusal);
+  EXPECT_EQ(ReadBytes(Path("alvo.txt")), "do usuário");
+  EXPECT_EQ(Names(shared), (std::vector<std::string>{"meu.xml", "saida.xml"}));
+
+  fs::create_symlink(Path("alvo.txt"), shared / "proprio.xml");
+  WriteFileSafely(shared / "proprio.xml", "pelo link do usuário");
+  EXPECT_EQ(ReadBytes(Path("alvo.txt")), "pelo link do usuário");
+  ASSERT_EQ(vexa::test::PlantForeignLink("alvo.txt", Path("alheio.xml")), "");
+  WriteFileSafely(Path("alheio.xml"), "pela pasta do usuário");
+  EXPECT_EQ(ReadBytes(Path("alvo.txt")), "pela pasta do usuário");
+  EXPECT_TRUE(fs::is_symlink(Path("alheio.xml")));
 }
 
 // Every failure names the file and the system's reason, removes the temporary file and leaves

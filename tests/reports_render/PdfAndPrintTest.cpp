@@ -3,6 +3,7 @@
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-page.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <QPrinter>
@@ -28,6 +29,7 @@
 #include "reports/rows/ArquivoRows.h"
 #include "support/EndedWhileWriting.h"
 #include "support/Patterns.h"
+#include "support/PlantedLinks.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
 
@@ -282,6 +284,26 @@ TEST(TissReportToolTest, TheMessagesReportTakesTheTerminologyAndSchemasOfTissChe
   EXPECT_EQ(run.Output, "tiss-report 4.21.0\n");
 }
 
+// A FIFO in place of a schema that the messages report's validation includes, in the folder of
+// --schemas: one line naming it and exit 2, without waiting for a writer (the test's time limit
+// guards), and nothing written.
+TEST(TissReportToolTest, AFifoAmongTheSchemasIsRefusedWithoutWaiting) {
+  test::TempFolder folder;
+  const auto schemas = folder.Path() / "schemas";
+  std::filesystem::create_directories(schemas);
+  std::filesystem::copy(std::filesystem::path(ZEZ_SCHEMA_DIR) / "4.01.00", schemas / "4.01.00");
+  const auto fifo = schemas / "4.01.00" / "tissComplexTypesV4_01_00.xsd";
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto messages = folder.Path() / "mensagens.pdf";
+  const TRun run = RunTool("--tuss=" ZEZ_TUSS_DB " --schemas '" + schemas.string() + "' " +
+                           Fixture("sample/lote-odonto-4.01.00.xml") + " mensagens -o '" +
+                           messages.string() + "'");
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Output, "tiss-report: cannot read " + fifo.string() + ": not a regular file\n");
+  EXPECT_FALSE(std::filesystem::exists(messages));
+}
+
 TEST(TissReportToolTest, ConsultationFormOfAThreeGuideBatch) {
   test::TempFolder folder;
   const auto pdf = folder.Path() / "consulta.pdf";
@@ -413,6 +435,43 @@ TEST(TissReportToolTest, AWriteStoppedByTheFileSizeLimitFailsWithItsReason) {
     EXPECT_NE(output.find("File too large"), std::string::npos) << output;
     EXPECT_TRUE(output.ends_with("status 2\n")) << output;
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << output;
+  }
+}
+
+// An output name where another user planted a link in a shared folder is refused with one line,
+// the file it names untouched and nothing left beside it; the user's own link there, and in his
+// own folder, is followed.
+TEST(TissReportToolTest, ALinkPlantedInASharedFolderIsNotFollowed) {
+  test::TempFolder folder;
+  const auto shared = folder.Path() / "comum";
+  test::MakeSharedFolder(shared);
+  const auto victim = folder.Path() / "vitima.txt";
+  platform::WriteFileSafely(victim, "do usuário");
+  for (const char* name : {"guias.pdf", "guias.xlsx"}) {
+    SCOPED_TRACE(name);
+    const auto planted = shared / name;
+    if (const std::string why = test::PlantForeignLink(victim, planted); !why.empty()) {
+      GTEST_SKIP() << why;
+    }
+    const TRun run = RunTool(Fixture("reports/consulta-tres-guias.xml") + " guias -o '" +
+                             planted.string() + "'");
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Output, "tiss-report: cannot write " + planted.string() +
+                              ": a link made by another user in a shared folder; not followed\n");
+    EXPECT_EQ(platform::ReadRegularFile(victim), "do usuário");
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared),
+                          std::filesystem::directory_iterator()),
+            2);
+  for (const auto& own : {shared / "meu.pdf", folder.Path() / "meu.pdf"}) {
+    SCOPED_TRACE(own.string());
+    const auto target = folder.Path() / ("alvo-" + own.parent_path().filename().string() + ".pdf");
+    std::filesystem::create_symlink(target, own);
+    const TRun run =
+        RunTool(Fixture("reports/consulta-tres-guias.xml") + " guias -o '" + own.string() + "'");
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_TRUE(std::filesystem::is_symlink(own));
+    EXPECT_EQ(PdfPages(target), 1);
   }
 }
 

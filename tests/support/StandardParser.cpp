@@ -76,11 +76,22 @@ std::optional<std::string> Converted(const std::string& text, const char* encodi
   return bytes;
 }
 
-// text as the ISO-8859-1 digest takes it: Windows-1252's bytes (ISO-8859-1's for every letter,
-// and a byte for each of € ‘ ’ “ ” …), else ISO-8859-1's (a C1 control Windows-1252 lacks).
+// text as the ISO-8859-1 digest takes it, one character at a time: ISO-8859-1's byte (every
+// letter, and each C1 control as its own byte), else Windows-1252's (€ ‘ ’ “ ” – …).
 std::optional<std::string> InSingleBytes(const std::string& text) {
-  if (auto bytes = Converted(text, "WINDOWS-1252")) return bytes;
-  return Converted(text, "ISO-8859-1");
+  std::string bytes;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    const std::string character = text.substr(at, end - at);
+    std::optional<std::string> byte =
+        end - at == 1 ? character : Converted(character, "ISO-8859-1");
+    if (!byte) byte = Converted(character, "WINDOWS-1252");
+    if (!byte) return std::nullopt;
+    bytes += *byte;
+    at = end;
+  }
+  return bytes;
 }
 
 std::string Md5Hex(const std::string& bytes) {

@@ -28,8 +28,8 @@ enum class TDigestEncoding { Iso88591, Utf8 };
 
 // The TISS hash of a file as another system computes it, apart from the program's code: the MD5
 // (lower-case hexadecimal) of the texts libxml2 reads (HashedText), their line breaks CR LF when
-// the bytes hold any CR LF (as the program reads them), in the encoding given: ISO-8859-1 as
-// Windows-1252's bytes where ISO-8859-1 has no character (the C library's converter), or UTF-8.
+// the bytes hold any CR LF (as the program reads them), in the encoding given: ISO-8859-1, with
+// Windows-1252's bytes where ISO-8859-1 has no character (the C library's converters), or UTF-8.
 // Empty when libxml2 refuses the file or a character has no byte in the encoding.
 std::string StandardHash(std::string_view bytes,
                          TDigestEncoding encoding = TDigestEncoding::Iso88591);

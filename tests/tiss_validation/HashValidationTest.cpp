@@ -42,46 +42,59 @@ constexpr std::string_view kSanitize =
 constexpr std::string_view kWrongHash = "00000000000000000000000000000000";
 
 // One text value of the fixture, written as file bytes, with the digests of every text before
-// the epilogue (computed apart from the program) in the two encodings.
+// the epilogue (computed apart from the program) in the two encodings; the file's lines end in
+// LineBreak, and it declares Declared.
 struct THashVector {
   const char* Name;
   std::string ObservacaoBytes;
-  bool LfOnly;
+  std::string LineBreak;
   std::string Ansi;
   std::string Utf8;
+  std::string Declared = "ISO-8859-1";
 };
 
 const std::vector<THashVector> kVectors = {
-    {"ascii", "Retorno em 30 dias", false, "5db1ccd4a5e00a6114bce4911e39bfdf",
+    {"ascii", "Retorno em 30 dias", "\r\n", "5db1ccd4a5e00a6114bce4911e39bfdf",
      "5db1ccd4a5e00a6114bce4911e39bfdf"},
-    {"joao", "Jo\xE3o", false, "2c6c49eb41b9531e786f2a8a053dafba",
+    {"joao", "Jo\xE3o", "\r\n", "2c6c49eb41b9531e786f2a8a053dafba",
      "46d26f3e62a36dee8e811cc247c8eeb0"},
-    {"en dash byte", "10 \x96 20", false, "724d9497bea530e92525ca3f5889958e",
+    {"en dash byte", "10 \x96 20", "\r\n", "724d9497bea530e92525ca3f5889958e",
      "9b2207d5bda49541fc12d15b7e71bb87"},
-    {"CR LF multi-line", "linha 1\r\nlinha 2", false, "621f3ff487d59494a8e4ffd0dab96dd3",
+    {"CR LF multi-line", "linha 1\r\nlinha 2", "\r\n", "621f3ff487d59494a8e4ffd0dab96dd3",
      "621f3ff487d59494a8e4ffd0dab96dd3"},
-    {"LF multi-line", "linha 1\nlinha 2", true, "78e1471322829939182456f320bc1b05",
+    {"LF multi-line", "linha 1\nlinha 2", "\n", "78e1471322829939182456f320bc1b05",
      "78e1471322829939182456f320bc1b05"},
     // A reference to CR is a CR of the text, written as a reference again by the fix.
-    {"CR reference", "linha 1&#13;linha 2", false, "97d8da8a61426bee25bf1acf28c5de49",
+    {"CR reference", "linha 1&#13;linha 2", "\r\n", "97d8da8a61426bee25bf1acf28c5de49",
      "97d8da8a61426bee25bf1acf28c5de49"},
-    {"CR reference before a line break", "linha 1&#13;\r\nlinha 2", false,
+    {"CR reference before a line break", "linha 1&#13;\r\nlinha 2", "\r\n",
      "b79067e92ff09a007c342c7bcb45c503", "b79067e92ff09a007c342c7bcb45c503"},
-    {"UTF-8 file read as Windows-1252", "Jo\xC3\xA3o", false, "46d26f3e62a36dee8e811cc247c8eeb0",
+    {"UTF-8 file read as Windows-1252", "Jo\xC3\xA3o", "\r\n", "46d26f3e62a36dee8e811cc247c8eeb0",
      "b1fb533bd197e54d0bbd98ce3dec9a4f"},
     // What a parser reads of it is the text of the first vector.
-    {"split by markup", "Retorno <!-- nota -->em <![CDATA[30]]><?revisao x?> dias", false,
+    {"split by markup", "Retorno <!-- nota -->em <![CDATA[30]]><?revisao x?> dias", "\r\n",
      "5db1ccd4a5e00a6114bce4911e39bfdf", "5db1ccd4a5e00a6114bce4911e39bfdf"},
+    // C1 controls (old systems' – and …), by reference or raw in UTF-8: each is its own byte in
+    // the ISO-8859-1 digest, as ISO-8859-1 has it.
+    {"C1 references", "10 &#150; 20&#133;", "\r\n", "2f3dbeb4097dec42e3f7d4536970e87d",
+     "a3f40ade2c9890f175e4a3b5f3063a2d"},
+    {"C1 controls raw in UTF-8", "10 \xC2\x96 20\xC2\x85", "\r\n",
+     "2f3dbeb4097dec42e3f7d4536970e87d", "a3f40ade2c9890f175e4a3b5f3063a2d", "UTF-8"},
+    // A parser reads a lone CR as LF: the text of the LF vector.
+    {"CR-only multi-line", "linha 1\rlinha 2", "\r", "78e1471322829939182456f320bc1b05",
+     "78e1471322829939182456f320bc1b05"},
 };
 
 void PrintTo(const THashVector& vector, std::ostream* os) {
   *os << vector.Name;
 }
 
-// The fixture's file bytes with that value and hash, its lines ending in CR LF or LF only.
+// The fixture's file bytes with that value and hash, its lines ending in the vector's line
+// break, under its declaration.
 std::string FileBytes(const THashVector& vector, std::string_view hash) {
   std::string bytes = test::ReadBytes(test::kValidationFixtures / "hash.xml");
-  if (!vector.LfOnly) bytes = test::Replaced(bytes, "\n", "\r\n");
+  bytes = test::Replaced(bytes, "\n", vector.LineBreak);
+  bytes = test::Replaced(bytes, "encoding=\"ISO-8859-1\"", "encoding=\"" + vector.Declared + "\"");
   bytes = test::Replaced(bytes, "@OBSERVACAO@", vector.ObservacaoBytes);
   return test::Replaced(bytes, "@HASH@", hash);
 }
@@ -134,12 +147,14 @@ TEST_P(HashVectorTest, OutcomesAndTheirSolvers) {
   }
   for (const TOutcome& outcome : outcomes) {
     SCOPED_TRACE(outcome.Informado);
-    const auto message = CheckHash(test::BindBytes(FileBytes(vector, outcome.Informado)));
+    const auto message = CheckHash(test::BindAsDeclared(FileBytes(vector, outcome.Informado)));
     EXPECT_EQ(message->MsgType(), outcome.Type);
     EXPECT_EQ(message->Reason(), Filled(outcome.Text, outcome.Informado, vector));
     EXPECT_EQ(message->SrcText(), "<ans:hash>" + outcome.Informado + "</ans:hash>");
+    // CR LF, LF and CR each end a line.
+    const std::string value = test::Replaced(vector.ObservacaoBytes, "\r\n", "\n");
     const auto breaks =
-        std::count(vector.ObservacaoBytes.begin(), vector.ObservacaoBytes.end(), '\n');
+        std::count(value.begin(), value.end(), '\n') + std::count(value.begin(), value.end(), '\r');
     EXPECT_EQ(message->Line(), 21 + breaks);
     EXPECT_EQ(message->LinePos(), 5);
     EXPECT_EQ(SolverDescriptions(*message),
@@ -148,7 +163,7 @@ TEST_P(HashVectorTest, OutcomesAndTheirSolvers) {
     for (std::size_t i = 0; i < outcome.Solvers.size(); ++i) {
       SCOPED_TRACE(outcome.Solvers[i]);
       // Each solver on a fresh copy of the file, as a user picks one fix.
-      const auto fresh = CheckHash(test::BindBytes(FileBytes(vector, outcome.Informado)));
+      const auto fresh = CheckHash(test::BindAsDeclared(FileBytes(vector, outcome.Informado)));
       const std::string solved = fresh->Solvers()[i]->SolvedXml();
       const auto again = CheckHash(test::Bind(solved));
       // Valid after every fix; while the digests differ, "valid" is the information of the
@@ -158,9 +173,10 @@ TEST_P(HashVectorTest, OutcomesAndTheirSolvers) {
       if (digestsDiffer && outcome.Solvers[i] == kUtf8) valid = xml::mtWarning;
       EXPECT_EQ(again->MsgType(), valid) << again->Reason();
       if (outcome.Solvers[i] != kSanitize) {
-        EXPECT_EQ(
-            ReadAsStandardParser(platform::windows1252::FromUtf8(solved), "observacao").Values,
-            ReadAsStandardParser(FileBytes(vector, outcome.Informado), "observacao").Values);
+        const std::string solvedBytes =
+            vector.Declared == "UTF-8" ? solved : platform::windows1252::FromUtf8(solved);
+        EXPECT_EQ(ReadAsStandardParser(solvedBytes, "observacao").Values,
+                  ReadAsStandardParser(FileBytes(vector, outcome.Informado), "observacao").Values);
       }
     }
   }

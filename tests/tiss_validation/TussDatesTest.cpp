@@ -26,6 +26,10 @@ TEST(TussDatesTest, NamesTheOtherFormsASpreadsheetSavesADateIn) {
   const std::string serial = "a spreadsheet's serial number of a date ";
   const std::string withoutZeros = "a date without its leading zeros (d/m/yyyy)";
   const std::string twoDigitYear = "a date with a year of two digits (dd/mm/yy)";
+  const std::string monthFirst = "a date with its month first (m/d/yyyy), that is ";
+  const std::string withSeconds = "a date with a time of day (dd/mm/yyyy hh:mm:ss)";
+  const std::string withMinutes = "a date with a time of day (dd/mm/yyyy hh:mm)";
+  const std::string monthYear = "a month and year without a day ";
   const struct {
     const char* Text;
     std::optional<std::string> Form;
@@ -41,7 +45,29 @@ TEST(TussDatesTest, NamesTheOtherFormsASpreadsheetSavesADateIn) {
       {"1/3/19", twoDigitYear},
       {"01/03/2019", std::nullopt},
       {"31/02/2020", std::nullopt},
-      {"1/13/2019", std::nullopt},
+      {"3/13/2019", monthFirst + "13/03/2019"},
+      {"12/31/2019", monthFirst + "31/12/2019"},
+      {"1/13/2019", monthFirst + "13/01/2019"},
+      {"01/03/2019 00:00:00", withSeconds},
+      {"31/12/2019 23:59:59", withSeconds},
+      {"01/03/2019 0:00:00", withSeconds},
+      {"01/03/2019 00:00", withMinutes},
+      {"2009-02", monthYear + "(yyyy-mm)"},
+      {"02/2009", monthYear + "(mm/yyyy)"},
+      {"2/30/2019", std::nullopt},
+      {"13/13/2019", std::nullopt},
+      {"3/13/19", std::nullopt},
+      {"31/02/2019 00:00:00", std::nullopt},
+      {"01/03/2019 24:00:00", std::nullopt},
+      {"01/03/2019 00:60", std::nullopt},
+      {"01/03/2019 00:00:60", std::nullopt},
+      {"01/03/2019 00:00:00:00", std::nullopt},
+      {"01/03/2019T00:00:00", std::nullopt},
+      {"01/03/2019 ", std::nullopt},
+      {"2009-13", std::nullopt},
+      {"0000-02", std::nullopt},
+      {"13/2009", std::nullopt},
+      {"2009-02-", std::nullopt},
       {"2019-02-30", std::nullopt},
       {"2958466", std::nullopt},
       {"043525", std::nullopt},

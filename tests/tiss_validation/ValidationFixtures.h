@@ -6,10 +6,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/Windows1252.h"
 #include "tiss/bindings/VersionRegistry.h"
 #include "xml/Xml.h"
+#include "xml/XmlTextReading.h"
 
 // Files of the validation tests: read as the program reads them (Windows-1252) and bound
 // through the file factory.
@@ -30,9 +32,9 @@ inline std::string ReadBytes(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The bound file of a UTF-8 document text.
-inline binding::IArquivoTissPtr Bind(const std::string& text) {
-  const xml::IXmlPtr xml = xml::TXml::Create(text);
+// The bound file of a UTF-8 document text, written back as reading says.
+inline binding::IArquivoTissPtr Bind(const std::string& text, xml::TTextReading reading = {}) {
+  const xml::IXmlPtr xml = xml::TXml::Create(text, reading);
   xml->Validate();
   return binding::ArquivoTissFactory().GetNewArquivoTiss(xml);
 }
@@ -40,6 +42,12 @@ inline binding::IArquivoTissPtr Bind(const std::string& text) {
 // The bound file of the bytes of a file, decoded as the program decodes files.
 inline binding::IArquivoTissPtr BindBytes(std::string_view bytes) {
   return Bind(platform::windows1252::ToUtf8(bytes));
+}
+
+// The bound file of the bytes of a file read as its declaration says (UTF-8 as UTF-8).
+inline binding::IArquivoTissPtr BindAsDeclared(std::string bytes) {
+  xml::TReadText read = xml::ReadText(std::move(bytes));
+  return Bind(read.Text, read.Reading);
 }
 
 inline binding::IArquivoTissPtr BindFixture(const std::filesystem::path& file) {

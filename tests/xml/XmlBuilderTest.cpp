@@ -199,7 +199,8 @@ TEST(XmlBuilderTextValues, LineBreaksFollowTheDocument) {
   };
   const Case cases[] = {
       {"<x>a\nb</x>", "a\nb"},
-      {"<x>a\rb</x>", "a\rb"},
+      // A lone CR is a LF, as every parser reads it.
+      {"<x>a\rb</x>", "a\nb"},
       {"<x>a\r\nb</x>", "a\r\nb"},
       // One CR LF anywhere makes every break CR LF.
       {"<x>a\nb\rc</x>\r\n", "a\r\nb\r\nc"},

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
+#include <functional>
 
 #include "app/ui/SolverSelect.h"
 #include "platform/qt/DesktopOpenLater.h"
@@ -139,18 +141,41 @@ void TDialogUtils::AbrirPasta(const QString& pasta) {
   Dialogs().OpenUrl(QUrl::fromLocalFile(pasta));
 }
 
-void TQtDialogs::OpenUrl(const QUrl& url) {
-  using vexa::platform::TDesktopOpen;
+namespace {
+
+using vexa::platform::TDesktopOpen;
+
+// Hands a target to the desktop off the window's thread; when no program opens it, says what
+// notOpened gives for the outcome.
+void OpenLater(const QUrl& url, std::function<QString(TDesktopOpen)> notOpened) {
   vexa::platform::qt::OpenWithDefaultProgramLater(
       url.toString(QUrl::FullyEncoded).toStdString(),
-      [shown = url.isLocalFile() ? url.toLocalFile() : url.toString()](TDesktopOpen outcome) {
+      [notOpened = std::move(notOpened)](TDesktopOpen outcome) {
         if (outcome == TDesktopOpen::Opened) return;
-        TDialogUtils::ShowMessage(
-            outcome == TDesktopOpen::NoProgram
-                ? QStringLiteral("Nenhum programa instalado abre o arquivo \"%1\".").arg(shown)
-                : QStringLiteral("Não foi possível abrir \"%1\".").arg(shown),
-            TMsgDlgType::Warning);
+        TDialogUtils::ShowMessage(notOpened(outcome), TMsgDlgType::Warning);
       });
+}
+
+}  // namespace
+
+void TQtDialogs::OpenUrl(const QUrl& url) {
+  OpenLater(
+      url, [shown = url.isLocalFile() ? url.toLocalFile() : url.toString()](TDesktopOpen outcome) {
+        return outcome == TDesktopOpen::NoProgram
+                   ? QStringLiteral("Nenhum programa instalado abre o arquivo \"%1\".").arg(shown)
+                   : QStringLiteral("Não foi possível abrir \"%1\".").arg(shown);
+      });
+}
+
+void TQtDialogs::OpenWrittenFile(const QString& fileName) {
+  const QString path = QFileInfo(fileName).absoluteFilePath();
+  OpenLater(QUrl::fromLocalFile(path), [path](TDesktopOpen outcome) {
+    const QString written =
+        QStringLiteral("O arquivo \"%1\" foi gravado, mas não foi possível abri-lo").arg(path);
+    return outcome == TDesktopOpen::NoProgram
+               ? written + QStringLiteral(": nenhum programa instalado abre arquivos deste tipo.")
+               : written + QLatin1Char('.');
+  });
 }
 
 }  // namespace zelvano::ui

@@ -45,6 +45,9 @@ class IDialogs {
   // manager for a folder) without waiting on the window's thread; when no program opens it, the
   // user is told so afterwards.
   virtual void OpenUrl(const QUrl& url) = 0;
+  // Hands a file the program has just written to its default program, as OpenUrl does; when
+  // none opens it, the user is told that it was written, where, and that it could not be opened.
+  virtual void OpenWrittenFile(const QString& fileName) = 0;
 };
 
 // The program's standard boxes, through the dialogs in use.
@@ -81,6 +84,7 @@ class TQtDialogs : public IDialogs {
   int ChooseSolver(QWidget* parent, const QStringList& descriptions) override;
   bool Execute(QDialog& dialog) override;
   void OpenUrl(const QUrl& url) override;
+  void OpenWrittenFile(const QString& fileName) override;
 };
 
 }  // namespace zelvano::ui

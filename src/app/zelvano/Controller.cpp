@@ -83,25 +83,27 @@ void TZelvanoController::LoadFromFile(const std::string& AFileName, TReadFailure
   FReading = AFileName;
   auto content = std::make_shared<std::string>();
   auto reading = std::make_shared<vexa::xml::TTextReading>();
+  auto digest = std::make_shared<vexa::platform::TContentDigest>();
   auto readFailure = std::make_shared<std::exception_ptr>();
   FExecutor->Run(
-      [file, content, reading, readFailure] {
+      [file, content, reading, digest, readFailure] {
         try {
-          vexa::xml::TReadText read = document::ReadDocument(std::move(*file));
-          *content = std::move(read.Text);
-          *reading = read.Reading;
+          document::TDocumentOnDisk read = document::ReadDocumentOnDisk(std::move(*file));
+          *content = std::move(read.Read.Text);
+          *reading = read.Read.Reading;
+          *digest = read.Digest;
         } catch (...) {
           *readFailure = std::current_exception();
         }
       },
-      [weak = weak_from_this(), AFileName, content, reading, readFailure,
+      [weak = weak_from_this(), AFileName, content, reading, digest, readFailure,
        failed = std::move(failed)] {
         const auto self = weak.lock();
         if (!self) return;
         self->FReading.clear();
         try {
           if (*readFailure) std::rethrow_exception(*readFailure);
-          self->Opened(AFileName, std::move(content), *reading);
+          self->Opened(AFileName, std::move(content), *reading, *digest);
         } catch (...) {
           failed(std::current_exception());
         }
@@ -110,10 +112,12 @@ void TZelvanoController::LoadFromFile(const std::string& AFileName, TReadFailure
 
 void TZelvanoController::Opened(const std::string& fileName,
                                 std::shared_ptr<const std::string> content,
-                                vexa::xml::TTextReading reading) {
+                                vexa::xml::TTextReading reading,
+                                vexa::platform::TContentDigest digest) {
   FFileName = fileName;
   FTextReading = reading;
   FDiskStamp = DiskStampOf(fileName);
+  FDiskDigest = digest;
   FVersaoTiss.clear();
   FFileStateFlags = {sfAberto};
   ++FGeneration;
@@ -270,10 +274,22 @@ std::optional<TZelvanoController::TDiskStamp> TZelvanoController::DiskStampOf(
   return TDiskStamp{time, size};
 }
 
-bool TZelvanoController::MayOverwrite(const std::string& fileName) {
-  if (fileName != FFileName || !FDiskStamp) return true;
+bool TZelvanoController::ChangedOnDisk(const std::string& fileName) const {
   const std::optional<TDiskStamp> now = DiskStampOf(fileName);
-  if (!now || *now == *FDiskStamp) return true;
+  // A file gone holds nothing to lose.
+  if (!now) return false;
+  if (*now != *FDiskStamp) return true;
+  try {
+    return vexa::platform::TContentDigest::Of(
+               vexa::platform::ReadRegularFile(fs::u8path(fileName))) != FDiskDigest;
+  } catch (const vexa::platform::EFileError&) {
+    // Bytes that cannot be read cannot be told to be those of then.
+    return true;
+  }
+}
+
+bool TZelvanoController::MayOverwrite(const std::string& fileName) {
+  if (fileName != FFileName || !FDiskStamp || !ChangedOnDisk(fileName)) return true;
   TChangedOnDiskArgs args(fileName, FFileStateFlags);
   FEvents.OnChangedOnDisk().Notify(args);
   return args.CanSave();
@@ -282,15 +298,17 @@ bool TZelvanoController::MayOverwrite(const std::string& fileName) {
 void TZelvanoController::Write(const std::string& Xml, const std::string& fileName) {
   // From here on the document is what the bytes written read as, which the next save writes
   // back in.
-  vexa::xml::TReadText written = document::SaveDocument(fs::u8path(fileName), Xml, FTextReading);
-  const bool readingChanged = written.Reading != FTextReading;
-  FTextReading = written.Reading;
+  document::TDocumentOnDisk written =
+      document::SaveDocument(fs::u8path(fileName), Xml, FTextReading);
+  const bool readingChanged = written.Read.Reading != FTextReading;
+  FTextReading = written.Read.Reading;
   FFileName = fileName;
   FDiskStamp = DiskStampOf(fileName);
+  FDiskDigest = written.Digest;
   FFileStateFlags.Exclude(sfModificado);
-  FEvents.OnFileSave().Notify(
-      TFileSaveArgs(FFileStateFlags, FFileName,
-                    std::make_shared<const std::string>(std::move(written.Text)), readingChanged));
+  FEvents.OnFileSave().Notify(TFileSaveArgs(
+      FFileStateFlags, FFileName, std::make_shared<const std::string>(std::move(written.Read.Text)),
+      readingChanged));
   NotifyStateChange();
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/zelvano/Events.h"
 #include "app/zelvano/Interfaces.h"
+#include "platform/ContentDigest.h"
 #include "platform/Executor.h"
 #include "tiss/document/DocumentValidation.h"
 
@@ -50,7 +51,7 @@ class TZelvanoController final : public IZelvanoController,
   TZelvanoController(vexa::platform::IExecutorPtr executor, TValidationRoad road);
 
   void Opened(const std::string& fileName, std::shared_ptr<const std::string> content,
-              vexa::xml::TTextReading reading);
+              vexa::xml::TTextReading reading, vexa::platform::TContentDigest digest);
   void StartValidation(std::shared_ptr<const std::string> Xml,
                        TEnabledValidationsPtr enabledValidations);
   void FinishValidation(std::shared_ptr<vexa::tiss::document::TValidation> validation,
@@ -65,6 +66,9 @@ class TZelvanoController final : public IZelvanoController,
   // Asks the OnChangedOnDisk listeners before the file read or written last is replaced though
   // another program changed it since.
   bool MayOverwrite(const std::string& fileName);
+  // Whether the file no longer holds the bytes read or written last. Its bytes are read only
+  // when its time and size are still those of then.
+  bool ChangedOnDisk(const std::string& fileName) const;
   void Write(const std::string& Xml, const std::string& fileName);
   void NotifyStateChange();
 
@@ -83,6 +87,10 @@ class TZelvanoController final : public IZelvanoController,
   // The file whose bytes a worker reads; empty when none.
   std::string FReading;
   std::optional<TDiskStamp> FDiskStamp;
+  // The digest of the bytes the file held when it was read or written last, which a change that
+  // keeps its size and time (a copy that keeps times, a share whose times count in seconds)
+  // still changes.
+  vexa::platform::TContentDigest FDiskDigest;
   std::string FVersaoTiss;
   TFileStateFlags FFileStateFlags;
   TValidatorEvents FEvents;

@@ -25,6 +25,7 @@ namespace zelvano {
 
 namespace document = vexa::tiss::document;
 using vexa::tiss::binding::IGuiaTissPtr;
+using vexa::tiss::binding::TGuiaTissList;
 
 namespace {
 
@@ -500,14 +501,13 @@ TDocumentSession::TGuideChoicePtr TDocumentSession::ChooseGuides(std::vector<int
 std::optional<std::vector<IGuiaTissPtr>> TDocumentSession::ChosenGuides(const TGuideChoice& choice,
                                                                         const char* refusal) {
   const auto lote = LoteGuias();
-  if (!lote || choice.Deleted || lote->Guias().size() != choice.Guias) {
+  const TGuiaTissList todas = lote ? lote->Guias() : TGuiaTissList();
+  if (!lote || choice.Deleted || todas.size() != choice.Guias) {
     FView.Notify(refusal, TNotice::Information);
     return std::nullopt;
   }
   std::vector<IGuiaTissPtr> guias;
-  for (const int ordem : choice.Ordens) {
-    guias.push_back(lote->Guias()[static_cast<std::size_t>(ordem - 1)]);
-  }
+  for (const int ordem : choice.Ordens) guias.push_back(todas[static_cast<std::size_t>(ordem - 1)]);
   return guias;
 }
 

@@ -8,11 +8,13 @@
 namespace vexa::tiss::document {
 
 xml::TReadText ReadDocument(const std::filesystem::path& file) {
-  return ReadDocument(platform::OpenRegularFile(file));
+  return xml::ReadText(platform::ReadRegularFile(file));
 }
 
-xml::TReadText ReadDocument(platform::TReadableFile file) {
-  return xml::ReadText(std::move(file).ReadAll());
+TDocumentOnDisk ReadDocumentOnDisk(platform::TReadableFile file) {
+  std::string bytes = std::move(file).ReadAll();
+  const platform::TContentDigest digest = platform::TContentDigest::Of(bytes);
+  return {xml::ReadText(std::move(bytes)), digest};
 }
 
 std::string DocumentBytes(std::string_view text, xml::TTextReading reading) {
@@ -30,12 +32,13 @@ TWrittenDocument WrittenDocument(std::string_view text, xml::TTextReading readin
   return {std::move(bytes), std::move(readBack)};
 }
 
-xml::TReadText SaveDocument(const std::filesystem::path& file, std::string_view text,
-                            xml::TTextReading reading) {
+TDocumentOnDisk SaveDocument(const std::filesystem::path& file, std::string_view text,
+                             xml::TTextReading reading) {
   // The bytes themselves are read back once written, without a copy of a large file's.
   std::string bytes = DocumentBytes(text, reading);
   platform::WriteFileSafely(file, bytes);
-  return xml::ReadText(std::move(bytes));
+  const platform::TContentDigest digest = platform::TContentDigest::Of(bytes);
+  return {xml::ReadText(std::move(bytes)), digest};
 }
 
 }  // namespace vexa::tiss::document

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ContentDigest.h"
 #include "platform/Files.h"
 #include "xml/XmlTextReading.h"
 
@@ -15,8 +16,15 @@ namespace vexa::tiss::document {
 // The text of a regular file and how it was read. Raises platform::EFileError ("cannot read
 // FILE: REASON") for a missing, unreadable, special (directory, FIFO, device) or oversized file.
 xml::TReadText ReadDocument(const std::filesystem::path& file);
-// The same of a file already opened, with only the read left to fail.
-xml::TReadText ReadDocument(platform::TReadableFile file);
+
+// A document as its file held it: the text its bytes read as, and the digest of those bytes,
+// which tells later whether the file still holds them.
+struct TDocumentOnDisk {
+  xml::TReadText Read;
+  platform::TContentDigest Digest;
+};
+// The document of a file already opened, with only the read left to fail.
+TDocumentOnDisk ReadDocumentOnDisk(platform::TReadableFile file);
 
 // The bytes the text is written as, after the byte-order mark of a file that had one: the text
 // itself when it was read as UTF-8 and still declares UTF-8 (an untouched file comes out byte
@@ -38,9 +46,9 @@ struct TWrittenDocument {
 TWrittenDocument WrittenDocument(std::string_view text, xml::TTextReading reading = {});
 
 // Writes DocumentBytes through the safe write and gives the document the bytes written read back
-// as (see TWrittenDocument): the file keeps its mode and links; a failure raises
-// platform::EFileError and leaves it as it was.
-xml::TReadText SaveDocument(const std::filesystem::path& file, std::string_view text,
-                            xml::TTextReading reading = {});
+// as (see TWrittenDocument), with their digest: the file keeps its mode and links; a failure
+// raises platform::EFileError and leaves it as it was.
+TDocumentOnDisk SaveDocument(const std::filesystem::path& file, std::string_view text,
+                             xml::TTextReading reading = {});
 
 }  // namespace vexa::tiss::document

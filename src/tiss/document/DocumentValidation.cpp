@@ -164,6 +164,10 @@ TValidation ValidateSharedText(std::shared_ptr<const std::string> text,
     // bound for what can still be shown of it.
     EndWith(validation, xml::TXmlMessage::Create(xml::mtFatal, e.what(), "", 0, 0, 0));
     validation.ArquivoTiss = arquivoTiss;
+    const auto* fileError = dynamic_cast<const xml::EXmlSchemaFileError*>(&e);
+    if (fileError && fileError->Failure() == xml::EXmlSchemaFileError::TFailure::Read) {
+      validation.UnreadableSchema = *fileError;
+    }
   } catch (const SQLite::Exception& e) {
     // The validation's only database is the terminology's.
     EndWith(validation, xml::TXmlMessage::Create(

@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "tiss/model/BindingInterfaces.h"
 #include "tiss/validation/ValidationMessages.h"
 #include "xml/XmlMessage.h"
+#include "xml/XmlSchema.h"
 #include "xml/XmlTextReading.h"
 
 // The validation of a document text, as the desktop program runs it: well-formedness, the file
@@ -48,6 +50,9 @@ struct TValidation {
   std::vector<xml::IXmlMessagePtr> Messages;
   // The exception behind a fatal message, for the caller to raise again where it can report it.
   std::exception_ptr Unexpected;
+  // The schema file that could not be read, when that ended it (its fatal message says so too),
+  // for a caller that reports it as any file it cannot read.
+  std::optional<xml::EXmlSchemaFileError> UnreadableSchema;
   // Set by ApplyFix: the tree that the messages describe has changed since.
   bool Stale = false;
 };

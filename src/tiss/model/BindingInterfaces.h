@@ -129,7 +129,8 @@ class ILoteGuias : public virtual xml::IXmlBinding {
   virtual TGuiaTissList Guias() = 0;
   virtual int QtdGuias() = 0;
   // The first guide, in the order of Guias, whose element covers the source position (1-based
-  // line and column); nothing when none does.
+  // line and column); nothing when none does. It reads every guide: for many positions, make one
+  // TGuiasByPosition.
   virtual IGuiaTissPtr GuiaTissByPosition(int64_t line, int64_t linePos) = 0;
   // The sum of the guides' totals, not rounded.
   virtual double ValorTotal() = 0;

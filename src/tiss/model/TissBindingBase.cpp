@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/Utf8.h"
+#include "tiss/model/GuiasByPosition.h"
 #include "tiss/model/PtBrFormat.h"
 #include "tiss/model/TissExceptions.h"
 #include "tiss/model/TissUtils.h"
@@ -46,19 +47,6 @@ IXmlNodePtr TipoTransacaoElement(const IXmlNodePtr& root) {
 
 std::string ElementText(const IXmlNodePtr& element) {
   return element ? element->NodeValue() : std::string();
-}
-
-// A position inside an element's source range. The finish column is just past the element's
-// last character, so it belongs to whatever follows: in a one-line document that is the next
-// guide's "<".
-bool Contains(const xml::TNodePosition& range, int64_t line, int64_t linePos) {
-  if (range.StartLine == range.FinishLine) {
-    return line == range.StartLine && range.StartLinePos <= linePos &&
-           linePos < range.FinishLinePos;
-  }
-  return (range.StartLine < line && line < range.FinishLine) ||
-         (line == range.StartLine && linePos >= range.StartLinePos) ||
-         (line == range.FinishLine && linePos < range.FinishLinePos);
 }
 
 template <class T>
@@ -266,11 +254,7 @@ int TLoteGuiasBase::QtdGuias() {
 }
 
 IGuiaTissPtr TLoteGuiasBase::GuiaTissByPosition(int64_t line, int64_t linePos) {
-  for (const IGuiaTissPtr& guia : Guias()) {
-    const IXmlNodePtr element = guia->Node();
-    if (element && Contains(element->NodePosition(), line, linePos)) return guia;
-  }
-  return nullptr;
+  return TGuiasByPosition(Guias()).At(line, linePos);
 }
 
 double TLoteGuiasBase::ValorTotal() {

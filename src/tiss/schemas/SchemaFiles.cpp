@@ -44,8 +44,10 @@ fs::path SchemaFile(const fs::path& schemaFolder, TSchemaKind kind, std::string_
   std::replace(name.begin(), name.end(), '.', '_');
   name += ".xsd";
   fs::path file = schemaFolder / VersionFolder(versao) / name;
+  // What stands at the name but is no regular file (a FIFO) is refused by the read itself,
+  // with its reason.
   std::error_code ignored;
-  if (!fs::is_regular_file(file, ignored)) throw ESchemaNotFound(Utf8(file));
+  if (!fs::exists(file, ignored)) throw ESchemaNotFound(Utf8(file));
   return file;
 }
 

@@ -8,9 +8,9 @@ namespace vexa::tiss::validation {
 void TCodificacaoValidation::Check(const binding::IArquivoTissPtr& arquivoTiss) {
   ClearValidationMessages();
   SetValidated();
-  for (const auto& error : arquivoTiss->Xml()->EncodingErrors()) {
-    AddValidationMessage(ErrorAtPlace(Self(), LoteGuiasOfPlaces(arquivoTiss), error));
-  }
+  const auto& errors = arquivoTiss->Xml()->EncodingErrors();
+  const auto guias = errors.empty() ? std::nullopt : GuiasOfPlaces(arquivoTiss);
+  for (const auto& error : errors) AddValidationMessage(ErrorAtPlace(Self(), guias, error));
 }
 
 }  // namespace vexa::tiss::validation

@@ -24,7 +24,7 @@ void TMd5Digest::Add(std::string_view text) {
   int added = 0;
   // Most values are ASCII, which needs no encoding.
   if (FEncoding == TEncoding::Ansi && !platform::windows1252::IsAscii(text)) {
-    const std::string bytes = platform::windows1252::FromUtf8(text);
+    const std::string bytes = platform::windows1252::FromUtf8AsLatin1(text);
     added = EVP_DigestUpdate(FContext, bytes.data(), bytes.size());
   } else {
     added = EVP_DigestUpdate(FContext, text.data(), text.size());

@@ -10,8 +10,9 @@ namespace vexa::cryptography {
 
 // The two byte forms in which a text is digested.
 enum class TEncoding {
-  // The program's ANSI code page (Windows-1252), in which TISS files are read and written;
-  // characters it lacks become '?'.
+  // ISO-8859-1, as the TISS standard asks, with Windows-1252's bytes for the characters it has
+  // beyond ISO-8859-1 (the text of a file read in Windows-1252 keeps its bytes); characters
+  // neither has become '?'.
   Ansi,
   Utf8,
 };

@@ -31,14 +31,14 @@ void TXmlSchemaValidation::Check(const binding::IArquivoTissPtr& arquivoTiss) {
   ClearValidationMessages();
   SetValidated();
   std::error_code ignored;
-  if (!std::filesystem::is_regular_file(FSchemaFilename, ignored)) {
+  if (!std::filesystem::exists(FSchemaFilename, ignored)) {
     throw ESchemaNotFound(Utf8(FSchemaFilename));
   }
   auto errors = arquivoTiss->Xml()->SchemaErrors(xml::TXmlSchema::FromFile(FSchemaFilename));
-  const binding::ILoteGuiasPtr loteGuias = LoteGuiasOfPlaces(arquivoTiss);
+  const auto guias = errors.empty() ? std::nullopt : GuiasOfPlaces(arquivoTiss);
   for (auto& error : errors) {
     error.Reason = SchemaErrorReason(std::move(error.Reason));
-    AddValidationMessage(ErrorAtPlace(Self(), loteGuias, error));
+    AddValidationMessage(ErrorAtPlace(Self(), guias, error));
   }
   if (ValidationMessages().Count() == 0) {
     AddValidationMessage(TValidationMessage::CreateSuccess(

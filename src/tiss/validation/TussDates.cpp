@@ -40,44 +40,83 @@ std::optional<xml::TDate> DateOfSerial(std::string_view text) {
   return xml::CivilFromDays(xml::DaysFromCivil({1899, 12, 30}) + *days);
 }
 
-// Which of "d/m/yyyy" and "d/m/yy" a date is, its day and month of one or two digits.
-struct TSlashedDate {
-  bool WithoutZeros;
-  bool TwoDigitYear;
+// A form a spreadsheet program saves a date in, as a pattern: "d", "m" and "H" are a day, a
+// month and an hour of one or two digits, "dd" and "mm" of two, "yyyy" and "yy" a year of four
+// or two digits (yy in 2000-2099), "MM" and "SS" the minutes and seconds, "n" a serial number of
+// a date; any other character stands for itself. The name gives the date read ("{}", as
+// dd/mm/yyyy) where it could be mistaken.
+struct TDateForm {
+  std::string_view Pattern;
+  std::string_view Name;
 };
 
-std::optional<TSlashedDate> SlashedDate(std::string_view text) {
-  const std::size_t month = text.find('/') + 1;
-  const std::size_t year = text.find('/', month) + 1;
-  if (month == 0 || year == 0) return std::nullopt;
-  const std::size_t dayDigits = month - 1;
-  const std::size_t monthDigits = year - month - 1;
-  const std::size_t yearDigits = text.size() - year;
-  if (dayDigits < 1 || dayDigits > 2 || monthDigits < 1 || monthDigits > 2 ||
-      (yearDigits != 2 && yearDigits != 4)) {
-    return std::nullopt;
+// In the order tried: a text is named by the first form that reads a real date from it, so a
+// date is read month first only where its day cannot be a month.
+constexpr TDateForm kDateForms[] = {
+    {"yyyy-mm-dd", "a date in the form yyyy-mm-dd ({})"},
+    {"n", "a spreadsheet's serial number of a date ({})"},
+    {"d/m/yy", "a date with a year of two digits (dd/mm/yy)"},
+    {"d/m/yyyy", "a date without its leading zeros (d/m/yyyy)"},
+    {"m/d/yyyy", "a date with its month first (m/d/yyyy), that is {}"},
+    {"dd/mm/yyyy H:MM:SS", "a date with a time of day (dd/mm/yyyy hh:mm:ss)"},
+    {"dd/mm/yyyy H:MM", "a date with a time of day (dd/mm/yyyy hh:mm)"},
+    {"yyyy-mm", "a month and year without a day (yyyy-mm)"},
+    {"mm/yyyy", "a month and year without a day (mm/yyyy)"},
+};
+
+constexpr std::string_view kPatternFields = "dmyHMSn";
+
+// The date that a text of the pattern gives (a month's first day where it has no day); nullopt
+// when the text is not of the pattern or its date or time of day does not exist.
+std::optional<xml::TDate> DateInForm(std::string_view pattern, std::string_view text) {
+  std::optional<int> fields[kPatternFields.size()];
+  const auto field = [&](char letter) -> std::optional<int>& {
+    return fields[kPatternFields.find(letter)];
+  };
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < pattern.size();) {
+    const char letter = pattern[i];
+    std::size_t run = 1;
+    while (i + run < pattern.size() && pattern[i + run] == letter) ++run;
+    const std::string_view part = pattern.substr(i, run);
+    i += run;
+    if (kPatternFields.find(letter) == std::string_view::npos) {
+      if (text.substr(at, run) != part) return std::nullopt;
+      at += run;
+      continue;
+    }
+    const bool serial = letter == 'n';
+    const bool oneOrTwo = run == 1 && !serial;
+    const std::size_t most = serial ? kLastSerial.size() : oneOrTwo ? 2 : run;
+    std::size_t digits = 0;
+    while (digits < most && at + digits < text.size() && text[at + digits] >= '0' &&
+           text[at + digits] <= '9') {
+      ++digits;
+    }
+    if (digits < run) return std::nullopt;
+    const std::string_view number = text.substr(at, digits);
+    at += digits;
+    if (serial) return at == text.size() ? DateOfSerial(number) : std::nullopt;
+    field(letter) = Digits(number, 0, digits);
+    if (letter == 'y' && run == 2) *field('y') += 2000;
   }
-  std::optional<int> years = Digits(text, year, yearDigits);
-  if (years && yearDigits == 2) *years += 2000;
-  if (!CheckedDate(years, Digits(text, month, monthDigits), Digits(text, 0, dayDigits))) {
-    return std::nullopt;
-  }
-  return TSlashedDate{dayDigits == 1 || monthDigits == 1, yearDigits == 2};
+  if (at != text.size()) return std::nullopt;
+  const auto below = [&](char letter, int limit) {
+    return !field(letter) || *field(letter) < limit;
+  };
+  if (!below('H', 24) || !below('M', 60) || !below('S', 60)) return std::nullopt;
+  return CheckedDate(field('y'), field('m'), field('d') ? field('d') : 1);
 }
 
 }  // namespace
 
 std::optional<std::string> OtherDateForm(std::string_view text) {
-  if (const auto date = DateFromIsoText(text)) {
-    return fmt::format("a date in the form yyyy-mm-dd ({})", DateToBrazilianText(*date));
+  if (DateFromBrazilianText(text)) return std::nullopt;
+  for (const TDateForm& form : kDateForms) {
+    if (const auto date = DateInForm(form.Pattern, text)) {
+      return fmt::format(fmt::runtime(form.Name), DateToBrazilianText(*date));
+    }
   }
-  if (const auto date = DateOfSerial(text)) {
-    return fmt::format("a spreadsheet's serial number of a date ({})", DateToBrazilianText(*date));
-  }
-  const auto slashed = SlashedDate(text);
-  if (!slashed) return std::nullopt;
-  if (slashed->TwoDigitYear) return "a date with a year of two digits (dd/mm/yy)";
-  if (slashed->WithoutZeros) return "a date without its leading zeros (d/m/yyyy)";
   return std::nullopt;
 }
 

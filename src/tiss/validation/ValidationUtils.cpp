@@ -16,20 +16,22 @@ TMessageSource SourceOf(const xml::IXmlNodePtr& element) {
           static_cast<int>(position.StartLinePos)};
 }
 
-binding::ILoteGuiasPtr LoteGuiasOfPlaces(const binding::IArquivoTissPtr& arquivoTiss) {
-  if (arquivoTiss->TipoTransacao() != tmEnvioLoteGuias) return nullptr;
+std::optional<binding::TGuiasByPosition> GuiasOfPlaces(
+    const binding::IArquivoTissPtr& arquivoTiss) {
+  if (arquivoTiss->TipoTransacao() != tmEnvioLoteGuias) return std::nullopt;
   const auto mensagem = std::dynamic_pointer_cast<binding::IMensagemTiss>(arquivoTiss);
-  return mensagem ? mensagem->PrestadorParaOperadora()->LoteGuias() : nullptr;
+  if (!mensagem) return std::nullopt;
+  return binding::TGuiasByPosition(mensagem->PrestadorParaOperadora()->LoteGuias()->Guias());
 }
 
 IValidationMessagePtr ErrorAtPlace(const IValidationPtr& rule,
-                                   const binding::ILoteGuiasPtr& loteGuias,
+                                   const std::optional<binding::TGuiasByPosition>& guias,
                                    const xml::TXmlTextError& error) {
   const int line = static_cast<int>(error.Line);
   const int linePos = static_cast<int>(error.Column);
   const int filePos = static_cast<int>(error.FilePos);
-  if (loteGuias) {
-    const binding::IGuiaTissPtr guia = loteGuias->GuiaTissByPosition(error.Line, error.Column);
+  if (guias) {
+    const binding::IGuiaTissPtr guia = guias->At(error.Line, error.Column);
     return TLoteGuiasValidationMessage::CreateError(rule, guia ? guia->NumeroGuia() : std::string(),
                                                     error.Reason, TrimBlanks(error.SrcText), line,
                                                     linePos, filePos);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "tiss/model/BindingInterfaces.h"
+#include "tiss/model/GuiasByPosition.h"
 #include "tiss/validation/ValidationMessages.h"
 #include "xml/XmlNode.h"
 #include "xml/XmlTextPositions.h"
@@ -26,13 +28,13 @@ struct TMessageSource {
 };
 TMessageSource SourceOf(const xml::IXmlNodePtr& element);
 
-// The batch whose guides the findings at places of a file's text name: the guide batch of a
-// message that sends one, null for any other file.
-binding::ILoteGuiasPtr LoteGuiasOfPlaces(const binding::IArquivoTissPtr& arquivoTiss);
+// The guides that the findings at places of a file's text name: those of the guide batch of a
+// message that sends one, none for any other file.
+std::optional<binding::TGuiasByPosition> GuiasOfPlaces(const binding::IArquivoTissPtr& arquivoTiss);
 // The error message of a finding at a place of the file's text, its source line trimmed; with a
-// batch it names the guide that holds the place (none when no guide does).
+// batch's guides it names the guide that holds the place (none when no guide does).
 IValidationMessagePtr ErrorAtPlace(const IValidationPtr& rule,
-                                   const binding::ILoteGuiasPtr& loteGuias,
+                                   const std::optional<binding::TGuiasByPosition>& guias,
                                    const xml::TXmlTextError& error);
 
 }  // namespace vexa::tiss::validation

@@ -55,6 +55,9 @@ class TRecordingDialogs : public IDialogs {
   }
 
   void OpenUrl(const QUrl& url) override { Opened << url.toString(); }
+  void OpenWrittenFile(const QString& fileName) override {
+    Opened << QUrl::fromLocalFile(fileName).toString();
+  }
 
   QStringList Shown;
   QStringList Asked;

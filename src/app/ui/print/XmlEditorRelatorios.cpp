@@ -9,7 +9,6 @@
 #include <QResizeEvent>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
@@ -125,7 +124,7 @@ class TWindowPreviewDialogs final : public vexa::reports::ui::IPreviewDialogs {
   bool AskOpenGeneratedFile(QWidget*) override { return AskToOpenTheFileWritten(); }
   // The window's own road says when no program opens the file.
   void OpenFile(const QString& fileName, std::function<void()>) override {
-    TDialogUtils::Dialogs().OpenUrl(QUrl::fromLocalFile(fileName));
+    TDialogUtils::Dialogs().OpenWrittenFile(fileName);
   }
   void ShowError(QWidget*, const QString& text) override {
     TDialogUtils::ShowMessage(text, TMsgDlgType::Error);
@@ -402,7 +401,7 @@ void TFXmlEditor::IniciarExportacao(const IReportPtr& report, TExportKind kind,
           return;
         }
         if (AskToOpenTheFileWritten()) {
-          TDialogUtils::Dialogs().OpenUrl(QUrl::fromLocalFile(target));
+          TDialogUtils::Dialogs().OpenWrittenFile(target);
         }
       },
       vexa::reports::ui::ExportSteps(kind));

@@ -147,7 +147,12 @@ void TSolverButtonDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
   button.rect = option.rect.adjusted(4, 3, -4, -3);
   button.text = text;
   button.state = QStyle::State_Raised;
-  if (index.flags().testFlag(Qt::ItemIsEnabled)) button.state |= QStyle::State_Enabled;
+  if (index.flags().testFlag(Qt::ItemIsEnabled)) {
+    button.state |= QStyle::State_Enabled;
+  } else {
+    // The style paints the label in the palette's current group.
+    button.palette.setCurrentColorGroup(QPalette::Disabled);
+  }
   QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter);
 }
 

@@ -429,6 +429,19 @@ TEST_F(ControllerTest, CloseForgetsTheFile) {
 
 const std::string kLatin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
 
+// A text as a system writes it in a wide encoding: its byte-order mark, then each character as
+// one code unit of unitSize bytes (none of them needs two).
+std::string Wide(std::u32string_view text, std::size_t unitSize, bool bigEndian) {
+  std::string bytes;
+  for (const char32_t c : U"\uFEFF" + std::u32string(text)) {
+    for (std::size_t i = 0; i < unitSize; ++i) {
+      const std::size_t shift = 8 * (bigEndian ? unitSize - 1 - i : i);
+      bytes += static_cast<char>((c >> shift) & 0xFF);
+    }
+  }
+  return bytes;
+}
+
 TEST_F(ControllerTest, SaveWritesWindows1252AndKeepsTheResultFlags) {
   auto controller = Loaded([](const std::shared_ptr<const std::string>&, const TValidationSetup&) {
     TValidation result;
@@ -558,7 +571,9 @@ TEST_F(ControllerTest, AFileReadAsUtf8IsSavedAsUtf8) {
 // declaration now names UTF-8 is written in ASCII with references, which reads as UTF-8 with
 // those references: what is typed next is written in UTF-8, a comment too, with nothing asked.
 // A stray byte saved is its character in UTF-8, no longer a stray byte of the document. A
-// character written as "?" is a "?" of the document.
+// character written as "?" is a "?" of the document. A file read in UTF-16 or UTF-32, which the
+// program does not write, is written in ISO-8859-1 under a declaration that says so (added
+// where it has none), each character Windows-1252 lacks a reference, and is then read so.
 TEST_F(ControllerTest, ASavedFileIsWhatItsBytesReadAs) {
   const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
   struct TCase {
@@ -598,6 +613,22 @@ TEST_F(ControllerTest, ASavedFileIsWhatItsBytesReadAs) {
        {vexa::xml::TTextCodec::Windows1252},
        "",
        1},
+      {"UTF-16LE, its declaration naming it",
+       Wide(U"<?xml version=\"1.0\" encoding=\"utf-16\"?><a>\u00E9\u2260\u0096</a>", 2, false),
+       {"<?xml version=\"1.0\" encoding=\"utf-16\"?><a>\xC3\xA9\xE2\x89\xA0\xC2\x96</a>"},
+       {kLatin1 + "<a>\xE9&#8800;&#150;</a>"},
+       {kLatin1 + "<a>\xC3\xA9&#8800;&#150;</a>"},
+       {vexa::xml::TTextCodec::Windows1252},
+       "\xC3\xA9\xE2\x89\xA0\xC2\x96",
+       0},
+      {"UTF-32BE without a declaration",
+       Wide(U"<a>\u00E9</a>", 4, true),
+       {"<a>\xC3\xA9</a>"},
+       {kLatin1 + "\n<a>\xE9</a>"},
+       {kLatin1 + "\n<a>\xC3\xA9</a>"},
+       {vexa::xml::TTextCodec::Windows1252},
+       "\xC3\xA9",
+       0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Label);

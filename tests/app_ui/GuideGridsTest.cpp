@@ -934,14 +934,6 @@ class GuideGridsTest : public QObject {
     qFatal("no close button");
   }
 
-  // The main window's own command of that name.
-  static QAction* WindowAction(TFPrincipal& window, const char* text) {
-    for (QAction* action : window.findChildren<QAction*>()) {
-      if (action->parent() == &window && action->text() == QString::fromUtf8(text)) return action;
-    }
-    qFatal("no action %s", text);
-  }
-
   static bool Validating(TFXmlEditor& editor) {
     return editor.ZelvanoController()->FileStateFlags().Contains(sfValidando);
   }

@@ -1,5 +1,6 @@
 #include <Qsci/qsciscintilla.h>
 
+#include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 #include <array>
@@ -19,6 +20,7 @@
 #include "support/ToolRun.h"
 #include "support/WindowEnvironment.h"
 #include "support/WindowTestClasses.h"
+#include "xml/XmlTextReading.h"
 
 // Batches that are almost what they declare, through every road a clerk takes: tiss-check and
 // tiss-convert as run from a shell, and the window driven as a clerk drives it. Each test is one
@@ -51,15 +53,23 @@ std::string SymbolsDeclaring(const char* name) {
                               std::string("encoding=\"") + name + "\"");
 }
 
-// A batch as a .NET system writes it with Encoding.Unicode: UTF-16 after its mark.
-std::string Utf16(const std::string& utf8, bool bigEndian) {
+// A batch as a .NET system writes it with Encoding.Unicode (UTF-16) or Encoding.UTF32, under
+// that declared name: its byte-order mark, then each code unit of unitSize bytes.
+std::string Wide(const std::string& utf8, const char* name, std::size_t unitSize, bool bigEndian) {
   const QString text =
-      QString::fromStdString(vexa::test::Replaced(utf8, kUtf8Declaration, R"(encoding="utf-16")"));
-  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-  for (const QChar c : text) {
-    const auto high = static_cast<char>(c.unicode() >> 8);
-    const auto low = static_cast<char>(c.unicode() & 0xFF);
-    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+      QChar(0xFEFF) + QString::fromStdString(vexa::test::Replaced(
+                          utf8, kUtf8Declaration, std::string("encoding=\"") + name + "\""));
+  QList<uint> units;
+  if (unitSize == 2) {
+    for (const QChar c : text) units << c.unicode();
+  } else {
+    units = text.toUcs4();
+  }
+  std::string bytes;
+  for (const uint unit : units) {
+    for (std::size_t i = 0; i < unitSize; ++i) {
+      bytes += static_cast<char>((unit >> (8 * (bigEndian ? unitSize - 1 - i : i))) & 0xFF);
+    }
   }
   return bytes;
 }
@@ -95,6 +105,9 @@ struct TNearMiss {
   // The fixture whose values "Sanitizar o XML e corrigir Hash" leaves; nullptr: the fix is not
   // the row's.
   const char* Sanitized;
+  // The window opens it read-only, in an encoding the program reads but does not write; "Salvar
+  // como" writes it in ISO-8859-1.
+  bool OpenedReadOnly = false;
 };
 
 const TNearMiss kNearMisses[] = {
@@ -124,18 +137,28 @@ const TNearMiss kNearMisses[] = {
      kNotOneOfTheProgramsEncodings, false, nullptr},
     {"UTF-16 with its little-endian mark",
      AccentsInUtf8,
-     [](const std::string& batch) { return Utf16(batch, false); },
+     [](const std::string& batch) { return Wide(batch, "utf-16", 2, false); },
      nullptr,
      {"UTF-16LE", 1},
      true,
-     nullptr},
+     nullptr,
+     true},
     {"UTF-16 with its big-endian mark",
      AccentsInUtf8,
-     [](const std::string& batch) { return Utf16(batch, true); },
+     [](const std::string& batch) { return Wide(batch, "utf-16", 2, true); },
      nullptr,
      {"UTF-16BE", 1},
      true,
-     nullptr},
+     nullptr,
+     true},
+    {"UTF-32 with its little-endian mark",
+     AccentsInUtf8,
+     [](const std::string& batch) { return Wide(batch, "utf-32", 4, false); },
+     nullptr,
+     {"UTF-32LE", 1},
+     true,
+     nullptr,
+     true},
     {"punctuation pasted from a word processor",
      [] { return Fixture("consulta-pontuacao-colada.xml"); }, nullptr, nullptr, kNoError, false,
      "consulta-pontuacao-colada.sanitizado.xml"},
@@ -360,14 +383,8 @@ class NearMissesTest : public QObject {
     editor.FormatarXML();
     QVERIFY(QTest::qWaitFor([&] { return FServices->Validations == 2 && Idle(editor); }, 60000));
     QVERIFY(editor.Salvar());
-    const int hashRow = HashRow(editor);
-    if (hashRow >= 0 &&
-        !editor.Messages().Rows()[static_cast<std::size_t>(hashRow)].Reason.starts_with(
-            "O hash informado no arquivo está válido e de acordo")) {
-      FEnvironment->Dialogs().SolverNamed =
-          QStringLiteral("Corrigir Hash com codificação ISO-8859-1");
-      editor.SolverClicked(hashRow);
-      QVERIFY(QTest::qWaitFor([&] { return FServices->Validations == 3 && Idle(editor); }, 60000));
+    if (const int hashRow = HashRowToFix(editor); hashRow >= 0) {
+      QVERIFY(FixedTheHash(editor, hashRow));
       QVERIFY(editor.Salvar());
     }
 
@@ -386,6 +403,106 @@ class NearMissesTest : public QObject {
     }
     QVERIFY(
         HashReason(check).startsWith(QStringLiteral("O hash informado no arquivo está válido")));
+  }
+
+  // A file opened read-only for its encoding: the commands that would change it are off, the
+  // notice says how to edit it, and typing, pasting, Ctrl+S, "Formatar XML", "Converter Versão",
+  // the guide's edit and the hash's fix, asked for all the same, change nothing and validate
+  // nothing; "Sair" asks nothing and leaves the file as it was.
+  void AFileOpenedReadOnlyChangesNothing_data() { CaseRows(kNearMisses, OpenedReadOnly); }
+  void AFileOpenedReadOnlyChangesNothing() {
+    TFXmlEditor& editor = Open();
+    TRecordingDialogs& dialogs = FEnvironment->Dialogs();
+    QVERIFY2(dialogs.Shown.join(u'|').contains(
+                 QStringLiteral("use \"Salvar como...\": o programa salva uma cópia em "
+                                "ISO-8859-1")),
+             qPrintable(dialogs.Shown.join(u'|')));
+    for (const char* command : {"Salvar", "Salvar todos", "Formatar XML", "Converter Versão"}) {
+      QVERIFY2(!WindowAction(*FWindow, command)->isEnabled(), command);
+    }
+    QVERIFY(WindowAction(*FWindow, "Salvar como...")->isEnabled());
+    const int hashRow = HashRow(editor);
+    QVERIFY(hashRow >= 0);
+    QVERIFY(!(editor.Messages().flags(editor.Messages().index(hashRow, TMessageModel::colSolver)) &
+              Qt::ItemIsEnabled));
+
+    const std::string text = editor.Text();
+    editor.Editor()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    QTest::keyClicks(editor.Editor(), QStringLiteral("x"));
+    QTest::keyClick(editor.Editor(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(FWindow.get(), Qt::Key_S, Qt::ControlModifier);
+    editor.FormatarXML();
+    editor.ConverterVersao();
+    editor.EditarGuia();
+    FEnvironment->Dialogs().SolverNamed =
+        QStringLiteral("Corrigir Hash com codificação ISO-8859-1");
+    editor.SolverClicked(hashRow);
+    editor.ExecuteSolver(editor.Messages().Rows()[static_cast<std::size_t>(hashRow)].MsgId);
+    QVERIFY(QTest::qWaitFor([&] { return Idle(editor); }, 60000));
+    QCOMPARE(editor.Text(), text);
+    QVERIFY(!editor.ZelvanoController()->Modified());
+    QVERIFY(!editor.Caption().endsWith(u'*'));
+    QCOMPARE(FServices->Validations, 1);
+    QVERIFY(dialogs.SolverChoices.isEmpty());
+    QVERIFY(dialogs.Executed.isEmpty());
+
+    WindowAction(*FWindow, "Sair")->trigger();
+    QVERIFY(!FWindow->isVisible());
+    QVERIFY2(dialogs.Asked.isEmpty(), qPrintable(dialogs.Asked.join(u'|')));
+    QCOMPARE(vexa::platform::ReadRegularFile(FFile), FBytes);
+  }
+
+  // "Salvar como..." writes the file in ISO-8859-1, under a declaration that says so: the
+  // program and libxml2 read in it the text the window showed, and the window then edits it as
+  // any other file, under its name; once the hash is fixed and the file saved, tiss-check calls
+  // the hash valid, as an MD5 of libxml2's reading confirms. The file opened stays as it was.
+  void SalvarComoWritesItInIso88591_data() { CaseRows(kNearMisses, OpenedReadOnly); }
+  void SalvarComoWritesItInIso88591() {
+    TFXmlEditor& editor = Open();
+    const std::string shown = editor.Text();
+    const fs::path copy = FEnvironment->Folder() / "lote-latin1.xml";
+    TRecordingDialogs& dialogs = FEnvironment->Dialogs();
+    dialogs.SaveAs = QString::fromStdString(copy.string());
+    WindowAction(*FWindow, "Salvar como...")->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return FServices->Validations == 2 && Idle(editor); }, 60000));
+
+    const std::string saved = vexa::platform::ReadRegularFile(copy);
+    QVERIFY(saved.starts_with(R"(<?xml version="1.0" encoding="ISO-8859-1"?>)"));
+    const auto standard = vexa::test::ReadAsStandardParser(saved, {});
+    QVERIFY2(standard.WellFormed, standard.Error.c_str());
+    QCOMPARE(standard.HashedText,
+             vexa::test::ReadAsStandardParser(DeclaredUtf8(shown), {}).HashedText);
+    QCOMPARE(standard.HashedText, vexa::test::ReadAsStandardParser(FRow->Batch(), {}).HashedText);
+    QCOMPARE(vexa::xml::ReadText(std::string(saved)).Text, editor.Text());
+    for (const TFinding& finding : Findings(test::TissCheck(copy, Tools()))) {
+      QVERIFY2(
+          finding.Type() != QStringLiteral("error") && finding.Type() != QStringLiteral("fatal"),
+          qPrintable(finding.Reason));
+    }
+
+    QVERIFY(!editor.Editor()->isReadOnly());
+    QCOMPARE(TabText(editor), QStringLiteral("lote-latin1.xml"));
+    QCOMPARE(editor.ZelvanoController()->FileName(), copy.string());
+    QVERIFY(WindowAction(*FWindow, "Formatar XML")->isEnabled());
+    QVERIFY(editor.Messages().flags(
+                editor.Messages().index(HashRow(editor), TMessageModel::colSolver)) &
+            Qt::ItemIsEnabled);
+    editor.Editor()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    QTest::keyClicks(editor.Editor(), QStringLiteral(" "));
+    QVERIFY(editor.ZelvanoController()->Modified());
+    if (const int hashRow = HashRowToFix(editor); hashRow >= 0) {
+      QVERIFY(FixedTheHash(editor, hashRow));
+    }
+    WindowAction(*FWindow, "Salvar")->trigger();
+    QVERIFY(!editor.ZelvanoController()->Modified());
+    QVERIFY2(dialogs.Asked.isEmpty(), qPrintable(dialogs.Asked.join(u'|')));
+
+    const std::string fixed = vexa::platform::ReadRegularFile(copy);
+    const QString hash = HashReason(test::TissCheck(copy, Tools()));
+    QVERIFY2(hash.startsWith(QStringLiteral("O hash informado no arquivo está válido")),
+             qPrintable(hash));
+    QCOMPARE(vexa::test::ReadAsStandardParser(fixed, "hash").Hash, vexa::test::StandardHash(fixed));
+    QCOMPARE(vexa::platform::ReadRegularFile(FFile), FBytes);
   }
 
   // A double click on the hash's finding and on the row's error puts the caret on the text they
@@ -416,7 +533,38 @@ class NearMissesTest : public QObject {
     return !row.Refused && !row.Error.OrReadAsAStandardParserReadsIt;
   }
 
+  static bool OpenedReadOnly(const TNearMiss& row) { return row.OpenedReadOnly; }
+
   std::string Meant() const { return FRow->Meant ? FRow->Meant() : FBytes; }
+
+  // The row of the hash's finding when the hash is not valid in ISO-8859-1; -1 when it is.
+  static int HashRowToFix(const TFXmlEditor& editor) {
+    const int hashRow = HashRow(editor);
+    if (hashRow < 0 ||
+        editor.Messages().Rows()[static_cast<std::size_t>(hashRow)].Reason.starts_with(
+            "O hash informado no arquivo está válido e de acordo")) {
+      return -1;
+    }
+    return hashRow;
+  }
+
+  // "Corrigir Hash com codificação ISO-8859-1" of that row: false when its validation did not end.
+  bool FixedTheHash(TFXmlEditor& editor, int hashRow) {
+    const int validations = FServices->Validations;
+    FEnvironment->Dialogs().SolverNamed =
+        QStringLiteral("Corrigir Hash com codificação ISO-8859-1");
+    editor.SolverClicked(hashRow);
+    return QTest::qWaitFor(
+        [&] { return FServices->Validations == validations + 1 && Idle(editor); }, 60000);
+  }
+
+  // The text of the window's tab of a document.
+  QString TabText(TFXmlEditor& editor) const {
+    for (QTabWidget* tabs : FWindow->findChildren<QTabWidget*>()) {
+      if (const int index = tabs->indexOf(&editor); index >= 0) return tabs->tabText(index);
+    }
+    return {};
+  }
 
   vexa::test::TToolEnvironment Tools() const { return {FEnvironment->Folder() / "data", {}}; }
 

@@ -72,6 +72,17 @@ std::vector<TMessageRow> TMessageModel::Rows() const {
   return rows;
 }
 
+void TMessageModel::SetSolversEnabled(bool enabled) {
+  if (enabled == FSolversEnabled) return;
+  FSolversEnabled = enabled;
+  if (rowCount() > 0) emit dataChanged(index(0, colSolver), index(rowCount() - 1, colSolver));
+}
+
+Qt::ItemFlags TMessageModel::flags(const QModelIndex& index) const {
+  const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+  return index.column() == colSolver && !FSolversEnabled ? flags & ~Qt::ItemIsEnabled : flags;
+}
+
 int TMessageModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(FRows.size());
 }
@@ -135,7 +146,13 @@ void TSolverButtonDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
   QStyleOptionButton button;
   button.rect = option.rect.adjusted(4, 3, -4, -3);
   button.text = text;
-  button.state = QStyle::State_Enabled | QStyle::State_Raised;
+  button.state = QStyle::State_Raised;
+  if (index.flags().testFlag(Qt::ItemIsEnabled)) {
+    button.state |= QStyle::State_Enabled;
+  } else {
+    // The style paints the label in the palette's current group.
+    button.palette.setCurrentColorGroup(QPalette::Disabled);
+  }
   QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter);
 }
 

@@ -30,15 +30,20 @@ class TMessageModel : public QAbstractTableModel {
   const TMessageRow* Row(int row) const;
   // Every row, made now.
   std::vector<TMessageRow> Rows() const;
+  // The fix buttons are enabled (the default), or drawn disabled while the text may not change.
+  void SetSolversEnabled(bool enabled);
+  bool SolversEnabled() const { return FSolversEnabled; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
   TMessageList FMessages;
   // One entry a row; a message's is null until the row is first asked for.
   mutable std::vector<std::unique_ptr<TMessageRow>> FRows;
+  bool FSolversEnabled = true;
 };
 
 // Keeps a message's own colour when its row is selected.

@@ -720,8 +720,10 @@ void TFPrincipal::AtualizarMenus() {
   for (std::size_t i = 0; i < open; ++i) {
     anyModified = anyModified || FControllers.GetController(i)->Modified();
   }
-  FSalvar->setEnabled(active != nullptr && active->ZelvanoController()->Modified());
-  FSalvarComo->setEnabled(open > 0);
+  // A document only shown has nothing to save but, held whole, a copy ("Salvar como").
+  const bool editable = active != nullptr && active->Editable();
+  FSalvar->setEnabled(editable && active->ZelvanoController()->Modified());
+  FSalvarComo->setEnabled(active != nullptr && active->CanSaveAs());
   FFechar->setEnabled(open > 0);
   FFecharTodos->setEnabled(open > 0);
   FSalvarTodos->setEnabled(anyModified);
@@ -729,8 +731,8 @@ void TFPrincipal::AtualizarMenus() {
   FMenuVisualizar->menuAction()->setVisible(open > 0);
   FLocalizar->setEnabled(open > 0);
   FValidar->setEnabled(open > 0);
-  FFormatar->setEnabled(open > 0);
-  FConverterVersao->setEnabled(open > 0);
+  FFormatar->setEnabled(editable);
+  FConverterVersao->setEnabled(editable);
 }
 
 void TFPrincipal::MostrarComandosEmEspera() {

@@ -433,10 +433,10 @@ void TFXmlEditor::AplicarEstado(TFileStateFlags flags) {
   // Typing goes on while a validation runs (its result is then marked out of date); a
   // conversion or an export replaces or reads the text, which stays as it is meanwhile.
   const bool validando = flags.Contains(sfValidando);
-  FEditor->setReadOnly(!flags.Contains(sfAberto) || FSession->Busy() || Loading() ||
-                       !FHoldsFileExactly);
+  FEditor->setReadOnly(!flags.Contains(sfAberto) || FSession->Busy() || !Editable());
   FGuiasTissPage->HabilitarComandos(flags.Contains(sfAberto) && !validando && !FSession->Busy() &&
-                                    !Loading());
+                                    Editable());
+  FMessages.SetSolversEnabled(Editable());
   if (!flags.Contains(sfModificado)) FEditor->setModified(false);
   if (flags.Empty()) {
     FPages->setCurrentIndex(0);
@@ -481,25 +481,29 @@ void TFXmlEditor::FileTextLoaded(std::shared_ptr<const std::string> text, bool e
   FitLineNumberMargin();
   // A save writes what the editor holds: a file it cannot hold byte for byte is only shown, and
   // so is one in UTF-16 or UTF-32, which the program reads but does not write.
-  const vexa::xml::TWideEncoding wide = FZelvanoController->TextReading().Wide;
-  FHoldsFileExactly = exact && wide == vexa::xml::TWideEncoding::None;
+  FHoldsFileExactly = exact;
+  FSession->FileOpened(std::move(text), exact);
   AplicarEstado(FZelvanoController->FileStateFlags());
-  if (wide != vexa::xml::TWideEncoding::None) {
-    const std::string_view encoding = vexa::xml::NameOf(wide).Name;
-    TDialogUtils::ShowMessage(
-        QStringLiteral("O arquivo \"%1\" está na codificação %2, que o programa lê mas não "
-                       "grava; ele foi aberto somente para leitura.")
-            .arg(BaseName(FZelvanoController->FileName()),
-                 QString::fromUtf8(encoding.data(), static_cast<qsizetype>(encoding.size()))),
-        TMsgDlgType::Warning);
-  } else if (!exact) {
+  if (!exact) {
     TDialogUtils::ShowMessage(
         QStringLiteral("O editor não consegue exibir o arquivo \"%1\" sem alterá-lo; ele foi "
                        "aberto somente para leitura.")
             .arg(BaseName(FZelvanoController->FileName())),
         TMsgDlgType::Warning);
+  } else if (!FSession->Editable()) {
+    TDialogUtils::ShowMessage(AvisoCodificacaoSomenteLeitura(), TMsgDlgType::Warning);
   }
-  FSession->FileOpened(std::move(text), FHoldsFileExactly);
+}
+
+QString TFXmlEditor::AvisoCodificacaoSomenteLeitura() const {
+  const std::string_view encoding = vexa::xml::NameOf(FZelvanoController->TextReading().Wide).Name;
+  return QStringLiteral(
+             "O arquivo \"%1\" está na codificação %2, que o programa lê mas não grava; ele foi "
+             "aberto somente para leitura.\n\nPara editá-lo, use \"Salvar como...\": o programa "
+             "salva uma cópia em ISO-8859-1, a codificação que a ANS pede, e passa a editar a "
+             "cópia.")
+      .arg(BaseName(FZelvanoController->FileName()),
+           QString::fromUtf8(encoding.data(), static_cast<qsizetype>(encoding.size())));
 }
 
 void TFXmlEditor::ControllerChangedOnDisk(TChangedOnDiskArgs& args) {
@@ -531,6 +535,12 @@ bool TFXmlEditor::Salvar(const std::string& fileName) {
         QStringLiteral("O arquivo \"%1\" foi aberto somente para leitura e não pode ser salvo.")
             .arg(BaseName(FZelvanoController->FileName())),
         TMsgDlgType::Warning);
+    return false;
+  }
+  // Only a copy under another name is written of a file in an encoding the program does not
+  // write.
+  if (fileName.empty() && !FSession->Editable()) {
+    TDialogUtils::ShowMessage(AvisoCodificacaoSomenteLeitura(), TMsgDlgType::Warning);
     return false;
   }
   const std::string target = fileName.empty() ? FZelvanoController->FileName() : fileName;
@@ -641,7 +651,7 @@ void TFXmlEditor::ConverterVersao() {
 
 void TFXmlEditor::SolverClicked(int row) {
   const TMessageRow* clicked = FMessages.Row(row);
-  if (clicked == nullptr || !clicked->HasSolvers) return;
+  if (clicked == nullptr || !clicked->HasSolvers || !FMessages.SolversEnabled()) return;
   FMessageView->selectRow(row);
   FSession->ExecuteSolverLater(clicked->MsgId);
 }

@@ -70,6 +70,11 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   // The file's text is still being read or going into the editor: it is read-only, and it is
   // neither saved nor validated.
   bool Loading() const { return !FTextLoaded; }
+  // The text may be typed into, changed by the commands and saved (DocumentSession.h says when).
+  bool Editable() const { return !Loading() && FSession->Editable(); }
+  // "Salvar como" writes the text: the editor holds the file whole, in an encoding the program
+  // writes, or in UTF-16 or UTF-32, which is written in ISO-8859-1.
+  bool CanSaveAs() const { return !Loading() && FHoldsFileExactly; }
   // The editor's whole text.
   std::string Text() const override;
   QsciScintilla* Editor() const { return FEditor; }
@@ -95,7 +100,9 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   // A click on the fix cell of a row: the fix runs after the click was handled, one at a time.
   void SolverClicked(int row);
   // Saves the editor's text to the file, or under fileName: false when the user kept the file,
-  // it could not be written (the reason is shown, the text stays as it is) or it is loading.
+  // it could not be written (the reason is shown, the text stays as it is), it is loading, or it
+  // was opened read-only (only a file in an encoding the program does not write may be saved
+  // under fileName, in ISO-8859-1).
   bool Salvar(const std::string& fileName = {});
   // The close road: false when refused (validation running, a command of the session or an
   // export running, Cancelar, a failed save).
@@ -185,6 +192,8 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   void AjustarLinhas();
   void SetEditorText(const std::string& text);
   bool ConfirmarSalvar();
+  // What a file opened read-only for its encoding (UTF-16, UTF-32) is and how to edit it.
+  QString AvisoCodificacaoSomenteLeitura() const;
   // Nothing of the file keeps it from closing: it is open, and neither a validation, an export
   // (which says so) nor a command of its session runs.
   bool PodeFechar();

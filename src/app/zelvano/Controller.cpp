@@ -13,6 +13,7 @@
 #include "tiss/document/DocumentFile.h"
 #include "tiss/validation/DatabaseTuss.h"
 #include "xml/XmlCarriedText.h"
+#include "xml/XmlHead.h"
 
 namespace zelvano {
 
@@ -237,10 +238,11 @@ void TZelvanoController::Publish(const std::shared_ptr<document::TValidation>& v
                                             validation, XmlDigest));
 }
 
-bool TZelvanoController::MaySave(const std::string& Xml, const std::string& fileName) {
+bool TZelvanoController::MaySave(const std::string& Xml, const std::string& fileName,
+                                 const vexa::xml::TTextReading& reading) {
   // What the save writes: the characters the declared encoding cannot carry are references
   // wherever one may stand.
-  const vexa::xml::TCarriedText carried = vexa::xml::CarriedText(Xml, FTextReading);
+  const vexa::xml::TCarriedText carried = vexa::xml::CarriedText(Xml, reading);
   if (carried.Uncarried != std::string::npos) {
     const TLostCharacter unreadable = CharacterAt(*carried.Spelled, carried.Uncarried);
     TLossySaveArgs args(fileName, FFileStateFlags, unreadable.Character, unreadable.Line,
@@ -251,7 +253,7 @@ bool TZelvanoController::MaySave(const std::string& Xml, const std::string& file
     return args.CanSave();
   }
   // Written in UTF-8, every character is carried as it is.
-  if (vexa::xml::WrittenCodec(vexa::xml::DeclaredEncoding(Xml).Encoding, FTextReading) ==
+  if (vexa::xml::WrittenCodec(vexa::xml::DeclaredEncoding(Xml).Encoding, reading) ==
       vexa::xml::TTextCodec::Utf8) {
     return true;
   }
@@ -295,11 +297,11 @@ bool TZelvanoController::MayOverwrite(const std::string& fileName) {
   return args.CanSave();
 }
 
-void TZelvanoController::Write(const std::string& Xml, const std::string& fileName) {
+void TZelvanoController::Write(const std::string& Xml, const std::string& fileName,
+                               const vexa::xml::TTextReading& reading) {
   // From here on the document is what the bytes written read as, which the next save writes
   // back in.
-  document::TDocumentOnDisk written =
-      document::SaveDocument(fs::u8path(fileName), Xml, FTextReading);
+  document::TDocumentOnDisk written = document::SaveDocument(fs::u8path(fileName), Xml, reading);
   const bool readingChanged = written.Read.Reading != FTextReading;
   FTextReading = written.Read.Reading;
   FFileName = fileName;
@@ -316,18 +318,26 @@ bool TZelvanoController::Save(const std::string& Xml) {
   if (!FFileStateFlags.Contains(sfAberto)) {
     throw EFileNotLoaded("Não é possível salvar o Xml, pois não tem arquivo carregado.");
   }
-  if (!MayOverwrite(FFileName) || !MaySave(Xml, FFileName)) return false;
-  Write(Xml, FFileName);
-  return true;
+  return SaveTo(Xml, FFileName);
 }
 
 bool TZelvanoController::SaveAs(const std::string& Xml, const std::string& FileName) {
   if (!FFileStateFlags.Contains(sfAberto)) {
     throw EFileNotLoaded("Não é possível salvar o Xml, pois não tem arquivo carregado.");
   }
-  if (!MayOverwrite(FileName) || !MaySave(Xml, FileName)) return false;
   // The new name is taken only once the file was written.
-  Write(Xml, FileName);
+  return SaveTo(Xml, FileName);
+}
+
+bool TZelvanoController::SaveTo(const std::string& Xml, const std::string& fileName) {
+  // The program does not write UTF-16 or UTF-32: such a text is written in ISO-8859-1, the
+  // encoding ANS asks for, under a declaration that says so.
+  const bool wide = FTextReading.Wide != vexa::xml::TWideEncoding::None;
+  const std::string latin1 = wide ? vexa::xml::DeclaringEncoding(Xml, "ISO-8859-1") : std::string();
+  const std::string& text = wide ? latin1 : Xml;
+  const vexa::xml::TTextReading reading = wide ? vexa::xml::TTextReading{} : FTextReading;
+  if (!MayOverwrite(fileName) || !MaySave(text, fileName, reading)) return false;
+  Write(text, fileName, reading);
   return true;
 }
 

@@ -59,17 +59,21 @@ class TZelvanoController final : public IZelvanoController,
                         const TEnabledValidations& enabledValidations, TTextDigest XmlDigest);
   void Publish(const std::shared_ptr<vexa::tiss::document::TValidation>& validation,
                const TEnabledValidations& enabledValidations, TTextDigest XmlDigest);
+  // Writes the text to the file once the listeners allow it; false when they do not.
+  bool SaveTo(const std::string& Xml, const std::string& fileName);
   // Asks the OnLossySave listeners before a text that Windows-1252 cannot hold whole, or that
   // holds a character the declared encoding cannot carry where no reference may stand, is
-  // written.
-  bool MaySave(const std::string& Xml, const std::string& fileName);
+  // written as it was read (reading).
+  bool MaySave(const std::string& Xml, const std::string& fileName,
+               const vexa::xml::TTextReading& reading);
   // Asks the OnChangedOnDisk listeners before the file read or written last is replaced though
   // another program changed it since.
   bool MayOverwrite(const std::string& fileName);
   // Whether the file no longer holds the bytes read or written last. Its bytes are read only
   // when its time and size are still those of then.
   bool ChangedOnDisk(const std::string& fileName) const;
-  void Write(const std::string& Xml, const std::string& fileName);
+  void Write(const std::string& Xml, const std::string& fileName,
+             const vexa::xml::TTextReading& reading);
   void NotifyStateChange();
 
   // The time and size of the file when it was read or written last.

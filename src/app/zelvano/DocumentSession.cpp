@@ -123,6 +123,11 @@ bool TDocumentSession::Ready() const {
   return flags.Contains(sfAberto) && FTextShown && !flags.Contains(sfValidando) && !Busy();
 }
 
+bool TDocumentSession::Editable() const {
+  return FTextShown && FTextExact &&
+         FController->TextReading().Wide == vexa::xml::TWideEncoding::None;
+}
+
 bool TDocumentSession::IsCurrent() const {
   return FValidation && !FValidation->Stale && TTextDigest::Of(FView.Text()) == FValidatedXml;
 }
@@ -175,6 +180,7 @@ void TDocumentSession::FileClosed() {
   FMessages.clear();
   FValidatedXml = {};
   FTextShown = false;
+  FTextExact = false;
   FGuiasShown = 0;
   ClearWaiting();
   FGuideAfterValidation = 0;
@@ -303,7 +309,8 @@ void TDocumentSession::WhenCurrent(const TCommandName& name, std::function<void(
 
 void TDocumentSession::FileOpened(std::shared_ptr<const std::string> text, bool exact) {
   FTextShown = true;
-  if (exact && !HasMoreLinesThan(*text, 3)) {
+  FTextExact = exact;
+  if (Editable() && !HasMoreLinesThan(*text, 3)) {
     try {
       SetRewritten(Indented(*text, FController->TextReading()));
       FController->Modify();
@@ -327,7 +334,7 @@ void TDocumentSession::ExecutarNovoTeste() {
 }
 
 void TDocumentSession::FormatarXML() {
-  Ask(kFormatar, [this] { Formatar(); });
+  if (Editable()) Ask(kFormatar, [this] { Formatar(); });
 }
 
 void TDocumentSession::Formatar() {
@@ -345,7 +352,7 @@ void TDocumentSession::Formatar() {
 }
 
 void TDocumentSession::ConverterVersao() {
-  Ask(kConverter, [this] { Converter(); });
+  if (Editable()) Ask(kConverter, [this] { Converter(); });
 }
 
 void TDocumentSession::Converter() {
@@ -441,7 +448,7 @@ void TDocumentSession::ExecuteSolverLater(const std::string& messageId) {
 
 void TDocumentSession::ExecuteSolver(const std::string& messageId) {
   // While a validation runs there is no message to act on.
-  if (!Ready()) return;
+  if (!Ready() || !Editable()) return;
   const vexa::xml::IXmlMessagePtr* message = FindMessage(messageId);
   if (message == nullptr || (*message)->Solvers().empty()) return;
   // The fixes belong to the text that was validated: once it was edited, or other messages were
@@ -513,6 +520,7 @@ std::optional<std::vector<IGuiaTissPtr>> TDocumentSession::ChosenGuides(const TG
 
 void TDocumentSession::OnChosenGuides(const TCommandName& name, std::vector<int> ordens,
                                       const char* refusal, TGuidesAction action) {
+  if (!Editable()) return;
   const TGuideChoicePtr choice = ChooseGuides(std::move(ordens));
   if (!choice) return;
   const auto act = [this, choice, refusal, action = std::move(action)] {

@@ -107,10 +107,15 @@ class TDocumentSession {
   vexa::tiss::binding::ILoteGuiasPtr LoteGuias() const;
   // The editor holds the text of the last validation, and no command has changed its tree.
   bool IsCurrent() const;
+  // The text may be changed and saved: the editor holds the file byte for byte, read in an
+  // encoding the program writes. Otherwise the document is only shown (and, held whole, may be
+  // saved under another name), and the commands that change the text are refused.
+  bool Editable() const;
 
   // The text of a file just loaded is in the editor, byte for byte when exact, and is validated:
-  // a file of three lines or fewer is shown pretty-printed first (one that is not well formed, or
-  // that declares a document type, stays as it is). Until then every command is refused.
+  // an editable file of three lines or fewer is shown pretty-printed first (one that is not well
+  // formed, or that declares a document type, stays as it is). Until then every command is
+  // refused.
   void FileOpened(std::shared_ptr<const std::string> text, bool exact);
   void ExecutarNovoTeste();
   void FormatarXML();
@@ -243,6 +248,8 @@ class TDocumentSession {
   TMessageList FMessages;
   TTextDigest FValidatedXml;
   bool FTextShown = false;
+  // The editor holds the file's text byte for byte.
+  bool FTextExact = false;
   // The commands waiting for the validation of the editor's text, each with its name and the
   // guides it acts on, in the order asked.
   struct TWaiting {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAction>
 #include <QtTest>
 #include <filesystem>
 #include <memory>
@@ -44,6 +45,14 @@ inline bool Idle(TFXmlEditor& editor) {
   return !editor.ZelvanoController()->FileStateFlags().Contains(sfValidando) &&
          editor.Session().Ready() && editor.WaitingStatus().isEmpty() &&
          !editor.Session().CommandRunning();
+}
+
+// The main window's own command of that name.
+inline QAction* WindowAction(TFPrincipal& window, const char* text) {
+  for (QAction* action : window.findChildren<QAction*>()) {
+    if (action->parent() == &window && action->text() == QString::fromUtf8(text)) return action;
+  }
+  qFatal("no action %s", text);
 }
 
 // The row of the hash's message that offers fixes; -1 when there is none.

@@ -34,6 +34,11 @@ constexpr TRefusal kRefusals[] = {
      "O XML declara a codificação \"{0}\", mas o caractere \"{1}\" (byte 0x{2:02X}) não é ASCII: "
      "outros sistemas, como os das operadoras, leem o arquivo na codificação que ele declara e "
      "vão recusá-lo."},
+    // The byte of each of these is its code point.
+    {TDeclaredEncoding::Windows1252Strict, true,
+     "O XML declara a codificação \"{0}\", mas o byte 0x{2:02X} (que o programa lê como o "
+     "caractere de controle U+{2:04X}) não existe nessa codificação: outros sistemas, como os das "
+     "operadoras, leem o arquivo na codificação que ele declara e vão recusá-lo."},
 };
 
 // What mends a file whose bytes contradict its declaration. A rewrite writes a stray byte of a
@@ -106,12 +111,23 @@ std::string Mends(TDeclaredEncoding encoding, std::string_view text, const TText
   return mends;
 }
 
+// Whether a parser obeying the declared encoding refuses the character that starts at
+// bytes[byte], which byte moves past: under US-ASCII every byte above 0x7F, under Windows-1252
+// that keeps to the code page each of its unassigned bytes, under UTF-8 a byte that starts no
+// UTF-8 character.
+bool RefusedAt(TDeclaredEncoding encoding, std::string_view bytes, std::size_t& byte) {
+  if (encoding == TDeclaredEncoding::Ascii) return IsHigh(bytes[byte++]);
+  if (encoding == TDeclaredEncoding::Windows1252Strict) {
+    return platform::windows1252::IsUnassigned(static_cast<unsigned char>(bytes[byte++]));
+  }
+  return platform::utf8::Next(bytes, byte) == platform::utf8::kInvalid;
+}
+
 // The offsets in the text of the characters of a text read in Windows-1252 whose bytes (each
-// character taken back to its byte) a parser refuses: those that start no UTF-8 character, or
-// under ascii every one above 0x7F; no more than limit. A character that the code page lacks is
-// written as "?", ASCII. A UTF-8 character is made of bytes above 0x7F only, so each run of them is
-// checked alone.
-std::vector<std::size_t> RefusedCodePageBytes(std::string_view text, bool ascii,
+// character taken back to its byte) a parser obeying the declared encoding refuses (RefusedAt);
+// no more than limit. A character that the code page lacks is written as "?", ASCII. A UTF-8
+// character is made of bytes above 0x7F only, so each run of them is checked alone.
+std::vector<std::size_t> RefusedCodePageBytes(std::string_view text, TDeclaredEncoding encoding,
                                               std::size_t limit) {
   std::vector<std::size_t> refused;
   for (std::size_t pos = platform::utf8::AsciiRunEnd(text, 0);
@@ -123,10 +139,7 @@ std::vector<std::size_t> RefusedCodePageBytes(std::string_view text, bool ascii,
     std::size_t at = run;
     for (std::size_t byte = 0; byte < bytes.size() && refused.size() < limit;) {
       const std::size_t start = byte;
-      if (ascii ? IsHigh(bytes[byte++])
-                : platform::utf8::Next(bytes, byte) == platform::utf8::kInvalid) {
-        refused.push_back(at);
-      }
+      if (RefusedAt(encoding, bytes, byte)) refused.push_back(at);
       for (std::size_t i = start; i < byte; ++i) platform::utf8::Next(text, at);
     }
   }
@@ -189,14 +202,19 @@ std::vector<TXmlTextError> Contradictions(std::string_view text, const TTextRead
                       "Windows-1252, e outros sistemas, como os das operadoras, podem recusá-lo "
                       "ou ler nele outros caracteres.{}",
                       declaration.Name, Mends(declaration.Encoding, text, reading, strays)))};
+    case TDeclaredEncoding::Windows1252Strict:
+      // A text read as UTF-8 is written anew in the code page, its unassigned characters as
+      // references; only a text read in it has them as bytes of the file.
+      if (reading.Codec == TTextCodec::Utf8) return {};
+      break;
     case TDeclaredEncoding::Utf8:
     case TDeclaredEncoding::Ascii:
       break;
   }
   const bool ascii = declaration.Encoding == TDeclaredEncoding::Ascii;
-  const std::vector<std::size_t> refused = reading.Codec == TTextCodec::Utf8
-                                               ? RefusedUtf8Bytes(text, strays, ascii, limit)
-                                               : RefusedCodePageBytes(text, ascii, limit);
+  const std::vector<std::size_t> refused =
+      reading.Codec == TTextCodec::Utf8 ? RefusedUtf8Bytes(text, strays, ascii, limit)
+                                        : RefusedCodePageBytes(text, declaration.Encoding, limit);
   if (refused.empty()) return {};
   const std::string mends = Mends(declaration.Encoding, text, reading, strays);
   std::vector<TXmlTextError> errors;

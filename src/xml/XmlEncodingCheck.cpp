@@ -3,43 +3,61 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <limits>
-#include <stdexcept>
 #include <string>
 
 #include "platform/Utf8.h"
 #include "platform/Windows1252.h"
 #include "xml/XmlDeclaredEncoding.h"
+#include "xml/XmlRepeatedFindings.h"
 
 namespace vexa::xml {
 namespace {
 
-// What a refused byte is said to be: {0} the declared name, {1} the character as the program
-// reads it, {2} its byte.
+// What makes a byte one that a parser refuses under a declaration.
+enum class TRefusedByte {
+  NotUtf8,     // it starts no UTF-8 character
+  AboveAscii,  // it is above 0x7F
+  Unassigned,  // Windows-1252 leaves it unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D)
+};
+
+// Each kind of byte that a parser refuses under a declaration, one finding a byte (bounded as
+// every such finding is, see RepeatedFindings), and what the finding says: {0} the declared
+// name, {1} the character as the program reads it, {2} its byte.
 struct TRefusal {
   TDeclaredEncoding Encoding;
   bool Declared;
+  TRefusedByte Refused;
   std::string_view Text;
 };
 constexpr TRefusal kRefusals[] = {
-    {TDeclaredEncoding::Utf8, true,
+    {TDeclaredEncoding::Utf8, true, TRefusedByte::NotUtf8,
      "O XML declara a codificação \"{0}\", mas o caractere \"{1}\" (byte 0x{2:02X}) não é UTF-8: "
      "outros sistemas, como os das operadoras, leem o arquivo na codificação que ele declara e "
      "vão recusá-lo."},
-    {TDeclaredEncoding::Utf8, false,
+    {TDeclaredEncoding::Utf8, false, TRefusedByte::NotUtf8,
      "O XML não declara a sua codificação, o que para outros sistemas quer dizer UTF-8, mas o "
      "caractere \"{1}\" (byte 0x{2:02X}) não é UTF-8: outros sistemas, como os das operadoras, "
      "vão recusar o arquivo."},
-    {TDeclaredEncoding::Ascii, true,
+    {TDeclaredEncoding::Ascii, true, TRefusedByte::AboveAscii,
      "O XML declara a codificação \"{0}\", mas o caractere \"{1}\" (byte 0x{2:02X}) não é ASCII: "
      "outros sistemas, como os das operadoras, leem o arquivo na codificação que ele declara e "
      "vão recusá-lo."},
     // The byte of each of these is its code point.
-    {TDeclaredEncoding::Windows1252Strict, true,
+    {TDeclaredEncoding::Windows1252Strict, true, TRefusedByte::Unassigned,
      "O XML declara a codificação \"{0}\", mas o byte 0x{2:02X} (que o programa lê como o "
      "caractere de controle U+{2:04X}) não existe nessa codificação: outros sistemas, como os das "
      "operadoras, leem o arquivo na codificação que ele declara e vão recusá-lo."},
 };
+
+// The kind of refused byte of a declaration, if it has one.
+const TRefusal* RefusalOf(const TEncodingDeclaration& declaration) {
+  for (const TRefusal& refusal : kRefusals) {
+    if (refusal.Encoding == declaration.Encoding && refusal.Declared == declaration.Declared) {
+      return &refusal;
+    }
+  }
+  return nullptr;
+}
 
 // What mends a file whose bytes contradict its declaration. A rewrite writes a stray byte of a
 // text read as UTF-8 in UTF-8; in any other text it writes each character that breaks the
@@ -88,19 +106,19 @@ bool HoldsUtf8Character(std::string_view text) {
 
 // Whether a text read as UTF-8 holds a character above ASCII that was no stray byte, the
 // offsets of those in the text being strays.
-bool HoldsUtf8Character(std::string_view text, const std::vector<std::size_t>& strays) {
+bool HoldsUtf8Character(std::string_view text, const TRepeatedPlaces& strays) {
   std::size_t above = 0;
   for (std::size_t pos = platform::utf8::AsciiRunEnd(text, 0); pos < text.size();
        pos = platform::utf8::AsciiRunEnd(text, pos)) {
     platform::utf8::Next(text, pos);
-    if (++above > strays.size()) return true;
+    if (++above > strays.Count()) return true;
   }
   return false;
 }
 
 // What the reason of a refusal under the declared encoding ends with.
 std::string Mends(TDeclaredEncoding encoding, std::string_view text, const TTextReading& reading,
-                  const std::vector<std::size_t>& strays) {
+                  const TRepeatedPlaces& strays) {
   const bool readAsUtf8 = reading.Codec == TTextCodec::Utf8;
   const bool holdsUtf8 = readAsUtf8 ? HoldsUtf8Character(text, strays) : HoldsUtf8Character(text);
   if (holdsUtf8 && encoding != TDeclaredEncoding::Utf8) return std::string(kUtf8Mends);
@@ -111,133 +129,120 @@ std::string Mends(TDeclaredEncoding encoding, std::string_view text, const TText
   return mends;
 }
 
-// Whether a parser obeying the declared encoding refuses the character that starts at
-// bytes[byte], which byte moves past: under US-ASCII every byte above 0x7F, under Windows-1252
-// that keeps to the code page each of its unassigned bytes, under UTF-8 a byte that starts no
-// UTF-8 character.
-bool RefusedAt(TDeclaredEncoding encoding, std::string_view bytes, std::size_t& byte) {
-  if (encoding == TDeclaredEncoding::Ascii) return IsHigh(bytes[byte++]);
-  if (encoding == TDeclaredEncoding::Windows1252Strict) {
-    return platform::windows1252::IsUnassigned(static_cast<unsigned char>(bytes[byte++]));
+// Whether the byte at bytes[byte] is refused as such, stepping byte past what it read.
+bool IsRefused(TRefusedByte refused, std::string_view bytes, std::size_t& byte) {
+  switch (refused) {
+    case TRefusedByte::NotUtf8:
+      return platform::utf8::Next(bytes, byte) == platform::utf8::kInvalid;
+    case TRefusedByte::AboveAscii:
+      return IsHigh(bytes[byte++]);
+    case TRefusedByte::Unassigned:
+      return platform::windows1252::IsUnassigned(static_cast<unsigned char>(bytes[byte++]));
   }
-  return platform::utf8::Next(bytes, byte) == platform::utf8::kInvalid;
+  return false;
 }
 
 // The offsets in the text of the characters of a text read in Windows-1252 whose bytes (each
-// character taken back to its byte) a parser obeying the declared encoding refuses (RefusedAt);
-// no more than limit. A character that the code page lacks is written as "?", ASCII. A UTF-8
-// character is made of bytes above 0x7F only, so each run of them is checked alone.
-std::vector<std::size_t> RefusedCodePageBytes(std::string_view text, TDeclaredEncoding encoding,
-                                              std::size_t limit) {
-  std::vector<std::size_t> refused;
-  for (std::size_t pos = platform::utf8::AsciiRunEnd(text, 0);
-       pos < text.size() && refused.size() < limit; pos = platform::utf8::AsciiRunEnd(text, pos)) {
+// character taken back to its byte) a parser refuses as refused says. A character that the code
+// page lacks is written as "?", ASCII. A UTF-8 character is made of bytes above 0x7F only, so each
+// run of them is checked alone.
+TRepeatedPlaces RefusedCodePageBytes(std::string_view text, TRefusedByte refused) {
+  TRepeatedPlaces places;
+  for (std::size_t pos = platform::utf8::AsciiRunEnd(text, 0); pos < text.size();
+       pos = platform::utf8::AsciiRunEnd(text, pos)) {
     const std::size_t run = pos;
     while (pos < text.size() && IsHigh(text[pos])) ++pos;
     // One byte a character.
     const std::string bytes = platform::windows1252::FromUtf8(text.substr(run, pos - run));
     std::size_t at = run;
-    for (std::size_t byte = 0; byte < bytes.size() && refused.size() < limit;) {
+    for (std::size_t byte = 0; byte < bytes.size();) {
       const std::size_t start = byte;
-      if (RefusedAt(encoding, bytes, byte)) refused.push_back(at);
+      if (IsRefused(refused, bytes, byte)) places.Add(at);
       for (std::size_t i = start; i < byte; ++i) platform::utf8::Next(text, at);
     }
   }
-  return refused;
+  return places;
 }
 
-// The same of a text read as UTF-8, whose bytes are its own but for the stray ones (at strays).
-std::vector<std::size_t> RefusedUtf8Bytes(std::string_view text,
-                                          const std::vector<std::size_t>& strays, bool ascii,
-                                          std::size_t limit) {
-  if (!ascii) {
-    return {strays.begin(), strays.begin() + static_cast<long>(std::min(limit, strays.size()))};
+// The same of a text read as UTF-8, whose bytes are its own but for the stray ones (strays).
+TRepeatedPlaces RefusedUtf8Bytes(std::string_view text, const TRepeatedPlaces& strays,
+                                 TRefusedByte refused) {
+  switch (refused) {
+    case TRefusedByte::NotUtf8:
+      return strays;
+    case TRefusedByte::Unassigned:
+      // Its characters are written anew in the code page, those of the unassigned bytes as
+      // references: none of them is a byte of the file.
+      return {};
+    case TRefusedByte::AboveAscii:
+      break;
   }
-  std::vector<std::size_t> refused;
-  for (std::size_t pos = platform::utf8::AsciiRunEnd(text, 0);
-       pos < text.size() && refused.size() < limit; pos = platform::utf8::AsciiRunEnd(text, pos)) {
-    refused.push_back(pos);
+  TRepeatedPlaces places;
+  for (std::size_t pos = platform::utf8::AsciiRunEnd(text, 0); pos < text.size();
+       pos = platform::utf8::AsciiRunEnd(text, pos)) {
+    places.Add(pos);
     platform::utf8::Next(text, pos);
   }
-  return refused;
+  return places;
 }
 
-std::string RefusedByteReason(const TEncodingDeclaration& declaration, std::string_view text,
-                              std::size_t at, const TTextReading& reading,
-                              const std::vector<std::size_t>& strays, std::string_view mends) {
+std::string RefusedByteReason(const TRefusal& refusal, const TEncodingDeclaration& declaration,
+                              std::string_view text, std::size_t at, const TTextReading& reading,
+                              const TRepeatedPlaces& strays, std::string_view mends) {
   std::size_t end = at;
   const char32_t character = platform::utf8::Next(text, end);
-  // A text read as UTF-8 has its own bytes but for the stray ones, each a character.
+  // A text read as UTF-8 has its own bytes but for the stray ones, each a character; the strays
+  // before the places listed are all among the first ones.
+  const std::vector<std::size_t>& first = strays.First();
   const bool ownBytes =
-      reading.Codec == TTextCodec::Utf8 && !std::binary_search(strays.begin(), strays.end(), at);
+      reading.Codec == TTextCodec::Utf8 && !std::binary_search(first.begin(), first.end(), at);
   const auto byte =
       static_cast<unsigned char>(ownBytes ? text[at] : platform::windows1252::Encode(character));
-  for (const TRefusal& refusal : kRefusals) {
-    if (refusal.Encoding == declaration.Encoding && refusal.Declared == declaration.Declared) {
-      return fmt::format(fmt::runtime(refusal.Text), declaration.Name, text.substr(at, end - at),
-                         byte) +
-             std::string(mends);
-    }
-  }
-  throw std::logic_error("no text for a byte refused under this declaration");
-}
-
-std::vector<TXmlTextError> Contradictions(std::string_view text, const TTextReading& reading,
-                                          std::size_t limit) {
-  TTextPositions positions(text);
-  if (reading.Wide != TWideEncoding::None) {
-    const TWideEncodingName wide = NameOf(reading.Wide);
-    return {positions.ErrorAt(0, fmt::format(fmt::runtime(kWideReason), wide.Name, wide.Mark))};
-  }
-  const TEncodingDeclaration declaration = DeclaredEncoding(text);
-  const std::vector<std::size_t> strays = StrayByteOffsets(text, reading);
-  switch (declaration.Encoding) {
-    case TDeclaredEncoding::Windows1252:
-      return {};
-    case TDeclaredEncoding::Unknown:
-      return {positions.ErrorAt(
-          declaration.NameOffset,
-          fmt::format("A codificação \"{}\" declarada no XML não é uma das que o programa lê "
-                      "(UTF-8, ISO-8859-1, Windows-1252 ou US-ASCII): ele lê o arquivo como "
-                      "Windows-1252, e outros sistemas, como os das operadoras, podem recusá-lo "
-                      "ou ler nele outros caracteres.{}",
-                      declaration.Name, Mends(declaration.Encoding, text, reading, strays)))};
-    case TDeclaredEncoding::Windows1252Strict:
-      // A text read as UTF-8 is written anew in the code page, its unassigned characters as
-      // references; only a text read in it has them as bytes of the file.
-      if (reading.Codec == TTextCodec::Utf8) return {};
-      break;
-    case TDeclaredEncoding::Utf8:
-    case TDeclaredEncoding::Ascii:
-      break;
-  }
-  const bool ascii = declaration.Encoding == TDeclaredEncoding::Ascii;
-  const std::vector<std::size_t> refused =
-      reading.Codec == TTextCodec::Utf8 ? RefusedUtf8Bytes(text, strays, ascii, limit)
-                                        : RefusedCodePageBytes(text, declaration.Encoding, limit);
-  if (refused.empty()) return {};
-  const std::string mends = Mends(declaration.Encoding, text, reading, strays);
-  std::vector<TXmlTextError> errors;
-  errors.reserve(refused.size());
-  for (const std::size_t at : refused) {
-    errors.push_back(
-        positions.ErrorAt(at, RefusedByteReason(declaration, text, at, reading, strays, mends)));
-  }
-  return errors;
+  return fmt::format(fmt::runtime(refusal.Text), declaration.Name, text.substr(at, end - at),
+                     byte) +
+         std::string(mends);
 }
 
 }  // namespace
 
 std::vector<TXmlTextError> EncodingContradictions(std::string_view text,
                                                   const TTextReading& reading) {
-  return Contradictions(text, reading, std::numeric_limits<std::size_t>::max());
+  TTextPositions positions(text);
+  if (reading.Wide != TWideEncoding::None) {
+    const TWideEncodingName wide = NameOf(reading.Wide);
+    return {positions.ErrorAt(0, fmt::format(fmt::runtime(kWideReason), wide.Name, wide.Mark))};
+  }
+  const TEncodingDeclaration declaration = DeclaredEncoding(text);
+  const TRepeatedPlaces strays = StrayByteOffsets(text, reading);
+  if (declaration.Encoding == TDeclaredEncoding::Unknown) {
+    return {positions.ErrorAt(
+        declaration.NameOffset,
+        fmt::format("A codificação \"{}\" declarada no XML não é uma das que o programa lê "
+                    "(UTF-8, ISO-8859-1, Windows-1252 ou US-ASCII): ele lê o arquivo como "
+                    "Windows-1252, e outros sistemas, como os das operadoras, podem recusá-lo "
+                    "ou ler nele outros caracteres.{}",
+                    declaration.Name, Mends(declaration.Encoding, text, reading, strays)))};
+  }
+  const TRefusal* refusal = RefusalOf(declaration);
+  if (!refusal) return {};
+  const TRepeatedPlaces refused = reading.Codec == TTextCodec::Utf8
+                                      ? RefusedUtf8Bytes(text, strays, refusal->Refused)
+                                      : RefusedCodePageBytes(text, refusal->Refused);
+  if (refused.Empty()) return {};
+  const std::string mends = Mends(declaration.Encoding, text, reading, strays);
+  return RepeatedFindings(
+      positions, refused,
+      [&](std::size_t at) {
+        return RefusedByteReason(*refusal, declaration, text, at, reading, strays, mends);
+      },
+      mends);
 }
 
 std::optional<TXmlTextError> EncodingContradiction(std::string_view text,
                                                    const TTextReading& reading) {
-  std::vector<TXmlTextError> first = Contradictions(text, reading, 1);
-  if (first.empty()) return std::nullopt;
-  return std::move(first.front());
+  std::vector<TXmlTextError> found = EncodingContradictions(text, reading);
+  if (found.empty()) return std::nullopt;
+  return std::move(found.front());
 }
 
 }  // namespace vexa::xml

@@ -69,7 +69,7 @@ std::string DecodedWide(std::string_view bytes, const TWideForm& form) {
 // The UTF-8 text of bytes that are UTF-8 but for stray bytes, each read as its Windows-1252
 // character (one above ASCII), whose ordinals among the text's characters above ASCII go to
 // strays.
-std::string WithStrayBytes(std::string_view bytes, std::vector<std::size_t>& strays) {
+std::string WithStrayBytes(std::string_view bytes, TRepeatedPlaces& strays) {
   std::string text;
   text.reserve(bytes.size() + bytes.size() / 8);
   std::size_t aboveAscii = 0;
@@ -82,7 +82,7 @@ std::string WithStrayBytes(std::string_view bytes, std::vector<std::size_t>& str
     if (utf8::Next(bytes, pos) != utf8::kInvalid) {
       text += bytes.substr(start, pos - start);
     } else {
-      strays.push_back(aboveAscii);
+      strays.Add(aboveAscii);
       text += platform::windows1252::ToUtf8(bytes.substr(start, 1));
     }
   }
@@ -139,7 +139,7 @@ TReadText ReadText(std::string&& bytes) {
   if (utf8::InvalidAt(bytes) == std::string::npos) {
     read.Text = std::move(bytes);
   } else {
-    std::vector<std::size_t> strays;
+    TRepeatedPlaces strays;
     read.Text = WithStrayBytes(bytes, strays);
     read.Reading.StrayBytes = AboveAscii(read.Text, [](std::size_t, std::size_t) {});
     read.Reading.StrayBytes.Ordinals = std::move(strays);
@@ -147,17 +147,18 @@ TReadText ReadText(std::string&& bytes) {
   return read;
 }
 
-std::vector<std::size_t> StrayByteOffsets(std::string_view text, const TTextReading& reading) {
+TRepeatedPlaces StrayByteOffsets(std::string_view text, const TTextReading& reading) {
   const TStrayBytes& read = reading.StrayBytes;
-  if (read.Ordinals.empty()) return {};
-  std::vector<std::size_t> offsets;
-  offsets.reserve(read.Ordinals.size());
+  const std::vector<std::size_t>& ordinals = read.Ordinals.First();
+  if (ordinals.empty()) return {};
+  TRepeatedPlaces offsets;
   const TStrayBytes above = AboveAscii(text, [&](std::size_t ordinal, std::size_t offset) {
-    if (offsets.size() < read.Ordinals.size() && read.Ordinals[offsets.size()] == ordinal) {
-      offsets.push_back(offset);
-    }
+    const std::size_t next = offsets.Count();
+    if (next < ordinals.size() && ordinals[next] == ordinal) offsets.Add(offset);
   });
   if (above.AboveAscii != read.AboveAscii || above.Digest != read.Digest) return {};
+  // Those past the ones the reading keeps are as many as the file had.
+  offsets.AddUnkept(read.Ordinals.Count() - offsets.Count());
   return offsets;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "xml/XmlDeclaredEncoding.h"
+#include "xml/XmlRepeatedFindings.h"
 
 // How a document's bytes become the program's UTF-8 text, and how that text becomes bytes again.
 // A file that declares UTF-8 (or nothing) is read as UTF-8, each byte of it that starts no UTF-8
@@ -22,12 +23,13 @@ enum class TTextCodec { Windows1252, Utf8 };
 enum class TWideEncoding { None, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
 
 // The characters of a text read as UTF-8 that came from stray bytes (bytes that start no UTF-8
-// character), each by its ordinal among the text's characters above ASCII, and the count and a
-// digest of those characters in order. They describe the file as read, and so any text whose
-// characters above ASCII are those of the file in the same order: the formatter and the tree's
-// writer keep them so (a reference in a text value stays one), and so does an edit in ASCII.
+// character): how many, and the first of them as many as the check lists, each by its ordinal
+// among the text's characters above ASCII; and the count and a digest of those characters in
+// order. They describe the file as read, and so any text whose characters above ASCII are those
+// of the file in the same order: the formatter and the tree's writer keep them so (a reference in
+// a text value stays one), and so does an edit in ASCII. The same size whatever the strays.
 struct TStrayBytes {
-  std::vector<std::size_t> Ordinals{};
+  TRepeatedPlaces Ordinals{};
   std::size_t AboveAscii = 0;
   std::uint64_t Digest = 0;
   bool operator==(const TStrayBytes&) const = default;
@@ -56,11 +58,12 @@ struct TReadText {
 // The text of a file's bytes and how they were read.
 TReadText ReadText(std::string&& bytes);
 
-// The offsets in text, in order, of the characters read from stray bytes, when text holds the
-// characters above ASCII of the text as read in their order (the text as read, reformatted, or
-// edited in ASCII only); none for any other text, which is written whole in UTF-8. One pass over
-// text when the reading has stray bytes, none otherwise.
-std::vector<std::size_t> StrayByteOffsets(std::string_view text, const TTextReading& reading);
+// The offsets in text, in order, of the characters read from stray bytes (the first of them, as
+// the reading keeps them, and how many), when text holds the characters above ASCII of the text
+// as read in their order (the text as read, reformatted, or edited in ASCII only); none for any
+// other text, which is written whole in UTF-8. One pass over text when the reading has stray
+// bytes, none otherwise.
+TRepeatedPlaces StrayByteOffsets(std::string_view text, const TTextReading& reading);
 
 // The name and the byte-order mark (as hexadecimal bytes, "FF FE") of a wide encoding.
 struct TWideEncodingName {

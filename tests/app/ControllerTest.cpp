@@ -486,7 +486,7 @@ TEST_F(ControllerTest, AFileWithAStrayByteIsSavedInUtf8) {
   std::ofstream(FFile, std::ios::binary) << "<a>\xC9</a>";
   auto controller = Loaded(ValidateSharedText);
   const vexa::xml::TTextReading read = controller->TextReading();
-  EXPECT_EQ(read.StrayBytes.Ordinals, std::vector<std::size_t>{0});
+  EXPECT_EQ(read.StrayBytes.Ordinals.First(), std::vector<std::size_t>{0});
   int questions = 0;
   controller->Events().OnLossySave().Attach([&](TLossySaveArgs&) { ++questions; });
   bool readingChanged = false;
@@ -498,7 +498,7 @@ TEST_F(ControllerTest, AFileWithAStrayByteIsSavedInUtf8) {
   EXPECT_TRUE(controller->Save(typed));
   EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), typed);
   EXPECT_EQ(questions, 0);
-  EXPECT_TRUE(controller->TextReading().StrayBytes.Ordinals.empty());
+  EXPECT_TRUE(controller->TextReading().StrayBytes.Ordinals.Empty());
   EXPECT_TRUE(readingChanged);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/Windows1252.h"
 #include "support/CountingServices.h"
 #include "support/OpenedFile.h"
+#include "support/RepeatedStrays.h"
 #include "support/StandardParser.h"
 #include "support/TextEdits.h"
 #include "support/ToolRun.h"
@@ -378,6 +379,35 @@ class EncodingTest : public QObject {
       QVERIFY2(standard.WellFormed, standard.Error.c_str());
       QVERIFY2(standard.Values == vexa::test::ReadAsStandardParser(editor.Text(), element).Values,
                element);
+    }
+  }
+
+  // A fees batch and a monitoring file declaring UTF-8 over a comment of stray bytes in their
+  // first guide show the first 100 strays' findings, each at its place, and one more that counts
+  // the rest, as the tools give them; three "Validar XML" show the same rows.
+  void TheFirstStraysAreListedAndTheRestCounted() {
+    for (const auto& fixture : vexa::test::kStrayFixtures) {
+      for (const auto& c : vexa::test::kRepeatedStrayCases) {
+        const std::string name =
+            std::string(fixture.Name) + ", " + std::to_string(c.Strays) + " strays";
+        const vexa::test::TStrayFile file = vexa::test::StrayFile(fixture, c.Strays);
+        TFXmlEditor& editor = Open(file.Bytes);
+        for (int validation = 0; validation <= 3; ++validation) {
+          if (validation > 0) QVERIFY(Validated(editor, [&] { FWindow->ValidarArquivoAtual(); }));
+          std::vector<std::pair<int, int>> places;
+          std::vector<std::string> reasons;
+          for (const auto& row : editor.Messages().Rows()) {
+            if (row.Reason.starts_with(kEncodingFinding) ||
+                (!c.Rest.empty() && row.Reason.starts_with(c.Rest))) {
+              QVERIFY2(row.MsgType == vexa::xml::mtError, name.c_str());
+              places.emplace_back(static_cast<int>(row.Line), static_cast<int>(row.LinePos));
+              reasons.push_back(row.Reason);
+            }
+          }
+          QVERIFY2(places == file.Places, name.c_str());
+          QVERIFY2(c.Rest.empty() || reasons.back().starts_with(c.Rest), name.c_str());
+        }
+      }
     }
   }
 

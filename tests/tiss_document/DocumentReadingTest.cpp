@@ -276,7 +276,7 @@ TEST_F(DocumentReadingTest, AStrayByteOfAUtf8BatchIsReadAsItsWriterMeantIt) {
     EXPECT_EQ(bytes, rewritten);
     const xml::TReadText back = xml::ReadText(std::string(bytes));
     EXPECT_EQ(back.Text, rewritten);
-    EXPECT_TRUE(back.Reading.StrayBytes.Ordinals.empty());
+    EXPECT_TRUE(back.Reading.StrayBytes.Ordinals.Empty());
     const auto standard = test::ReadAsStandardParser(bytes, "descricaoProcedimento");
     ASSERT_TRUE(standard.WellFormed) << standard.Error;
     EXPECT_EQ(standard.Values,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -305,7 +306,7 @@ TEST(XmlEncodingCheck, TheStrayBytesFollowTheTextWhileItsAccentsAreThoseRead) {
     if (c.Found) {
       expected = {c.Text.find("Jo\xC3\xA3o") + 2, c.Text.find("Ant\xC3\xB4") + 3};
     }
-    EXPECT_EQ(StrayByteOffsets(c.Text, read.Reading), expected);
+    EXPECT_EQ(StrayByteOffsets(c.Text, read.Reading).First(), expected);
     const std::vector<TXmlTextError> found = EncodingContradictions(c.Text, read.Reading);
     ASSERT_EQ(found.size(), expected.size());
     for (std::size_t i = 0; i < found.size(); ++i) {
@@ -422,6 +423,80 @@ TEST(XmlEncodingCheck, TheAdviceMendsTheFileAndNeverGarblesIt) {
       EXPECT_EQ(vexa::test::ReadAsStandardParser(bytes, "b").Values,
                 std::vector<std::string>{c.Meant})
           << bytes;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every kind of byte refused byte by byte is bounded alike: a file lists the first 100, each at
+// its place and with its own reason, and counts the rest in one finding more, at the 101st, that
+// gives the same remedy. A text declaring US-ASCII is checked both as read in Windows-1252 and
+// as a text read as UTF-8 whose declaration was changed (every character above ASCII refused,
+// stray or not).
+TEST(XmlEncodingCheck, ARepeatedRefusalIsListedOneHundredTimesAndCountedPastThat) {
+  const std::string kAscii = "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>";
+  const struct {
+    const char* Name;
+    std::string Declaration;
+    // The declaration the text has when checked, if not its own.
+    std::string CheckedAs;
+    std::string ReasonStart;
+    char Refused = '\xE3';
+  } kinds[] = {
+      {"strays under UTF-8", kUtf8, "", "O XML declara a codificação \"UTF-8\", mas o caractere"},
+      {"strays without a declaration", "", "", "O XML não declara a sua codificação"},
+      {"above ASCII under US-ASCII", kAscii, "",
+       "O XML declara a codificação \"US-ASCII\", mas o caractere"},
+      {"read as UTF-8, then declaring US-ASCII", kUtf8, kAscii,
+       "O XML declara a codificação \"US-ASCII\", mas o caractere"},
+      {"unassigned bytes under windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>",
+       "", "O XML declara a codificação \"windows-1252\", mas o byte 0x81", '\x81'},
+  };
+  const struct {
+    std::size_t Count;
+    std::string Rest;
+  } counts[] = {
+      {1, ""},
+      {100, ""},
+      {101,
+       "Além dos 100 caracteres já apontados, há mais 1 como eles daqui até o fim do arquivo, "
+       "que não é apontado à parte: a mesma correção vale para ele. Para corrigir,"},
+      {500000,
+       "Além dos 100 caracteres já apontados, há mais 499.900 como eles daqui até o fim do "
+       "arquivo, que não são apontados um a um: a mesma correção vale para todos. Para "
+       "corrigir,"},
+  };
+  for (const auto& kind : kinds) {
+    for (const auto& count : counts) {
+      SCOPED_TRACE(std::string(kind.Name) + ", " + std::to_string(count.Count));
+      // One refused byte a line, each "Jo\xE3o" (or the kind's byte for 0xE3), from line 3.
+      std::string values;
+      for (std::size_t i = 0; i < count.Count; ++i) {
+        values += std::string("<b>Jo") + kind.Refused + "o</b>\n";
+      }
+      const std::string bytes = kind.Declaration + "\n<a>\n" + values + "</a>\n";
+      TReadText read = ReadText(std::string(bytes));
+      if (!kind.CheckedAs.empty()) {
+        read.Text = vexa::test::Replaced(read.Text, kind.Declaration, kind.CheckedAs);
+      }
+      const std::vector<TXmlTextError> found = EncodingContradictions(read.Text, read.Reading);
+      ASSERT_EQ(found.size(), std::min<std::size_t>(count.Count, 101));
+      for (std::size_t i = 0; i < found.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(std::make_pair(found[i].Line, found[i].Column),
+                  std::make_pair(static_cast<int64_t>(3 + i), int64_t{6}));
+        const bool rest = i == 100;
+        EXPECT_TRUE(found[i].Reason.starts_with(rest ? count.Rest : kind.ReasonStart))
+            << found[i].Reason;
+        EXPECT_EQ(found[i].Reason.substr(found[i].Reason.find(" Para corrigir,")),
+                  found[0].Reason.substr(found[0].Reason.find(" Para corrigir,")));
+      }
+      const auto firstFound = EncodingContradiction(read.Text, read.Reading);
+      ASSERT_TRUE(firstFound);
+      EXPECT_EQ(firstFound->Reason, found[0].Reason);
     }
   }
 }

@@ -64,8 +64,27 @@ TEST(XmlTextReading, AStrayByteOfAUtf8FileIsItsWindows1252Character) {
     EXPECT_EQ(read.Reading.Codec, c.Codec);
     EXPECT_EQ(read.Reading.ByteOrderMark, c.ByteOrderMark);
     EXPECT_EQ(read.Reading.Wide, TWideEncoding::None);
-    EXPECT_EQ(StrayByteOffsets(read.Text, read.Reading), c.Strays);
+    EXPECT_EQ(StrayByteOffsets(read.Text, read.Reading).First(), c.Strays);
   }
+}
+
+// The reading of a file of many strays, which every holder of its text copies, keeps the places
+// of as many as the check lists (and the one after them) and how many there are, whatever their
+// number: a file of 500,000 strays, one after an accent each.
+TEST(XmlTextReading, TheReadingOfManyStraysKeepsTheFirstAndTheirCount) {
+  std::string bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>";
+  for (int i = 0; i < 500000; ++i) bytes += "\xC3\xA7\xE3";
+  bytes += "</a>";
+  const TReadText read = ReadText(std::move(bytes));
+  const auto& ordinals = read.Reading.StrayBytes.Ordinals;
+  EXPECT_EQ(ordinals.Count(), 500000u);
+  ASSERT_EQ(ordinals.First().size(), 101u);
+  EXPECT_EQ(ordinals.First()[100], 201u);
+  const auto offsets = StrayByteOffsets(read.Text, read.Reading);
+  EXPECT_EQ(offsets.Count(), 500000u);
+  ASSERT_EQ(offsets.First().size(), 101u);
+  // After the declaration and "<a>", four bytes a pair of characters.
+  EXPECT_EQ(offsets.First()[100], read.Text.find("<a>") + 3 + 100 * 4 + 2);
 }
 
 // A UTF-16 or UTF-32 file is its text, read by its mark: accents, a character past the first

@@ -4,20 +4,11 @@
 
 #include <cmath>
 
+#include "platform/PtBrDigits.h"
 #include "xml/MathUtils.h"
 
 namespace vexa::tiss {
 namespace {
-
-// digits with "." between groups of three, from the right.
-std::string GroupThousands(std::string_view digits) {
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += '.';
-    grouped += digits[i];
-  }
-  return grouped;
-}
 
 // A value rounded to cents, as the digits of its units and of its cents.
 struct TCents {
@@ -43,9 +34,8 @@ constexpr int kQuantityDecimals = 4;
 }  // namespace
 
 std::string TPtBrFormat::Count(int64_t value) {
-  const std::string digits =
-      fmt::format("{}", value < 0 ? -static_cast<uint64_t>(value) : static_cast<uint64_t>(value));
-  return (value < 0 ? "-" : "") + GroupThousands(digits);
+  return (value < 0 ? "-" : "") + platform::PtBrCount(value < 0 ? -static_cast<uint64_t>(value)
+                                                                : static_cast<uint64_t>(value));
 }
 
 bool TPtBrFormat::Printable(double value, int decimals) {
@@ -55,8 +45,8 @@ bool TPtBrFormat::Printable(double value, int decimals) {
 std::string TPtBrFormat::Currency(double value) {
   if (!Printable(value)) return fmt::format("R$ {}", value);
   const TCents cents = SplitCents(value);
-  return fmt::format("{}R$ {},{}", cents.Negative ? "-" : "", GroupThousands(cents.Units),
-                     cents.Decimals);
+  return fmt::format("{}R$ {},{}", cents.Negative ? "-" : "",
+                     platform::GroupedThousands(cents.Units), cents.Decimals);
 }
 
 std::string TPtBrFormat::Amount(double value) {
@@ -68,7 +58,7 @@ std::string TPtBrFormat::Amount(double value) {
 std::string TPtBrFormat::Number(double value, int decimals) {
   if (!Printable(value, decimals)) return fmt::format("{}", value);
   const TCents cents = SplitCents(value, decimals);
-  return fmt::format("{}{}{}{}", cents.Negative ? "-" : "", GroupThousands(cents.Units),
+  return fmt::format("{}{}{}{}", cents.Negative ? "-" : "", platform::GroupedThousands(cents.Units),
                      decimals > 0 ? "," : "", cents.Decimals);
 }
 

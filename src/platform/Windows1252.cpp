@@ -31,6 +31,10 @@ char Encode(char32_t cp) {
   return kSubstitute;
 }
 
+bool IsUnassigned(char32_t cp) {
+  return cp >= 0x80 && cp <= 0x9F && kHighControls[cp - 0x80] == cp;
+}
+
 // A document is long, so its bytes are taken eight at a time.
 bool IsAscii(std::string_view bytes) {
   constexpr uint64_t kHighBits = 0x8080808080808080;

@@ -24,6 +24,10 @@ std::string ToUtf8(std::string&& bytes);
 // The byte of a code point, or kSubstitute when the code page lacks it.
 char Encode(char32_t codePoint);
 
+// True for the characters of the five unassigned bytes (U+0081, U+008D, U+008F, U+0090,
+// U+009D): decoders that keep to the code page itself refuse those bytes.
+bool IsUnassigned(char32_t codePoint);
+
 // Encodes UTF-8 text into Windows-1252. Characters the code page lacks, and bytes that are not
 // valid UTF-8, become kSubstitute (one per character or per invalid byte).
 std::string FromUtf8(std::string_view utf8);

@@ -177,6 +177,18 @@ bool ReadsTheUpperHalfAsLatin1(TDecoder& decoder) {
   return decoder.Read(letters) == platform::windows1252::ToUtf8(std::string_view(letters));
 }
 
+// Whether the decoder refuses a byte that Windows-1252 leaves unassigned, as the decoders that
+// keep to the code page do (ReadsTheUpperHalfAsLatin1 lets it refuse only those).
+bool RefusesAnUnassignedByte(TDecoder& decoder) {
+  for (int byte = 0x80; byte <= 0x9F; ++byte) {
+    if (platform::windows1252::IsUnassigned(static_cast<char32_t>(byte)) &&
+        !decoder.Read(Byte(byte))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // No byte above 0x7F is a character, alone or as the first of two. The multi-byte encodings that
 // keep ASCII below (GB18030, Big5, EUC-KR...) wait for another byte after one; a byte refused
 // outright begins nothing.
@@ -191,14 +203,17 @@ bool RefusesEveryByteAbove7F(TDecoder& decoder) {
   return true;
 }
 
-// What libxml2's decoder of the name reads: UTF-8, ISO-8859-1 (or Windows-1252), or ASCII alone,
-// each only where it reads every byte as that encoding does. A name libxml2 finds no decoder
-// for, and a decoder of any other encoding, is Unknown.
+// What libxml2's decoder of the name reads: UTF-8, ISO-8859-1 (or Windows-1252, with or without
+// its unassigned bytes), or ASCII alone, each only where it reads every byte as that encoding
+// does. A name libxml2 finds no decoder for, and a decoder of any other encoding, is Unknown.
 TDeclaredEncoding EncodingOfDecoder(const std::string& name) {
   TDecoder decoder(name);
   if (!decoder.Exists() || !ReadsAsciiAsItself(decoder)) return TDeclaredEncoding::Unknown;
   if (ReadsAsUtf8(decoder)) return TDeclaredEncoding::Utf8;
-  if (ReadsTheUpperHalfAsLatin1(decoder)) return TDeclaredEncoding::Windows1252;
+  if (ReadsTheUpperHalfAsLatin1(decoder)) {
+    return RefusesAnUnassignedByte(decoder) ? TDeclaredEncoding::Windows1252Strict
+                                            : TDeclaredEncoding::Windows1252;
+  }
   if (RefusesEveryByteAbove7F(decoder)) return TDeclaredEncoding::Ascii;
   return TDeclaredEncoding::Unknown;
 }

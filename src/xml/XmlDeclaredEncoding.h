@@ -11,8 +11,11 @@ namespace vexa::xml {
 enum class TDeclaredEncoding {
   Utf8,         // UTF-8, or no encoding declared
   Windows1252,  // ISO-8859-1 or Windows-1252: every byte is one character, as the program reads
-  Ascii,        // US-ASCII: only bytes below 0x80 are characters
-  Unknown,      // any other encoding, or a name libxml2 does not know
+  // Windows-1252 read by a decoder that refuses the five bytes the code page leaves unassigned
+  // (0x81, 0x8D, 0x8F, 0x90, 0x9D): every other byte is one character, as the program reads
+  Windows1252Strict,
+  Ascii,    // US-ASCII: only bytes below 0x80 are characters
+  Unknown,  // any other encoding, or a name libxml2 does not know
 };
 
 struct TEncodingDeclaration {
@@ -25,7 +28,8 @@ struct TEncodingDeclaration {
 
 // The encoding a name stands for, as libxml2 looks it up (its own names, then its decoders,
 // each classified by what it decodes): every alias libxml2 reads as ISO-8859-1 ("latin1",
-// "ISO8859_1", "CP819"...) is Windows1252, as Windows-1252 is.
+// "ISO8859_1", "CP819"...) is Windows1252, as Windows-1252 is where its decoder reads every
+// byte; a decoder of Windows-1252 that refuses its unassigned bytes is Windows1252Strict.
 TDeclaredEncoding EncodingNamed(std::string_view name);
 
 // The encoding of a document text (its bytes, or the program's UTF-8 of them: the declaration

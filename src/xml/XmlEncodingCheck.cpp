@@ -17,6 +17,7 @@ namespace {
 enum class TRefusedByte {
   NotUtf8,     // it starts no UTF-8 character
   AboveAscii,  // it is above 0x7F
+  Unassigned,  // Windows-1252 leaves it unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D)
 };
 
 // Each kind of byte that a parser refuses under a declaration, one finding a byte (bounded as
@@ -41,6 +42,11 @@ constexpr TRefusal kRefusals[] = {
      "O XML declara a codificação \"{0}\", mas o caractere \"{1}\" (byte 0x{2:02X}) não é ASCII: "
      "outros sistemas, como os das operadoras, leem o arquivo na codificação que ele declara e "
      "vão recusá-lo."},
+    // The byte of each of these is its code point.
+    {TDeclaredEncoding::Windows1252Strict, true, TRefusedByte::Unassigned,
+     "O XML declara a codificação \"{0}\", mas o byte 0x{2:02X} (que o programa lê como o "
+     "caractere de controle U+{2:04X}) não existe nessa codificação: outros sistemas, como os das "
+     "operadoras, leem o arquivo na codificação que ele declara e vão recusá-lo."},
 };
 
 // The kind of refused byte of a declaration, if it has one.
@@ -130,6 +136,8 @@ bool IsRefused(TRefusedByte refused, std::string_view bytes, std::size_t& byte) 
       return platform::utf8::Next(bytes, byte) == platform::utf8::kInvalid;
     case TRefusedByte::AboveAscii:
       return IsHigh(bytes[byte++]);
+    case TRefusedByte::Unassigned:
+      return platform::windows1252::IsUnassigned(static_cast<unsigned char>(bytes[byte++]));
   }
   return false;
 }
@@ -159,7 +167,16 @@ TRepeatedPlaces RefusedCodePageBytes(std::string_view text, TRefusedByte refused
 // The same of a text read as UTF-8, whose bytes are its own but for the stray ones (strays).
 TRepeatedPlaces RefusedUtf8Bytes(std::string_view text, const TRepeatedPlaces& strays,
                                  TRefusedByte refused) {
-  if (refused == TRefusedByte::NotUtf8) return strays;
+  switch (refused) {
+    case TRefusedByte::NotUtf8:
+      return strays;
+    case TRefusedByte::Unassigned:
+      // Its characters are written anew in the code page, those of the unassigned bytes as
+      // references: none of them is a byte of the file.
+      return {};
+    case TRefusedByte::AboveAscii:
+      break;
+  }
   TRepeatedPlaces places;
   for (std::size_t pos = platform::utf8::AsciiRunEnd(text, 0); pos < text.size();
        pos = platform::utf8::AsciiRunEnd(text, pos)) {

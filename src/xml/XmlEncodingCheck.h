@@ -17,11 +17,13 @@ namespace vexa::xml {
 // tells), in Portuguese, at its line and column: in a text that declares UTF-8 or no encoding,
 // each byte of the file that started no UTF-8 character, found in the text while its characters
 // above ASCII are the file's (StrayByteOffsets); in one that declares US-ASCII, each character
-// above 0x7F; the declared name of an encoding that the program does not know; the start of a text
-// read from UTF-16 or UTF-32, which the program does not write. A refused byte is a finding of
-// its own for the first kListedRepeats of them, and the rest one finding more that counts them
-// (RepeatedFindings). Nothing for a text whose bytes agree with its declaration. One pass over
-// the text (two with stray bytes), and one walk for the lines and columns.
+// above 0x7F; in one read in Windows-1252 that declares it by a name whose decoder refuses the
+// code page's unassigned bytes, each of those; the declared name of an encoding that the program
+// does not know; the start of a text read from UTF-16 or UTF-32, which the program does not write.
+// A refused byte is a finding of its own for the first kListedRepeats of them, and the rest one
+// finding more that counts them (RepeatedFindings). Nothing for a text whose bytes agree with its
+// declaration. One pass over the text (two with stray bytes), and one walk for the lines and
+// columns.
 std::vector<TXmlTextError> EncodingContradictions(std::string_view text,
                                                   const TTextReading& reading = {});
 

@@ -60,8 +60,10 @@ std::size_t Utf8SequenceAt(std::string_view text, std::size_t pos, TReferenceMar
 template <class TCarried, class TReference>
 void Walk(std::string_view text, TDeclaredEncoding encoding, TReferenceMarks marks,
           std::size_t offset, TCarried&& carried, TReference&& reference) {
-  const bool codePage =
-      encoding == TDeclaredEncoding::Windows1252 || encoding == TDeclaredEncoding::Unknown;
+  const bool codePage = encoding == TDeclaredEncoding::Windows1252 ||
+                        encoding == TDeclaredEncoding::Windows1252Strict ||
+                        encoding == TDeclaredEncoding::Unknown;
+  const bool unassignedRefused = encoding == TDeclaredEncoding::Windows1252Strict;
   for (std::size_t pos = 0; pos < text.size();) {
     if (!IsHigh(text[pos])) {
       carried(text.substr(pos++, 1));
@@ -78,7 +80,8 @@ void Walk(std::string_view text, TDeclaredEncoding encoding, TReferenceMarks mar
     const char32_t c = utf8::Next(text, pos);
     if (c == utf8::kInvalid) {
       carried(text.substr(start, 1));
-    } else if (codePage && windows1252::Encode(c) != windows1252::kSubstitute) {
+    } else if (codePage && windows1252::Encode(c) != windows1252::kSubstitute &&
+               !(unassignedRefused && windows1252::IsUnassigned(c))) {
       carried(text.substr(start, pos - start));
     } else if (!reference(c, start)) {
       return;

@@ -63,8 +63,9 @@ void AppendEscaped(std::string& out, std::string_view value, TXmlEscapeTarget ta
 // characters that came from references, which stay references. Written in
 // Windows-1252: under UTF-8, a character that came from a reference and one that is not part of
 // a UTF-8 sequence of such bytes; in US-ASCII, every character above 0x7F; in ISO-8859-1,
-// Windows-1252 and an encoding the program does not know, a character the code page lacks. Marks
-// are those of the value that text starts at offset of.
+// Windows-1252 and an encoding the program does not know, a character the code page lacks, and
+// under a decoder that refuses them the characters of its unassigned bytes. Marks are those of
+// the value that text starts at offset of.
 void AppendCarried(std::string& out, std::string_view text, TXmlTarget target,
                    TReferenceMarks marks = {}, std::size_t offset = 0);
 

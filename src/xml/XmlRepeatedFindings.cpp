@@ -17,9 +17,10 @@ constexpr std::string_view kMore =
 
 }  // namespace
 
-std::vector<TXmlTextError> RepeatedFindings(
-    TTextPositions& positions, const TRepeatedPlaces& places,
-    const std::function<std::string(std::size_t)>& reasonAt, std::string_view mends) {
+std::vector<TXmlTextError> RepeatedFindings(TTextPositions& positions,
+                                            const TRepeatedPlaces& places,
+                                            const std::function<std::string(std::size_t)>& reasonAt,
+                                            std::string_view mends) {
   const std::vector<std::size_t>& first = places.First();
   std::vector<TXmlTextError> findings;
   findings.reserve(first.size());
@@ -28,11 +29,10 @@ std::vector<TXmlTextError> RepeatedFindings(
   }
   if (places.Count() > kListedRepeats) {
     const std::size_t more = places.Count() - kListedRepeats;
-    findings.push_back(positions.ErrorAt(
-        first[kListedRepeats],
-        fmt::format(fmt::runtime(more == 1 ? kOneMore : kMore), platform::PtBrCount(more),
-                    kListedRepeats) +
-            std::string(mends)));
+    findings.push_back(positions.ErrorAt(first[kListedRepeats],
+                                         fmt::format(fmt::runtime(more == 1 ? kOneMore : kMore),
+                                                     platform::PtBrCount(more), kListedRepeats) +
+                                             std::string(mends)));
   }
   return findings;
 }

@@ -39,8 +39,9 @@ class TRepeatedPlaces {
 // The findings of places: one at each of the first kListedRepeats, with reasonAt(offset) as its
 // reason; when there are more, one at the next that says how many more there are and that what
 // mends (the remedy of each, " Para corrigir, ...") mends them too.
-std::vector<TXmlTextError> RepeatedFindings(
-    TTextPositions& positions, const TRepeatedPlaces& places,
-    const std::function<std::string(std::size_t)>& reasonAt, std::string_view mends);
+std::vector<TXmlTextError> RepeatedFindings(TTextPositions& positions,
+                                            const TRepeatedPlaces& places,
+                                            const std::function<std::string(std::size_t)>& reasonAt,
+                                            std::string_view mends);
 
 }  // namespace vexa::xml

@@ -74,6 +74,21 @@ std::string Wide(const std::string& utf8, const char* name, std::size_t unitSize
   return bytes;
 }
 
+// The batch under a windows-1252 declaration, with the blank after "Dr." of the professional's
+// name a byte that Windows-1252 leaves unassigned, spelled as given (the reference "&#129;": the
+// file as it means to be), and the hash of that text.
+std::string Windows1252Unassigned(const std::string& batch, const std::string& spelling) {
+  std::string bytes = vexa::test::Replaced(
+      vexa::test::Replaced(batch, kLatin1Declaration, R"(encoding="windows-1252")"), "Dr. ANT",
+      "Dr.&#129;ANT");
+  bytes = vexa::test::Replaced(bytes, vexa::test::ElementText(bytes, "hash"),
+                               "<ans:hash>" + vexa::test::StandardHash(bytes) + "</ans:hash>");
+  return vexa::test::Replaced(bytes, "&#129;", spelling);
+}
+std::string AccentsUnderWindows1252() {
+  return Fixture("consulta-acentos.xml");
+}
+
 // The one error the check gives of a row's file.
 struct TError {
   // A part of its reason; nullptr for a file without errors.
@@ -159,6 +174,17 @@ const TNearMiss kNearMisses[] = {
      true,
      nullptr,
      true},
+    {"windows-1252 over a byte it leaves unassigned",
+     AccentsUnderWindows1252,
+     [](const std::string& batch) { return Windows1252Unassigned(batch, "\x81"); },
+     [] { return Windows1252Unassigned(AccentsUnderWindows1252(), "&#129;"); },
+     {"mas o byte 0x81 (que o programa lê como o caractere de controle U+0081) não existe nessa "
+      "codificação",
+      42, 38,
+      "\xC2\x81"
+      "ANT"},
+     false,
+     nullptr},
     {"punctuation pasted from a word processor",
      [] { return Fixture("consulta-pontuacao-colada.xml"); }, nullptr, nullptr, kNoError, false,
      "consulta-pontuacao-colada.sanitizado.xml"},
@@ -345,6 +371,30 @@ class NearMissesTest : public QObject {
              vexa::test::StandardHash(written));
     QVERIFY(LineBreaksOf(written) == LineBreaksOf(sourceBytes));
     QVERIFY(XmllintValidates(converted));
+  }
+
+  // --in-place on the batch as 4.00.00 writes it replaces the file with what -o writes where that
+  // passes every check, and leaves it as it was, with exit status 1, where it does not.
+  void AConversionInPlace_data() { CaseRows(kNearMisses); }
+  void AConversionInPlace() {
+    const fs::path source = FEnvironment->Folder() / "lote-4.00.00.xml";
+    const fs::path converted = FEnvironment->Folder() / "lote-4.01.00.xml";
+    const std::string bytes = Spelled(*FRow, As4_00_00(FRow->Batch()));
+    vexa::platform::WriteFileSafely(source, bytes);
+    const auto toOut = vexa::test::RunTool(
+        ZEZ_TISS_CONVERT, {"-o", converted.string(), source.string(), "4.01.00"}, Tools());
+    const auto inPlace =
+        vexa::test::RunTool(ZEZ_TISS_CONVERT, {"--in-place", source.string(), "4.01.00"}, Tools());
+    QVERIFY2(!HoldsLibxml2Messages(inPlace.Errors), inPlace.Errors.c_str());
+    if (toOut.Status == 0) {
+      QVERIFY2(inPlace.Status == 0, inPlace.Errors.c_str());
+      QCOMPARE(vexa::platform::ReadRegularFile(source), vexa::platform::ReadRegularFile(converted));
+      QVERIFY(
+          vexa::test::ReadAsStandardParser(vexa::platform::ReadRegularFile(source), {}).WellFormed);
+    } else {
+      QCOMPARE(inPlace.Status, 1);
+      QVERIFY(vexa::platform::ReadRegularFile(source) == bytes);
+    }
   }
 
   // "Sanitizar o XML e corrigir Hash" then "Salvar": libxml2 reads in the file every letter of

@@ -171,8 +171,7 @@ TEST_F(RepeatedStrayBytesTest, TissConvertWritesEveryStrayAsItsCharacter) {
     for (std::size_t i = 0; i < c.Strays; ++i) comment += "\xC3\xA3";
     comment += "-->";
     EXPECT_NE(vexa::xml::ReadText(std::string(written)).Text.find(comment), std::string::npos);
-    const vexa::test::TStandardReading standard =
-        vexa::test::ReadAsStandardParser(written, "hash");
+    const vexa::test::TStandardReading standard = vexa::test::ReadAsStandardParser(written, "hash");
     ASSERT_TRUE(standard.WellFormed) << standard.Error;
     EXPECT_EQ(standard.Values, std::vector<std::string>{vexa::test::StandardHash(written)});
     EXPECT_EQ(Run(ZEZ_XML_CHECK, {out.string()}).Output, out.string() + ": ok\n");

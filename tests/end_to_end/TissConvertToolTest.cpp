@@ -537,7 +537,8 @@ TEST_F(TissConvertToolTest, TheResultReadsTheSameToAParserObeyingItsDeclaration)
 }
 
 // A result whose bytes a parser obeying its declaration refuses (an accent where no reference
-// may stand under a US-ASCII declaration, a name that is no encoding the program knows, UTF-16
+// may stand under a US-ASCII declaration, or a byte Windows-1252 leaves unassigned under its
+// declaration, a name that is no encoding the program knows, UTF-16
 // over 8-bit bytes, a set that reads ASCII's signs as other letters) is an error at its place, on
 // the line where xmllint finds it, and fails the run as a schema error does: -o writes it, to a
 // file or to standard output; --in-place leaves the file byte for byte.
@@ -560,6 +561,13 @@ TEST_F(TissConvertToolTest, AResultThatContradictsItsDeclarationIsAnErrorAtItsPl
        4, 15,
        "O caractere \"ã\" está no comentário da linha 4, onde o programa não consegue gravá-lo "
        "em US-ASCII"},
+      {"a byte Windows-1252 leaves unassigned, in a comment",
+       vexa::test::Replaced(
+           vexa::test::Replaced(utf8, "encoding=\"UTF-8\"", "encoding=\"windows-1252\""), cabecalho,
+           cabecalho + "\n    <!-- Revis\x81o -->"),
+       4, 15,
+       "O caractere \"\xC2\x81\" está no comentário da linha 4, onde o programa não consegue "
+       "gravá-lo em windows-1252"},
       {"a processing instruction",
        vexa::test::Replaced(ascii, cabecalho, cabecalho + "\n    <?nota Revis\xE3o?>"), 4, 17,
        "O caractere \"ã\" está na instrução de processamento (<?...?>) da linha 4"},

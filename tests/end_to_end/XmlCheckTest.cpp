@@ -88,7 +88,21 @@ TEST_F(XmlCheckTest, BytesThatContradictTheDeclarationAreAnErrorAtTheirPlace) {
        ConsultaDeclaring(R"(<?xml version="1.0" encoding="ANSI"?>)", "Paulo Lima"),
        ":1:31: A codificação \"ANSI\" declarada no XML não é uma das que o programa lê "
        "(UTF-8, ISO-8859-1, Windows-1252 ou US-ASCII): ele lê o arquivo como Windows-1252"},
+      {"windows-1252.xml",
+       ConsultaDeclaring(R"(<?xml version="1.0" encoding="windows-1252"?>)", "Paulo\x81Lima"),
+       ":42:44: O XML declara a codificação \"windows-1252\", mas o byte 0x81 (que o programa lê "
+       "como o caractere de controle U+0081) não existe nessa codificação: outros sistemas, como "
+       "os das operadoras, leem o arquivo na codificação que ele declara e vão recusá-lo. Para "
+       "corrigir, use \"Formatar XML\" e depois \"Salvar\": o programa grava o caractere como uma "
+       "referência"},
+      {"ms-ansi.xml",
+       ConsultaDeclaring(R"(<?xml version="1.0" encoding="MS-ANSI"?>)", "\xC9rico\x9DLima"),
+       ":42:44: O XML declara a codificação \"MS-ANSI\", mas o byte 0x9D"},
+      {"windows-1252-acento.xml",
+       ConsultaDeclaring(R"(<?xml version="1.0" encoding="windows-1252"?>)", "\xC9rico\x96Lima"),
+       ""},
       {"latin1.xml", ConsultaDeclaring(vexa::test::kLatin1Declaration, "\xC9rico Lima"), ""},
+      {"latin1-0x81.xml", ConsultaDeclaring(vexa::test::kLatin1Declaration, "Paulo\x81Lima"), ""},
       {"utf8-acento.xml", ConsultaDeclaring(vexa::test::kUtf8Declaration, "\xC3\x89rico Lima"), ""},
       {"utf8-referencia.xml", ConsultaDeclaring(vexa::test::kUtf8Declaration, "&#201;rico Lima"),
        ""},

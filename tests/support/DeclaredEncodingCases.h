@@ -28,7 +28,8 @@ inline std::string ConsultaDeclaring(std::string_view declaration, std::string_v
 
 // Encoding names, each read by xmllint as the family it is here. The printable ASCII reads as
 // itself under every family; the Latin-1 letters (bytes 0xA0 to 0xFF) read as in Windows-1252
-// only under its family; "Ç" in UTF-8 reads as "Ç" only under UTF-8; ASCII refuses every byte
+// only under its two families, of which only the strict one refuses the code page's unassigned
+// bytes; "Ç" in UTF-8 reads as "Ç" only under UTF-8; ASCII refuses every byte
 // above 0x7F. A name of another encoding reads the printable ASCII otherwise (or refuses it), or
 // has bytes that tell it from all three: what xmllint reads them as, or nothing where it refuses
 // bytes that Windows-1252 reads.
@@ -53,9 +54,9 @@ inline constexpr TEncodingNameCase kCases[] = {
     {"CP819", Windows1252},
     {"iso-ir-100", Windows1252},
     {"CSISOLATIN1", Windows1252},
-    {"windows-1252", Windows1252},
-    {"cp1252", Windows1252},
-    {"MS-ANSI", Windows1252},
+    {"windows-1252", Windows1252Strict},
+    {"cp1252", Windows1252Strict},
+    {"MS-ANSI", Windows1252Strict},
     {"UTF-8", Utf8},
     {"utf8", Utf8},
     {"ISO-IR-193", Utf8},

@@ -59,8 +59,8 @@ struct TStrayFile {
 // own after its first guide's start tag.
 inline TStrayFile StrayFile(const TStrayFixture& fixture, std::size_t strays) {
   constexpr std::string_view kLatin1 = R"(encoding="ISO-8859-1")";
-  const std::string bytes = platform::ReadRegularFile(std::filesystem::path(ZEZ_FIXTURES_DIR) /
-                                                      "tiss" / fixture.Path);
+  const std::string bytes =
+      platform::ReadRegularFile(std::filesystem::path(ZEZ_FIXTURES_DIR) / "tiss" / fixture.Path);
   const std::size_t at = bytes.find(fixture.GuideTag) + std::string_view(fixture.GuideTag).size();
   TStrayFile file;
   file.Twin = bytes;

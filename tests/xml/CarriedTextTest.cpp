@@ -48,6 +48,14 @@ TEST(CarriedTextTest, EachEncodingCarriesWhatItReadsAsTheProgramDoes) {
        "\xE2\x82\xAC\xE2\x80\x9C", "", "\xE2\x82\xAC\xE2\x80\x9C"},
       {"ISO-8859-1: what the code page lacks", TDeclaredEncoding::Windows1252,
        "\xE4\xB8\xAD\xE2\x89\xA5\xC3\x89", "", "&#20013;&#8805;\xC3\x89"},
+      {"ISO-8859-1: a character of an unassigned byte stays", TDeclaredEncoding::Windows1252,
+       "\xC2\x81\xC2\x9D", "", "\xC2\x81\xC2\x9D"},
+      {"strict Windows-1252: the characters of its unassigned bytes",
+       TDeclaredEncoding::Windows1252Strict, "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D", "",
+       "&#129;&#141;&#143;&#144;&#157;"},
+      {"strict Windows-1252: the code page's 0x80 to 0x9F and what it lacks",
+       TDeclaredEncoding::Windows1252Strict, "\xE2\x82\xAC\xC3\x89\xE4\xB8\xAD", "",
+       "\xE2\x82\xAC\xC3\x89&#20013;"},
       {"an unknown encoding as today", TDeclaredEncoding::Unknown, "\xC3\x89", "", "\xC3\x89"},
       {"read as UTF-8: everything as it stands", utf8Read, "\xC3\x89\xE4\xB8\xAD", "",
        "\xC3\x89\xE4\xB8\xAD"},
@@ -90,6 +98,9 @@ TEST(CarriedTextTest, RewrittenFilesReadTheSameToAStandardParser) {
       {"ISO-8859-1, a raw accent", latin1 + "<r><v>\xC9</v></r>", "\xC3\x89", "<v>\xC9</v>"},
       {"UTF-8, a CDATA section", utf8 + "<r><v><![CDATA[\xC3\x89]]></v></r>", "\xC3\x89",
        "<v><![CDATA[\xC3\x89]]></v>"},
+      {"windows-1252, a reference to an unassigned byte",
+       "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r><v>&#129;\x80</v></r>",
+       "\xC2\x81\xE2\x82\xAC", "<v>&#129;\x80</v>"},
   };
   for (const TCase& c : cases) {
     const vexa::test::TStandardReading original = vexa::test::ReadAsStandardParser(c.Bytes, "v");
@@ -183,6 +194,7 @@ TEST(CarriedTextTest, ACharacterLeftAsItIsIsToldWithItsKindOfPlace) {
     std::string Text;
     TUncarriedPlace Place;
     std::string Where;
+    std::string Encoding = "UTF-8";
   };
   const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   const TCase cases[] = {
@@ -202,6 +214,12 @@ TEST(CarriedTextTest, ACharacterLeftAsItIsIsToldWithItsKindOfPlace) {
        "no nome de um elemento ou atributo da linha 2"},
       {"a document type declaration", utf8 + "<!DOCTYPE r [<!ENTITY e \"\xC3\xA3\">]>\n<r/>",
        TUncarriedPlace::Markup, "na marcação do XML da linha 2"},
+      {"an unassigned byte of Windows-1252 in a comment",
+       "<?xml version=\"1.0\" encoding=\"cp1252\"?>\n<r><v>\xC2\x81</v><!-- \xC2\x81 --></r>",
+       TUncarriedPlace::Comment, "no comentário da linha 2", "cp1252"},
+      {"the same in a CDATA section",
+       "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<r><![CDATA[\xC2\x9D]]></r>",
+       TUncarriedPlace::CData, "na seção CDATA da linha 2", "windows-1252"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Label);
@@ -210,8 +228,9 @@ TEST(CarriedTextTest, ACharacterLeftAsItIsIsToldWithItsKindOfPlace) {
     EXPECT_EQ(carried.UncarriedPlace, c.Place);
     const auto error = UncarriedError(carried);
     ASSERT_TRUE(error);
-    EXPECT_NE(error->Reason.find(c.Where + ", onde o programa não consegue gravá-lo em UTF-8"),
-              std::string::npos)
+    EXPECT_NE(
+        error->Reason.find(c.Where + ", onde o programa não consegue gravá-lo em " + c.Encoding),
+        std::string::npos)
         << error->Reason;
   }
   // The first case: "&#201;" stands before the character on its line.

@@ -38,8 +38,8 @@ const TDeclarationCase kCases[] = {
     {"Utf8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><m/>", Utf8, true, "UTF-8"},
     {"LatinInAnyCase", "<?xml version='1.0' encoding='iso-8859-1'?><m/>", Windows1252, true,
      "iso-8859-1"},
-    {"Windows1252", "<?xml version=\"1.0\" encoding=\"Windows-1252\"?><m/>", Windows1252, true,
-     "Windows-1252"},
+    {"Windows1252", "<?xml version=\"1.0\" encoding=\"Windows-1252\"?><m/>", Windows1252Strict,
+     true, "Windows-1252"},
     {"Ascii", "<?xml version=\"1.0\" encoding=\"us-ascii\"?><m/>", Ascii, true, "us-ascii"},
     {"BlanksAroundTheEqualsSign", "<?xml version=\"1.0\" encoding = \"UTF-8\" ?><m/>", Utf8, true,
      "UTF-8"},
@@ -102,7 +102,13 @@ TEST(EncodingNamedTest, EveryNameIsTheFamilyLibxml2ReadsItAs) {
     }
     EXPECT_EQ(read(printable).Values, std::vector<std::string>{printable});
     const auto latin = read(letters);
-    EXPECT_EQ(latin.Values == asWindows1252, c.Encoding == Windows1252);
+    const bool codePage = c.Encoding == Windows1252 || c.Encoding == Windows1252Strict;
+    EXPECT_EQ(latin.Values == asWindows1252, codePage);
+    for (const char unassigned : {'\x81', '\x8D', '\x8F', '\x90', '\x9D'}) {
+      if (codePage) {
+        EXPECT_EQ(read(std::string(1, unassigned)).WellFormed, c.Encoding == Windows1252);
+      }
+    }
     EXPECT_EQ(read("\xC3\x87").Values == cedilla, c.Encoding == Utf8);
     if (c.Encoding == Ascii) {
       EXPECT_FALSE(latin.WellFormed);

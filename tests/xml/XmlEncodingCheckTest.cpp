@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 
@@ -7,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Utf8.h"
 #include "platform/Windows1252.h"
 #include "support/StandardParser.h"
 #include "support/TextEdits.h"
@@ -115,6 +117,68 @@ TEST(XmlEncodingCheck, FindsTheFirstByteThatAStandardParserRefuses) {
     EXPECT_EQ(place, *c.Place);
     EXPECT_TRUE(found->Reason.starts_with(c.ReasonStart)) << found->Reason;
   }
+}
+
+// Under each name whose decoder keeps to Windows-1252, each of the five bytes the code page
+// leaves unassigned is read as its C1 control, found where libxml2 refuses it, with its byte and
+// the rewrite as its remedy; the rewrite writes it as a reference, which libxml2 reads as the
+// program read the byte, and then nothing is found. Under ISO-8859-1 the same byte is a character.
+TEST(XmlEncodingCheck, AnUnassignedByteOfWindows1252IsFoundAndWrittenAsAReference) {
+  const struct {
+    const char* Name;
+    bool Refused;
+  } names[] = {{"windows-1252", true}, {"cp1252", true},      {"MS-ANSI", true},
+               {"WINDOWS-1252", true}, {"ISO-8859-1", false}, {"latin1", false}};
+  for (const auto& name : names) {
+    for (const int byte : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+      const std::string hex = fmt::format("{:02X}", byte);
+      SCOPED_TRACE(std::string(name.Name) + " 0x" + hex);
+      const std::string bytes =
+          Document(std::string("<?xml version=\"1.0\" encoding=\"") + name.Name + "\"?>",
+                   "Jos\xC9 " + std::string(1, static_cast<char>(byte)) + " fim");
+      std::string control;
+      vexa::platform::utf8::Append(control, static_cast<char32_t>(byte));
+      const std::string meant = "Jos\xC3\x89 " + control + " fim";
+      EXPECT_EQ(StandardParserReads(bytes), !name.Refused);
+      const TReadText read = ReadText(std::string(bytes));
+      ASSERT_NE(read.Text.find(meant), std::string::npos);
+      const std::vector<TXmlTextError> found = EncodingContradictions(read.Text, read.Reading);
+      if (!name.Refused) {
+        EXPECT_TRUE(found.empty());
+        EXPECT_EQ(vexa::test::ReadAsStandardParser(bytes, "b").Values,
+                  std::vector<std::string>{meant});
+        continue;
+      }
+      ASSERT_EQ(found.size(), 1u);
+      EXPECT_EQ(std::make_pair(found[0].Line, found[0].Column),
+                std::make_pair(int64_t{3}, int64_t{11}));
+      EXPECT_TRUE(found[0].Reason.starts_with(
+          fmt::format("O XML declara a codificação \"{}\", mas o byte 0x{} (que o programa lê "
+                      "como o caractere de controle U+00{}) não existe nessa codificação",
+                      name.Name, hex, hex)))
+          << found[0].Reason;
+      EXPECT_NE(found[0].Reason.find("use \"Formatar XML\" e depois \"Salvar\""),
+                std::string::npos);
+      const TCarriedText carried = CarriedText(read.Text, read.Reading);
+      ASSERT_TRUE(carried.Spelled);
+      EXPECT_EQ(carried.Uncarried, std::string::npos);
+      const std::string written = vexa::platform::windows1252::FromUtf8(*carried.Spelled);
+      EXPECT_NE(written.find(fmt::format("&#{};", byte)), std::string::npos) << written;
+      EXPECT_EQ(vexa::test::ReadAsStandardParser(written, "b").Values,
+                std::vector<std::string>{meant});
+      const TReadText back = ReadText(std::string(written));
+      EXPECT_TRUE(EncodingContradictions(back.Text, back.Reading).empty());
+    }
+  }
+  // Every one of them in a file, each at its place.
+  const TReadText read = ReadText(
+      Document("<?xml version=\"1.0\" encoding=\"cp1252\"?>", "\x81\xE9\x8D\n\x8F\x90 \x9D"));
+  std::vector<std::pair<int64_t, int64_t>> places;
+  for (const TXmlTextError& error : EncodingContradictions(read.Text, read.Reading)) {
+    places.emplace_back(error.Line, error.Column);
+  }
+  EXPECT_EQ(places,
+            (std::vector<std::pair<int64_t, int64_t>>{{3, 6}, {3, 8}, {4, 1}, {4, 2}, {4, 4}}));
 }
 
 // A character that the code page lacks is written as a reference, which every encoding carries.
@@ -380,6 +444,7 @@ TEST(XmlEncodingCheck, ARepeatedRefusalIsListedOneHundredTimesAndCountedPastThat
     // The declaration the text has when checked, if not its own.
     std::string CheckedAs;
     std::string ReasonStart;
+    char Refused = '\xE3';
   } kinds[] = {
       {"strays under UTF-8", kUtf8, "", "O XML declara a codificação \"UTF-8\", mas o caractere"},
       {"strays without a declaration", "", "", "O XML não declara a sua codificação"},
@@ -387,6 +452,8 @@ TEST(XmlEncodingCheck, ARepeatedRefusalIsListedOneHundredTimesAndCountedPastThat
        "O XML declara a codificação \"US-ASCII\", mas o caractere"},
       {"read as UTF-8, then declaring US-ASCII", kUtf8, kAscii,
        "O XML declara a codificação \"US-ASCII\", mas o caractere"},
+      {"unassigned bytes under windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>",
+       "", "O XML declara a codificação \"windows-1252\", mas o byte 0x81", '\x81'},
   };
   const struct {
     std::size_t Count;
@@ -394,18 +461,22 @@ TEST(XmlEncodingCheck, ARepeatedRefusalIsListedOneHundredTimesAndCountedPastThat
   } counts[] = {
       {1, ""},
       {100, ""},
-      {101, "Além dos 100 caracteres já apontados, há mais 1 como eles daqui até o fim do arquivo, "
-            "que não é apontado à parte: a mesma correção vale para ele. Para corrigir,"},
-      {500000, "Além dos 100 caracteres já apontados, há mais 499.900 como eles daqui até o fim do "
-               "arquivo, que não são apontados um a um: a mesma correção vale para todos. Para "
-               "corrigir,"},
+      {101,
+       "Além dos 100 caracteres já apontados, há mais 1 como eles daqui até o fim do arquivo, "
+       "que não é apontado à parte: a mesma correção vale para ele. Para corrigir,"},
+      {500000,
+       "Além dos 100 caracteres já apontados, há mais 499.900 como eles daqui até o fim do "
+       "arquivo, que não são apontados um a um: a mesma correção vale para todos. Para "
+       "corrigir,"},
   };
   for (const auto& kind : kinds) {
     for (const auto& count : counts) {
       SCOPED_TRACE(std::string(kind.Name) + ", " + std::to_string(count.Count));
-      // One refused byte a line, each "Jo\xE3o", from line 3.
+      // One refused byte a line, each "Jo\xE3o" (or the kind's byte for 0xE3), from line 3.
       std::string values;
-      for (std::size_t i = 0; i < count.Count; ++i) values += "<b>Jo\xE3o</b>\n";
+      for (std::size_t i = 0; i < count.Count; ++i) {
+        values += std::string("<b>Jo") + kind.Refused + "o</b>\n";
+      }
       const std::string bytes = kind.Declaration + "\n<a>\n" + values + "</a>\n";
       TReadText read = ReadText(std::string(bytes));
       if (!kind.CheckedAs.empty()) {

@@ -34,8 +34,8 @@ constexpr int kQuantityDecimals = 4;
 }  // namespace
 
 std::string TPtBrFormat::Count(int64_t value) {
-  return (value < 0 ? "-" : "") +
-         platform::PtBrCount(value < 0 ? -static_cast<uint64_t>(value) : static_cast<uint64_t>(value));
+  return (value < 0 ? "-" : "") + platform::PtBrCount(value < 0 ? -static_cast<uint64_t>(value)
+                                                                : static_cast<uint64_t>(value));
 }
 
 bool TPtBrFormat::Printable(double value, int decimals) {
@@ -45,8 +45,8 @@ bool TPtBrFormat::Printable(double value, int decimals) {
 std::string TPtBrFormat::Currency(double value) {
   if (!Printable(value)) return fmt::format("R$ {}", value);
   const TCents cents = SplitCents(value);
-  return fmt::format("{}R$ {},{}", cents.Negative ? "-" : "", platform::GroupedThousands(cents.Units),
-                     cents.Decimals);
+  return fmt::format("{}R$ {},{}", cents.Negative ? "-" : "",
+                     platform::GroupedThousands(cents.Units), cents.Decimals);
 }
 
 std::string TPtBrFormat::Amount(double value) {

@@ -189,7 +189,8 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
       for (TMeasured& m : measured) {
         m.FileRuns.push_back(vexa::bench::Run(m.File, output));
-        m.Lines = m.Tool.starts_with("window") ? WindowMessages(m.FileRuns.back()) : LineCount(output);
+        m.Lines =
+            m.Tool.starts_with("window") ? WindowMessages(m.FileRuns.back()) : LineCount(output);
         m.TwinRuns.push_back(vexa::bench::Run(m.Twin, output));
       }
     }

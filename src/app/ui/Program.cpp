@@ -1,5 +1,7 @@
 #include "app/ui/Program.h"
 
+#include <malloc.h>
+
 #include <QFont>
 #include <QTimer>
 
@@ -17,6 +19,11 @@
 namespace zelvano::ui {
 
 void ConfigureApplication(TZelvanoApplication& application) {
+  // Each validation builds its tree on a worker thread of the pool, and glibc gives every such
+  // thread a heap arena of its own that keeps its pages once freed: with one arena a window that
+  // validates a file again and again stays at the memory of one validation (measured: a 17 MB
+  // batch 190 MB after 1 or 20 "Validar XML", against 190 and 510 MB with an arena a thread).
+  mallopt(M_ARENA_MAX, 1);
   TZelvanoApplication::setApplicationName(QStringLiteral("ZezovedUROZ"));
   TZelvanoApplication::setOrganizationName(QStringLiteral("MorvessaTISS"));
   vexa::platform::qt::UseToolkitInPortuguese(application);

@@ -8,7 +8,8 @@ namespace zelvano::ui {
 
 class TZelvanoApplication;
 
-// The program's look and language: its name, the fonts, Qt's own Portuguese (Brazil) texts.
+// The program's look and language (its name, the fonts, Qt's own Portuguese (Brazil) texts) and
+// its heap, one arena for every thread.
 void ConfigureApplication(TZelvanoApplication& application);
 
 // Offers the report that a crash of an earlier run left at pendingFile once the window's event

@@ -8,6 +8,7 @@
 
 #include <QPrinter>
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,7 @@
 #include "support/EndedWhileWriting.h"
 #include "support/Patterns.h"
 #include "support/PlantedLinks.h"
+#include "support/RepeatedStrays.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
 
@@ -282,6 +284,42 @@ TEST(TissReportToolTest, TheMessagesReportTakesTheTerminologyAndSchemasOfTissChe
   run = RunTool("--version");
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Output, "tiss-report 4.21.0\n");
+}
+
+// The messages report of a file of stray bytes lists the validation's findings as tiss-check
+// gives them: the first 100 strays, each at its line, and one finding more that counts the rest.
+TEST(TissReportToolTest, TheMessagesReportListsTheFirstStraysAndCountsTheRest) {
+  // pdftotext breaks a message's lines where its box wraps them: the texts are compared without
+  // their blanks.
+  const auto withoutBlanks = [](std::string text) {
+    std::erase_if(text, [](unsigned char c) { return std::isspace(c); });
+    return text;
+  };
+  const auto occurrences = [](const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+  };
+  const std::string stray = "(byte0xE3)nãoéUTF-8";
+  for (const auto& c : test::kRepeatedStrayCases) {
+    SCOPED_TRACE(std::to_string(c.Strays) + " strays");
+    test::TempFolder folder;
+    const test::TStrayFile file = test::StrayFile(test::kStrayFixtures[0], c.Strays);
+    const auto batch = folder.Path() / "strays.xml";
+    std::ofstream(batch, std::ios::binary) << file.Bytes;
+    const auto messages = folder.Path() / "mensagens.pdf";
+    const TRun run = RunTool("--tuss=" ZEZ_TUSS_DB " --schemas '" ZEZ_SCHEMA_DIR "' '" +
+                             batch.string() + "' mensagens -o '" + messages.string() + "'");
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    const std::string text = withoutBlanks(PdfText(messages));
+    EXPECT_EQ(occurrences(text, stray), std::min<std::size_t>(c.Strays, 100));
+    EXPECT_EQ(occurrences(text, "Alémdos100caracteresjáapontados"), c.Rest.empty() ? 0 : 1);
+    if (!c.Rest.empty()) {
+      EXPECT_EQ(occurrences(text, withoutBlanks(std::string(c.Rest))), 1);
+    }
+    EXPECT_EQ(occurrences(text, fmt::format("[Linha:{}]", file.Places.front().first)),
+              file.Places.size());
+  }
 }
 
 // A FIFO in place of a schema that the messages report's validation includes, in the folder of

@@ -481,7 +481,6 @@ void TFXmlEditor::FileTextLoaded(std::shared_ptr<const std::string> text, bool e
   FitLineNumberMargin();
   // A save writes what the editor holds: a file it cannot hold byte for byte is only shown, and
   // so is one in UTF-16 or UTF-32, which the program reads but does not write.
-  FHoldsFileExactly = exact;
   FSession->FileOpened(std::move(text), exact);
   AplicarEstado(FZelvanoController->FileStateFlags());
   if (!exact) {
@@ -530,7 +529,7 @@ bool TFXmlEditor::TextoEmGravacaoAtual() {
 
 bool TFXmlEditor::Salvar(const std::string& fileName) {
   if (Loading()) return false;
-  if (!FHoldsFileExactly) {
+  if (!FSession->HoldsFileExactly()) {
     TDialogUtils::ShowMessage(
         QStringLiteral("O arquivo \"%1\" foi aberto somente para leitura e não pode ser salvo.")
             .arg(BaseName(FZelvanoController->FileName())),

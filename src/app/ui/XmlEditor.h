@@ -74,7 +74,7 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   bool Editable() const { return !Loading() && FSession->Editable(); }
   // "Salvar como" writes the text: the editor holds the file whole, in an encoding the program
   // writes, or in UTF-16 or UTF-32, which is written in ISO-8859-1.
-  bool CanSaveAs() const { return !Loading() && FHoldsFileExactly; }
+  bool CanSaveAs() const { return !Loading() && FSession->HoldsFileExactly(); }
   // The editor's whole text.
   std::string Text() const override;
   QsciScintilla* Editor() const { return FEditor; }
@@ -258,8 +258,6 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   int FSearchCount = 0;
   bool FHighlighting = false;
   bool FSettingText = false;
-  // False when the editor could not take the file's text as it was read: it is only shown.
-  bool FHoldsFileExactly = true;
   bool FTextLoaded = false;
   // The text of the save under way, while its questions are asked.
   const std::string* FTextoEmGravacao = nullptr;

@@ -124,8 +124,7 @@ bool TDocumentSession::Ready() const {
 }
 
 bool TDocumentSession::Editable() const {
-  return FTextShown && FTextExact &&
-         FController->TextReading().Wide == vexa::xml::TWideEncoding::None;
+  return HoldsFileExactly() && FController->TextReading().Wide == vexa::xml::TWideEncoding::None;
 }
 
 bool TDocumentSession::IsCurrent() const {

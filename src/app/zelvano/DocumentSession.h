@@ -111,6 +111,8 @@ class TDocumentSession {
   // encoding the program writes. Otherwise the document is only shown (and, held whole, may be
   // saved under another name), and the commands that change the text are refused.
   bool Editable() const;
+  // The editor holds the file's text byte for byte.
+  bool HoldsFileExactly() const { return FTextShown && FTextExact; }
 
   // The text of a file just loaded is in the editor, byte for byte when exact, and is validated:
   // an editable file of three lines or fewer is shown pretty-printed first (one that is not well

@@ -1,5 +1,6 @@
 #include "xml/XmlDeclaredEncoding.h"
 
+#include <fmt/format.h>
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -15,6 +16,7 @@
 #include "platform/Utf8.h"
 #include "platform/Windows1252.h"
 #include "xml/Libxml2ErrorCapture.h"
+#include "xml/LineEnds.h"
 
 namespace vexa::xml {
 namespace {
@@ -252,6 +254,16 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+constexpr std::string_view kOpen = "<?xml";
+
+// The XML declaration at the very start of a text, up to its "?>"; none when it has none.
+std::optional<std::string_view> DeclarationOf(std::string_view xml) {
+  if (!xml.starts_with(kOpen) || xml.size() == kOpen.size() || !IsBlank(xml[kOpen.size()])) {
+    return std::nullopt;
+  }
+  return xml.substr(0, xml.find("?>"));
+}
+
 }  // namespace
 
 TDeclaredEncoding EncodingNamed(std::string_view name) {
@@ -262,11 +274,9 @@ TDeclaredEncoding EncodingNamed(std::string_view name) {
 
 TEncodingDeclaration DeclaredEncoding(std::string_view xml) {
   TEncodingDeclaration result;
-  constexpr std::string_view kOpen = "<?xml";
-  if (!xml.starts_with(kOpen) || xml.size() == kOpen.size() || !IsBlank(xml[kOpen.size()])) {
-    return result;
-  }
-  const std::string_view declaration = xml.substr(0, xml.find("?>"));
+  const std::optional<std::string_view> declared = DeclarationOf(xml);
+  if (!declared) return result;
+  const std::string_view declaration = *declared;
   // The pseudo-attribute's name, as a whole word after a blank.
   constexpr std::string_view kName = "encoding";
   std::size_t at = declaration.find(kName);
@@ -290,6 +300,24 @@ TEncodingDeclaration DeclaredEncoding(std::string_view xml) {
   result.NameOffset = valueStart;
   result.Encoding = EncodingNamed(result.Name);
   return result;
+}
+
+std::string DeclaringEncoding(std::string_view xml, std::string_view encoding) {
+  std::string declaring(xml);
+  if (const TEncodingDeclaration named = DeclaredEncoding(xml); named.Declared) {
+    return declaring.replace(named.NameOffset, named.Name.size(), encoding);
+  }
+  const std::string attribute = fmt::format(" encoding=\"{}\"", encoding);
+  const std::optional<std::string_view> declaration = DeclarationOf(xml);
+  if (!declaration) {
+    const std::string_view lineBreak = FirstLineBreak(xml);
+    return declaring.insert(0, fmt::format("<?xml version=\"1.0\"{}?>{}", attribute,
+                                           lineBreak.empty() ? "\n" : lineBreak));
+  }
+  // XML has the version first and standalone last.
+  std::size_t at = std::min(declaration->find("standalone"), declaration->size());
+  while (at > kOpen.size() && IsBlank(xml[at - 1])) --at;
+  return declaring.insert(at, attribute);
 }
 
 }  // namespace vexa::xml

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace vexa::xml {
@@ -36,5 +37,10 @@ TDeclaredEncoding EncodingNamed(std::string_view name);
 // is ASCII in both), read from an XML declaration at its very start. A text without one, or
 // whose declaration names no encoding, is UTF-8.
 TEncodingDeclaration DeclaredEncoding(std::string_view xml);
+
+// The text with an XML declaration that names encoding: the name declared replaced; the encoding
+// added to a declaration that names none, after its version; a declaration, on a line of its
+// own, put before a text without one.
+std::string DeclaringEncoding(std::string_view xml, std::string_view encoding);
 
 }  // namespace vexa::xml

@@ -4,16 +4,10 @@
 
 #include <algorithm>
 
-#include "xml/LineEnds.h"
-#include "xml/XmlDeclaredEncoding.h"
 #include "xml/XmlSafeParser.h"
 
 namespace vexa::xml {
 namespace {
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 
 // One pass of expat that stops where the root's first child element ends.
 class THeadScan {
@@ -91,25 +85,6 @@ std::optional<std::string> DocumentHead(std::string_view xml) {
 
 std::optional<std::size_t> DoctypeAt(std::string_view xml) {
   return TDoctypeScan().Run(xml);
-}
-
-std::string DeclaringEncoding(std::string_view xml, std::string_view encoding) {
-  std::string declaring(xml);
-  if (const TEncodingDeclaration named = DeclaredEncoding(xml); named.Declared) {
-    return declaring.replace(named.NameOffset, named.Name.size(), encoding);
-  }
-  const std::string attribute = fmt::format(" encoding=\"{}\"", encoding);
-  constexpr std::string_view kOpen = "<?xml";
-  if (!xml.starts_with(kOpen) || xml.size() == kOpen.size() || !IsBlank(xml[kOpen.size()])) {
-    const std::string_view lineBreak = FirstLineBreak(xml);
-    return declaring.insert(0, fmt::format("<?xml version=\"1.0\"{}?>{}", attribute,
-                                           lineBreak.empty() ? "\n" : lineBreak));
-  }
-  // XML has the version first and standalone last.
-  const std::string_view declaration = xml.substr(0, xml.find("?>"));
-  std::size_t at = std::min(declaration.find("standalone"), declaration.size());
-  while (at > kOpen.size() && IsBlank(xml[at - 1])) --at;
-  return declaring.insert(at, attribute);
 }
 
 }  // namespace vexa::xml

@@ -16,9 +16,4 @@ std::optional<std::string> DocumentHead(std::string_view xml);
 // tag; nothing when there is none there.
 std::optional<std::size_t> DoctypeAt(std::string_view xml);
 
-// The text with an XML declaration that names encoding: the name declared replaced; the encoding
-// added to a declaration that names none, after its version; a declaration, on a line of its
-// own, put before a text without one.
-std::string DeclaringEncoding(std::string_view xml, std::string_view encoding);
-
 }  // namespace vexa::xml

@@ -159,5 +159,33 @@ TEST(EncodingNamedTest, ALookUpKeepsLibxml2sErrorsToItself) {
   xmlSetStructuredErrorFunc(nullptr, nullptr);
 }
 
+// A declaration made to name ISO-8859-1: the result is what libxml2 reads in ISO-8859-1 (an
+// "\xE9" byte read as "é"), with the rest of the text as it was.
+TEST(DeclaringEncodingTest, TheTextThenDeclaresTheEncodingAndIsOtherwiseKept) {
+  const struct {
+    const char* Name;
+    std::string_view Text;
+    std::string_view Declaring;
+  } cases[] = {
+      {"a name replaced, its quotes kept", "<?xml version='1.0' encoding='utf-16'?>\n<a>\xE9</a>",
+       "<?xml version='1.0' encoding='ISO-8859-1'?>\n<a>\xE9</a>"},
+      {"none declared, before standalone",
+       "<?xml version=\"1.0\" standalone=\"yes\"?>\n<a>\xE9</a>",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n<a>\xE9</a>"},
+      {"no declaration, its line break that of the text", "<!-- c -->\r\n<a>\xE9</a>\r\n",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!-- c -->\r\n<a>\xE9</a>\r\n"},
+      {"no declaration on a single line", "<a>\xE9</a>",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\xE9</a>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string declaring = DeclaringEncoding(c.Text, "ISO-8859-1");
+    EXPECT_EQ(declaring, c.Declaring);
+    const test::TStandardReading read = test::ReadAsStandardParser(declaring, "a");
+    ASSERT_TRUE(read.WellFormed) << read.Error;
+    EXPECT_EQ(read.Values, std::vector<std::string>{"\xC3\xA9"});
+  }
+}
+
 }  // namespace
 }  // namespace vexa::xml

@@ -13,7 +13,7 @@
 #include "tiss/document/DocumentFile.h"
 #include "tiss/validation/DatabaseTuss.h"
 #include "xml/XmlCarriedText.h"
-#include "xml/XmlHead.h"
+#include "xml/XmlDeclaredEncoding.h"
 
 namespace zelvano {
 

@@ -394,12 +394,17 @@ std::string ReasonNaming(std::string reason, const std::filesystem::path& xsdFil
 
 }  // namespace
 
-EXmlSchemaFileError::EXmlSchemaFileError(TFailure failure, std::filesystem::path file,
-                                         std::string reason)
-    : EXmlSchemaError(fmt::format("Schema file {} {}: {}", file.string(),
-                                  failure == TFailure::Read ? "cannot be read" : "does not compile",
-                                  reason)),
-      FFailure(failure),
+EXmlSchemaFileError::EXmlSchemaFileError(std::filesystem::path file, platform::TFileReason reason)
+    : EXmlSchemaError(fmt::format("Schema file {} cannot be read: {}", file.string(),
+                                  platform::EnglishReasonText(reason))),
+      FFailure(TFailure::Read),
+      FFile(std::move(file)),
+      FReason(platform::EnglishReasonText(reason)),
+      FFileReason(reason) {}
+
+EXmlSchemaFileError::EXmlSchemaFileError(std::filesystem::path file, std::string reason)
+    : EXmlSchemaError(fmt::format("Schema file {} does not compile: {}", file.string(), reason)),
+      FFailure(TFailure::Compile),
       FFile(std::move(file)),
       FReason(std::move(reason)) {}
 
@@ -419,30 +424,25 @@ TXmlSchemaPtr TXmlSchema::Compile(const std::filesystem::path& xsdFile,
   if (const auto& unreadable = compilation.Unreadable) {
     xmlSchemaFree(schema);
     const std::filesystem::path& file = unreadable->File();
-    throw EXmlSchemaFileError(EXmlSchemaFileError::TFailure::Read, file == xsdFile ? given : file,
-                              platform::EnglishReasonText(unreadable->Reason()));
+    throw EXmlSchemaFileError(file == xsdFile ? given : file, unreadable->Reason());
   }
   if (!schema) {
     throw EXmlSchemaFileError(
-        EXmlSchemaFileError::TFailure::Compile, given,
-        ReasonNaming(errors.empty() ? "unknown error" : errors.front(), xsdFile, given));
+        given, ReasonNaming(errors.empty() ? "unknown error" : errors.front(), xsdFile, given));
   }
   return TXmlSchemaPtr(new TXmlSchema(xsdFile, schema, !compilation.MayDeclareAKeyref));
 }
 
 TXmlSchemaPtr TXmlSchema::FromFile(const std::filesystem::path& xsdFile) {
   InitLibxml();
-  const auto unreadable = [&](const std::string& reason) {
-    return EXmlSchemaFileError(EXmlSchemaFileError::TFailure::Read, xsdFile, reason);
-  };
   try {
     platform::OpenRegularFile(xsdFile);
   } catch (const platform::EFileError& e) {
-    throw unreadable(platform::EnglishReasonText(e.Reason()));
+    throw EXmlSchemaFileError(xsdFile, e.Reason());
   }
   std::error_code error;
   const auto path = std::filesystem::canonical(xsdFile, error);
-  if (error) throw unreadable(error.message());
+  if (error) throw EXmlSchemaFileError(xsdFile, platform::TFileReason{.Errno = error.value()});
   static std::mutex mutex;
   static std::map<std::filesystem::path, TXmlSchemaPtr> compiled;
   std::lock_guard lock(mutex);

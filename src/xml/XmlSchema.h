@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Files.h"
 #include "xml/XmlExceptions.h"
 #include "xml/XmlTextPages.h"
 #include "xml/XmlTextPositions.h"
@@ -26,16 +27,23 @@ class EXmlSchemaError : public EXmlException {
 class EXmlSchemaFileError : public EXmlSchemaError {
  public:
   enum class TFailure { Read, Compile };
-  EXmlSchemaFileError(TFailure failure, std::filesystem::path file, std::string reason);
+  // The file cannot be read: the schema's, or one it includes or imports.
+  EXmlSchemaFileError(std::filesystem::path file, platform::TFileReason reason);
+  // The schema does not compile, for libxml2's reason.
+  EXmlSchemaFileError(std::filesystem::path file, std::string reason);
 
   TFailure Failure() const { return FFailure; }
   const std::filesystem::path& File() const { return FFile; }
+  // In English: the system's reason, or libxml2's.
   const std::string& Reason() const { return FReason; }
+  // Why the file cannot be read, for Read.
+  const platform::TFileReason& FileReason() const { return FFileReason; }
 
  private:
   TFailure FFailure;
   std::filesystem::path FFile;
   std::string FReason;
+  platform::TFileReason FFileReason;
 };
 
 class TXmlSchema;

@@ -12,7 +12,7 @@
 #include "ControllerTestSupport.h"
 #include "app/zelvano/Exceptions.h"
 #include "platform/Files.h"
-#include "support/ChangeKeepingTime.h"
+#include "support/OtherProgramsWrites.h"
 #include "support/StandardParser.h"
 #include "support/TempFolder.h"
 #include "support/TestRule.h"
@@ -637,11 +637,17 @@ TEST_F(ControllerTest, ASavedFileIsWhatItsBytesReadAs) {
     int questions = 0;
     controller->Events().OnLossySave().Attach([&](TLossySaveArgs&) { ++questions; });
     std::string readBack;
-    controller->Events().OnFileSave().Attach(
-        [&](const TFileSaveArgs& args) { readBack = args.Content(); });
+    bool firstEditableCopy = false;
+    controller->Events().OnFileSave().Attach([&](const TFileSaveArgs& args) {
+      readBack = args.Content();
+      firstEditableCopy = args.FirstEditableCopy();
+    });
+    // A file read in UTF-16 or UTF-32 is only shown: its first save is its first editable copy.
+    const bool wide = controller->TextReading().Wide != vexa::xml::TWideEncoding::None;
     for (std::size_t i = 0; i < c.Saved.size(); ++i) {
       SCOPED_TRACE(i);
       EXPECT_TRUE(controller->Save(c.Saved[i]));
+      EXPECT_EQ(firstEditableCopy, wide && i == 0);
       const std::string written = vexa::platform::ReadRegularFile(FFile);
       EXPECT_EQ(written, c.Written[i]);
       const vexa::xml::TReadText read = vexa::xml::ReadText(std::string(written));
@@ -658,7 +664,7 @@ TEST_F(ControllerTest, ASavedFileIsWhatItsBytesReadAs) {
   }
 }
 
-// What another program did to the file before "Salvar", keeping its size and time.
+// What another program did to the file before "Salvar".
 struct TUnseenChangeCase {
   const char* Name;
   // The file's bytes when opened, the text the editor saves, and the bytes it is written as.
@@ -670,6 +676,9 @@ struct TUnseenChangeCase {
   bool SavedFirst;
   // What the other program wrote; empty when it wrote nothing.
   std::string ChangedTo;
+  // It put the file's time back (cp -p, rsync, unzip), or moved it (a sync client, a backup
+  // restored).
+  bool KeptTheTime = true;
 };
 
 void PrintTo(const TUnseenChangeCase& c, std::ostream* os) {
@@ -679,9 +688,9 @@ void PrintTo(const TUnseenChangeCase& c, std::ostream* os) {
 class ControllerUnseenChangeTest : public ControllerTest,
                                    public ::testing::WithParamInterface<TUnseenChangeCase> {};
 
-// The file is written over without a question only while it holds the bytes the program read or
-// wrote last; else "Não" leaves the other program's bytes, and "Sim" writes and makes the file
-// the program's again, so that the next save asks nothing.
+// The file is written over without a question exactly while it holds the bytes the program read
+// or wrote last, whatever its time says; else "Não" leaves the other program's bytes, and "Sim"
+// writes and makes the file the program's again, so that the next save asks nothing.
 TEST_P(ControllerUnseenChangeTest, AsksOnlyWhenTheBytesOnDiskAreNotThoseReadOrWritten) {
   const TUnseenChangeCase& c = GetParam();
   for (const bool answer : {false, true}) {
@@ -690,14 +699,18 @@ TEST_P(ControllerUnseenChangeTest, AsksOnlyWhenTheBytesOnDiskAreNotThoseReadOrWr
     if (c.SavedFirst) {
       ASSERT_TRUE(controller->Save(c.Text));
     }
-    if (!c.ChangedTo.empty()) vexa::test::ChangeKeepingSizeAndTime(FFile, c.ChangedTo);
+    if (!c.ChangedTo.empty()) {
+      const std::string& bytes = c.ChangedTo;
+      c.KeptTheTime ? vexa::test::ChangeKeepingSizeAndTime(FFile, bytes)
+                    : vexa::test::RewriteMovingTime(FFile, bytes);
+    }
     int questions = 0;
     controller->Events().OnChangedOnDisk().Attach([&](TChangedOnDiskArgs& args) {
       ++questions;
       EXPECT_EQ(args.FileName(), FFile.string());
       args.SetCanSave(answer);
     });
-    const bool asked = !c.ChangedTo.empty();
+    const bool asked = !c.ChangedTo.empty() && c.ChangedTo != c.Written;
     EXPECT_EQ(controller->Save(c.Text), !asked || answer) << "answer " << answer;
     EXPECT_EQ(questions, asked ? 1 : 0) << "answer " << answer;
     EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), asked && !answer ? c.ChangedTo : c.Written)
@@ -722,6 +735,14 @@ INSTANTIATE_TEST_SUITE_P(
                           "<a>3071</a>", false, "<a>6928</a>"},
         TUnseenChangeCase{"changed_within_the_tick_of_a_save", "<a>3071</a>", "<a>3071</a>",
                           "<a>3071</a>", true, "<a>6928</a>"},
+        TUnseenChangeCase{"rewritten_with_its_own_bytes", "<a>3071</a>", "<a>3071</a>",
+                          "<a>3071</a>", false, "<a>3071</a>", false},
+        TUnseenChangeCase{"rewritten_with_the_bytes_of_a_save", kLatin1Word,
+                          kLatin1 + "<a>ação</a>", kLatin1Word, true, kLatin1Word, false},
+        TUnseenChangeCase{"one_byte_changed_moving_the_time", "<a>3071</a>", "<a>3071</a>",
+                          "<a>3071</a>", false, "<a>3072</a>", false},
+        TUnseenChangeCase{"another_size", "<a>3071</a>", "<a>3071</a>", "<a>3071</a>", false,
+                          "<a>30710</a>", false},
         // The digest kept is of the bytes written, not of the text they were made from.
         TUnseenChangeCase{"saved_latin1", kLatin1Word, kLatin1 + "<a>ação</a>", kLatin1Word, true,
                           ""},
@@ -730,6 +751,77 @@ INSTANTIATE_TEST_SUITE_P(
         TUnseenChangeCase{"changed_after_a_save_latin1", kLatin1Word, kLatin1 + "<a>ação</a>",
                           kLatin1Word, true, kLatin1 + "<a>a\xE7\xE1o</a>"}),
     [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+
+// A declaration that names an encoding the program does not write, typed into a file of
+// ISO-8859-1: each road that writes asks first, once, naming it as typed. "Sim" writes the text
+// in ISO-8859-1 under a declaration that says so, which the program and libxml2 read as the
+// text, a character it lacks a reference; "Não" writes nothing and keeps the edit. The
+// encodings the program writes ask nothing and are written under their own declaration.
+TEST_F(ControllerTest, ADeclarationOfAnEncodingTheProgramDoesNotWriteIsAskedAbout) {
+  struct TCase {
+    const char* Declared;
+    bool Asks;
+  };
+  const TCase cases[] = {{"UTF-16", true},      {"UTF-32", true},        {"KOI8-R", true},
+                         {"x-nenhuma", true},   {"utf-16le", true},      {"UTF-8", false},
+                         {"ISO-8859-1", false}, {"windows-1252", false}, {"US-ASCII", false}};
+  const std::string opened = kLatin1 + "\n<a>a\xE7\xE3o</a>\n";
+  const auto declaring = [](const std::string& encoding) {
+    return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n<a>ação \xE2\x89\xA0</a>\n";
+  };
+  for (const TCase& c : cases) {
+    for (const bool saveAs : {false, true}) {
+      for (const bool answer : {false, true}) {
+        SCOPED_TRACE(std::string(c.Declared) + (saveAs ? " save as" : " save") +
+                     (answer ? " Sim" : " Não"));
+        std::ofstream(FFile, std::ios::binary | std::ios::trunc) << opened;
+        auto controller = Loaded(ValidateSharedText);
+        const fs::path target = saveAs ? FFolder.Path() / "copia.xml" : FFile;
+        fs::remove(FFolder.Path() / "copia.xml");
+        std::vector<std::string> questions;
+        controller->Events().OnUnwrittenEncoding().Attach([&](TUnwrittenEncodingArgs& args) {
+          questions.push_back(args.DeclaredEncoding());
+          EXPECT_EQ(args.FileName(), target.string());
+          args.SetCanSave(answer);
+        });
+        std::optional<bool> firstEditableCopy;
+        controller->Events().OnFileSave().Attach(
+            [&](const TFileSaveArgs& args) { firstEditableCopy = args.FirstEditableCopy(); });
+        controller->Modify();
+        const std::string typed = declaring(c.Declared);
+        const bool saved =
+            saveAs ? controller->SaveAs(typed, target.string()) : controller->Save(typed);
+        EXPECT_EQ(questions,
+                  c.Asks ? std::vector<std::string>{c.Declared} : std::vector<std::string>{});
+        if (c.Asks && !answer) {
+          EXPECT_FALSE(saved);
+          EXPECT_TRUE(controller->Modified());
+          EXPECT_EQ(controller->FileName(), FFile.string());
+          EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), opened);
+          EXPECT_FALSE(fs::exists(FFolder.Path() / "copia.xml"));
+          continue;
+        }
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(firstEditableCopy, false);
+        const std::string written = vexa::platform::ReadRegularFile(target);
+        const vexa::xml::TReadText read = vexa::xml::ReadText(std::string(written));
+        EXPECT_EQ(vexa::xml::DeclaredEncoding(read.Text).Name,
+                  c.Asks ? std::string_view("ISO-8859-1") : std::string_view(c.Declared));
+        const vexa::test::TStandardReading standard =
+            vexa::test::ReadAsStandardParser(written, "a");
+        ASSERT_TRUE(standard.WellFormed) << standard.Error;
+        EXPECT_EQ(standard.Values, std::vector<std::string>{"ação \xE2\x89\xA0"});
+        if (c.Asks) {
+          EXPECT_EQ(written, kLatin1 + "\n<a>a\xE7\xE3o &#8800;</a>\n");
+          EXPECT_EQ(read.Text, kLatin1 + "\n<a>ação &#8800;</a>\n");
+          EXPECT_EQ(controller->TextReading(), read.Reading);
+        }
+        EXPECT_FALSE(controller->Modified());
+        EXPECT_EQ(controller->FileName(), target.string());
+      }
+    }
+  }
+}
 
 TEST_F(ControllerTest, SaveAsTakesTheNameOnlyAfterTheWrite) {
   auto controller = Loaded(ValidateSharedText);

@@ -65,6 +65,10 @@ class TScriptedView final : public IDocumentView {
     Editor = text;
     Requests.push_back("SetText");
   }
+  void SetTextAsNew(const std::string& text) override {
+    Editor = text;
+    Requests.push_back("SetTextAsNew");
+  }
   void ShowConverting(bool converting) override {
     Requests.push_back(converting ? "Converting" : "Converted");
   }
@@ -673,6 +677,36 @@ TEST_F(DocumentSessionTest, ASaveThatReadsBackOtherwisePutsTheFilesTextInTheEdit
   EXPECT_TRUE(FView.Requests.empty());
   EXPECT_EQ(FRoadRuns, 0);
   EXPECT_EQ(vexa::platform::ReadRegularFile(FFile), saved);
+}
+
+// The copy "Salvar como" makes of a file in UTF-16 is the editor's text with no undo before it;
+// the text of a declaration typed over a file's and changed by the save to ISO-8859-1 is put in
+// the editor as any other text a save read back, the typing still undoable.
+TEST_F(DocumentSessionTest, TheCopyOfAUtf16FileBeginsItsOwnHistory) {
+  // Every character of the ISO-8859-1 batch is one code unit of UTF-16LE, its byte then 0x00.
+  const std::string latin1 =
+      vexa::test::Replaced(vexa::platform::ReadRegularFile(FFile), "ISO-8859-1", "UTF-16");
+  std::string utf16 = "\xFF\xFE";
+  for (const char byte : latin1) utf16 += std::string{byte, '\0'};
+  FController->CloseFile();
+  std::ofstream(FFile, std::ios::binary | std::ios::trunc) << utf16;
+  FController->LoadFromFile(FFile.string(), [](std::exception_ptr) { ADD_FAILURE(); });
+  FExecutor->Drain();
+  ASSERT_FALSE(FSession->Editable());
+  FView.Requests.clear();
+  const fs::path copy = FFolder.Path() / "copia.xml";
+  ASSERT_TRUE(FController->SaveAs(FView.Editor, copy.string()));
+  FExecutor->Drain();
+  EXPECT_EQ(FView.Requests, std::vector<std::string>{"SetTextAsNew"});
+  EXPECT_EQ(FView.Editor, vexa::xml::ReadText(vexa::platform::ReadRegularFile(copy)).Text);
+  EXPECT_TRUE(FSession->Editable());
+
+  FView.Requests.clear();
+  FView.Editor = vexa::xml::DeclaringEncoding(FView.Editor, "KOI8-R");
+  ASSERT_TRUE(FController->Save(FView.Editor));
+  FExecutor->Drain();
+  EXPECT_EQ(FView.Requests, std::vector<std::string>{"SetText"});
+  EXPECT_EQ(vexa::xml::DeclaredEncoding(FView.Editor).Name, std::string_view("ISO-8859-1"));
 }
 
 // The encoding finding's advice followed on a UTF-8 file with one Windows-1252 byte ("Formatar

@@ -17,8 +17,8 @@
 #include "app/ui/XmlEditor.h"
 #include "platform/DataFolders.h"
 #include "platform/Files.h"
-#include "support/ChangeKeepingTime.h"
 #include "support/OpenedFile.h"
+#include "support/OtherProgramsWrites.h"
 #include "support/PlantedLinks.h"
 #include "support/StandardParser.h"
 #include "support/TempFolder.h"
@@ -218,8 +218,8 @@ class FailuresTest : public QObject {
   }
 
   // A FIFO put in the place of a schema of the per-user folder while the window runs: the
-  // validation of a file ends with its one fatal message, naming it, and nothing waits for a
-  // writer (the test's time limit guards).
+  // validation of a file ends with its one fatal message, in Portuguese, naming it, and nothing
+  // waits for a writer (the test's time limit guards).
   void AFifoAmongTheUsersSchemasEndsTheValidationWithoutWaiting() {
     FWindow = std::make_unique<TFPrincipal>(std::make_shared<IProgramServices>(),
                                             std::make_shared<vexa::platform::TInlineExecutor>());
@@ -233,8 +233,8 @@ class FailuresTest : public QObject {
         OpenValidated(*FWindow, File("lote.xml"), FixtureText("sample/lote-odonto-4.01.00.xml"));
     std::vector<std::string> messages;
     for (const auto& row : editor.Messages().Rows()) messages.push_back(row.Msg);
-    QCOMPARE(messages, std::vector<std::string>{"Schema file " + fifo.string() +
-                                                " cannot be read: not a regular file"});
+    QCOMPARE(messages, std::vector<std::string>{"Não foi possível ler o arquivo de schema " +
+                                                fifo.string() + ": Não é um arquivo comum."});
   }
 
   // An export that cannot be written says why; the window's commands work again after it.

@@ -258,15 +258,6 @@ std::array<bool, 3> LineBreaksOf(std::string_view bytes) {
   return held;
 }
 
-// The editor's text under a UTF-8 declaration, for a standard parser to read its characters.
-std::string DeclaredUtf8(std::string text) {
-  const std::size_t end = text.find("?>");
-  const std::size_t name = text.rfind("encoding=", end);
-  if (end == std::string::npos || name == std::string::npos) return text;
-  const std::size_t close = text.find(text[name + 9], name + 10);
-  return text.replace(name, close + 1 - name, kUtf8Declaration);
-}
-
 }  // namespace
 
 class NearMissesTest : public QObject {
@@ -434,7 +425,7 @@ class NearMissesTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return FServices->Validations == 2 && Idle(editor); }, 60000));
     QVERIFY(editor.Salvar());
     if (const int hashRow = HashRowToFix(editor); hashRow >= 0) {
-      QVERIFY(FixedTheHash(editor, hashRow));
+      QVERIFY(FixedTheHash(editor, hashRow, FEnvironment->Dialogs(), *FServices));
       QVERIFY(editor.Salvar());
     }
 
@@ -541,7 +532,7 @@ class NearMissesTest : public QObject {
     QTest::keyClicks(editor.Editor(), QStringLiteral(" "));
     QVERIFY(editor.ZelvanoController()->Modified());
     if (const int hashRow = HashRowToFix(editor); hashRow >= 0) {
-      QVERIFY(FixedTheHash(editor, hashRow));
+      QVERIFY(FixedTheHash(editor, hashRow, FEnvironment->Dialogs(), *FServices));
     }
     WindowAction(*FWindow, "Salvar")->trigger();
     QVERIFY(!editor.ZelvanoController()->Modified());
@@ -553,6 +544,44 @@ class NearMissesTest : public QObject {
              qPrintable(hash));
     QCOMPARE(vexa::test::ReadAsStandardParser(fixed, "hash").Hash, vexa::test::StandardHash(fixed));
     QCOMPARE(vexa::platform::ReadRegularFile(FFile), FBytes);
+  }
+
+  // The copy that "Salvar como..." made begins its own undo history: a character typed into it
+  // and undone, then Ctrl+Z again and Ctrl+S, ask nothing and leave the copy as it was written,
+  // under its ISO-8859-1 declaration, which the program and libxml2 read as the editor's text.
+  void NoUndoAfterSalvarComoBringsTheWideDeclarationBack_data() {
+    CaseRows(kNearMisses, OpenedReadOnly);
+  }
+  void NoUndoAfterSalvarComoBringsTheWideDeclarationBack() {
+    TFXmlEditor& editor = Open();
+    const std::string shown = editor.Text();
+    const fs::path copy = FEnvironment->Folder() / "copia.xml";
+    TRecordingDialogs& dialogs = FEnvironment->Dialogs();
+    dialogs.SaveAs = QString::fromStdString(copy.string());
+    WindowAction(*FWindow, "Salvar como...")->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return FServices->Validations == 2 && Idle(editor); }, 60000));
+    const std::string copied = vexa::platform::ReadRegularFile(copy);
+    const std::string copiedText = editor.Text();
+
+    editor.Editor()->setFocus();
+    editor.Editor()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    QTest::keyClicks(editor.Editor(), QStringLiteral("x"));
+    QTest::keyClick(editor.Editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor.Text(), copiedText);
+    QTest::keyClick(editor.Editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor.Text(), copiedText);
+    QTest::keyClick(FWindow.get(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitFor([&] { return Idle(editor); }, 60000));
+    QVERIFY2(dialogs.Asked.isEmpty(), qPrintable(dialogs.Asked.join(u'|')));
+
+    const std::string saved = vexa::platform::ReadRegularFile(copy);
+    QCOMPARE(saved, copied);
+    QCOMPARE(vexa::xml::DeclaredEncoding(saved).Name, std::string_view("ISO-8859-1"));
+    QCOMPARE(vexa::xml::ReadText(std::string(saved)).Text, editor.Text());
+    const auto standard = vexa::test::ReadAsStandardParser(saved, {});
+    QVERIFY2(standard.WellFormed, standard.Error.c_str());
+    QCOMPARE(standard.HashedText,
+             vexa::test::ReadAsStandardParser(DeclaredUtf8(shown), {}).HashedText);
   }
 
   // A double click on the hash's finding and on the row's error puts the caret on the text they
@@ -586,27 +615,6 @@ class NearMissesTest : public QObject {
   static bool OpenedReadOnly(const TNearMiss& row) { return row.OpenedReadOnly; }
 
   std::string Meant() const { return FRow->Meant ? FRow->Meant() : FBytes; }
-
-  // The row of the hash's finding when the hash is not valid in ISO-8859-1; -1 when it is.
-  static int HashRowToFix(const TFXmlEditor& editor) {
-    const int hashRow = HashRow(editor);
-    if (hashRow < 0 ||
-        editor.Messages().Rows()[static_cast<std::size_t>(hashRow)].Reason.starts_with(
-            "O hash informado no arquivo está válido e de acordo")) {
-      return -1;
-    }
-    return hashRow;
-  }
-
-  // "Corrigir Hash com codificação ISO-8859-1" of that row: false when its validation did not end.
-  bool FixedTheHash(TFXmlEditor& editor, int hashRow) {
-    const int validations = FServices->Validations;
-    FEnvironment->Dialogs().SolverNamed =
-        QStringLiteral("Corrigir Hash com codificação ISO-8859-1");
-    editor.SolverClicked(hashRow);
-    return QTest::qWaitFor(
-        [&] { return FServices->Validations == validations + 1 && Idle(editor); }, 60000);
-  }
 
   // The text of the window's tab of a document.
   QString TabText(TFXmlEditor& editor) const {

@@ -319,6 +319,8 @@ void TFXmlEditor::Subscribe() {
       events.OnValidate().Attach([this](const TValidateArgs& a) { ControllerValidate(a); });
   FLossySaveToken =
       events.OnLossySave().Attach([this](TLossySaveArgs& a) { ControllerLossySave(a); });
+  FUnwrittenEncodingToken = events.OnUnwrittenEncoding().Attach(
+      [this](TUnwrittenEncodingArgs& a) { ControllerUnwrittenEncoding(a); });
   FChangedOnDiskToken = events.OnChangedOnDisk().Attach(
       [this](TChangedOnDiskArgs& a) { ControllerChangedOnDisk(a); });
 }
@@ -331,6 +333,7 @@ void TFXmlEditor::Unsubscribe() {
   events.OnFileSave().Detach(FFileSaveToken);
   events.OnValidate().Detach(FValidateToken);
   events.OnLossySave().Detach(FLossySaveToken);
+  events.OnUnwrittenEncoding().Detach(FUnwrittenEncodingToken);
   events.OnChangedOnDisk().Detach(FChangedOnDiskToken);
 }
 
@@ -357,6 +360,11 @@ void TFXmlEditor::SetEditorText(const std::string& text) {
 
 void TFXmlEditor::SetText(const std::string& text) {
   SetEditorText(text);
+}
+
+void TFXmlEditor::SetTextAsNew(const std::string& text) {
+  SetEditorText(text);
+  FEditor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
 }
 
 void TFXmlEditor::ShowConverting(bool converting) {
@@ -590,6 +598,20 @@ void TFXmlEditor::ControllerLossySave(TLossySaveArgs& args) {
                   TextoEmGravacaoAtual());
 }
 
+void TFXmlEditor::ControllerUnwrittenEncoding(TUnwrittenEncodingArgs& args) {
+  const QString text =
+      QStringLiteral(
+          "A declaração do arquivo \"%1\" diz que ele está na codificação \"%2\", que o programa "
+          "não grava: gravado assim, outros sistemas, como os das operadoras, o recusariam ou "
+          "leriam nele outros caracteres que os do editor.\n\nSalvar o arquivo em ISO-8859-1, a "
+          "codificação que a ANS pede, com a declaração trocada para encoding=\"ISO-8859-1\"? "
+          "Um caractere que ela não tem é gravado como uma referência (&#...;).\n\nCom \"Não\", "
+          "nada é gravado.")
+          .arg(BaseName(args.FileName()), QString::fromStdString(args.DeclaredEncoding()));
+  args.SetCanSave(TDialogUtils::JanelaSimNao(QStringLiteral("Salvar"), text, bNao) &&
+                  TextoEmGravacaoAtual());
+}
+
 void TFXmlEditor::ControllerValidate(const TValidateArgs& args) {
   const bool current = FSession->IsCurrent();
   FStaleNotice->setVisible(!current);
@@ -817,7 +839,7 @@ bool TFXmlEditor::FecharJanela() {
   FZelvanoController->CloseFile();
   Unsubscribe();
   FStateChangeToken = FFileOpenToken = FFileSaveToken = FFileCloseToken = FValidateToken =
-      FLossySaveToken = FChangedOnDiskToken = 0;
+      FLossySaveToken = FUnwrittenEncodingToken = FChangedOnDiskToken = 0;
   if (FOnFormCloseProc) FOnFormCloseProc(this);
   return true;
 }

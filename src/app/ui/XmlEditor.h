@@ -153,6 +153,7 @@ class TFXmlEditor : public QWidget, public IDocumentView {
  private:
   // What the session asks of the window.
   void SetText(const std::string& text) override;
+  void SetTextAsNew(const std::string& text) override;
   void ShowConverting(bool converting) override;
   void ShowWorking(bool working) override;
   void ShowWaitingCommands(const std::vector<std::string>& commands) override;
@@ -179,6 +180,7 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   void ControllerFileClose(TFileCloseArgs& args);
   void ControllerValidate(const TValidateArgs& args);
   void ControllerLossySave(TLossySaveArgs& args);
+  void ControllerUnwrittenEncoding(TUnwrittenEncodingArgs& args);
   void ControllerChangedOnDisk(TChangedOnDiskArgs& args);
   // The text that the save under way writes is still the editor's; otherwise the user is told
   // that nothing was saved.
@@ -268,6 +270,7 @@ class TFXmlEditor : public QWidget, public IDocumentView {
   vexa::platform::TListenerToken FFileCloseToken = 0;
   vexa::platform::TListenerToken FValidateToken = 0;
   vexa::platform::TListenerToken FLossySaveToken = 0;
+  vexa::platform::TListenerToken FUnwrittenEncodingToken = 0;
   vexa::platform::TListenerToken FChangedOnDiskToken = 0;
 };
 

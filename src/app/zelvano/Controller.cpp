@@ -117,7 +117,7 @@ void TZelvanoController::Opened(const std::string& fileName,
                                 vexa::platform::TContentDigest digest) {
   FFileName = fileName;
   FTextReading = reading;
-  FDiskStamp = DiskStampOf(fileName);
+  FDiskSize = DiskSizeOf(fileName);
   FDiskDigest = digest;
   FVersaoTiss.clear();
   FFileStateFlags = {sfAberto};
@@ -265,22 +265,18 @@ bool TZelvanoController::MaySave(const std::string& Xml, const std::string& file
   return args.CanSave();
 }
 
-std::optional<TZelvanoController::TDiskStamp> TZelvanoController::DiskStampOf(
-    const std::string& fileName) {
+std::optional<std::uintmax_t> TZelvanoController::DiskSizeOf(const std::string& fileName) {
   std::error_code error;
-  const fs::path path = fs::u8path(fileName);
-  const auto time = fs::last_write_time(path, error);
+  const auto size = fs::file_size(fs::u8path(fileName), error);
   if (error) return std::nullopt;
-  const auto size = fs::file_size(path, error);
-  if (error) return std::nullopt;
-  return TDiskStamp{time, size};
+  return size;
 }
 
 bool TZelvanoController::ChangedOnDisk(const std::string& fileName) const {
-  const std::optional<TDiskStamp> now = DiskStampOf(fileName);
+  const std::optional<std::uintmax_t> size = DiskSizeOf(fileName);
   // A file gone holds nothing to lose.
-  if (!now) return false;
-  if (*now != *FDiskStamp) return true;
+  if (!size) return false;
+  if (*size != *FDiskSize) return true;
   try {
     return vexa::platform::TContentDigest::Of(
                vexa::platform::ReadRegularFile(fs::u8path(fileName))) != FDiskDigest;
@@ -291,7 +287,7 @@ bool TZelvanoController::ChangedOnDisk(const std::string& fileName) const {
 }
 
 bool TZelvanoController::MayOverwrite(const std::string& fileName) {
-  if (fileName != FFileName || !FDiskStamp || !ChangedOnDisk(fileName)) return true;
+  if (fileName != FFileName || !FDiskSize || !ChangedOnDisk(fileName)) return true;
   TChangedOnDiskArgs args(fileName, FFileStateFlags);
   FEvents.OnChangedOnDisk().Notify(args);
   return args.CanSave();
@@ -303,14 +299,15 @@ void TZelvanoController::Write(const std::string& Xml, const std::string& fileNa
   // back in.
   document::TDocumentOnDisk written = document::SaveDocument(fs::u8path(fileName), Xml, reading);
   const bool readingChanged = written.Read.Reading != FTextReading;
+  const bool firstEditableCopy = FTextReading.Wide != vexa::xml::TWideEncoding::None;
   FTextReading = written.Read.Reading;
   FFileName = fileName;
-  FDiskStamp = DiskStampOf(fileName);
+  FDiskSize = DiskSizeOf(fileName);
   FDiskDigest = written.Digest;
   FFileStateFlags.Exclude(sfModificado);
   FEvents.OnFileSave().Notify(TFileSaveArgs(
       FFileStateFlags, FFileName, std::make_shared<const std::string>(std::move(written.Read.Text)),
-      readingChanged));
+      readingChanged, firstEditableCopy));
   NotifyStateChange();
 }
 
@@ -329,15 +326,29 @@ bool TZelvanoController::SaveAs(const std::string& Xml, const std::string& FileN
   return SaveTo(Xml, FileName);
 }
 
+std::optional<TZelvanoController::TWritten> TZelvanoController::WrittenOf(
+    const std::string& Xml, const std::string& fileName) {
+  if (FTextReading.Wide == vexa::xml::TWideEncoding::None) {
+    const vexa::xml::TEncodingDeclaration declared = vexa::xml::DeclaredEncoding(Xml);
+    if (declared.Encoding != vexa::xml::TDeclaredEncoding::Unknown) {
+      return TWritten{std::nullopt, FTextReading};
+    }
+    TUnwrittenEncodingArgs args(fileName, FFileStateFlags, std::string(declared.Name));
+    FEvents.OnUnwrittenEncoding().Notify(args);
+    if (!args.CanSave()) return std::nullopt;
+  }
+  // ISO-8859-1 is the encoding ANS asks for; a text in it is written as one read in
+  // Windows-1252, a character it lacks as a reference.
+  return TWritten{vexa::xml::DeclaringEncoding(Xml, "ISO-8859-1"), vexa::xml::TTextReading{}};
+}
+
 bool TZelvanoController::SaveTo(const std::string& Xml, const std::string& fileName) {
-  // The program does not write UTF-16 or UTF-32: such a text is written in ISO-8859-1, the
-  // encoding ANS asks for, under a declaration that says so.
-  const bool wide = FTextReading.Wide != vexa::xml::TWideEncoding::None;
-  const std::string latin1 = wide ? vexa::xml::DeclaringEncoding(Xml, "ISO-8859-1") : std::string();
-  const std::string& text = wide ? latin1 : Xml;
-  const vexa::xml::TTextReading reading = wide ? vexa::xml::TTextReading{} : FTextReading;
-  if (!MayOverwrite(fileName) || !MaySave(text, fileName, reading)) return false;
-  Write(text, fileName, reading);
+  if (!MayOverwrite(fileName)) return false;
+  const std::optional<TWritten> written = WrittenOf(Xml, fileName);
+  if (!written) return false;
+  const std::string& text = written->Text(Xml);
+  if (!MaySave(text, fileName, written->Reading)) return false;
+  Write(text, fileName, written->Reading);
   return true;
 }
 

@@ -61,28 +61,34 @@ class TZelvanoController final : public IZelvanoController,
                const TEnabledValidations& enabledValidations, TTextDigest XmlDigest);
   // Writes the text to the file once the listeners allow it; false when they do not.
   bool SaveTo(const std::string& Xml, const std::string& fileName);
+  // What a save of the text writes, and in which reading: the text as it stands in the
+  // document's reading, or its copy in ISO-8859-1 under a declaration that says so where the
+  // program does not write the encoding the document is in (UTF-16, UTF-32), or the one its
+  // declaration names, which the OnUnwrittenEncoding listeners are asked about first; nothing
+  // when they cancel the save.
+  struct TWritten {
+    // The copy written in place of the text; nothing when the text is written as it stands.
+    std::optional<std::string> Copy;
+    vexa::xml::TTextReading Reading;
+    const std::string& Text(const std::string& Xml) const { return Copy ? *Copy : Xml; }
+  };
+  std::optional<TWritten> WrittenOf(const std::string& Xml, const std::string& fileName);
   // Asks the OnLossySave listeners before a text that Windows-1252 cannot hold whole, or that
   // holds a character the declared encoding cannot carry where no reference may stand, is
   // written as it was read (reading).
   bool MaySave(const std::string& Xml, const std::string& fileName,
                const vexa::xml::TTextReading& reading);
   // Asks the OnChangedOnDisk listeners before the file read or written last is replaced though
-  // another program changed it since.
+  // another program changed its bytes since.
   bool MayOverwrite(const std::string& fileName);
-  // Whether the file no longer holds the bytes read or written last. Its bytes are read only
-  // when its time and size are still those of then.
+  // Whether the file no longer holds the bytes read or written last. Neither its time nor its
+  // size tells they are the same: a file of the same size is read and its digest compared.
   bool ChangedOnDisk(const std::string& fileName) const;
   void Write(const std::string& Xml, const std::string& fileName,
              const vexa::xml::TTextReading& reading);
   void NotifyStateChange();
 
-  // The time and size of the file when it was read or written last.
-  struct TDiskStamp {
-    std::filesystem::file_time_type Time;
-    std::uintmax_t Size = 0;
-    bool operator==(const TDiskStamp&) const = default;
-  };
-  static std::optional<TDiskStamp> DiskStampOf(const std::string& fileName);
+  static std::optional<std::uintmax_t> DiskSizeOf(const std::string& fileName);
 
   std::string FFileName;
   // How the open file was read, or written last: what its bytes read as, which every save writes
@@ -90,10 +96,10 @@ class TZelvanoController final : public IZelvanoController,
   vexa::xml::TTextReading FTextReading;
   // The file whose bytes a worker reads; empty when none.
   std::string FReading;
-  std::optional<TDiskStamp> FDiskStamp;
-  // The digest of the bytes the file held when it was read or written last, which a change that
-  // keeps its size and time (a copy that keeps times, a share whose times count in seconds)
-  // still changes.
+  // The size and the digest of the bytes the file held when it was read or written last. Its
+  // time is not kept: a program that rewrites it with its own bytes (a sync client, a backup
+  // restored) moves it, and one that changes it keeping its time (cp -p, rsync) does not.
+  std::optional<std::uintmax_t> FDiskSize;
   vexa::platform::TContentDigest FDiskDigest;
   std::string FVersaoTiss;
   TFileStateFlags FFileStateFlags;

@@ -190,7 +190,13 @@ void TDocumentSession::Saved(const TFileSaveArgs& args) {
   // "?"): the editor takes the file's text, whose findings and hash are those of what was
   // written. Read otherwise than the file was, the same text has other findings.
   if (args.Content() == FView.Text() && !args.ReadingChanged()) return;
-  if (args.Content() != FView.Text()) FView.SetText(args.Content());
+  if (args.FirstEditableCopy()) {
+    // The text shown before was the file's in an encoding the program does not write, under a
+    // declaration that says so: no undo of an edit of the copy brings that declaration back.
+    FView.SetTextAsNew(args.Content());
+  } else if (args.Content() != FView.Text()) {
+    FView.SetText(args.Content());
+  }
   Validate();
 }
 

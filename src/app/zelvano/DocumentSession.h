@@ -38,6 +38,8 @@ class IDocumentView {
   // editor's place, and the session marks the file modified; or the text that a save read back,
   // which is the file's.
   virtual void SetText(const std::string& text) = 0;
+  // The same, the text beginning the editor's undo history: no undo reaches back before it.
+  virtual void SetTextAsNew(const std::string& text) = 0;
   // A conversion runs: the editor is read-only and the messages say so; false puts back the
   // messages shown before.
   virtual void ShowConverting(bool converting) = 0;

@@ -16,7 +16,7 @@ namespace vexa::tiss::document {
 struct TValidation;
 }
 
-// The five events of a document controller and their arguments. An argument object lives only
+// The events of a document controller and their arguments. An argument object lives only
 // for its notification; a listener may keep the shared objects it carries, not the argument.
 namespace zelvano {
 
@@ -59,20 +59,27 @@ class TFileOpenArgs : public TFileArgs {
 };
 
 // Content is the text the bytes written read back as: the document's text from then on, which
-// differs from the text saved only where a character could not be written as it was.
+// differs from the text saved only where a character could not be written as it was, or where
+// the save wrote the text in ISO-8859-1 under a declaration changed to say so.
 class TFileSaveArgs : public TFileArgs {
  public:
   TFileSaveArgs(TFileStateFlags AFileStateFlags, std::string AFileName,
-                std::shared_ptr<const std::string> AContent, bool AReadingChanged)
+                std::shared_ptr<const std::string> AContent, bool AReadingChanged,
+                bool AFirstEditableCopy)
       : TFileArgs(AFileStateFlags, std::move(AFileName), std::move(AContent)),
-        FReadingChanged(AReadingChanged) {}
+        FReadingChanged(AReadingChanged),
+        FFirstEditableCopy(AFirstEditableCopy) {}
 
   // The bytes written read otherwise than the file's did (its stray bytes are gone, say): what
   // the findings said of the file no longer holds.
   bool ReadingChanged() const { return FReadingChanged; }
+  // The file read was in UTF-16 or UTF-32, which the program shows without writing: the file
+  // written is its copy in ISO-8859-1, the first text of the document that may be edited.
+  bool FirstEditableCopy() const { return FFirstEditableCopy; }
 
  private:
   bool FReadingChanged;
+  bool FFirstEditableCopy;
 };
 
 // A listener vetoes the close by clearing CanClose.
@@ -119,16 +126,27 @@ class TValidateArgs : public TValidatorArgs {
   TTextDigest FXmlDigest;
 };
 
+// A question asked before a save; a listener cancels the save by clearing CanSave.
+class TSaveQuestionArgs : public TValidatorArgs {
+ public:
+  using TValidatorArgs::TValidatorArgs;
+
+  bool CanSave() const { return FCanSave; }
+  void SetCanSave(bool value) { FCanSave = value; }
+
+ private:
+  bool FCanSave = true;
+};
+
 // Raised before a save that would turn characters into "?" (Windows-1252 lacks them), or that
 // would leave a character the encoding the file declares cannot carry where no character
-// reference may stand (other systems will not read the file); a listener cancels the save by
-// clearing CanSave.
-class TLossySaveArgs : public TValidatorArgs {
+// reference may stand (other systems will not read the file).
+class TLossySaveArgs : public TSaveQuestionArgs {
  public:
   TLossySaveArgs(std::string AFileName, TFileStateFlags AFileStateFlags, std::string ACharacter,
                  int ALine, std::string ADeclaredEncoding = {},
                  vexa::xml::TUncarriedPlace APlace = vexa::xml::TUncarriedPlace::Markup)
-      : TValidatorArgs(std::move(AFileName), AFileStateFlags),
+      : TSaveQuestionArgs(std::move(AFileName), AFileStateFlags),
         FCharacter(std::move(ACharacter)),
         FLine(ALine),
         FDeclaredEncoding(std::move(ADeclaredEncoding)),
@@ -142,29 +160,38 @@ class TLossySaveArgs : public TValidatorArgs {
   const std::string& DeclaredEncoding() const { return FDeclaredEncoding; }
   // The kind of place of such a character, where no character reference may stand.
   vexa::xml::TUncarriedPlace Place() const { return FPlace; }
-  bool CanSave() const { return FCanSave; }
-  void SetCanSave(bool value) { FCanSave = value; }
 
  private:
   std::string FCharacter;
   int FLine;
   std::string FDeclaredEncoding;
   vexa::xml::TUncarriedPlace FPlace;
-  bool FCanSave = true;
+};
+
+// Raised before a save of a text whose XML declaration names an encoding the program does not
+// write (UTF-16, UTF-32, or one it does not read as its own): bytes written under it would read
+// to other systems as other characters than the text's, or not at all. CanSave writes the text
+// in ISO-8859-1 under a declaration changed to say so; a listener that clears it writes nothing.
+class TUnwrittenEncodingArgs : public TSaveQuestionArgs {
+ public:
+  TUnwrittenEncodingArgs(std::string AFileName, TFileStateFlags AFileStateFlags,
+                         std::string ADeclaredEncoding)
+      : TSaveQuestionArgs(std::move(AFileName), AFileStateFlags),
+        FDeclaredEncoding(std::move(ADeclaredEncoding)) {}
+
+  // The encoding's name as the declaration writes it.
+  const std::string& DeclaredEncoding() const { return FDeclaredEncoding; }
+
+ private:
+  std::string FDeclaredEncoding;
 };
 
 // Raised before a save over a file that another program changed since it was read or last
-// written here (its time or size differ); a listener keeps the other program's file by clearing
+// written here (its bytes differ); a listener keeps the other program's file by clearing
 // CanSave.
-class TChangedOnDiskArgs : public TValidatorArgs {
+class TChangedOnDiskArgs : public TSaveQuestionArgs {
  public:
-  using TValidatorArgs::TValidatorArgs;
-
-  bool CanSave() const { return FCanSave; }
-  void SetCanSave(bool value) { FCanSave = value; }
-
- private:
-  bool FCanSave = true;
+  using TSaveQuestionArgs::TSaveQuestionArgs;
 };
 
 using TStateChangeEvent = vexa::platform::TObservable<const TStateChangeArgs&>;
@@ -173,6 +200,7 @@ using TFileSaveEvent = vexa::platform::TObservable<const TFileSaveArgs&>;
 using TFileCloseEvent = vexa::platform::TObservable<TFileCloseArgs&>;
 using TValidateEvent = vexa::platform::TObservable<const TValidateArgs&>;
 using TLossySaveEvent = vexa::platform::TObservable<TLossySaveArgs&>;
+using TUnwrittenEncodingEvent = vexa::platform::TObservable<TUnwrittenEncodingArgs&>;
 using TChangedOnDiskEvent = vexa::platform::TObservable<TChangedOnDiskArgs&>;
 
 // The events of one controller, in the order in which they are created.
@@ -184,6 +212,7 @@ class TValidatorEvents {
   TFileCloseEvent& OnFileClose() { return FOnFileClose; }
   TValidateEvent& OnValidate() { return FOnValidate; }
   TLossySaveEvent& OnLossySave() { return FOnLossySave; }
+  TUnwrittenEncodingEvent& OnUnwrittenEncoding() { return FOnUnwrittenEncoding; }
   TChangedOnDiskEvent& OnChangedOnDisk() { return FOnChangedOnDisk; }
 
  private:
@@ -193,6 +222,7 @@ class TValidatorEvents {
   TFileCloseEvent FOnFileClose;
   TValidateEvent FOnValidate;
   TLossySaveEvent FOnLossySave;
+  TUnwrittenEncodingEvent FOnUnwrittenEncoding;
   TChangedOnDiskEvent FOnChangedOnDisk;
 };
 

@@ -16,6 +16,7 @@ class TFileSaveArgs;
 class TFileCloseArgs;
 class TValidateArgs;
 class TLossySaveArgs;
+class TUnwrittenEncodingArgs;
 class TChangedOnDiskArgs;
 class TValidatorEvents;
 

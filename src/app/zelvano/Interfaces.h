@@ -54,9 +54,9 @@ class IZelvanoController {
   // is remembered and runs after it (the latest call wins).
   virtual void Validate(std::shared_ptr<const std::string> Xml,
                         TEnabledValidationsPtr AEnabledValidations) = 0;
-  // False when an OnChangedOnDisk or OnLossySave listener cancelled the save. A file that cannot
-  // be written raises platform::EFileError and stays as it was. A saved file is from then on
-  // what its bytes read as (OnFileSave carries that text).
+  // False when an OnChangedOnDisk, OnUnwrittenEncoding or OnLossySave listener cancelled the
+  // save. A file that cannot be written raises platform::EFileError and stays as it was. A saved
+  // file is from then on what its bytes read as (OnFileSave carries that text).
   virtual bool Save(const std::string& Xml) = 0;
   virtual bool SaveAs(const std::string& Xml, const std::string& FileName) = 0;
   virtual TValidatorEvents& Events() = 0;

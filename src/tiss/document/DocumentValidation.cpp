@@ -116,6 +116,13 @@ xml::IXmlMessagePtr SampleTerminologyWarning(std::int64_t terms) {
       "", 0, 0, 0);
 }
 
+// The fatal line of a schema file that cannot be read, in the words the window shows; the tools
+// say it in their own (UnreadableSchema).
+std::string UnreadableSchemaText(const xml::EXmlSchemaFileError& error) {
+  return fmt::format("Não foi possível ler o arquivo de schema {}: {}.", error.File().string(),
+                     platform::ReasonText(error.FileReason()));
+}
+
 }  // namespace
 
 std::filesystem::path SchemaFileOf(const std::filesystem::path& schemaFolder,
@@ -162,12 +169,14 @@ TValidation ValidateSharedText(std::shared_ptr<const std::string> text,
     // What the program was given to check with (a schema that does not compile, a terminology
     // database missing or damaged) failed, not the program: its one line, and the file stays
     // bound for what can still be shown of it.
-    EndWith(validation, xml::TXmlMessage::Create(xml::mtFatal, e.what(), "", 0, 0, 0));
-    validation.ArquivoTiss = arquivoTiss;
     const auto* fileError = dynamic_cast<const xml::EXmlSchemaFileError*>(&e);
-    if (fileError && fileError->Failure() == xml::EXmlSchemaFileError::TFailure::Read) {
-      validation.UnreadableSchema = *fileError;
-    }
+    const bool unreadable =
+        fileError && fileError->Failure() == xml::EXmlSchemaFileError::TFailure::Read;
+    EndWith(validation, xml::TXmlMessage::Create(
+                            xml::mtFatal, unreadable ? UnreadableSchemaText(*fileError) : e.what(),
+                            "", 0, 0, 0));
+    validation.ArquivoTiss = arquivoTiss;
+    if (unreadable) validation.UnreadableSchema = *fileError;
   } catch (const SQLite::Exception& e) {
     // The validation's only database is the terminology's.
     EndWith(validation, xml::TXmlMessage::Create(

@@ -11,6 +11,8 @@
 #include "app/ui/XmlEditor.h"
 #include "platform/Files.h"
 #include "platform/qt/QtExecutor.h"
+#include "support/CountingServices.h"
+#include "support/RecordingDialogs.h"
 
 namespace zelvano::ui::test {
 
@@ -64,6 +66,26 @@ inline int HashRow(const TFXmlEditor& editor) {
     }
   }
   return -1;
+}
+
+// The row of the hash's finding when the hash is not valid in ISO-8859-1; -1 when it is.
+inline int HashRowToFix(const TFXmlEditor& editor) {
+  const int hashRow = HashRow(editor);
+  if (hashRow < 0 || editor.Messages().Rows()[static_cast<std::size_t>(hashRow)].Reason.starts_with(
+                         "O hash informado no arquivo está válido e de acordo")) {
+    return -1;
+  }
+  return hashRow;
+}
+
+// "Corrigir Hash com codificação ISO-8859-1" of that row: false when its validation did not end.
+inline bool FixedTheHash(TFXmlEditor& editor, int hashRow, TRecordingDialogs& dialogs,
+                         const TValidationCountingServices& services) {
+  const int validations = services.Validations;
+  dialogs.SolverNamed = QStringLiteral("Corrigir Hash com codificação ISO-8859-1");
+  editor.SolverClicked(hashRow);
+  return QTest::qWaitFor([&] { return services.Validations == validations + 1 && Idle(editor); },
+                         60000);
 }
 
 }  // namespace zelvano::ui::test

@@ -28,6 +28,15 @@ inline std::string Utf8Spelled(const std::string& latin1) {
   return vexa::test::Replaced(Utf8OfLatin1(latin1), kLatin1Declaration, kUtf8Declaration);
 }
 
+// The editor's text under a UTF-8 declaration, for a standard parser to read its characters.
+inline std::string DeclaredUtf8(std::string text) {
+  const std::size_t end = text.find("?>");
+  const std::size_t name = text.rfind("encoding=", end);
+  if (end == std::string::npos || name == std::string::npos) return text;
+  const std::size_t close = text.find(text[name + 9], name + 10);
+  return text.replace(name, close + 1 - name, kUtf8Declaration);
+}
+
 // The same batch of 4.01.00 as version 4.00.00 writes it, for the conversion to 4.01.00.
 inline std::string As4_00_00(const std::string& bytes) {
   return vexa::test::Replaced(

@@ -30,4 +30,22 @@ inline void ChangeKeepingSizeAndTime(const std::filesystem::path& file, const st
   }
 }
 
+// Rewrites a file in place as a sync client or a backup restore does: the bytes given (its own
+// again, or others), then its modification time put a second past what it was, so that the time
+// moved whatever the clock's tick.
+inline void RewriteMovingTime(const std::filesystem::path& file, const std::string& bytes) {
+  struct stat before {};
+  if (::stat(file.c_str(), &before) != 0) throw std::runtime_error("stat " + file.string());
+  std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+  stream << bytes;
+  stream.close();
+  if (!stream) throw std::runtime_error("cannot write " + file.string());
+  timespec later = before.st_mtim;
+  ++later.tv_sec;
+  const timespec times[2] = {before.st_atim, later};
+  if (::utimensat(AT_FDCWD, file.c_str(), times, 0) != 0) {
+    throw std::runtime_error("utimensat " + file.string());
+  }
+}
+
 }  // namespace vexa::test

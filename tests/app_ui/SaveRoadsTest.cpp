@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/ui/Principal.h"
 #include "app/ui/XmlEditor.h"
@@ -208,6 +209,37 @@ class SaveRoadsTest : public QObject {
     QVERIFY2(hash.startsWith(QStringLiteral("O hash informado no arquivo está válido")),
              qPrintable(hash));
     QCOMPARE(vexa::test::ReadAsStandardParser(fixed, "hash").Hash, vexa::test::StandardHash(fixed));
+  }
+
+  // "Salvar todos" over three edited documents, two of them declaring an encoding the program
+  // does not write: one question for each of those two, naming its file; "Não" leaves both
+  // files as they were, and the third, whose declaration the program writes, is written.
+  void SalvarTodosAsksForEachDocument() {
+    FWindow = ShownWindow(FServices);
+    const char* names[] = {"lote-a.xml", "lote-b.xml", "lote-c.xml"};
+    const char* declared[] = {"UTF-16", "KOI8-R", "ISO-8859-1"};
+    std::vector<TFXmlEditor*> editors;
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+      TFXmlEditor& editor = OpenValidated(*FWindow, FEnvironment->Folder() / names[i], FBytes);
+      Replace(editor, "ISO-8859-1", QString::fromLatin1(declared[i]));
+      editors.push_back(&editor);
+    }
+    TRecordingDialogs& dialogs = FEnvironment->Dialogs();
+    dialogs.YesNoAnswer = false;
+    dialogs.Questions.clear();
+    WindowAction(*FWindow, "Salvar todos")->trigger();
+    QCOMPARE(dialogs.Questions.size(), 2);
+    for (std::size_t i = 0; i < 2; ++i) {
+      QVERIFY2(dialogs.Questions[static_cast<qsizetype>(i)].contains(
+                   QStringLiteral("\"%1\"").arg(QString::fromLatin1(names[i]))),
+               qPrintable(dialogs.Questions[static_cast<qsizetype>(i)]));
+      QCOMPARE(vexa::platform::ReadRegularFile(FEnvironment->Folder() / names[i]), FBytes);
+      QVERIFY(editors[i]->ZelvanoController()->Modified());
+    }
+    QVERIFY(!editors[2]->ZelvanoController()->Modified());
+    QCOMPARE(vexa::xml::ReadText(vexa::platform::ReadRegularFile(FEnvironment->Folder() / names[2]))
+                 .Text,
+             editors[2]->Text());
   }
 
   // Another program wrote the file after the window read it: "Salvar" and "Salvar todos" ask

@@ -503,9 +503,7 @@ class NearMissesTest : public QObject {
     const std::string shown = editor.Text();
     const fs::path copy = FEnvironment->Folder() / "lote-latin1.xml";
     TRecordingDialogs& dialogs = FEnvironment->Dialogs();
-    dialogs.SaveAs = QString::fromStdString(copy.string());
-    WindowAction(*FWindow, "Salvar como...")->trigger();
-    QVERIFY(QTest::qWaitFor([&] { return FServices->Validations == 2 && Idle(editor); }, 60000));
+    QVERIFY(SavedAsCopy(editor, copy));
 
     const std::string saved = vexa::platform::ReadRegularFile(copy);
     QVERIFY(saved.starts_with(R"(<?xml version="1.0" encoding="ISO-8859-1"?>)"));
@@ -557,9 +555,7 @@ class NearMissesTest : public QObject {
     const std::string shown = editor.Text();
     const fs::path copy = FEnvironment->Folder() / "copia.xml";
     TRecordingDialogs& dialogs = FEnvironment->Dialogs();
-    dialogs.SaveAs = QString::fromStdString(copy.string());
-    WindowAction(*FWindow, "Salvar como...")->trigger();
-    QVERIFY(QTest::qWaitFor([&] { return FServices->Validations == 2 && Idle(editor); }, 60000));
+    QVERIFY(SavedAsCopy(editor, copy));
     const std::string copied = vexa::platform::ReadRegularFile(copy);
     const std::string copiedText = editor.Text();
 
@@ -615,6 +611,13 @@ class NearMissesTest : public QObject {
   static bool OpenedReadOnly(const TNearMiss& row) { return row.OpenedReadOnly; }
 
   std::string Meant() const { return FRow->Meant ? FRow->Meant() : FBytes; }
+
+  // "Salvar como..." of the file opened, to copy: false when the copy's validation did not end.
+  bool SavedAsCopy(TFXmlEditor& editor, const fs::path& copy) {
+    FEnvironment->Dialogs().SaveAs = QString::fromStdString(copy.string());
+    WindowAction(*FWindow, "Salvar como...")->trigger();
+    return QTest::qWaitFor([&] { return FServices->Validations == 2 && Idle(editor); }, 60000);
+  }
 
   // The text of the window's tab of a document.
   QString TabText(TFXmlEditor& editor) const {

@@ -242,6 +242,31 @@ class SaveRoadsTest : public QObject {
              editors[2]->Text());
   }
 
+  // "Sim" to the question, then a copy that cannot be written (its folder is missing): one plain
+  // message says why, and the editor keeps the declaration typed, the edit and its mark, under
+  // the file's own name.
+  void AnAnsweredSaveThatCannotBeWrittenSaysWhy() {
+    TFXmlEditor& editor = Open();
+    Replace(editor, "ISO-8859-1", QStringLiteral("KOI8-R"));
+    const std::string held = editor.Text();
+    TRecordingDialogs& dialogs = FEnvironment->Dialogs();
+    dialogs.YesNoAnswer = true;
+    dialogs.Shown.clear();
+    const fs::path missing = FEnvironment->Folder() / "nao-existe" / "copia.xml";
+    dialogs.SaveAs = QString::fromStdString(missing.string());
+    WindowAction(*FWindow, "Salvar como...")->trigger();
+    QCOMPARE(dialogs.Questions.size(), 1);
+    QCOMPARE(dialogs.Shown.size(), 1);
+    QVERIFY2(dialogs.Shown.front().contains(
+                 QStringLiteral("Não foi possível salvar o arquivo %1: ").arg(dialogs.SaveAs)),
+             qPrintable(dialogs.Shown.front()));
+    QCOMPARE(editor.Text(), held);
+    QVERIFY(editor.ZelvanoController()->Modified());
+    QCOMPARE(editor.ZelvanoController()->FileName(), FFile.string());
+    QCOMPARE(vexa::platform::ReadRegularFile(FFile), FBytes);
+    QVERIFY(!fs::exists(missing.parent_path()));
+  }
+
   // Another program wrote the file after the window read it: "Salvar" and "Salvar todos" ask
   // about it exactly when its bytes are others, whatever its time says. Its own bytes again are
   // written over without a question; others, answered "Não", stay, with the edit.
